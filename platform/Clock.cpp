@@ -1,0 +1,26 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace platform {
+namespace {
+
+class SteadyClock final : public Clock {
+public:
+    uint32_t NowMs() override
+    {
+        using namespace std::chrono;
+        auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        return static_cast<uint32_t>(ms);
+    }
+};
+
+SteadyClock gSteadyClock;
+Clock* gCurrentClock = &gSteadyClock;
+
+} // namespace
+
+Clock& CurrentClock() { return *gCurrentClock; }
+void SetClock(Clock* clock) { gCurrentClock = clock ? clock : &gSteadyClock; }
+
+} // namespace platform

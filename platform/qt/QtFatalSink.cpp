@@ -1,0 +1,23 @@
+#include "platform/qt/QtFatalSink.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+void QtFatalSink::OnFatal(const std::string& text)
+{
+    std::fprintf(stderr, "r5520: fatal: %s\n", text.c_str());
+    std::fflush(stderr);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QString title = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QMessageBox::critical(nullptr, title, QString::fromUtf8(text.c_str()));
+    }
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace platform

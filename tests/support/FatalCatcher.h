@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/FatalSink.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace testing_support {
+
+// Thrown in place of ending the process.
+struct FatalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Installs a sink that throws FatalError for the scope's life.
+class FatalCatcher final : public platform::FatalSink {
+public:
+    FatalCatcher();
+    ~FatalCatcher() override;
+    FatalCatcher(const FatalCatcher&) = delete;
+    FatalCatcher& operator=(const FatalCatcher&) = delete;
+    void OnFatal(const std::string& text) override;
+
+private:
+    platform::FatalSink* previous_;
+};
+
+} // namespace testing_support
+
+// Expects `statement` to end in a fatal error whose text contains `fragment`.
+#define EXPECT_FATAL(statement, fragment)                                                  \
+    do {                                                                                   \
+        testing_support::FatalCatcher fatalCatcher_;                                       \
+        try {                                                                              \
+            statement;                                                                     \
+            ADD_FAILURE() << "expected a fatal error from: " #statement;                   \
+        } catch (const testing_support::FatalError& e) {                                   \
+            EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what(); \
+        }                                                                                  \
+    } while (0)
