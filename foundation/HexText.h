@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-class cmcBuff;
+#include "foundation/cmcBuff.h"
 
 // Hex digits taken in pairs (first = high nibble); every other character is skipped,
 // even inside a pair; an odd last digit becomes its high nibble with a zero low nibble.

@@ -13,7 +13,8 @@ void QtFatalSink::OnFatal(const std::string& text)
 {
     std::fprintf(stderr, "r5520: fatal: %s\n", text.c_str());
     std::fflush(stderr);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const bool unattended = qEnvironmentVariableIntValue("R5520_UNATTENDED") != 0;
+    if (!unattended && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         const QString title = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QMessageBox::critical(nullptr, title, QString::fromUtf8(text.c_str()));
     }

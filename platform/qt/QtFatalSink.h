@@ -5,7 +5,8 @@ namespace platform {
 
 // Shows the stop box titled with the executable's file name, then ends the process
 // at once with status 1: no destructor runs and nothing is saved.
-// Without a GUI (no QApplication) the text goes to stderr instead.
+// The text always goes to stderr too; the box is skipped without a GUI (no
+// QApplication) and in unattended runs (R5520_UNATTENDED=1).
 class QtFatalSink final : public FatalSink {
 public:
     void OnFatal(const std::string& text) override;

@@ -72,8 +72,10 @@ void ManualScheduler::AdvanceBy(uint32_t ms)
         auto tick = next->onTick; // the timer may be destroyed by its own tick
         tick();
     }
-    now_ += static_cast<uint32_t>(target - elapsed_);
-    elapsed_ = target;
+    if (target > elapsed_) { // a tick that advanced the clock itself may have gone past the target
+        now_ += static_cast<uint32_t>(target - elapsed_);
+        elapsed_ = target;
+    }
 }
 
 bool ManualScheduler::RunUntil(const std::function<bool()>& done, uint32_t limitMs)

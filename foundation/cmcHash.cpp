@@ -1,0 +1,3 @@
+#include "foundation/cmcHash.h"
+
+cmcHash::cmcHash(int bucketCount) : StringDictionary(bucketCount, "Overlapped Hash table.") {}

@@ -1,0 +1,22 @@
+#include "image/ConfirmBoxes.h"
+
+#include "foundation/cmcGTex.h"
+
+namespace {
+
+using platform::Prompter;
+
+Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = Prompter::Buttons::OkCancel)
+{
+    return platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"), GetGtexMessage(*gGTex, key),
+                                                  Prompter::Icon::Exclamation, buttons);
+}
+
+} // namespace
+
+Prompter::Answer ConfirmCloneWrite() { return Confirm("GI_Mess_Confirm_CloneWrite"); }
+Prompter::Answer ConfirmCloneWriteClonePass() { return Confirm("GI_Mess_Confirm_CloneWriteClonePass"); }
+Prompter::Answer ConfirmImportFile() { return Confirm("GI_Mess_Confirm_ImportFile"); }
+Prompter::Answer ConfirmInit() { return Confirm("GI_Mess_Confirm_Init"); }
+Prompter::Answer ConfirmStun() { return Confirm("GI_Mess_Confirm_Stun", Prompter::Buttons::Ok); }
+Prompter::Answer MakerCaution() { return Confirm("GI_Mess_Maker_Caution"); }

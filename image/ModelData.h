@@ -1,0 +1,58 @@
+#pragma once
+#include "image/AddressIdCache.h"
+#include "image/ListContext.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// The model class's data, kept apart from the window and the commands: the images the
+// lists work on, the address identifier cache of the current image, the model type, the
+// option and row-flag bytes, the network-column map of the membership sheet and the
+// steps that follow loading a document. The model class delegates to it.
+class ModelData final : public ListContext {
+public:
+    // The images belong to the controller and outlive this object.
+    ModelData(cmcEeprom& current, cmcEeprom& templateImage, cmcEvMan& bus);
+
+    cmcEeprom& CurrentImage() override { return current_; }
+    cmcEeprom& TemplateImage() override { return template_; }
+    AddressIdCache& AddressIds() override { return addressIds_; }
+    uint8_t GetRowFlag(const cmcEeprom& image, int table, int row) override;
+    void SetRowFlag(cmcEeprom& image, int table, int row, uint8_t value) override;
+    int ModelType() const override { return modelType_; }
+    cmcEvMan& Bus() override { return bus_; }
+
+    void SetModelType(int modelType) { modelType_ = modelType; }
+
+    // Option and row-flag bytes of the current image.
+    uint8_t GetTableFlag(int table, int index);
+    void SetTableFlag(int table, int index, uint8_t value);
+    uint8_t GetOwnTableFlag(int table);
+    void SetOwnTableFlag(int table, uint8_t value);
+    uint8_t GetOwnRowFlag(int table, int row);
+    void SetOwnRowFlag(int table, int row, uint8_t value);
+
+    // The second option byte when the third is set, else the first.
+    uint8_t GetActiveOptionByte() const;
+
+    // After a document was loaded or read into `image` (the current image): the model
+    // changes to the image's model type through `changeModel` (which brings that type's
+    // template), the image is prepared (mode 0) and the document-changed event is sent.
+    void AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel);
+    // Mode 0 rebuilds the address identifier cache from the image; mode 1 (before a save
+    // or a write) marks bytes 0xCA3B and 0xCA3C 0xFF. Every mode copies the map revision
+    // and the maker text from the template image.
+    void PrepareSettings(cmcEeprom& image, int mode);
+
+    std::array<uint8_t, 3> OptionBytes{};
+    // Column c of the membership sheet shows network NetworkColumnMap[c].
+    std::array<uint8_t, 10> NetworkColumnMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+private:
+    cmcEeprom& current_;
+    cmcEeprom& template_;
+    cmcEvMan& bus_;
+    AddressIdCache addressIds_;
+    int modelType_ = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include "image/cmcQcfFile.h"
+
+#include <cstdint>
+#include <vector>
+
+class cmcEeprom;
+
+// What identifies this transceiver model in files, clone frames and images.
+
+inline constexpr uint32_t kModelId = 0x3500;       // model word A
+inline constexpr int32_t kCloneBaseEnd = 0xD39F;    // last address of the base clone range
+inline constexpr int kMapRevision = 2;              // memory-map revision of this program
+inline constexpr int kModelTypeAddress = 0x680;     // low nibble: the model type an image was made for
+
+// Model word B for a model type of the settings: 0 -> 1, 1 -> 2, 3 -> 4, any other 1.
+uint32_t VariantCodeForModelType(int modelType);
+
+// The model check of every clone-data file: word A must be this model (else code 3)
+// and word B one of its variants 1, 2 or 4 (else code 4), so a file of any variant loads.
+bool CheckModelIds(uint32_t modelId, uint32_t variantCode, int& code);
+
+// The map-revision check of documents and templates.
+bool IsSupportedMapRev(int mapRev);
+
+// The model type an image was made for: 1 or 3 from the low nibble of its model byte, else 0.
+int ModelTypeFromImage(const cmcEeprom& image);
+
+// The address ranges of a clone operation: 0 clone write, 1 clone read, 2 and 3
+// file save and load, 5 repeater data; any other mode the base range.
+std::vector<CloneRange> MakeCloneRanges(int mode);
+
+// Sets the model words of a model type and this model's checks on a clone-data file,
+// as documents and templates are saved and loaded.
+void PrepareModelFile(cmcQcfFile& file, int modelType);

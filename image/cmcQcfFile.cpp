@@ -1,0 +1,351 @@
+#include "image/cmcQcfFile.h"
+
+#include "foundation/Fatal.h"
+#include "foundation/cmcGTex.h"
+#include "image/cmcEeprom.h"
+#include "platform/Prompter.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBytesPerLine = 16;
+// Address (4 digits) and count (2 digits), then 2 digits per byte: 1 to 255 bytes.
+constexpr size_t kMinDataLine = 8;
+constexpr size_t kMaxDataLine = 516;
+constexpr std::string_view kCommentTag = "#Comment=";
+constexpr std::string_view kMapRevTag = "#MapRev=";
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Upper-case hex, at least `width` digits.
+void AppendHex(std::string& out, uint32_t value, int width)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char reversed[8];
+    int count = 0;
+    do {
+        reversed[count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    out.append(static_cast<size_t>(std::max(width - count, 0)), '0');
+    while (count > 0)
+        out += reversed[--count];
+}
+
+// The digits must already be known to be hexadecimal.
+uint32_t HexValue(std::string_view digits)
+{
+    uint32_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    return value;
+}
+
+// The header words are written in hex but read as decimal digits accumulated in
+// base 16; both agree for the words this model uses, and files written so load.
+uint32_t DecimalDigitsInBase16(std::string_view digits)
+{
+    uint32_t value = 0;
+    for (char c : digits)
+        value = value * 16 + static_cast<uint32_t>(c - '0');
+    return value;
+}
+
+// An optional sign and the digits up to the first other character; 0 when there are none.
+int LeadingDecimal(std::string_view text)
+{
+    if (text.starts_with('+'))
+        text.remove_prefix(1); // from_chars takes only a minus sign
+    int value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return 0;
+    return value;
+}
+
+// One line without its line end; files from the Windows program end lines with CRLF.
+bool ReadLine(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return true;
+}
+
+// A control character in the comment would break the line structure of the file.
+std::string Printable(std::string text)
+{
+    std::ranges::replace_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    return text;
+}
+
+// A new, uniquely named file in the target's folder, so the final rename stays
+// on one file system.
+std::FILE* CreateFileBeside(const fs::path& target, fs::path& temp)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = target;
+        temp += ".tmp" + std::to_string(random());
+        if (std::FILE* file = std::fopen(temp.c_str(), "wbx"))
+            return file;
+        if (errno != EEXIST)
+            break;
+    }
+    return nullptr;
+}
+
+// A replaced file keeps the access rights its owner gave it.
+void CopyPermissions(const fs::path& from, const fs::path& to)
+{
+    std::error_code ignored;
+    const fs::file_status status = fs::status(from, ignored);
+    if (fs::exists(status))
+        fs::permissions(to, status.permissions(), ignored);
+}
+
+// Writes a complete new file and renames it over the target: readers, and the
+// user after a failure, see either the whole previous file or the whole new one.
+int ReplaceFile(const fs::path& target, std::string_view text)
+{
+    std::error_code error;
+    fs::path temp;
+    std::FILE* file = fs::is_directory(target, error) ? nullptr : CreateFileBeside(target, temp);
+    if (!file)
+        return cmcQcfFile::kFileOpen;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    if (written) {
+        CopyPermissions(target, temp);
+        fs::rename(temp, target, error);
+    }
+    if (!written || error) {
+        fs::remove(temp, error);
+        return cmcQcfFile::kFileAccess;
+    }
+    return cmcQcfFile::kOk;
+}
+
+} // namespace
+
+void cmcQcfFile::AttachImage(cmcEeprom& image)
+{
+    image_ = &image;
+    readMap_.assign(static_cast<size_t>(image.Size()), false);
+    expectedMap_.assign(static_cast<size_t>(image.Size()), true);
+}
+
+cmcEeprom& cmcQcfFile::Image() const
+{
+    if (!image_)
+        Fatal("The clone-data file has no image attached.");
+    return *image_;
+}
+
+template <typename Visit>
+void cmcQcfFile::ForEachRange(std::span<const CloneRange> ranges, Visit visit) const
+{
+    for (const CloneRange& range : ranges) {
+        if (range.first > range.last)
+            return; // the list's end mark
+        // Range lists are the program's own constants: one outside the image is a
+        // fault in the program, not in the file, and must not shorten a save silently.
+        if (!Image().IsValidAddress(range.first) || !Image().IsValidAddress(range.last)) {
+            std::string text = "Clone range ";
+            AppendHex(text, static_cast<uint32_t>(range.first), 4);
+            AppendHex(text += '-', static_cast<uint32_t>(range.last), 4);
+            Fatal(text + " lies outside the image.");
+        }
+        visit(range);
+    }
+}
+
+// ---- Save
+
+int cmcQcfFile::Save(const std::string& fileName, std::span<const CloneRange> ranges)
+{
+    const int code = ReplaceFile(fileName, FormatFile(ranges));
+    ShowFileError(code);
+    return code;
+}
+
+std::string cmcQcfFile::FormatFile(std::span<const CloneRange> ranges) const
+{
+    std::string out;
+    AppendHex(out, modelId_, 4);
+    AppendHex(out, variantCode_, 4);
+    out += '\n';
+    out.append(kCommentTag).append(Printable(comment_)) += '\n';
+    out.append(kMapRevTag).append(std::to_string(mapRev_)) += '\n';
+    ForEachRange(ranges, [&](const CloneRange& range) { AppendDataLines(out, range); });
+    return out;
+}
+
+// One line per run of bytes that stays inside one 16-byte block of the address space.
+void cmcQcfFile::AppendDataLines(std::string& out, const CloneRange& range) const
+{
+    const auto bytes = Image().Bytes();
+    for (int32_t address = range.first; address <= range.last;) {
+        const int32_t count = std::min(kBytesPerLine - address % kBytesPerLine, range.last - address + 1);
+        AppendHex(out, static_cast<uint32_t>(address), 4);
+        AppendHex(out, static_cast<uint32_t>(count), 2);
+        for (uint8_t byte : bytes.subspan(static_cast<size_t>(address), static_cast<size_t>(count)))
+            AppendHex(out, byte, 2);
+        out += '\n';
+        address += count;
+    }
+}
+
+// ---- Load
+
+int cmcQcfFile::Load(const std::string& fileName) { return LoadReporting(fileName, nullptr); }
+
+int cmcQcfFile::Load(const std::string& fileName, std::span<const CloneRange> ranges)
+{
+    return LoadReporting(fileName, &ranges);
+}
+
+int cmcQcfFile::LoadReporting(const std::string& fileName, const std::span<const CloneRange>* ranges)
+{
+    cmcEeprom backup;
+    backup.Assign(Image());
+    const int code = Read(fileName, ranges);
+    if (code != kOk)
+        Image().Assign(backup);
+    ShowFileError(code);
+    return code;
+}
+
+int cmcQcfFile::Read(const std::string& fileName, const std::span<const CloneRange>* ranges)
+{
+    readMap_.assign(static_cast<size_t>(Image().Size()), false);
+    // A revision left from an earlier call must not stand in for a missing line.
+    mapRev_ = -1;
+    std::error_code error;
+    if (fs::is_directory(fileName, error))
+        return kFileOpen;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return kFileOpen;
+    if (const int code = ReadHeader(in))
+        return code;
+    if (const int code = ReadBody(in))
+        return code;
+    return ranges ? CheckCoverage(*ranges) : kOk;
+}
+
+int cmcQcfFile::ReadHeader(std::istream& in) const
+{
+    std::string line;
+    if (!ReadLine(in, line) || line.size() != 8 || !std::ranges::all_of(line, IsDecimalDigit))
+        return kFormat;
+    return CheckModelWords(DecimalDigitsInBase16(line.substr(0, 4)), DecimalDigitsInBase16(line.substr(4, 4)));
+}
+
+int cmcQcfFile::CheckModelWords(uint32_t modelId, uint32_t variantCode) const
+{
+    if (modelCheck_) {
+        int code = kOk;
+        if (modelCheck_(modelId, variantCode, code))
+            return kOk;
+        return code != kOk ? code : kModel; // a refusal must never read as success
+    }
+    if (modelId != modelId_)
+        return kModel;
+    return variantCode == variantCode_ ? kOk : kExtra;
+}
+
+int cmcQcfFile::ReadBody(std::istream& in)
+{
+    bool mapRevAccepted = false;
+    for (std::string line; ReadLine(in, line);) {
+        if (line.empty())
+            continue;
+        if (line.front() == '#') {
+            ReadCommentLine(line);
+            continue;
+        }
+        if (!mapRevAccepted && !(mapRevCheck_ && mapRevCheck_(mapRev_)))
+            return kMapRev;
+        mapRevAccepted = true;
+        if (const int code = ParseDataLine(line))
+            return code;
+    }
+    return in.bad() ? kFileAccess : kOk;
+}
+
+// Only the map-revision line counts, not a comment that happens to contain its tag.
+void cmcQcfFile::ReadCommentLine(std::string_view line)
+{
+    if (line.starts_with(kMapRevTag))
+        mapRev_ = LeadingDecimal(line.substr(kMapRevTag.size()));
+}
+
+int cmcQcfFile::ParseDataLine(std::string_view line)
+{
+    if (line.size() < kMinDataLine || line.size() > kMaxDataLine || !std::ranges::all_of(line, IsHexDigit))
+        return kFormat;
+    const uint32_t address = HexValue(line.substr(0, 4));
+    const uint32_t count = HexValue(line.substr(4, 2));
+    if (count * 2 != line.size() - 6)
+        return kFormat;
+    // The file is untrusted: check the whole run before touching a byte.
+    if (!Image().IsValidBlock(address, count))
+        return kData;
+    for (uint32_t i = 0; i < count; ++i) {
+        Image().SetByte(address + i, static_cast<uint8_t>(HexValue(line.substr(6 + 2 * i, 2))));
+        readMap_[address + i] = true;
+    }
+    return kOk;
+}
+
+// ---- Coverage
+
+int cmcQcfFile::CheckCoverage(std::span<const CloneRange> ranges)
+{
+    if (readMap_.empty())
+        return kCoverage;
+    expectedMap_.assign(readMap_.size(), false);
+    ForEachRange(ranges, [&](const CloneRange& range) {
+        std::fill(expectedMap_.begin() + range.first, expectedMap_.begin() + range.last + 1, true);
+    });
+    if (readMap_ == expectedMap_)
+        return kOk;
+    for (size_t address = 0; address < readMap_.size(); ++address)
+        if (readMap_[address] && !expectedMap_[address])
+            return kData;
+    return kCoverage;
+}
+
+// ---- Messages
+
+void ShowFileError(int code)
+{
+    static constexpr std::array<std::string_view, 10> kKeys = {
+        "",
+        "GI_Mess_FileErr_FileOpen",
+        "GI_Mess_FileErr_FileAccess",
+        "GI_Mess_FileErr_Model",
+        "GI_Mess_FileErr_Extra",
+        "GI_Mess_FileErr_MapRev",
+        "GI_Mess_FileErr_Format",
+        "GI_Mess_FileErr_Coverage",
+        "GI_Mess_FileErr_Data",
+        "GI_Mess_FileErr_Newer",
+    };
+    if (code <= 0 || code >= static_cast<int>(kKeys.size()))
+        return;
+    const std::string text = gGTex->GetText("GI_Mess_FileErr_Headline") + "\n\n" + gGTex->GetText(kKeys[code]);
+    platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"), text,
+                                           platform::Prompter::Icon::Exclamation, platform::Prompter::Buttons::Ok);
+}

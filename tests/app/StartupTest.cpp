@@ -1,0 +1,141 @@
+// Runs the program as a user would, in a sandbox of its own folders.
+#include "platform/qt/InstanceAlert.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const QString kProgram = QStringLiteral(R5520_PROGRAM);
+const QString kShippedData = QStringLiteral(R5520_DATA_DIR);
+
+class Startup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        QDir(dir_.path()).mkpath("config/Qarn");
+        QDir(dir_.path()).mkpath("run");
+        QFile::setPermissions(Path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& relative) const { return dir_.path() + "/" + relative; }
+    QString SettingsPath() const { return Path("config/Qarn/KT-R5520#02.ini"); }
+    QString LockPath() const { return Path("run/Qarn KT-R5520#02 APP Exclusive Mutex.lock"); }
+
+    void Start(QProcess& process, const QString& dataDir) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("R5520_UNATTENDED", "1");
+        env.insert("R5520_DATA_DIR", dataDir);
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        env.insert("XDG_RUNTIME_DIR", Path("run"));
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        process.setProcessEnvironment(env);
+        process.start(kProgram, {});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // True once the first instance listens for a second one, i.e. its window is up.
+    bool WaitUntilListening(QProcess& first) const
+    {
+        const QString name = platform::InstanceAlert(LockPath()).ServerName();
+        for (int i = 0; i < 200 && first.state() == QProcess::Running; ++i) {
+            QLocalSocket probe;
+            probe.connectToServer(name);
+            if (probe.waitForConnected(100))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(Startup, SecondInstanceAlertsTheFirstWritesNothingAndEnds)
+{
+    const QByteArray seeded = "[Global]\nBBT=42\n";
+    QFile settings(SettingsPath());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(seeded);
+    settings.close();
+
+    QProcess first;
+    Start(first, kShippedData);
+    ASSERT_TRUE(WaitUntilListening(first)) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    Start(second, kShippedData);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(ReadFile(SettingsPath()), seeded);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+TEST_F(Startup, ClosingTheWindowSavesTheSettings)
+{
+    QProcess program;
+    Start(program, kShippedData);
+    ASSERT_TRUE(WaitUntilListening(program)) << program.readAllStandardError().toStdString();
+    program.terminate(); // closes the window as the user would
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QSettings saved(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(saved.value("Global/BBT").toInt(), 753951);
+    EXPECT_GE(saved.value("Window Position/Width").toInt(), 400);
+    EXPECT_GE(saved.value("Window Position/Height").toInt(), 200);
+    EXPECT_EQ(saved.value("Setup/Language").toInt(), 0);
+}
+
+TEST_F(Startup, MissingKeyShowsTheFatalErrorAndSavesNothing)
+{
+    // A copy of the shipped data whose main table lacks the title.
+    const QString data = Path("data");
+    for (const auto& entry : std::filesystem::directory_iterator(kShippedData.toStdString())) {
+        const QString to = data + "/" + QString::fromStdString(entry.path().filename().string());
+        QDir().mkpath(data);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(entry.path().string()), to));
+    }
+    const QString table = data + "/KTR5520_ENG.OVL";
+    QByteArray text = ReadFile(table);
+    ASSERT_TRUE(text.contains("#GI_Sys_AppTitle\n"));
+    text.replace("#GI_Sys_AppTitle\n", "#GI_Sys_AppTitle_Renamed\n");
+    QFile::setPermissions(table, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile out(table);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+    out.close();
+
+    QProcess program;
+    Start(program, data);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("GTEX Error !\nThe index 'GI_Sys_AppTitle' was not found."));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}

@@ -1,0 +1,220 @@
+// The template images: the model words and checks they are loaded with, the
+// shipped files, and the tool that generates them from tools/template_image.txt.
+#include "foundation/cmcGTex.h"
+#include "image/ModelIdentity.h"
+#include "image/cmcEeprom.h"
+#include "image/cmcQcfFile.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = R5520_DATA_DIR;
+const fs::path kTable = fs::path(R5520_SOURCE_DIR) / "tools" / "template_image.txt";
+const fs::path kOverlay = kData / "KTR5520_ENG.OVL";
+
+// A fresh folder for a test's files, removed with everything in it.
+struct ScratchFolder {
+    ScratchFolder() : path(fs::temp_directory_path() / ("r5520-templates-" + std::to_string(std::random_device()())))
+    {
+        fs::create_directories(path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> FileNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs the generator; answers its exit status.
+int RunMakeTemplates(const fs::path& table, const fs::path& output, bool quiet)
+{
+    const std::string command = std::string("\"") + R5520_MAKE_TEMPLATES + "\" \"" + table.string() + "\" \"" +
+                                kOverlay.string() + "\" \"" + output.string() + "\"" +
+                                (quiet ? " >/dev/null 2>&1" : " >/dev/null");
+    return std::system(command.c_str());
+}
+
+// The shipped overlay as the main text table, as in the program.
+class TemplateImageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        overlay.Open(kOverlay.string());
+        previous_ = gGTex;
+        gGTex = &overlay;
+    }
+    void TearDown() override { gGTex = previous_; }
+
+    std::string InitialFile(int modelType) { return overlay.GetLine("GI_App_InitialFile", modelType); }
+
+    cmcGTex overlay;
+    testing_support::ScriptedPrompter prompter;
+
+private:
+    cmcGTex* previous_ = nullptr;
+};
+
+TEST_F(TemplateImageTest, GeneratorRebuildsTheShippedFilesExactly)
+{
+    ScratchFolder output;
+    ASSERT_EQ(RunMakeTemplates(kTable, output.path, false), 0);
+    const std::set<std::string> expected = {InitialFile(0), InitialFile(1), InitialFile(2), InitialFile(3)};
+    ASSERT_EQ(FileNames(output.path), expected) << "one file per model type; type 2 shares the file of type 0";
+    for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(kData / name));
+        EXPECT_TRUE(ReadAll(output.path / name) == ReadAll(kData / name)) << "regenerate with the 'templates' target";
+    }
+}
+
+TEST_F(TemplateImageTest, EveryModelTypeLoadsItsTemplateAsTheProgramDoes)
+{
+    // Bytes that the rest of the program relies on.
+    struct Field {
+        const char* what;
+        int first;
+        std::string bytes;
+    };
+    const Field fields[] = {
+        {"model code", 0x0643, "QM4410"},
+        {"map revision", 0x0700, "\x02"},
+        {"maker text", 0xD38D, "QARN Inc"},
+        {"no clone password", 0x0762, "\xFF"},
+        {"used bitmaps: every entry unused", 0xCA3B, std::string(0xCB17 - 0xCA3B, '\xFF')},
+        {"list option bytes and row flags: nothing hidden or locked", 0xCB17, std::string(0xD20D - 0xCB17, '\0')},
+        {"settings row flags", 0xD290, std::string(0xD2D3 - 0xD290, '\0')},
+    };
+    for (int type = 0; type <= 3; ++type) {
+        SCOPED_TRACE("model type " + std::to_string(type));
+        const fs::path path = kData / InitialFile(type);
+        cmcEeprom image(cmcEeprom::kImageSize);
+        cmcQcfFile file;
+        file.AttachImage(image);
+        PrepareModelFile(file, type);
+        const auto ranges = MakeCloneRanges(3);
+        ASSERT_EQ(file.Load(path.string(), ranges), cmcQcfFile::kOk);
+        EXPECT_TRUE(prompter.boxes.empty());
+        EXPECT_EQ(file.CheckCoverage(ranges), cmcQcfFile::kOk);
+
+        const std::string words = ReadAll(path).substr(0, 8);
+        EXPECT_EQ(words, "3500000" + std::to_string(VariantCodeForModelType(type)));
+        EXPECT_EQ(ModelTypeFromImage(image), type == 2 ? 0 : type);
+        for (const Field& field : fields) {
+            const auto bytes = image.Bytes().subspan(static_cast<size_t>(field.first), field.bytes.size());
+            EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), field.bytes.begin(),
+                                   [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); }))
+                << field.what;
+        }
+    }
+}
+
+TEST_F(TemplateImageTest, GeneratorRefusesFaultyTablesAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string table;
+    };
+    const Case cases[] = {
+        {"pattern that does not fill its range", "models 0\n0000-0002 00 00\n"},
+        {"range past the image", "models 0\nFFEF-FFF0 00\n"},
+        {"range written backwards", "models 0\n0010-0000 00\n"},
+        {"unknown item", "models 0\n0000 ZZ\n"},
+        {"negative byte", "models 0\n0000 -1\n"},
+        {"repeat count of zero", "models 0\n0000 00*0\n"},
+        {"text without its closing quote", "models 0\n0000-0001 \"ab\n"},
+        {"no models line", "0000 00\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const fs::path output = scratch.path / "out";
+        fs::create_directory(output);
+        std::ofstream(scratch.path / "table.txt", std::ios::binary) << c.table;
+        EXPECT_NE(RunMakeTemplates(scratch.path / "table.txt", output, true), 0);
+        EXPECT_TRUE(FileNames(output).empty());
+    }
+}
+
+TEST(ModelIdentity, VariantCodeOfEachModelType)
+{
+    const std::pair<int, uint32_t> cases[] = {{0, 1}, {1, 2}, {2, 1}, {3, 4}, {4, 1}, {-1, 1}};
+    for (const auto& [type, variant] : cases)
+        EXPECT_EQ(VariantCodeForModelType(type), variant) << "model type " << type;
+}
+
+TEST(ModelIdentity, ModelCheckAcceptsEveryVariantOfThisModel)
+{
+    struct Case {
+        uint32_t modelId;
+        uint32_t variant;
+        int code; // 0 = accepted
+    };
+    const Case cases[] = {
+        {0x3500, 1, 0}, {0x3500, 2, 0}, {0x3500, 4, 0}, {0x3501, 1, 3}, {0x3500, 3, 4}, {0x3500, 0, 4}, {0x3501, 3, 3},
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        EXPECT_EQ(CheckModelIds(c.modelId, c.variant, code), c.code == 0) << std::hex << c.modelId << "/" << c.variant;
+        if (c.code != 0) {
+            EXPECT_EQ(code, c.code);
+        }
+    }
+    EXPECT_TRUE(IsSupportedMapRev(2));
+    EXPECT_FALSE(IsSupportedMapRev(1));
+    EXPECT_FALSE(IsSupportedMapRev(-1));
+}
+
+TEST(ModelIdentity, ModelTypeComesFromTheLowNibbleOfTheModelByte)
+{
+    const std::pair<uint8_t, int> cases[] = {{0x13, 3}, {0x02, 0}, {0x01, 1}, {0x03, 3}, {0xF1, 1}, {0x0F, 0}, {0x00, 0}};
+    cmcEeprom image(cmcEeprom::kImageSize);
+    for (const auto& [byte, type] : cases) {
+        image.SetByte(0x680, byte);
+        EXPECT_EQ(ModelTypeFromImage(image), type) << "byte " << int(byte);
+    }
+}
+
+TEST(ModelIdentity, CloneRangesOfEachMode)
+{
+    const std::pair<int, CloneRange> cases[] = {
+        {0, {0x0700, 0xD39F}}, {1, {0x0000, 0xFFEF}}, {2, {0x0000, 0xFFEF}}, {3, {0x0000, 0xFFEF}},
+        {4, {0x0000, 0xD39F}}, {5, {0x0000, 0x00D6}}, {6, {0x0000, 0xD39F}},
+    };
+    for (const auto& [mode, range] : cases) {
+        const auto ranges = MakeCloneRanges(mode);
+        ASSERT_EQ(ranges.size(), 1u) << "mode " << mode;
+        EXPECT_EQ(ranges[0].first, range.first) << "mode " << mode;
+        EXPECT_EQ(ranges[0].last, range.last) << "mode " << mode;
+    }
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+#include "image/cmcQcfFile.h"
+
+#include "foundation/cmcGTex.h"
+#include "image/ModelIdentity.h"
+#include "image/cmcEeprom.h"
+#include "tests/support/FatalCatcher.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Code = cmcQcfFile::Code;
+
+// The message key of every result code (0 has none).
+const char* const kCodeKeys[] = {
+    "",
+    "GI_Mess_FileErr_FileOpen",
+    "GI_Mess_FileErr_FileAccess",
+    "GI_Mess_FileErr_Model",
+    "GI_Mess_FileErr_Extra",
+    "GI_Mess_FileErr_MapRev",
+    "GI_Mess_FileErr_Format",
+    "GI_Mess_FileErr_Coverage",
+    "GI_Mess_FileErr_Data",
+    "GI_Mess_FileErr_Newer",
+};
+
+std::string TextOf(std::string_view key) { return "Text of " + std::string(key); }
+
+std::string ExpectedBoxText(int code) { return "File trouble\n\n" + TextOf(kCodeKeys[code]); }
+
+// A fresh folder for a test's files, removed with everything in it.
+struct ScratchFolder {
+    ScratchFolder() : path(fs::temp_directory_path() / ("r5520-qcf-" + std::to_string(std::random_device()())))
+    {
+        fs::create_directories(path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A byte pattern that differs between the 256-byte pages of the image.
+uint8_t PatternByte(int address) { return static_cast<uint8_t>(address + (address >> 8)); }
+
+void FillPattern(cmcEeprom& image)
+{
+    for (int address = 0; address < image.Size(); ++address)
+        image.SetByte(address, PatternByte(address));
+}
+
+// Files for the load tests: a header of model type 3 and a data line whose bytes
+// (0xAA) differ from the pattern, so a load that is not undone shows.
+const std::string kHead = "35000004\n#Comment=c\n#MapRev=2\n";
+const std::string kLine0 = "000010" + std::string(32, 'A') + "\n";
+
+class QcfFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<std::string> lines = {"#GI_Sys_AppTitle", "R5520 test", "#GI_Mess_FileErr_Headline", "File trouble"};
+        for (const char* key : kCodeKeys)
+            if (*key)
+                lines.insert(lines.end(), {std::string("#") + key, TextOf(key)});
+        lines.push_back("#End_Of_Ovl");
+        texts_.SetTable(lines);
+        previousTexts_ = gGTex;
+        gGTex = &texts_;
+        FillPattern(image);
+        Prepare(file);
+    }
+    void TearDown() override { gGTex = previousTexts_; }
+
+    void Prepare(cmcQcfFile& f)
+    {
+        f.AttachImage(image);
+        PrepareModelFile(f, 3);
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder.path / name, std::ios::binary) << text;
+        return (folder.path / name).string();
+    }
+
+    // Exactly one box was shown, the file error box for the code.
+    void ExpectOneBox(int code)
+    {
+        ASSERT_EQ(prompter.boxes.size(), 1u);
+        EXPECT_EQ(prompter.boxes[0].title, "R5520 test");
+        EXPECT_EQ(prompter.boxes[0].text, ExpectedBoxText(code));
+        EXPECT_EQ(prompter.boxes[0].icon, platform::Prompter::Icon::Exclamation);
+        EXPECT_EQ(prompter.boxes[0].buttons, platform::Prompter::Buttons::Ok);
+        prompter.boxes.clear();
+    }
+
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    ScratchFolder folder;
+    testing_support::ScriptedPrompter prompter;
+    cmcEeprom image{cmcEeprom::kImageSize};
+    cmcQcfFile file;
+
+private:
+    cmcGTex texts_;
+    cmcGTex* previousTexts_ = nullptr;
+};
+
+TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
+{
+    const CloneRange ranges[] = {{0x0005, 0x0015}, {0x0000, 0xFFEF}};
+    file.SetComment("Line\nbreak\tand tab");
+    const std::string path = (folder.path / "doc.qcf").string();
+    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    EXPECT_TRUE(prompter.boxes.empty());
+
+    const std::string text = ReadAll(path);
+    ASSERT_TRUE(text.ends_with('\n'));
+    const auto lines = SplitLines(text);
+    ASSERT_EQ(lines.size(), 3u + 2u + 4095u);
+    EXPECT_EQ(lines[0], "35000004");
+    EXPECT_EQ(lines[1], "#Comment=Line break and tab");
+    EXPECT_EQ(lines[2], "#MapRev=2");
+    EXPECT_EQ(lines[3], "00050B05060708090A0B0C0D0E0F");
+    EXPECT_EQ(lines[4], "001006101112131415");
+    EXPECT_EQ(lines[5], "000010000102030405060708090A0B0C0D0E0F");
+    EXPECT_EQ(lines.back(), "FFE010DFE0E1E2E3E4E5E6E7E8E9EAEBECEDEE");
+    for (size_t i = 5; i < lines.size(); ++i) {
+        char start[8];
+        std::snprintf(start, sizeof start, "%04X10", static_cast<unsigned>(16 * (i - 5)));
+        ASSERT_EQ(lines[i].substr(0, 6), start) << "line " << i;
+    }
+
+    const cmcEeprom saved = image;
+    image.Fill(0);
+    cmcQcfFile reader;
+    Prepare(reader);
+    EXPECT_EQ(reader.Load(path, ranges), Code::kOk);
+    EXPECT_TRUE(image.Equals(saved));
+    EXPECT_EQ(reader.CheckCoverage(ranges), Code::kOk);
+    EXPECT_EQ(reader.MapRev(), 2);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+TEST_F(QcfFileTest, EveryDataLineStaysInsideOneSixteenByteBlock)
+{
+    const CloneRange ranges[] = {{0x0003, 0x0042}, {0x00FE, 0x0101}, {0x0200, 0x0200}};
+    const std::string path = (folder.path / "doc.qcf").string();
+    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    const auto lines = SplitLines(ReadAll(path));
+    std::vector<std::pair<int, int>> runs;
+    for (size_t i = 3; i < lines.size(); ++i)
+        runs.emplace_back(std::stoi(lines[i].substr(0, 4), nullptr, 16), std::stoi(lines[i].substr(4, 2), nullptr, 16));
+    const std::vector<std::pair<int, int>> expected = {{0x0003, 13}, {0x0010, 16}, {0x0020, 16}, {0x0030, 16},
+                                                       {0x0040, 3},  {0x00FE, 2},  {0x0100, 2},  {0x0200, 1}};
+    EXPECT_EQ(runs, expected);
+}
+
+TEST_F(QcfFileTest, RangeListEndsAtTheFirstReversedPair)
+{
+    const CloneRange ranges[] = {{0x0000, 0x000F}, {1, 0}, {0x0020, 0x002F}};
+    const std::string path = (folder.path / "doc.qcf").string();
+    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    EXPECT_EQ(SplitLines(ReadAll(path)).size(), 4u);
+}
+
+TEST_F(QcfFileTest, RangeOutsideTheImageIsAFaultOfTheProgram)
+{
+    const CloneRange ranges[] = {{0xFFE0, 0xFFF0}};
+    EXPECT_FATAL(file.Save((folder.path / "doc.qcf").string(), ranges), "outside the image");
+    EXPECT_FATAL(file.CheckCoverage(ranges), "outside the image");
+}
+
+TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
+{
+    enum class Source { Text, Missing, Folder };
+    enum class Check { Model, Words, RefusesWithoutCode };
+    struct Case {
+        const char* name;
+        int code;
+        std::string text;
+        std::vector<CloneRange> ranges = {};
+        Source source = Source::Text;
+        Check check = Check::Model;
+    };
+    const std::string body = "#MapRev=2\n" + kLine0;
+    const Case cases[] = {
+        {"header holding a letter", Code::kFormat, "3500000A\n" + body},
+        {"header of seven digits", Code::kFormat, "3500004\n" + body},
+        {"header of nine digits", Code::kFormat, "350000004\n" + body},
+        {"empty file", Code::kFormat, ""},
+        {"model word of another model", Code::kModel, "35010004\n" + body},
+        {"variant word the model check refuses", Code::kExtra, "35000003\n" + body},
+        {"check refusing without a code", Code::kModel, "35000004\n" + body, {}, Source::Text, Check::RefusesWithoutCode},
+        {"other model word, no model check", Code::kModel, "35010004\n" + body, {}, Source::Text, Check::Words},
+        {"other variant word, no model check", Code::kExtra, "35000001\n" + body, {}, Source::Text, Check::Words},
+        {"no map revision line", Code::kMapRev, "35000004\n#Comment=c\n" + kLine0},
+        {"map revision refused", Code::kMapRev, "35000004\n#MapRev=1\n" + kLine0},
+        {"map revision only inside a comment", Code::kMapRev, "35000004\n#Comment=MapRev=2\n" + kLine0},
+        {"non-hex digit", Code::kFormat, kHead + kLine0 + "00101G" + std::string(30, 'B') + "\n"},
+        {"one digit short of the count", Code::kFormat, kHead + kLine0 + "001010" + std::string(31, 'B') + "\n"},
+        {"line shorter than one byte", Code::kFormat, kHead + kLine0 + "001000\n"},
+        {"line longer than the format allows", Code::kFormat, kHead + kLine0 + "0010FF" + std::string(600, 'B') + "\n"},
+        {"address past the image", Code::kData, kHead + kLine0 + "FFF001BB\n"},
+        {"run past the end of the image", Code::kData, kHead + kLine0 + "FFEF02BBBB\n"},
+        {"expected byte missing", Code::kCoverage, kHead + kLine0, {{0x0000, 0x001F}}},
+        {"byte outside the ranges", Code::kData, kHead + kLine0 + "001001BB\n", {{0x0000, 0x000F}}},
+        {"header only, with ranges", Code::kCoverage, kHead, {{0x0000, 0x000F}}},
+        {"no such file", Code::kFileOpen, "", {}, Source::Missing},
+        {"a folder", Code::kFileOpen, "", {}, Source::Folder},
+    };
+    cmcEeprom before;
+    before.Assign(image);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmcQcfFile loader;
+        Prepare(loader);
+        if (c.check == Check::Words)
+            loader.SetModelCheck(nullptr);
+        if (c.check == Check::RefusesWithoutCode)
+            loader.SetModelCheck([](uint32_t, uint32_t, int&) { return false; });
+        std::string path = (folder.path / "absent.qcf").string();
+        if (c.source == Source::Text)
+            path = Write("damaged.qcf", c.text);
+        if (c.source == Source::Folder)
+            path = folder.path.string();
+
+        const int code = c.ranges.empty() ? loader.Load(path) : loader.Load(path, c.ranges);
+        EXPECT_EQ(code, c.code);
+        ExpectOneBox(c.code);
+        EXPECT_TRUE(image.Equals(before));
+    }
+}
+
+TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<uint8_t> bytes; // expected from address 0
+    };
+    const Case cases[] = {
+        {"CRLF line ends", "35000004\r\n#Comment=c\r\n#MapRev=2\r\n000002ABCD\r\n", {0xAB, 0xCD}},
+        {"last line without a line end", kHead + "000002ABCD", {0xAB, 0xCD}},
+        {"lower-case hex", kHead + "000002abcd\n", {0xAB, 0xCD}},
+        {"later line wins", kHead + "000004AAAAAAAA\n000102BBCC\n", {0xAA, 0xBB, 0xCC, 0xAA}},
+        {"blank and comment lines between data", kHead + "\n#note\n000002ABCD\n\n", {0xAB, 0xCD}},
+        {"comment naming MapRev after the real line", "35000004\n#MapRev=2\n#Comment=MapRev=7\n000002ABCD\n",
+         {0xAB, 0xCD}},
+        {"map revision with a plus sign and a tail", "35000004\n#MapRev=+2 rev\n000002ABCD\n", {0xAB, 0xCD}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillPattern(image);
+        cmcQcfFile loader;
+        Prepare(loader);
+        EXPECT_EQ(loader.Load(Write("tolerated.qcf", c.text)), Code::kOk);
+        EXPECT_TRUE(prompter.boxes.empty());
+        for (size_t i = 0; i < c.bytes.size(); ++i)
+            EXPECT_EQ(image.GetByte(static_cast<int>(i)), c.bytes[i]) << "address " << i;
+        EXPECT_EQ(image.GetByte(static_cast<int>(c.bytes.size())), PatternByte(static_cast<int>(c.bytes.size())));
+    }
+}
+
+TEST_F(QcfFileTest, CoverageComparesTheReadAddressesWithTheRanges)
+{
+    EXPECT_EQ(cmcQcfFile().CheckCoverage(std::vector<CloneRange>{{0, 15}}), Code::kCoverage); // nothing attached
+    ASSERT_EQ(file.Load(Write("part.qcf", kHead + "000010" + std::string(32, 'C') + "\n")), Code::kOk);
+    const std::vector<CloneRange> exact = {{0x0000, 0x000F}};
+    const std::vector<CloneRange> split = {{0x0000, 0x0007}, {0x0008, 0x000F}};
+    const std::vector<CloneRange> wider = {{0x0000, 0x0010}};
+    const std::vector<CloneRange> narrower = {{0x0000, 0x000E}};
+    const std::vector<CloneRange> shifted = {{0x0001, 0x0010}};
+    EXPECT_EQ(file.CheckCoverage(exact), Code::kOk);
+    EXPECT_EQ(file.CheckCoverage(split), Code::kOk);
+    EXPECT_EQ(file.CheckCoverage(wider), Code::kCoverage);
+    EXPECT_EQ(file.CheckCoverage(narrower), Code::kData);
+    EXPECT_EQ(file.CheckCoverage(shifted), Code::kData); // outside wins over missing
+}
+
+TEST_F(QcfFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
+{
+    const fs::path missing = folder.path / "missing";
+    EXPECT_EQ(file.Save((missing / "doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
+    ExpectOneBox(Code::kFileOpen);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(QcfFileTest, SaveOntoAFolderFailsAndLeavesIt)
+{
+    fs::create_directory(folder.path / "doc.qcf");
+    EXPECT_EQ(file.Save((folder.path / "doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
+    ExpectOneBox(Code::kFileOpen);
+    EXPECT_TRUE(fs::is_directory(folder.path / "doc.qcf"));
+    EXPECT_EQ(FolderEntries().size(), 1u);
+}
+
+// Lets the process write files of at most `bytes` while alive, so a save fails
+// part-way as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int);
+};
+
+TEST_F(QcfFileTest, FailedWriteLeavesThePreviousFileWhole)
+{
+    const std::string path = Write("doc.qcf", "previous content\n");
+    int code = Code::kOk;
+    {
+        FileSizeLimit limit(4096);
+        code = file.Save(path, MakeCloneRanges(2));
+    }
+    EXPECT_EQ(code, Code::kFileAccess);
+    ExpectOneBox(Code::kFileAccess);
+    EXPECT_EQ(ReadAll(path), "previous content\n");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"}) << "the unfinished file must be gone";
+}
+
+TEST_F(QcfFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions)
+{
+    const std::string path = Write("doc.qcf", "previous content\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    const CloneRange ranges[] = {{0x0000, 0x000F}};
+    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    EXPECT_EQ(SplitLines(ReadAll(path)).size(), 4u);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"});
+}
+
+TEST_F(QcfFileTest, ErrorBoxShowsTheHeadlineAndTheCodesText)
+{
+    for (int code = 1; code <= 9; ++code) {
+        SCOPED_TRACE(code);
+        ShowFileError(code);
+        ExpectOneBox(code);
+    }
+    for (int code : {0, -1, 10})
+        ShowFileError(code);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+} // namespace

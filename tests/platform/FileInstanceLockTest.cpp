@@ -1,0 +1,141 @@
+#include "platform/qt/FileInstanceLock.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using platform::FileInstanceLock;
+using State = platform::InstanceLock::State;
+
+class FileInstanceLockTest : public testing::Test {
+protected:
+    std::string PathIn(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+void MakeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << path;
+    ::close(fd);
+}
+
+} // namespace
+
+TEST_F(FileInstanceLockTest, TheFirstHolderIsFirstAndKeepsItsAnswer)
+{
+    FileInstanceLock lock(PathIn("app.lock"));
+    EXPECT_EQ(lock.Acquire(), State::First);
+    EXPECT_EQ(lock.Acquire(), State::First);
+    EXPECT_EQ(lock.ErrorText(), "");
+}
+
+TEST_F(FileInstanceLockTest, AnotherOpenOfTheSameFileIsSecondUntilTheFirstIsGone)
+{
+    auto first = std::make_unique<FileInstanceLock>(PathIn("app lock #1.lock"));
+    ASSERT_EQ(first->Acquire(), State::First);
+    FileInstanceLock second(PathIn("app lock #1.lock"));
+    EXPECT_EQ(second.Acquire(), State::Second);
+    EXPECT_EQ(second.ErrorText(), "");
+
+    first.reset();
+    EXPECT_EQ(second.Acquire(), State::Second); // an answer, once given, stays
+    FileInstanceLock third(PathIn("app lock #1.lock"));
+    EXPECT_EQ(third.Acquire(), State::First);
+}
+
+TEST_F(FileInstanceLockTest, LocksOnDifferentFilesDoNotMeet)
+{
+    FileInstanceLock a(PathIn("a.lock"));
+    FileInstanceLock b(PathIn("b.lock"));
+    EXPECT_EQ(a.Acquire(), State::First);
+    EXPECT_EQ(b.Acquire(), State::First);
+}
+
+struct UnusableCase {
+    const char* what;
+    std::function<std::string(const std::string& dir)> prepare; // answers the lock path
+};
+
+class FileInstanceLockUnusable : public FileInstanceLockTest, public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(FileInstanceLockUnusable, FailsNamingThePath)
+{
+    const std::string path = GetParam().prepare(dir.path().toStdString());
+    FileInstanceLock lock(path);
+    EXPECT_EQ(lock.Acquire(), State::Failed);
+    EXPECT_NE(lock.ErrorText().find(path), std::string::npos) << lock.ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FileInstanceLockUnusable,
+    testing::Values(UnusableCase{"MissingFolder", [](const std::string& dir) { return dir + "/none/app.lock"; }},
+                    UnusableCase{"FolderIsAFile",
+                                 [](const std::string& dir) {
+                                     MakeFile(dir + "/plain");
+                                     return dir + "/plain/app.lock";
+                                 }},
+                    UnusableCase{"SymbolicLink", [](const std::string& dir) {
+                                     MakeFile(dir + "/target");
+                                     EXPECT_EQ(::symlink((dir + "/target").c_str(), (dir + "/app.lock").c_str()), 0);
+                                     return dir + "/app.lock";
+                                 }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FileInstanceLockTest, AFileOfAnotherUserIsRefused)
+{
+    const std::string path = PathIn("app.lock");
+    MakeFile(path);
+    if (::chown(path.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "giving a file away needs privileges";
+    FileInstanceLock lock(path);
+    EXPECT_EQ(lock.Acquire(), State::Failed);
+    EXPECT_NE(lock.ErrorText().find(path), std::string::npos);
+}
+
+class DefaultInstanceLockPathTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* value = std::getenv("XDG_RUNTIME_DIR"))
+            saved = value;
+    }
+    void TearDown() override
+    {
+        if (saved)
+            ::setenv("XDG_RUNTIME_DIR", saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    std::optional<std::string> saved;
+    const std::string fallback = "/tmp/ktr5520-" + std::to_string(::getuid()) + ".lock";
+};
+
+TEST_F(DefaultInstanceLockPathTest, LivesInTheRuntimeFolder)
+{
+    QTemporaryDir runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+    EXPECT_EQ(platform::DefaultInstanceLockPath(),
+              runtime.path().toStdString() + "/Qarn KT-R5520#02 APP Exclusive Mutex.lock");
+}
+
+TEST_F(DefaultInstanceLockPathTest, FallsBackToTmpWithoutAUsableRuntimeFolder)
+{
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(platform::DefaultInstanceLockPath(), fallback);
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    EXPECT_EQ(platform::DefaultInstanceLockPath(), fallback);
+    ::setenv("XDG_RUNTIME_DIR", "/nonexistent/run/user", 1);
+    EXPECT_EQ(platform::DefaultInstanceLockPath(), fallback);
+}

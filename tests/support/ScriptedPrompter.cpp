@@ -1,0 +1,24 @@
+#include "tests/support/ScriptedPrompter.h"
+
+namespace testing_support {
+
+ScriptedPrompter::ScriptedPrompter() : previous_(&platform::CurrentPrompter()) { platform::SetPrompter(this); }
+ScriptedPrompter::~ScriptedPrompter() { platform::SetPrompter(previous_); }
+
+platform::Prompter::Answer ScriptedPrompter::MessageBox(const std::string& title, const std::string& text, Icon icon,
+                                                        Buttons buttons)
+{
+    boxes.push_back({title, text, icon, buttons});
+    if (!answers.empty()) {
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+} // namespace testing_support

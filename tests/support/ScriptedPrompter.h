@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/Prompter.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Records every box and answers from a script; an empty script answers the default
+// (Ok, or Cancel/No where there is such a button, as closing the box would).
+// While alive it is the current prompter.
+class ScriptedPrompter final : public platform::Prompter {
+public:
+    struct Box {
+        std::string title;
+        std::string text;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+
+    Answer MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons) override;
+
+    std::deque<Answer> answers;
+    std::vector<Box> boxes;
+
+private:
+    platform::Prompter* previous_;
+};
+
+} // namespace testing_support
