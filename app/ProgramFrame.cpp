@@ -44,6 +44,28 @@ Size PrimaryScreenSize()
 
 bool Unattended() { return qEnvironmentVariableIntValue("R5520_UNATTENDED") != 0; }
 
+// The program's own fatal sink and scheduler, installed for the run and removed after it,
+// so nothing is left pointing at them once they are gone.
+class InstalledPorts {
+public:
+    InstalledPorts()
+    {
+        SetFatalSink(&fatalSink_);
+        platform::SetScheduler(&scheduler_);
+    }
+    ~InstalledPorts()
+    {
+        platform::SetScheduler(nullptr);
+        SetFatalSink(nullptr);
+    }
+    InstalledPorts(const InstalledPorts&) = delete;
+    InstalledPorts& operator=(const InstalledPorts&) = delete;
+
+private:
+    platform::QtFatalSink fatalSink_;
+    platform::QtScheduler scheduler_;
+};
+
 } // namespace
 
 ProgramFrame::ProgramFrame() = default;
@@ -64,10 +86,7 @@ ProgramFrame::~ProgramFrame()
 
 int ProgramFrame::Run(Application& app)
 {
-    platform::QtFatalSink fatalSink;
-    SetFatalSink(&fatalSink);
-    platform::QtScheduler scheduler;
-    platform::SetScheduler(&scheduler);
+    InstalledPorts ports;
     InitCodePageFromEnvironment();
     const std::filesystem::path dataDir = platform::FindDataFolder();
     const QString lockPath = QString::fromStdString(platform::DefaultInstanceLockPath());
