@@ -4,11 +4,11 @@
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
 #include "tests/support/FatalCatcher.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -16,19 +16,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
 
 namespace {
 
 const fs::path kData = R5520_DATA_DIR;
 const fs::path kSources = R5520_SOURCE_DIR;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -62,7 +55,7 @@ std::set<std::string> KeysLookedUpBySources()
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h")
                 continue;
-            const std::string text = ReadAll(entry.path());
+            const std::string text = ReadFileBytes(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
                 keys.insert((*it)[1]);
         }
@@ -89,7 +82,7 @@ TEST(OverlayLint, EveryFileFollowsTheFormatRules)
     ASSERT_GE(files.size(), 3u);
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        const std::string text = ReadAll(file);
+        const std::string text = ReadFileBytes(file);
         EXPECT_EQ(text.find('\r'), std::string::npos) << "line ends must be LF";
         EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << "no byte-order mark";
         const auto lines = Lines(text);

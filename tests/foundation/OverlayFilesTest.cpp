@@ -3,47 +3,18 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "tests/support/FatalCatcher.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A private folder for the overlay files a test writes; removed with its contents.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "overlays-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    void Write(const std::string& name, const std::string& content) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-    }
-
-private:
-    fs::path path_;
-};
 
 // The lines of a language index holding the list.
 std::vector<std::string> LanguageIndex(std::vector<std::string> list)
@@ -117,7 +88,7 @@ protected:
     }
 
     testing_support::FatalCatcher fatal_; // an unexpected fatal error fails the test, not the run
-    TempFolder data_;
+    testing_support::TempFolder data_;
     cmcGTex base_;
     cmcGTex main_;
     cmcHelpGTex help_;

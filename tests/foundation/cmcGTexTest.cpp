@@ -1,13 +1,12 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "tests/support/FatalCatcher.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -15,40 +14,16 @@
 #include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
 using testing_support::FatalError;
+using testing_support::TempFolder;
 
 namespace {
 
-// A private folder for the overlay files a test writes; removed with its contents.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "gtex-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& content, std::ios::openmode mode = {}) const
-    {
-        std::ofstream(Path(name), std::ios::binary | mode) << content;
-        return Path(name);
-    }
-
-private:
-    fs::path path_;
-};
+// Adds the bytes at the end of a file of the folder, as a growing overlay would.
+void Append(const TempFolder& folder, const std::string& name, const std::string& content)
+{
+    std::ofstream(folder.Path(name), std::ios::binary | std::ios::app) << content;
+}
 
 std::string NotFoundText(std::string_view key)
 {
@@ -400,10 +375,9 @@ TEST_F(GTexTest, LookupScansTheFileOnlyAsFarAsTheKey)
 {
     // Keys appended after the first lookup are found: that lookup's scan stopped at
     // its key and kept no copy of the file.
-    const std::string path = folder_.Write("growing.OVL", "#A\na\n#B\nb\n");
-    table_.Open(path);
+    table_.Open(folder_.Write("growing.OVL", "#A\na\n#B\nb\n"));
     ASSERT_EQ(table_.GetText("A"), "a");
-    folder_.Write("growing.OVL", "#C\nc\n#End_Of_Ovl\n", std::ios::app);
+    Append(folder_, "growing.OVL", "#C\nc\n#End_Of_Ovl\n");
     EXPECT_EQ(table_.GetText("C"), "c");
     EXPECT_EQ(table_.GetText("B"), "b");
 }

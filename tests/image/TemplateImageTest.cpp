@@ -5,46 +5,24 @@
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
 
 namespace {
 
 const fs::path kData = R5520_DATA_DIR;
 const fs::path kTable = fs::path(R5520_SOURCE_DIR) / "tools" / "template_image.txt";
 const fs::path kOverlay = kData / "KTR5520_ENG.OVL";
-
-// A fresh folder for a test's files, removed with everything in it.
-struct ScratchFolder {
-    ScratchFolder() : path(fs::temp_directory_path() / ("r5520-templates-" + std::to_string(std::random_device()())))
-    {
-        fs::create_directories(path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::set<std::string> FileNames(const fs::path& folder)
 {
@@ -85,14 +63,15 @@ private:
 
 TEST_F(TemplateImageTest, GeneratorRebuildsTheShippedFilesExactly)
 {
-    ScratchFolder output;
-    ASSERT_EQ(RunMakeTemplates(kTable, output.path, false), 0);
+    TempFolder output;
+    ASSERT_EQ(RunMakeTemplates(kTable, output.Path(), false), 0);
     const std::set<std::string> expected = {InitialFile(0), InitialFile(1), InitialFile(2), InitialFile(3)};
-    ASSERT_EQ(FileNames(output.path), expected) << "one file per model type; type 2 shares the file of type 0";
+    ASSERT_EQ(FileNames(output.Path()), expected) << "one file per model type; type 2 shares the file of type 0";
     for (const std::string& name : expected) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(fs::exists(kData / name));
-        EXPECT_TRUE(ReadAll(output.path / name) == ReadAll(kData / name)) << "regenerate with the 'templates' target";
+        EXPECT_TRUE(ReadFileBytes(output.Path(name)) == ReadFileBytes(kData / name))
+            << "regenerate with the 'templates' target";
     }
 }
 
@@ -125,7 +104,7 @@ TEST_F(TemplateImageTest, EveryModelTypeLoadsItsTemplateAsTheProgramDoes)
         EXPECT_TRUE(prompter.boxes.empty());
         EXPECT_EQ(file.CheckCoverage(ranges), cmcQcfFile::kOk);
 
-        const std::string words = ReadAll(path).substr(0, 8);
+        const std::string words = ReadFileBytes(path).substr(0, 8);
         EXPECT_EQ(words, "3500000" + std::to_string(VariantCodeForModelType(type)));
         EXPECT_EQ(ModelTypeFromImage(image), type == 2 ? 0 : type);
         for (const Field& field : fields) {
@@ -155,11 +134,11 @@ TEST_F(TemplateImageTest, GeneratorRefusesFaultyTablesAndWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
-        const fs::path output = scratch.path / "out";
+        TempFolder scratch;
+        const fs::path output = scratch.Path("out");
         fs::create_directory(output);
-        std::ofstream(scratch.path / "table.txt", std::ios::binary) << c.table;
-        EXPECT_NE(RunMakeTemplates(scratch.path / "table.txt", output, true), 0);
+        const fs::path table = scratch.Write("table.txt", c.table);
+        EXPECT_NE(RunMakeTemplates(table, output, true), 0);
         EXPECT_TRUE(FileNames(output).empty());
     }
 }

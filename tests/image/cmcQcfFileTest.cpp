@@ -5,6 +5,7 @@
 #include "image/cmcEeprom.h"
 #include "tests/support/FatalCatcher.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -22,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Code = cmcQcfFile::Code;
+using testing_support::ReadFileBytes;
 
 // The message key of every result code (0 has none).
 const char* const kCodeKeys[] = {
@@ -40,28 +40,6 @@ const char* const kCodeKeys[] = {
 std::string TextOf(std::string_view key) { return "Text of " + std::string(key); }
 
 std::string ExpectedBoxText(int code) { return "File trouble\n\n" + TextOf(kCodeKeys[code]); }
-
-// A fresh folder for a test's files, removed with everything in it.
-struct ScratchFolder {
-    ScratchFolder() : path(fs::temp_directory_path() / ("r5520-qcf-" + std::to_string(std::random_device()())))
-    {
-        fs::create_directories(path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -109,12 +87,6 @@ protected:
         PrepareModelFile(f, 3);
     }
 
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(folder.path / name, std::ios::binary) << text;
-        return (folder.path / name).string();
-    }
-
     // Exactly one box was shown, the file error box for the code.
     void ExpectOneBox(int code)
     {
@@ -129,12 +101,12 @@ protected:
     std::vector<std::string> FolderEntries() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path))
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-    ScratchFolder folder;
+    testing_support::TempFolder folder;
     testing_support::ScriptedPrompter prompter;
     cmcEeprom image{cmcEeprom::kImageSize};
     cmcQcfFile file;
@@ -148,11 +120,11 @@ TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
 {
     const CloneRange ranges[] = {{0x0005, 0x0015}, {0x0000, 0xFFEF}};
     file.SetComment("Line\nbreak\tand tab");
-    const std::string path = (folder.path / "doc.qcf").string();
+    const std::string path = folder.Path("doc.qcf").string();
     ASSERT_EQ(file.Save(path, ranges), Code::kOk);
     EXPECT_TRUE(prompter.boxes.empty());
 
-    const std::string text = ReadAll(path);
+    const std::string text = ReadFileBytes(path);
     ASSERT_TRUE(text.ends_with('\n'));
     const auto lines = SplitLines(text);
     ASSERT_EQ(lines.size(), 3u + 2u + 4095u);
@@ -183,9 +155,9 @@ TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
 TEST_F(QcfFileTest, EveryDataLineStaysInsideOneSixteenByteBlock)
 {
     const CloneRange ranges[] = {{0x0003, 0x0042}, {0x00FE, 0x0101}, {0x0200, 0x0200}};
-    const std::string path = (folder.path / "doc.qcf").string();
+    const std::string path = folder.Path("doc.qcf").string();
     ASSERT_EQ(file.Save(path, ranges), Code::kOk);
-    const auto lines = SplitLines(ReadAll(path));
+    const auto lines = SplitLines(ReadFileBytes(path));
     std::vector<std::pair<int, int>> runs;
     for (size_t i = 3; i < lines.size(); ++i)
         runs.emplace_back(std::stoi(lines[i].substr(0, 4), nullptr, 16), std::stoi(lines[i].substr(4, 2), nullptr, 16));
@@ -197,15 +169,15 @@ TEST_F(QcfFileTest, EveryDataLineStaysInsideOneSixteenByteBlock)
 TEST_F(QcfFileTest, RangeListEndsAtTheFirstReversedPair)
 {
     const CloneRange ranges[] = {{0x0000, 0x000F}, {1, 0}, {0x0020, 0x002F}};
-    const std::string path = (folder.path / "doc.qcf").string();
+    const std::string path = folder.Path("doc.qcf").string();
     ASSERT_EQ(file.Save(path, ranges), Code::kOk);
-    EXPECT_EQ(SplitLines(ReadAll(path)).size(), 4u);
+    EXPECT_EQ(SplitLines(ReadFileBytes(path)).size(), 4u);
 }
 
 TEST_F(QcfFileTest, RangeOutsideTheImageIsAFaultOfTheProgram)
 {
     const CloneRange ranges[] = {{0xFFE0, 0xFFF0}};
-    EXPECT_FATAL(file.Save((folder.path / "doc.qcf").string(), ranges), "outside the image");
+    EXPECT_FATAL(file.Save(folder.Path("doc.qcf").string(), ranges), "outside the image");
     EXPECT_FATAL(file.CheckCoverage(ranges), "outside the image");
 }
 
@@ -257,11 +229,11 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
             loader.SetModelCheck(nullptr);
         if (c.check == Check::RefusesWithoutCode)
             loader.SetModelCheck([](uint32_t, uint32_t, int&) { return false; });
-        std::string path = (folder.path / "absent.qcf").string();
+        std::string path = folder.Path("absent.qcf").string();
         if (c.source == Source::Text)
-            path = Write("damaged.qcf", c.text);
+            path = folder.Write("damaged.qcf", c.text).string();
         if (c.source == Source::Folder)
-            path = folder.path.string();
+            path = folder.Path().string();
 
         const int code = c.ranges.empty() ? loader.Load(path) : loader.Load(path, c.ranges);
         EXPECT_EQ(code, c.code);
@@ -292,7 +264,7 @@ TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
         FillPattern(image);
         cmcQcfFile loader;
         Prepare(loader);
-        EXPECT_EQ(loader.Load(Write("tolerated.qcf", c.text)), Code::kOk);
+        EXPECT_EQ(loader.Load(folder.Write("tolerated.qcf", c.text)), Code::kOk);
         EXPECT_TRUE(prompter.boxes.empty());
         for (size_t i = 0; i < c.bytes.size(); ++i)
             EXPECT_EQ(image.GetByte(static_cast<int>(i)), c.bytes[i]) << "address " << i;
@@ -303,7 +275,7 @@ TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
 TEST_F(QcfFileTest, CoverageComparesTheReadAddressesWithTheRanges)
 {
     EXPECT_EQ(cmcQcfFile().CheckCoverage(std::vector<CloneRange>{{0, 15}}), Code::kCoverage); // nothing attached
-    ASSERT_EQ(file.Load(Write("part.qcf", kHead + "000010" + std::string(32, 'C') + "\n")), Code::kOk);
+    ASSERT_EQ(file.Load(folder.Write("part.qcf", kHead + "000010" + std::string(32, 'C') + "\n")), Code::kOk);
     const std::vector<CloneRange> exact = {{0x0000, 0x000F}};
     const std::vector<CloneRange> split = {{0x0000, 0x0007}, {0x0008, 0x000F}};
     const std::vector<CloneRange> wider = {{0x0000, 0x0010}};
@@ -318,7 +290,7 @@ TEST_F(QcfFileTest, CoverageComparesTheReadAddressesWithTheRanges)
 
 TEST_F(QcfFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
-    const fs::path missing = folder.path / "missing";
+    const fs::path missing = folder.Path("missing");
     EXPECT_EQ(file.Save((missing / "doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
     ExpectOneBox(Code::kFileOpen);
     EXPECT_FALSE(fs::exists(missing));
@@ -326,10 +298,10 @@ TEST_F(QcfFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 
 TEST_F(QcfFileTest, SaveOntoAFolderFailsAndLeavesIt)
 {
-    fs::create_directory(folder.path / "doc.qcf");
-    EXPECT_EQ(file.Save((folder.path / "doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
+    fs::create_directory(folder.Path("doc.qcf"));
+    EXPECT_EQ(file.Save(folder.Path("doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
     ExpectOneBox(Code::kFileOpen);
-    EXPECT_TRUE(fs::is_directory(folder.path / "doc.qcf"));
+    EXPECT_TRUE(fs::is_directory(folder.Path("doc.qcf")));
     EXPECT_EQ(FolderEntries().size(), 1u);
 }
 
@@ -357,7 +329,7 @@ private:
 
 TEST_F(QcfFileTest, FailedWriteLeavesThePreviousFileWhole)
 {
-    const std::string path = Write("doc.qcf", "previous content\n");
+    const std::string path = folder.Write("doc.qcf", "previous content\n").string();
     int code = Code::kOk;
     {
         FileSizeLimit limit(4096);
@@ -365,17 +337,17 @@ TEST_F(QcfFileTest, FailedWriteLeavesThePreviousFileWhole)
     }
     EXPECT_EQ(code, Code::kFileAccess);
     ExpectOneBox(Code::kFileAccess);
-    EXPECT_EQ(ReadAll(path), "previous content\n");
+    EXPECT_EQ(ReadFileBytes(path), "previous content\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"}) << "the unfinished file must be gone";
 }
 
 TEST_F(QcfFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions)
 {
-    const std::string path = Write("doc.qcf", "previous content\n");
+    const std::string path = folder.Write("doc.qcf", "previous content\n").string();
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     const CloneRange ranges[] = {{0x0000, 0x000F}};
     ASSERT_EQ(file.Save(path, ranges), Code::kOk);
-    EXPECT_EQ(SplitLines(ReadAll(path)).size(), 4u);
+    EXPECT_EQ(SplitLines(ReadFileBytes(path)).size(), 4u);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"});
 }
