@@ -1,9 +1,14 @@
 // The template images: the model words and checks they are loaded with, the
 // shipped files, and the tool that generates them from tools/template_image.txt.
 #include "foundation/cmcGTex.h"
+#include "foundation/cmcEvMan.h"
+#include "image/ListLayout.h"
+#include "image/ModelData.h"
 #include "image/ModelIdentity.h"
+#include "image/datCh.h"
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
@@ -53,6 +58,17 @@ protected:
     void TearDown() override { gGTex = previous_; }
 
     std::string InitialFile(int modelType) { return overlay.GetLine("GI_App_InitialFile", modelType); }
+
+    // The shipped template of a model type, loaded with the program's checks.
+    cmcEeprom LoadTemplate(int modelType)
+    {
+        cmcEeprom image(cmcEeprom::kImageSize);
+        cmcQcfFile file;
+        file.AttachImage(image);
+        PrepareModelFile(file, modelType);
+        EXPECT_EQ(file.Load((kData / InitialFile(modelType)).string(), MakeCloneRanges(3)), cmcQcfFile::kOk);
+        return image;
+    }
 
     cmcGTex overlay;
     testing_support::ScriptedPrompter prompter;
@@ -113,6 +129,33 @@ TEST_F(TemplateImageTest, EveryModelTypeLoadsItsTemplateAsTheProgramDoes)
                                    [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); }))
                 << field.what;
         }
+    }
+}
+
+TEST_F(TemplateImageTest, EveryListEntryOfTheTemplatesIsBlank)
+{
+    // The templates are the source of blank rows: every entry must load as unused, and
+    // storing it back must not change a byte, or a new row would carry stray data.
+    testing_support::ManualScheduler scheduler;
+    cmcEvMan bus;
+    for (int type : {0, 1, 3}) {
+        SCOPED_TRACE("model type " + std::to_string(type));
+        cmcEeprom image = LoadTemplate(type);
+        const cmcEeprom loaded = image;
+        ModelData model(image, image, bus);
+        model.SetModelType(type);
+        for (const ListLayout& layout : ListLayouts()) {
+            if (layout.kind == kListMembership)
+                continue;
+            for (int index = 0; index < layout.entries; ++index) {
+                datCh record(model, &image);
+                record.LoadAt(layout.kind, index);
+                ASSERT_EQ(record.Used, 0) << "kind " << layout.kind << " entry " << index;
+                ASSERT_FALSE(record.HasData) << "kind " << layout.kind << " entry " << index;
+                record.StoreAt(layout.kind, index);
+            }
+        }
+        EXPECT_TRUE(image.Equals(loaded));
     }
 }
 
