@@ -1,6 +1,6 @@
 #include "image/ListLayout.h"
 
-#include "image/ListVocabulary.h"
+#include "foundation/CellIds.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "image/TableFlags.h"
 
-#include "image/ListVocabulary.h"
+#include "foundation/CellIds.h"
 #include "image/cmcEeprom.h"
 
 #include <algorithm>

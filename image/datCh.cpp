@@ -5,7 +5,7 @@
 #include "image/ListContext.h"
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
-#include "image/ListVocabulary.h"
+#include "foundation/CellIds.h"
 #include "image/cmcClipCh.h"
 #include "image/cmcEeprom.h"
 

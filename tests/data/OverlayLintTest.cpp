@@ -1,5 +1,8 @@
 // Checks the shipped overlays against the rules the program relies on at run time:
 // a fault here would otherwise end the program with the fatal text-table box.
+#include "foundation/CellIds.h"
+#include "cells/cmcCellObj.h"
+#include "cells/cmcFCache.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
@@ -9,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -74,6 +79,91 @@ bool HasKey(cmcGTex& table, const std::string& key)
     }
 }
 
+// One value of a key that holds cell markup.
+struct MarkupLine {
+    std::string key;
+    std::string markup;
+};
+
+bool IsSelectionListCells(const std::string& key)
+{
+    return key.starts_with("GI_Sheet_Sel_") && key.ends_with("_Cells");
+}
+
+// The cell markup a value holds, if any: every value of a "_Cells" key but the
+// directive lines, value 0 of a "_BasicCell" key and of a cell model (format
+// characters only), and a "_Body" line from its first "+" (menus and trees; tool-bar
+// lines have none).
+std::optional<std::string> CellMarkupOf(const std::string& key, int n, const std::string& value)
+{
+    if (key.ends_with("_Cells"))
+        return value.starts_with(':') ? std::nullopt : std::optional(value);
+    if (key.ends_with("_BasicCell"))
+        return n == 0 ? std::optional(value) : std::nullopt;
+    if (key.starts_with("CellModel_"))
+        return n == 0 ? std::optional("{" + value + "}") : std::nullopt;
+    if (key.ends_with("_Body")) {
+        const size_t plus = value.find('+');
+        return plus == std::string::npos ? value : value.substr(plus + 1);
+    }
+    return std::nullopt;
+}
+
+// The cell markup of an overlay; a key's values end at the next line that begins with "#".
+std::vector<MarkupLine> CellMarkupLines(const std::vector<std::string>& lines)
+{
+    std::vector<MarkupLine> markup;
+    std::string key;
+    int n = 0;
+    for (const auto& line : lines) {
+        if (line.starts_with('#')) {
+            key = IsKeyLine(line) ? line.substr(1) : std::string();
+            n = 0;
+        } else if (!key.empty()) {
+            if (auto text = CellMarkupOf(key, n++, line))
+                markup.push_back({key, std::move(*text)});
+        }
+    }
+    return markup;
+}
+
+// The labels that the cells of a selection list's lines carry as list ids.
+std::set<int32_t> SelectionListLabels(const std::vector<MarkupLine>& lines, const std::string& cellsKey)
+{
+    static const std::set<int32_t> kListLabels = {Flex0, FlexMark, Flex_Language_ChNo, FlexRefCh, FlexRefChW};
+    std::set<int32_t> labels;
+    for (const auto& line : lines) {
+        if (line.key != cellsKey)
+            continue;
+        ChannelVariables scratch{};
+        std::string_view rest = line.markup;
+        do {
+            cmcCellObj cell;
+            rest = cell.Parse(rest, &scratch);
+            if (kListLabels.contains(cell.Label))
+                labels.insert(cell.Label);
+        } while (!rest.empty());
+    }
+    return labels;
+}
+
+// Each overlay file as its own main text table, for the cell models and lists it holds.
+class OverlayAsMainTable {
+public:
+    explicit OverlayAsMainTable(const fs::path& file) : previous_(gGTex)
+    {
+        table_.Open(file.string());
+        gGTex = &table_;
+    }
+    ~OverlayAsMainTable() { gGTex = previous_; }
+    OverlayAsMainTable(const OverlayAsMainTable&) = delete;
+    OverlayAsMainTable& operator=(const OverlayAsMainTable&) = delete;
+
+private:
+    cmcGTex table_;
+    cmcGTex* previous_;
+};
+
 } // namespace
 
 TEST(OverlayLint, EveryFileFollowsTheFormatRules)
@@ -119,5 +209,56 @@ TEST(OverlayLint, EveryKeyTheSourcesLookUpExists)
         for (const auto& key : keys)
             EXPECT_TRUE(HasKey(languageTable, key) || HasKey(base, key)) << "missing key " << key;
         EXPECT_TRUE(HasKey(helpTable, "GI_Help_Main"));
+    }
+}
+
+TEST(OverlayLint, EveryCellMarkupParsesStrictly)
+{
+    for (const auto& file : OverlayFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        for (const auto& line : CellMarkupLines(Lines(ReadFileBytes(file)))) {
+            SCOPED_TRACE(line.key + ": " + line.markup);
+            ChannelVariables variables{};
+            CellMarkupProblems problems;
+            std::string_view rest = line.markup;
+            do {
+                cmcCellObj cell;
+                rest = cell.ParseStrict(rest, &variables, nullptr, problems);
+            } while (!rest.empty());
+            for (const auto& problem : problems)
+                ADD_FAILURE() << problem;
+        }
+    }
+}
+
+TEST(OverlayLint, EverySelectionListLoadsWithItems)
+{
+    for (const auto& file : OverlayFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        const auto lines = CellMarkupLines(Lines(ReadFileBytes(file)));
+        std::set<std::string> cellsKeys;
+        for (const auto& line : lines) {
+            if (!IsSelectionListCells(line.key))
+                continue;
+            cellsKeys.insert(line.key);
+            // The cache parses a list without the sheet's variables or basic cell.
+            EXPECT_EQ(line.markup.find("@ch"), std::string::npos) << line.key << ": " << line.markup;
+        }
+        for (const auto& cellsKey : cellsKeys) {
+            SCOPED_TRACE(cellsKey);
+            const std::string key = cellsKey.substr(0, cellsKey.size() - std::string_view("_Cells").size());
+            const auto labels = SelectionListLabels(lines, cellsKey);
+            EXPECT_FALSE(labels.empty()) << "no item states a list label";
+            for (const int32_t label : labels) {
+                cmcFCache cache;
+                cache.Load(key, label);
+                int32_t first = 0;
+                EXPECT_TRUE(cache.StepValue(key, label, first, +1, first)) << "list " << label << " is empty";
+            }
+        }
     }
 }

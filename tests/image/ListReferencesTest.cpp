@@ -3,7 +3,7 @@
 #include "tests/image/ListFixture.h"
 
 #include "image/ListLayout.h"
-#include "image/ListVocabulary.h"
+#include "foundation/CellIds.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 #include "tests/image/ListFixture.h"
 
 #include "image/AddressIdCache.h"
-#include "image/ListVocabulary.h"
+#include "foundation/CellIds.h"
 
 using namespace list_tests;
 

@@ -1,0 +1,53 @@
+#pragma once
+#include "cells/cmcCellCapsule.h"
+
+#include <optional>
+#include <string>
+
+class CellCaseTable;
+class CellPopups;
+class ModelData;
+class cmcClipCh;
+class cmcEeprom;
+class datCh;
+
+// What the cell procedure needs of the application: the model's data and the
+// controller's commands. The main controller implements it; tests use a fake. The
+// cell procedure and the value editors reach it as the current host.
+class CellHost {
+public:
+    virtual ~CellHost() = default;
+
+    // The images, the option and row-flag bytes and the event bus.
+    virtual ModelData& Model() = 0;
+    // The controller's channel clipboard (copy and paste of list rows).
+    virtual cmcClipCh& ClipCh() = 0;
+    // The label cases.
+    virtual const CellCaseTable& Cases() = 0;
+    virtual CellPopups& Popups() = 0;
+
+    // (Re)starts the delayed warning re-check; every cell change calls it.
+    virtual void ScheduleRecheck() = 0;
+    // Marks the document modified when the current image differs from the last-saved
+    // one; answers whether it is modified.
+    virtual bool IsModified() = 0;
+    // The model's hook after list rows of the image changed.
+    virtual void NotifyImageLoaded(cmcEeprom& image) = 0;
+    // Runs the list row command named by the capsule's pop-up command (copy, paste,
+    // move up or down, clear, delete, insert, select or deselect a block) on the rows
+    // first..last of the record's list; `bank` goes with the row events.
+    virtual void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) = 0;
+
+    // The help context of the capsule's cell; 0 for none.
+    virtual int GetHelpIds(const cmcCellCapsule& capsule) = 0;
+    // Shows a context of the help file (named relative to the program's data folder)
+    // in a pop-up beside the cell's rectangle.
+    virtual void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) = 0;
+    // The 16-byte serial-number field of the radio information last received.
+    virtual std::string SerialNumberField() = 0;
+};
+
+// The host every cell runs against; none installed is fatal.
+CellHost& CurrentCellHost();
+// Installs a host (nullptr for none); answers the previous one.
+CellHost* SetCellHost(CellHost* host);

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class cmcCellCapsule;
+
+// A bit set of the numbers first..last (at most 25 numbers) as the flag-bit window edits
+// it: left-aligned, the number `first` at bit 25 and first + p at bit 25 - p. A set of
+// at most 8 numbers is a byte read from its most significant bit down (`first` is bit 7
+// of the value); a larger one has `first` at bit count - 1 and `last` at bit 0.
+uint32_t BitsToPattern(uint32_t value, int first, int last);
+// The value back from a pattern; bits outside the number range come back 0.
+uint32_t PatternToBits(uint32_t pattern, int first, int last);
+
+// Edits a bit set in the flag-bit window only (with the model's locking rules), for
+// cells whose bits have no key of their own. Enter, Space and Backspace open the window
+// on the capsule (editor request 1); when the window answers (edit mode 2, the pattern
+// in decimal as the typed text) the value takes the answer, the key is cleared and the
+// answer is 1 (changed). Writes no display text. `mode` names the window's headings.
+int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
+                      const std::string& titleKey, int& editorRequest);

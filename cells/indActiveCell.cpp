@@ -1,0 +1,308 @@
+#include "cells/indActiveCell.h"
+
+#include "cells/CellCaseTable.h"
+#include "cells/CellHost.h"
+#include "cells/CellVocabulary.h"
+#include "cells/EditCellBitsPopup.h"
+#include "cells/SerialNumberText.h"
+#include "cells/cmcCellObj.h"
+#include "image/ListLayout.h"
+#include "image/ModelData.h"
+#include "image/cmcClipCh.h"
+
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "platform/Clipboard.h"
+#include "platform/Prompter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ranges>
+
+namespace {
+
+constexpr uint8_t kFactoryLocked = 0x08; // bit of a table or row flag
+constexpr int32_t kNetworkChannelsLast = 4999;
+constexpr int32_t kNoFieldNumber = 0x7FFFFFFF;
+constexpr int kRightsHeadings = 6; // the bit window's headings B7 .. B0
+constexpr uint32_t kStatusYellow = 0x00FFFF;
+constexpr uint32_t kStatusDarkRed = 0x000080;
+
+// The record lists whose empty rows are entered through one cell: typing into any other
+// cell of an empty row goes to that cell.
+struct EmptyRowEntry {
+    int32_t category;
+    int32_t target;
+};
+constexpr EmptyRowEntry kEmptyRowEntries[] = {
+    {CT_ChannelList, CL_ChL_FreqR},      {CT_AddressList, CL_AddrL_Name},   {CT_NetworkList, CL_NetL_Name},
+    {CT_PhoneLinkList, CL_PhoneLinkL_Id}, {CT_ProfileList, CL_ProfileL_Id}, {CT_AleSelfIndId, CL_Ale_SelfId_Id},
+    {CT_AleCallIndId, CL_Ale_CallId_Id},
+};
+
+bool IsTypedOrShow(int32_t command) { return command >= kCommandShow && command <= 127; }
+
+// A call outside any sheet: the capsule holds only the cell and the command.
+int RunAlone(cmcCellCapsule& capsule, cmcCellObj* cell, int32_t command)
+{
+    capsule.Cell = cell;
+    capsule.Command = command;
+    return indActiveCell::Proc(capsule, 0);
+}
+
+} // namespace
+
+int indActiveCell::Proc(cmcCellCapsule& capsule, int notify)
+{
+    if (!capsule.Cell)
+        return 0;
+    indActiveCell call(CurrentCellHost(), capsule);
+    return call.Run(notify);
+}
+
+indActiveCell::indActiveCell(CellHost& host, cmcCellCapsule& capsule)
+    : host_(host), capsule_(capsule), record_(host.Model(), &host.Model().CurrentImage())
+{
+}
+
+int indActiveCell::Run(int notify)
+{
+    Prologue();
+    PopupCommand();
+    CategoryPrePhase();
+    if (!Handled)
+        Dispatch();
+    return Epilogue(notify);
+}
+
+void indActiveCell::Prologue()
+{
+    const cmcCellObj& cell = Cell();
+    List = ListOfCategory(cell.Category);
+    Category = cell.Category;
+    Label = cell.Label;
+    Index = cell.Index;
+    cmcEvMan& bus = host_.Model().Bus();
+    Bank = CurrentBankRange(bus);
+    Bank2 = CurrentBank2Range(bus);
+    OutOfBank = Index > Bank.last || Bank.count == 0;
+
+    capsule_.DisplayText.clear();
+    capsule_.Flags &= static_cast<uint8_t>(~(kCapsuleWarning | kCapsuleError));
+    if (List != 0)
+        record_.LoadAt(List, Index);
+    capsule_.JumpCategory = Category;
+    capsule_.JumpLabel = Label;
+    capsule_.JumpIndex = Index;
+    if (capsule_.Command == kCommandDoubleClick)
+        capsule_.Command = kCommandEnter;
+    if (capsule_.Command < 0) { // a non-ASCII character: the in-place editor's text, never a key
+        capsule_.Command = kCommandShow;
+        Handled = true;
+    }
+}
+
+void indActiveCell::PopupCommand()
+{
+    switch (capsule_.PopupCommand) {
+    case CL_PMenu_Edit:
+        capsule_.Command = kCommandEnter;
+        capsule_.PopupCommand = 0;
+        break;
+    case CL_PMenu_Copy:
+    case CL_PMenu_Paste:
+    case CL_PMenu_CarryUp:
+    case CL_PMenu_CarryDown:
+    case CL_PMenu_Clear:
+    case CL_PMenu_Delete:
+    case CL_PMenu_Insert:
+    case CL_PMenu_AllSelect:
+    case CL_PMenu_AllDeselect: RowCommand(); break;
+    case CL_PMenu_Help: ShowHelp(); break;
+    case CL_PMenu_WinCopy: CopySerialNumber(); break;
+    case CL_PMenu_Rights_Field:
+    case CL_PMenu_Rights_Entry:
+    case CL_PMenu_Rights_ListAll: EditRights(); break;
+    default: break; // none, Sort and unknown items: the cell's own case runs
+    }
+}
+
+void indActiveCell::RowCommand()
+{
+    int first = GetListFirst(List);
+    int last = GetListLast(List);
+    if (Category == CT_NetworkChannels)
+        last = kNetworkChannelsLast;
+    if (Category == CT_Mch || Category == CT_Mch_Check) {
+        first = Bank.first;
+        last = Bank.last;
+    }
+    const int32_t command = capsule_.PopupCommand;
+    if (command == CL_PMenu_Copy || command == CL_PMenu_Paste || command == CL_PMenu_Clear) {
+        const RowSpan rows = CheckedRows(first, last);
+        if (IsFactoryLocked(rows, first, last)) {
+            RefuseRows(rows);
+            return;
+        }
+    }
+    host_.ChListEditCommand(capsule_, record_, first, last, Bank.bank);
+    Handled = true;
+    host_.NotifyImageLoaded(host_.Model().CurrentImage());
+}
+
+indActiveCell::RowSpan indActiveCell::CheckedRows(int first, int last)
+{
+    if (capsule_.PopupCommand == CL_PMenu_Paste) {
+        const int count = std::min(host_.ClipCh().Count(), last - Index + 1);
+        const int lo = std::max(Index, first);
+        return {lo, std::min(lo + count - 1, last)};
+    }
+    const bool given = (capsule_.Range.Flags & kRangeGiven) != 0;
+    return {std::max(given ? capsule_.Range.First : Index, first), std::min(given ? capsule_.Range.Last : Index, last)};
+}
+
+bool indActiveCell::IsFactoryLocked(const RowSpan& rows, int first, int last)
+{
+    ModelData& model = host_.Model();
+    if (model.GetOwnTableFlag(Category) & kFactoryLocked)
+        return true;
+    if (Index < first || Index > last || rows.lo > rows.hi)
+        return false;
+    return std::ranges::any_of(std::views::iota(rows.lo, rows.hi + 1),
+                               [&](int row) { return (model.GetOwnRowFlag(Category, row) & kFactoryLocked) != 0; });
+}
+
+void indActiveCell::RefuseRows(const RowSpan& rows)
+{
+    platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"),
+                                           GetGtexMessage(*gGTex, "GI_AppMess_ChErr_FactoryLocked"),
+                                           platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+    // The sheet marks the refused rows.
+    capsule_.Range.Flags |= kRangeRefused;
+    capsule_.Range.First = rows.lo;
+    capsule_.Range.Last = rows.hi;
+}
+
+void indActiveCell::ShowHelp()
+{
+    host_.ShowHelpPopup(gGTex->GetLine("GI_Sys_MyHelpFile", 0), host_.GetHelpIds(capsule_), capsule_.Rect);
+}
+
+void indActiveCell::CopySerialNumber()
+{
+    if (Label != CL_CloneInfo_Esn)
+        return;
+    if (const auto text = FormatSerialNumber(host_.SerialNumberField()))
+        platform::CurrentClipboard().SetText(*text);
+}
+
+void indActiveCell::EditRights()
+{
+    capsule_.Command = kCommandEnter;
+    Handled = true;
+    ModelData& model = host_.Model();
+    const int32_t command = capsule_.PopupCommand;
+    const int32_t field = CellFieldNumber(Cell().Param);
+    uint32_t value = command == CL_PMenu_Rights_Field   ? model.GetTableFlag(Category, field)
+                     : command == CL_PMenu_Rights_Entry ? model.GetOwnRowFlag(Category, Index)
+                                                        : model.GetOwnTableFlag(Category);
+    if (!EditCellBitsPopup(capsule_, value, 1, 8, kRightsHeadings, "GI_Sheet_Win_AccessRights", Result))
+        return;
+    const auto flags = static_cast<uint8_t>(value);
+    cmcEvMan& bus = model.Bus();
+    if (command == CL_PMenu_Rights_Entry) {
+        model.SetOwnRowFlag(Category, Index, flags);
+        if (List == kListNone)
+            bus.Send(EV_RefreshCategory, 0, Category);
+        else
+            bus.Post(EV_RefreshIndex, 0, Index);
+        return;
+    }
+    if (command == CL_PMenu_Rights_Field)
+        model.SetTableFlag(Category, field, flags);
+    else
+        model.SetOwnTableFlag(Category, flags);
+    if (command == CL_PMenu_Rights_Field && List != kListMembership) {
+        bus.Send(EV_RefreshLabel, 0, CL_AR_Item);
+        bus.Post(EV_RefreshLabel, 0, Label);
+    } else {
+        bus.Send(EV_RepaintChannelList);
+        bus.Post(EV_RefreshAllCells);
+    }
+}
+
+void indActiveCell::CategoryPrePhase()
+{
+    if (Category == CT_PopupMenu) {
+        // The item cases work on the entry under the menu.
+        const cmcCellCapsule* owner = capsule_.OwnerCapsule;
+        if (owner && owner->Cell) {
+            List = ListOfCategory(owner->Cell->Category);
+            Index = owner->Cell->Index;
+            record_.LoadAt(List, Index);
+        }
+        return;
+    }
+    const auto* entry = std::ranges::find(kEmptyRowEntries, Category, &EmptyRowEntry::category);
+    if (entry != std::end(kEmptyRowEntries))
+        RedirectEmptyRow(entry->target);
+}
+
+void indActiveCell::RedirectEmptyRow(int32_t target)
+{
+    if (Label == CL_AR_ChNo || Label == CL_AR_Item || Handled || record_.HasData || !IsTypedOrShow(capsule_.Command))
+        return;
+    capsule_.DisplayText.clear();
+    if (Label == target)
+        return;
+    capsule_.JumpLabel = target;
+    capsule_.JumpRequest = 1;
+    capsule_.ForwardKey = capsule_.Command;
+    Handled = true;
+}
+
+void indActiveCell::Dispatch()
+{
+    if (const CellCaseTable::Case* labelCase = host_.Cases().Find(Label))
+        (*labelCase)(*this);
+    else if (CellLabelGroupOf(Label) != CellLabelGroup::Inert)
+        capsule_.DisplayText = std::to_string(Label) + " *Yet*";
+}
+
+int indActiveCell::Epilogue(int notify)
+{
+    if (record_.changed)
+        ChangeMask |= 8;
+    if (notify && ChangeMask && capsule_.OnChange)
+        capsule_.OnChange(capsule_, ChangeMask);
+    if (capsule_.Command || capsule_.EditMode || capsule_.PopupCommand) {
+        host_.ScheduleRecheck();
+        host_.IsModified();
+    }
+    if (Refused)
+        host_.Model().Bus().PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed,
+                                         gGTex->GetText("GI_Botttom_EditRestrected"));
+    return Result;
+}
+
+int32_t CellFieldNumber(std::string_view param)
+{
+    int32_t number = 0;
+    const char* end = param.data() + param.size();
+    const auto [next, error] = std::from_chars(param.data(), end, number);
+    return error == std::errc() && next == end ? number : kNoFieldNumber;
+}
+
+int RunCellProc(cmcCellObj* cell, int32_t command)
+{
+    cmcCellCapsule capsule;
+    return RunAlone(capsule, cell, command);
+}
+
+std::string CellDisplayText(cmcCellObj* cell, int32_t command)
+{
+    cmcCellCapsule capsule;
+    RunAlone(capsule, cell, command);
+    return capsule.DisplayText;
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "cells/BankRanges.h"
+#include "cells/cmcCellCapsule.h"
+#include "image/datCh.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CellHost;
+class cmcCellObj;
+
+// The cell procedure: every cell of every sheet, menu, tool bar and tree runs through
+// Proc. One call is one indActiveCell: it loads the list entry the cell shows, carries
+// out pop-up menu commands on rows and access rights, sends typing in an empty list row
+// to the row's first cell, runs the case of the cell's label (CellCaseTable) and then
+// reports the changes. The label cases read and write the call's state below.
+//
+// Nothing outlives a call, so a case that opens a modal window may see further calls
+// (repaints, bus events) run inside it; it must not keep pointers into the image across
+// such a window.
+class indActiveCell {
+public:
+    // Runs one cell event and answers what the caller does next: 0 nothing, 1 clear
+    // the sheet's marks, 2 open the in-place editor with the capsule's display text and
+    // selection. With `notify` set, the capsule's change callback gets the change mask;
+    // sheets pass 1 for commands, and 0 while painting so a painted cell is not
+    // invalidated again. A capsule without a cell answers 0. A negative command (a
+    // non-ASCII character typed) does nothing. For showing a cell (command 0) the frame
+    // changes nothing and posts nothing, and the label cases keep it so.
+    static int Proc(cmcCellCapsule& capsule, int notify);
+
+    indActiveCell(const indActiveCell&) = delete;
+    indActiveCell& operator=(const indActiveCell&) = delete;
+
+    CellHost& Host() const { return host_; }
+    cmcCellCapsule& Capsule() const { return capsule_; }
+    cmcCellObj& Cell() const { return *capsule_.Cell; }
+    // The entry of (List, Index) on the current image; a cleared record without a list.
+    datCh& Record() { return record_; }
+
+    int32_t List = 0; // the list the cell's category shows, 0 for none
+    int32_t Category = 0;
+    int32_t Label = 0;
+    int32_t Index = 0;
+    CellBankRange Bank;  // the bank of the open bank sheet
+    CellBankRange Bank2; // the second bank family's
+    bool OutOfBank = false; // Index lies after the bank, or the bank has no channels
+    int Result = 0;         // Proc's answer
+    // The sheet's redraw kinds of the change: 1 the cell, 4 its label, 8 its index,
+    // 32 every cell. A stored record adds 8.
+    int ChangeMask = 1;
+    bool Handled = false; // the frame has done the call's work; no case runs
+    // An editor refused a key because the cell is not editable; the status line says so.
+    bool Refused = false;
+
+private:
+    indActiveCell(CellHost& host, cmcCellCapsule& capsule);
+
+    int Run(int notify);
+    void Prologue();
+    void PopupCommand();
+    // The rows a copy, paste or clear is checked on.
+    struct RowSpan {
+        int lo;
+        int hi;
+    };
+
+    void RowCommand();
+    RowSpan CheckedRows(int first, int last);
+    bool IsFactoryLocked(const RowSpan& rows, int first, int last);
+    void RefuseRows(const RowSpan& rows);
+    void ShowHelp();
+    void CopySerialNumber();
+    void EditRights();
+    void CategoryPrePhase();
+    void RedirectEmptyRow(int32_t target);
+    void Dispatch();
+    int Epilogue(int notify);
+
+    CellHost& host_;
+    cmcCellCapsule& capsule_;
+    datCh record_;
+};
+
+// The field number a cell's parameter text names (the rights of single fields);
+// 0x7FFFFFFF when the text is not a decimal number.
+int32_t CellFieldNumber(std::string_view param);
+
+// Runs a cell with a command outside any sheet (notify 0): Proc's answer, 0 without a cell.
+int RunCellProc(cmcCellObj* cell, int32_t command);
+// The same, answering the cell's display text ("" without a cell).
+std::string CellDisplayText(cmcCellObj* cell, int32_t command);

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The desktop's clipboard, for plain text. The program's clipboard is the GUI
+// library's; tests keep the text in memory.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // Replaces the clipboard's content with `text` (bytes of the image's Latin-1 texts).
+    virtual void SetText(const std::string& text) = 0;
+};
+
+// The clipboard every core component uses. Without one installed, texts are dropped.
+Clipboard& CurrentClipboard();
+void SetClipboard(Clipboard* clipboard);
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#include "tests/support/FakeCellHost.h"
+
+#include "image/datCh.h"
+
+namespace testing_support {
+
+FakeCellHost::FakeCellHost() : previous_(SetCellHost(this)) {}
+FakeCellHost::~FakeCellHost() { SetCellHost(previous_); }
+
+bool FakeCellHost::IsModified()
+{
+    ++modifiedQueries;
+    return modified;
+}
+
+void FakeCellHost::NotifyImageLoaded(cmcEeprom& image) { imagesLoaded.push_back(&image); }
+
+void FakeCellHost::ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank)
+{
+    rowCommands.push_back({capsule.PopupCommand, record.index, first, last, bank});
+}
+
+void FakeCellHost::ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect)
+{
+    helpPopups.push_back({helpFile, contextId, rect});
+}
+
+} // namespace testing_support

@@ -1,0 +1,80 @@
+#pragma once
+#include "cells/CellCaseTable.h"
+#include "cells/CellHost.h"
+#include "image/ModelData.h"
+#include "image/cmcClipCh.h"
+#include "image/cmcEeprom.h"
+#include "tests/support/BlankImage.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/RecordingCellPopups.h"
+
+#include "foundation/cmcEvMan.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The application as the cell procedure sees it: blank images of model type 0, the
+// model's data over them, a bus on a manual scheduler, an empty case table to register
+// cases in, and a record of every controller command asked for. While alive it is the
+// current cell host (and its scheduler the current scheduler and clock).
+class FakeCellHost final : public CellHost {
+public:
+    struct RowCommand {
+        int32_t popupCommand;
+        int32_t index; // the record's index
+        int first;
+        int last;
+        int bank;
+    };
+    struct HelpPopup {
+        std::string helpFile;
+        int contextId;
+        std::optional<CellRect> rect;
+    };
+
+    FakeCellHost();
+    ~FakeCellHost() override;
+    FakeCellHost(const FakeCellHost&) = delete;
+    FakeCellHost& operator=(const FakeCellHost&) = delete;
+
+    ModelData& Model() override { return model; }
+    cmcClipCh& ClipCh() override { return clipCh; }
+    const CellCaseTable& Cases() override { return cases; }
+    CellPopups& Popups() override { return popups; }
+    void ScheduleRecheck() override { ++recheckCount; }
+    bool IsModified() override;
+    void NotifyImageLoaded(cmcEeprom& image) override;
+    void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
+    int GetHelpIds(const cmcCellCapsule&) override { return helpContextId; }
+    void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
+    std::string SerialNumberField() override { return serialNumberField; }
+
+    ManualScheduler scheduler; // the bus's pump runs on it
+    cmcEvMan bus;
+    cmcEeprom current = MakeBlankImage(0);
+    cmcEeprom templateImage = MakeBlankImage(0);
+    ModelData model{current, templateImage, bus};
+    cmcClipCh clipCh{model};
+    CellCaseTable cases;
+    RecordingCellPopups popups;
+
+    // Answers.
+    int helpContextId = 0;
+    std::string serialNumberField;
+    bool modified = false;
+
+    // What was asked.
+    int recheckCount = 0;
+    int modifiedQueries = 0;
+    std::vector<const cmcEeprom*> imagesLoaded; // NotifyImageLoaded's images
+    std::vector<RowCommand> rowCommands;
+    std::vector<HelpPopup> helpPopups;
+
+private:
+    CellHost* previous_;
+};
+
+} // namespace testing_support

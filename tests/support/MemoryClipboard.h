@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Clipboard.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Keeps every text put on the clipboard, in order. While alive it is the current clipboard.
+class MemoryClipboard final : public platform::Clipboard {
+public:
+    MemoryClipboard();
+    ~MemoryClipboard() override;
+    MemoryClipboard(const MemoryClipboard&) = delete;
+    MemoryClipboard& operator=(const MemoryClipboard&) = delete;
+
+    void SetText(const std::string& text) override { texts.push_back(text); }
+
+    std::vector<std::string> texts;
+
+private:
+    platform::Clipboard* previous_;
+};
+
+} // namespace testing_support
