@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/TForm1.h"
 #include "app/TForm_Opening.h"
+#include "clone/ComPortResolver.h"
 #include "foundation/CodePage.h"
 #include "foundation/Fatal.h"
 #include "foundation/OverlayFiles.h"
@@ -72,6 +73,9 @@ ProgramFrame::ProgramFrame() = default;
 
 ProgramFrame::~ProgramFrame()
 {
+    SetPortResolver(nullptr);
+    ports_.reset();
+    portSettings_.reset();
     evMan_.reset();
     gEvMan = nullptr;
     help_.reset();
@@ -116,6 +120,11 @@ int ProgramFrame::Run(Application& app)
     OpenTextTables(dataDir, gEnviron->Language, *gBaseGTex, *gGTex, *gHelpGTex);
     frame.evMan_ = std::make_unique<cmcEvMan>();
     gEvMan = frame.evMan_.get();
+    // The "Ports" map of the settings file, read as the user last saved it.
+    frame.portSettings_ = std::make_unique<platform::IniSettingsStore>(platform::DefaultUserSettingsPath(),
+                                                                      platform::IniSettingsStore::Mode::ReadOnly);
+    frame.ports_ = std::make_unique<ComPortResolver>(ComPortResolver::Sources{std::nullopt, frame.portSettings_.get()});
+    SetPortResolver(frame.ports_.get());
 
     try {
         QApplication::setApplicationDisplayName(QString::fromStdString(gGTex->GetLine("GI_Sys_AppTitle", 0)));
@@ -125,8 +134,9 @@ int ProgramFrame::Run(Application& app)
         }
         TForm1 form;
         form.show();
-        alert.Listen([&form] { form.Alert(); });
+        // Ready for a signal before a second instance (or a script) can find us.
         platform::TerminationSignals termination([] { QApplication::closeAllWindows(); });
+        alert.Listen([&form] { form.Alert(); });
         app.exec();
     } catch (const std::exception& e) {
         Application::ShowException(e.what());

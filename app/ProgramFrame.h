@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
 
+namespace platform { class SettingsStore; }
+
 class Application;
+class ComPortResolver;
 class cmcEvMan;
 class cmcGTex;
 class cmcHelpGTex;
@@ -26,4 +29,6 @@ private:
     std::unique_ptr<cmcGTex> base_;
     std::unique_ptr<cmcHelpGTex> help_;
     std::unique_ptr<cmcEvMan> evMan_;
+    std::unique_ptr<platform::SettingsStore> portSettings_;
+    std::unique_ptr<ComPortResolver> ports_;
 };

@@ -1,8 +1,11 @@
 #include "cells/EditCellBitsPopup.h"
 
+#include "cells/CellEditor.h"
 #include "cells/CellHost.h"
 #include "cells/CellPopups.h"
 #include "cells/cmcCellCapsule.h"
+
+#include "foundation/Fatal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,19 +13,13 @@
 namespace {
 
 constexpr int kMaxNumbers = 25;
+constexpr int kTickDisplay = 1; // the window draws ticks, not letters
 
 int Count(int first, int last) { return std::clamp(last - first + 1, 1, kMaxNumbers); }
 
 int Shift(int count) { return count <= 8 ? 18 : 26 - count; }
 
 uint32_t PositionMask(int count) { return ((1u << count) - 1) << (26 - count); }
-
-bool ReadPattern(const std::string& text, uint32_t& pattern)
-{
-    const char* end = text.data() + text.size();
-    const auto [next, error] = std::from_chars(text.data(), end, pattern);
-    return error == std::errc() && next == end;
-}
 
 } // namespace
 
@@ -38,21 +35,42 @@ uint32_t PatternToBits(uint32_t pattern, int first, int last)
     return (pattern & PositionMask(count)) >> Shift(count);
 }
 
+void CheckBitCount(int first, int last, int fieldBits)
+{
+    const int64_t count = int64_t{last} - first + 1;
+    if (count < 1 || count > std::min(kMaxNumbers, fieldBits))
+        Fatal("The bit set " + std::to_string(first) + ".." + std::to_string(last) + " does not fit a field of " +
+              std::to_string(fieldBits) + " bits.");
+}
+
+bool ReadPatternAnswer(const std::string& text, uint32_t& pattern)
+{
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data(), end, pattern);
+    return error == std::errc() && next == end;
+}
+
+void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,
+                        const std::string& titleKey, bool modelRules, int& editorRequest)
+{
+    CurrentCellHost().Popups().OpenFlagBits({capsule, pattern, first, last, mode, kTickDisplay, titleKey, modelRules});
+    editorRequest = kEditorPopup;
+}
+
 int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
                       const std::string& titleKey, int& editorRequest)
 {
+    CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);
     int changed = 0;
-    if (capsule.EditMode == 2) { // the window's answer, never a key
+    if (capsule.EditMode == kEditModeAnswer) { // the window's answer, never a key
         capsule.Command = kCommandShow;
-        changed = ReadPattern(capsule.TypedText, pattern) ? 1 : 0;
+        changed = ReadPatternAnswer(capsule.TypedText, pattern) ? 1 : 0;
     }
     if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
         capsule.Command = kCommandEnter;
-    if (capsule.Command == kCommandEnter) {
-        CurrentCellHost().Popups().OpenFlagBits({capsule, pattern, first, last, mode, 1, titleKey, true});
-        editorRequest = 1;
-    }
+    if (capsule.Command == kCommandEnter)
+        OpenFlagBitsWindow(capsule, pattern, first, last, mode, titleKey, true, editorRequest);
     value = PatternToBits(pattern, first, last);
     return changed;
 }

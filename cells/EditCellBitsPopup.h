@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class cmcCellCapsule;
@@ -12,6 +14,19 @@ uint32_t BitsToPattern(uint32_t value, int first, int last);
 // The value back from a pattern; bits outside the number range come back 0.
 uint32_t PatternToBits(uint32_t pattern, int first, int last);
 
+// A bit set stays within its field: 1 to 25 numbers and no more than the field's
+// `fieldBits`. Anything else is a fault in the program's configuration and fatal.
+void CheckBitCount(int first, int last, int fieldBits);
+
+// The flag-bit window's answer (the pattern in decimal); false when it is no number.
+bool ReadPatternAnswer(const std::string& text, uint32_t& pattern);
+
+// Opens the flag-bit window beside the cell on `pattern`, its column headings named by
+// `mode`, with the window's sheet from `titleKey` ("" for the generated one) and, with
+// `modelRules`, the model's rule that some bits lock others; editor request 1.
+void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,
+                        const std::string& titleKey, bool modelRules, int& editorRequest);
+
 // Edits a bit set in the flag-bit window only (with the model's locking rules), for
 // cells whose bits have no key of their own. Enter, Space and Backspace open the window
 // on the capsule (editor request 1); when the window answers (edit mode 2, the pattern
@@ -19,3 +34,17 @@ uint32_t PatternToBits(uint32_t pattern, int first, int last);
 // answer is 1 (changed). Writes no display text. `mode` names the window's headings.
 int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
                       const std::string& titleKey, int& editorRequest);
+
+// The same on a field narrower than 32 bits, which must hold every number.
+template <std::unsigned_integral Field>
+    requires(sizeof(Field) < sizeof(uint32_t))
+int EditCellBitsPopup(cmcCellCapsule& capsule, Field& field, int first, int last, int mode,
+                      const std::string& titleKey, int& editorRequest)
+{
+    CheckBitCount(first, last, std::numeric_limits<Field>::digits);
+    uint32_t value = field;
+    const int changed = EditCellBitsPopup(capsule, value, first, last, mode, titleKey, editorRequest);
+    if (changed)
+        field = static_cast<Field>(value);
+    return changed;
+}

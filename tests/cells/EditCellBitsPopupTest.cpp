@@ -4,6 +4,7 @@
 
 #include "cells/cmcCellCapsule.h"
 #include "tests/support/FakeCellHost.h"
+#include "tests/support/FatalCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,20 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
             EXPECT_EQ(capsule.Command, kCommandShow) << "the answer is no key";
         }
     }
+}
+
+TEST_F(EditCellBitsPopupTest, ANarrowFieldTakesOnlyTheSetsItHolds)
+{
+    uint8_t flags = 0x81;
+    capsule.EditMode = 2;
+    capsule.TypedText = std::to_string(0x42u << 18);
+    EXPECT_EQ(EditCellBitsPopup(capsule, flags, 1, 8, 6, "", editorRequest), 1);
+    EXPECT_EQ(flags, 0x42);
+
+    testing_support::FatalCatcher catcher;
+    EXPECT_FATAL(EditCellBitsPopup(capsule, flags, 1, 9, 6, "", editorRequest), "1..9 does not fit a field of 8 bits");
+    uint16_t wide = 0;
+    EXPECT_FATAL(EditCellBitsPopup(capsule, wide, 0, 16, 6, "", editorRequest), "0..16");
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+#include "cells/CellEditor.h"
+
+#include "cells/CellHost.h"
+#include "cells/CellPopups.h"
+#include "cells/cmcCellCapsule.h"
+#include "cells/cmcCellObj.h"
+#include "cells/indActiveCell.h"
+#include "image/ModelData.h"
+
+#include "platform/Painter.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int32_t kLastRefusedKey = 126;
+
+void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, int& editorRequest)
+{
+    request.opener = capsule;
+    CurrentCellHost().Popups().OpenChooser(request);
+    editorRequest = kEditorPopup;
+}
+
+} // namespace
+
+bool IsTextKey(int32_t key) { return key >= 0x20 && key <= 0x7E; }
+
+bool IsDigitKey(int32_t key) { return key >= '0' && key <= '9'; }
+
+bool IsHexKey(int32_t key) { return key >= 0 && key <= 0x7F && std::isxdigit(key); }
+
+void SetCellAlignment(cmcCellCapsule& capsule, CellAlignment alignment)
+{
+    if (!capsule.Cell) // a converter runs the editors without a cell to lay out
+        return;
+    uint8_t& flags = capsule.Cell->FirstFlags;
+    flags = static_cast<uint8_t>((flags & ~kCellHorzMask) | alignment);
+}
+
+void ShowText(cmcCellCapsule& capsule, std::string text)
+{
+    capsule.DisplayText = std::move(text);
+    capsule.SelStart = 0;
+    capsule.SelLength = static_cast<int32_t>(capsule.DisplayText.size());
+}
+
+void OpenInPlaceEditor(cmcCellCapsule& capsule, int& editorRequest)
+{
+    capsule.SelStart = 0;
+    capsule.SelLength = static_cast<int32_t>(capsule.DisplayText.size());
+    editorRequest = kEditorInPlace;
+}
+
+void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, int& editorRequest)
+{
+    capsule.DisplayText.assign(1, static_cast<char>(capsule.Command));
+    capsule.SelStart = 1;
+    capsule.SelLength = 0;
+    editorRequest = kEditorInPlace;
+}
+
+void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, int& editorRequest)
+{
+    if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
+        capsule.Command = kCommandEnter;
+    if (capsule.Command == kCommandEnter)
+        OpenInPlaceEditor(capsule, editorRequest);
+    else if (capsule.Command > 0 && capsule.Command <= 0x7F && accepts(capsule.Command))
+        OpenInPlaceEditorWithKey(capsule, editorRequest);
+}
+
+std::optional<int32_t> ChooserAnswer(const cmcCellCapsule& capsule, int32_t listId)
+{
+    const cmcCellCapsule* owner = capsule.OwnerCapsule;
+    if (capsule.EditMode != kEditModeAnswer || !owner || !owner->Cell || owner->Cell->Label != listId)
+        return std::nullopt;
+    return owner->Cell->Index;
+}
+
+void OpenListChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t current,
+                     int& editorRequest)
+{
+    ChooserRequest request;
+    request.listKey = listKey;
+    request.listId = listId;
+    request.current = current;
+    OpenChooser(capsule, std::move(request), editorRequest);
+}
+
+void OpenReferenceChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t kind, int32_t current,
+                          std::string_view param, int& editorRequest)
+{
+    ChooserRequest request;
+    request.listKey = listKey;
+    request.listId = kind;
+    request.current = current;
+    request.reference = true;
+    request.param = param;
+    OpenChooser(capsule, std::move(request), editorRequest);
+}
+
+void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, int& editorRequest)
+{
+    if (editable)
+        return;
+    if (capsule.Canvas)
+        capsule.Canvas->SetFontColor(kLockedCellColor);
+    const bool keyed = capsule.Command >= 1 && capsule.Command <= kLastRefusedKey;
+    const bool edited = capsule.EditMode == kEditModeTyped || capsule.EditMode == kEditModeAnswer;
+    if (!keyed && !edited)
+        return;
+    capsule.Command = kCommandShow;
+    capsule.EditMode = kEditModeNone;
+    refused = true;
+    editorRequest = kEditorPopup;
+}
+
+uint8_t CellRights(indActiveCell& call)
+{
+    ModelData& model = call.Host().Model();
+    const int32_t field = CellFieldNumber(call.Cell().Param);
+    return model.GetOwnTableFlag(call.Category) | model.GetOwnRowFlag(call.Category, call.Index) |
+           model.GetTableFlag(call.Category, field);
+}
+
+bool CheckCellLock(indActiveCell& call)
+{
+    const bool editable = (CellRights(call) & kRightsLocked) == 0;
+    EditCellLocked(call.Capsule(), editable, call.Refused, call.Result);
+    return editable;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+class cmcCellCapsule;
+struct datChFields;
+
+// The radio's frequency limits, in Hz, and the resolution of a stored frequency.
+inline constexpr uint32_t kRxFrequencyMin = 30000;
+inline constexpr uint32_t kTxFrequencyMin = 1600000;
+inline constexpr uint32_t kFrequencyMax = 29999990;
+inline constexpr uint32_t kFrequencyStep = 10;
+
+// The receive (`rx`) or transmit frequency of a channel, in the one shape of the value
+// editors (CellEditor.h). The cell is blank for a channel without a receive frequency
+// (receive side) or with its transmit switched off (transmit side); otherwise it shows
+// "14 200.000" (MHz, kHz, Hz) or " 10.000" (kHz, Hz) below 1 MHz, right-aligned, and the
+// in-place editor edits kHz ("14200.000").
+//
+// A typed text is read as kHz from its digits and '.' (without the process locale), cut
+// down to 10 Hz steps and brought into the side's limits; 0 switches the transmit side
+// off and changes nothing on the receive side. A new receive frequency also sets the
+// transmit frequency of a channel that had none, or that transmitted on the receive
+// frequency, and makes the channel hold data. The transmit cell of such a channel shows
+// "<-", centred. Keys: a digit opens the editor with it; '.' opens it with the part
+// after the decimal point selected; '=' on the transmit side opens it with the receive
+// frequency; Enter, Space and Backspace open it with the frequency.
+int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, int& editorRequest);

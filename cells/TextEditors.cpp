@@ -1,0 +1,204 @@
+#include "cells/TextEditors.h"
+
+#include "cells/CellEditor.h"
+#include "cells/CellTextHelpers.h"
+#include "cells/cmcCellCapsule.h"
+
+#include "foundation/Fatal.h"
+#include "foundation/StringUtils.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kEmptyByte = 0xFF;
+constexpr size_t kPinTail = 6; // the PIN code's bytes after its digits
+constexpr size_t kShortIdTail = 2;
+
+using Bytes = std::vector<uint8_t>;
+
+// How a text encoding stores a typed text and which bytes it keeps.
+struct TextRule {
+    uint8_t fill;              // pads the text; replaces every byte the rule does not keep
+    bool (*keeps)(int byte);
+    uint8_t (*stores)(uint8_t typed);
+    bool blanksEmpty;          // a typed text of blanks only empties the field
+};
+
+uint8_t AsTyped(uint8_t c) { return c; }
+
+uint8_t AsSixBit(uint8_t c)
+{
+    const auto upper = static_cast<uint8_t>(AsciiUpper(static_cast<char>(c)));
+    return IsSixBitChar(upper) ? upper : ' ';
+}
+
+bool IsDigitByte(int c) { return c >= '0' && c <= '9'; }
+
+constexpr TextRule kBlankPadded{' ', IsPrintableChar, AsTyped, false};
+constexpr TextRule kEmptyPadded{kEmptyByte, IsPrintableChar, AsTyped, true};
+constexpr TextRule kSixBit{kEmptyByte, IsSixBitChar, AsSixBit, true};
+
+void Clean(std::span<uint8_t> bytes, const TextRule& rule)
+{
+    std::ranges::replace_if(bytes, [&rule](uint8_t b) { return !rule.keeps(b); }, rule.fill);
+}
+
+void Store(std::span<uint8_t> field, std::string_view typed, const TextRule& rule)
+{
+    const auto inside = typed.substr(0, std::min(typed.size(), field.size()));
+    std::ranges::fill(field, rule.fill);
+    std::ranges::transform(inside, field.begin(), [&rule](char c) { return rule.stores(static_cast<uint8_t>(c)); });
+    const auto stored = field.first(inside.size());
+    if (rule.blanksEmpty && std::ranges::all_of(stored, [](uint8_t b) { return b == ' '; }))
+        std::ranges::fill(field, rule.fill);
+    Clean(field, rule);
+}
+
+// The text of a field: a blank-padded one without its trailing blanks, another up to its
+// first fill byte.
+std::string Shown(std::span<const uint8_t> field, const TextRule& rule)
+{
+    Bytes copy(field.begin(), field.end());
+    Clean(copy, rule);
+    std::string text(copy.begin(), std::ranges::find(copy, kEmptyByte));
+    if (rule.fill == ' ')
+        text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Moves the bytes that `keeps` to the front in their order; the rest becomes 0xFF.
+void PackKept(std::span<uint8_t> bytes, bool (*keeps)(int))
+{
+    const auto rest = std::ranges::remove_if(bytes, [keeps](uint8_t b) { return !keeps(b); });
+    std::ranges::fill(rest, kEmptyByte);
+}
+
+// The part of a field before its fixed tail; a field not longer than the tail is a fault
+// in the program's configuration.
+std::span<uint8_t> HeadBefore(std::span<uint8_t> field, size_t tail, const char* editor)
+{
+    if (field.size() <= tail)
+        Fatal(std::string(editor) + ": a field of " + std::to_string(field.size()) + " bytes is too short.");
+    return field.first(field.size() - tail);
+}
+
+char NibbleChar(int nibble) { return nibble <= 9 ? static_cast<char>('0' + nibble) : ' '; }
+
+uint8_t DigitNibble(char c) { return IsDigitByte(static_cast<unsigned char>(c)) ? c - '0' : 0xF; }
+
+std::string BcdText(std::span<const uint8_t> field)
+{
+    std::string text;
+    for (const uint8_t b : field) {
+        text += NibbleChar(b >> 4);
+        text += NibbleChar(b & 0xF);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void StoreBcd(std::span<uint8_t> field, std::string_view typed)
+{
+    std::string digits(typed.substr(0, std::min(typed.size(), 2 * field.size())));
+    std::erase_if(digits, [](char c) { return !IsDigitByte(static_cast<unsigned char>(c)); });
+    digits.resize(2 * field.size(), 'F');
+    for (size_t i = 0; i < field.size(); ++i)
+        field[i] = static_cast<uint8_t>(DigitNibble(digits[2 * i]) << 4 | DigitNibble(digits[2 * i + 1]));
+}
+
+void StoreDigits(std::span<uint8_t> field, std::string_view typed)
+{
+    Store(field, typed, kBlankPadded);
+    PackKept(field, IsDigitByte);
+}
+
+void StoreUpperAlnum(std::span<uint8_t> field, std::string_view typed)
+{
+    Store(field, typed, kBlankPadded);
+    std::ranges::transform(field, field.begin(),
+                           [](uint8_t c) { return static_cast<uint8_t>(AsciiUpper(static_cast<char>(c))); });
+    PackKept(field, IsUpperAlnumChar);
+}
+
+// One event on a field: an edit taken is stored by `store`; the display is what `show`
+// makes of the field as it then is.
+template <typename StoreFn, typename ShowFn>
+int EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
+              int& editorRequest)
+{
+    const bool taken = capsule.EditMode == kEditModeTyped || capsule.EditMode == kEditModeAnswer;
+    if (taken)
+        store(field, capsule.TypedText);
+    ShowText(capsule, show(field));
+    CommonKeyTail(capsule, IsTextKey, editorRequest);
+    return taken ? 1 : 0;
+}
+
+int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, int& editorRequest)
+{
+    return EditField(
+        capsule, field, [&rule](std::span<uint8_t> f, std::string_view typed) { Store(f, typed, rule); },
+        [&rule](std::span<const uint8_t> f) { return Shown(f, rule); }, editorRequest);
+}
+
+// The encoding in all but a fixed tail of the field; an edit sets the tail to 0xFF.
+template <typename StoreFn, typename ShowFn>
+int EditFieldBeforeTail(cmcCellCapsule& capsule, std::span<uint8_t> field, size_t tail, const char* editor,
+                        const StoreFn& store, const ShowFn& show, int& editorRequest)
+{
+    const std::span<uint8_t> head = HeadBefore(field, tail, editor);
+    const auto storeHead = [&](std::span<uint8_t>, std::string_view typed) {
+        store(head, typed);
+        std::ranges::fill(field.last(tail), kEmptyByte);
+    };
+    return EditField(capsule, field, storeHead, [&](std::span<const uint8_t>) { return show(head); }, editorRequest);
+}
+
+std::string ShownBlankPadded(std::span<const uint8_t> field) { return Shown(field, kBlankPadded); }
+
+} // namespace
+
+int EditCellText(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditRuledText(capsule, field, kBlankPadded, editorRequest);
+}
+
+int EditCellTextFF(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditRuledText(capsule, field, kEmptyPadded, editorRequest);
+}
+
+int EditCellSixBit(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditRuledText(capsule, field, kSixBit, editorRequest);
+}
+
+int EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditField(capsule, field, StoreDigits, ShownBlankPadded, editorRequest);
+}
+
+int EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditFieldBeforeTail(capsule, field, kPinTail, "EditCellDigitsShort", StoreDigits, ShownBlankPadded,
+                               editorRequest);
+}
+
+int EditCellBcd(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditField(capsule, field, StoreBcd, BcdText, editorRequest);
+}
+
+int EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditFieldBeforeTail(capsule, field, kShortIdTail, "EditCellBcdShort", StoreBcd, BcdText, editorRequest);
+}
+
+int EditCellUpperAlnum(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+{
+    return EditField(capsule, field, StoreUpperAlnum, ShownBlankPadded, editorRequest);
+}

@@ -1,0 +1,167 @@
+#include "clone/cmcComm.h"
+
+#include "clone/ComPortResolver.h"
+#include "clone/DecimalText.h"
+#include "foundation/StringUtils.h"
+#include "platform/DeviceFactory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr uint32_t kWriteTimeoutBaseMs = 3000;
+
+std::optional<platform::LineSettings::Parity> ParityOf(std::string letter)
+{
+    TrimBlanks(letter);
+    switch (std::toupper(static_cast<unsigned char>(letter.empty() ? 'N' : letter.front()))) {
+    case 'E': return platform::LineSettings::Parity::Even;
+    case 'O': return platform::LineSettings::Parity::Odd;
+    case 'M': // mark and space parity cannot be set through termios
+    case 'S': return std::nullopt;
+    default: return platform::LineSettings::Parity::None;
+    }
+}
+
+int StopBitsOf(std::string field)
+{
+    TrimBlanks(field);
+    return field == "2" || field == "1.5" ? 2 : 1;
+}
+
+} // namespace
+
+cmcComm::cmcComm()
+    : pump_([this](const uint8_t* bytes, int n) { return WriteChunk(bytes, n); },
+            [this](int n) { return WriteTimeoutMs(n); })
+{
+}
+
+cmcComm::~cmcComm() { Close(); }
+
+std::optional<platform::LineSettings> cmcComm::ParseLine(const std::string& line)
+{
+    const auto baud = GetToken(line, ',', 0);
+    const auto parity = GetToken(line, ',', 1);
+    const auto dataBits = GetToken(line, ',', 2);
+    const auto stopBits = GetToken(line, ',', 3);
+    if (!stopBits)
+        return std::nullopt;
+    const auto baudValue = ParseDecimal(*baud);
+    const auto parityValue = ParityOf(*parity);
+    const auto dataBitsValue = ParseDecimal(*dataBits);
+    if (!baudValue || *baudValue <= 0 || !parityValue || !dataBitsValue)
+        return std::nullopt;
+    // Clamped into 4 to 8 as the line strings always were; 4 is then raised to the
+    // fewest a UART can do.
+    return platform::LineSettings{*baudValue, *parityValue, std::clamp(*dataBitsValue, 5, 8), StopBitsOf(*stopBits)};
+}
+
+bool cmcComm::Open(int port, const std::string& line)
+{
+    const ComPortResolver& resolver = CurrentPortResolver();
+    if (IsOpen())
+        return Fail(resolver.Label(port) + ": this connection is already open on " + path_);
+    const auto path = resolver.DevicePath(port);
+    if (!path)
+        return Fail(resolver.Label(port) + ": no device has this number");
+    port_ = port;
+    path_ = *path;
+    const std::string label = resolver.Label(port);
+    const auto settings = ParseLine(line);
+    if (!settings)
+        return Fail(label + ": the line settings \"" + line + "\" are not usable");
+    line_ = *settings;
+    pump_.Reset();
+    device_ = platform::CurrentDevices().NewSerialDevice();
+    if (!device_->Open(path_))
+        return Fail(label + ": " + device_->ErrorText());
+    device_->Flush();
+    if (!Configure()) {
+        device_->Close();
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+bool cmcComm::Configure()
+{
+    if (!IsOpen())
+        return false;
+    // DTR off and RTS on: these lines may power the radio's interface cable.
+    if (device_->Configure(line_) && device_->SetControlLines(false, true))
+        return true;
+    return Fail(CurrentPortResolver().Label(port_) + ": " + device_->ErrorText());
+}
+
+void cmcComm::Close()
+{
+    pump_.Reset();
+    if (device_)
+        device_->Close();
+}
+
+bool cmcComm::IsOpen() const { return device_ && device_->IsOpen(); }
+
+void cmcComm::Send(const uint8_t* bytes, int n)
+{
+    if (IsOpen())
+        pump_.Push(bytes, n);
+}
+
+int cmcComm::Read(uint8_t* buffer, int n)
+{
+    return IsOpen() ? std::max(device_->Read(buffer, n), 0) : 0;
+}
+
+int cmcComm::InQueueCount() const { return IsOpen() ? device_->InQueueCount() : 0; }
+
+int cmcComm::OutQueueCount() const { return IsOpen() ? device_->OutQueueCount() : 0; }
+
+int cmcComm::PendingOut() const { return OutQueueCount() + pump_.Queued(); }
+
+bool cmcComm::WriteError() const { return pump_.Failed(); }
+
+bool cmcComm::ScanPorts(std::vector<int>& ports)
+{
+    const ComPortResolver& resolver = CurrentPortResolver();
+    const auto device = platform::CurrentDevices().NewSerialDevice();
+    const auto opens = [&](int port) {
+        const bool opened = device->Open(resolver.DevicePath(port).value_or(""));
+        device->Close();
+        return opened;
+    };
+    ports.clear();
+    std::ranges::copy_if(resolver.Candidates(), std::back_inserter(ports), opens);
+    return !ports.empty();
+}
+
+int cmcComm::PortNumber() const { return port_; }
+
+std::string cmcComm::DevicePath() const { return path_; }
+
+std::string cmcComm::ErrorText() const { return error_; }
+
+bool cmcComm::Fail(std::string reason)
+{
+    error_ = std::move(reason);
+    return false;
+}
+
+// The device is offered bytes only once its own output queue has drained, so the
+// bytes in flight stay few and PendingOut() tells the truth.
+int cmcComm::WriteChunk(const uint8_t* bytes, int n)
+{
+    if (!IsOpen())
+        return platform::SerialDevice::kFailed;
+    return device_->OutQueueCount() > 0 ? 0 : device_->Write(bytes, n);
+}
+
+uint32_t cmcComm::WriteTimeoutMs(int bytes) const
+{
+    return static_cast<uint32_t>(100000 / line_.baud) * static_cast<uint32_t>(bytes) + kWriteTimeoutBaseMs;
+}

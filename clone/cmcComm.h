@@ -1,0 +1,72 @@
+#pragma once
+// CONTRACT HEADER (public interface fixed by the lead; the implementer adds the private
+// part and may add members, but must not change these signatures without saying so).
+#include "clone/SendPump.h"
+#include "platform/SerialDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The serial transport of the clone drivers: opens a COM port (mapped to a device path by
+// the port resolver) with a line string such as "9600,N,8,1", reads whatever is waiting
+// without ever blocking, queues outgoing bytes and pumps them to the device from a timer
+// task, and reports a failed write.
+//
+// A write that the device takes only in part, or not at all for now, keeps the rest queued
+// for the next pump; the write fails (WriteError) only on a hard error, or when the device
+// takes nothing for longer than the write time-out: 100000 / baud ms per byte of the
+// waiting chunk, plus 3000 ms.
+class cmcComm {
+public:
+    cmcComm();
+    ~cmcComm();
+    cmcComm(const cmcComm&) = delete;
+    cmcComm& operator=(const cmcComm&) = delete;
+
+    // False when already open, when the line string is unusable, or when the device
+    // cannot be opened, locked or configured (then ErrorText() says why, naming the path).
+    bool Open(int port, const std::string& line);
+    bool Configure();
+    void Close();
+    bool IsOpen() const;
+
+    // Queues the bytes and pumps them out; bytes sent to a closed port are dropped.
+    void Send(const uint8_t* bytes, int n);
+    // Takes up to n waiting bytes; 0 when nothing waits, on failure or when closed.
+    int Read(uint8_t* buffer, int n);
+
+    int InQueueCount() const;
+    int OutQueueCount() const;
+    // Bytes in the device's output queue plus bytes still queued here.
+    int PendingOut() const;
+    bool WriteError() const;
+
+    // The numbers of the ports that can be opened (and are closed again at once).
+    static bool ScanPorts(std::vector<int>& ports);
+
+    int PortNumber() const;
+    // The device path of the last Open, and why it failed (empty after a success).
+    std::string DevicePath() const;
+    std::string ErrorText() const;
+
+    // The line string's settings: "baud,parity,data bits,stop bits". The baud must be a
+    // positive decimal; parity N, E or O in either case (M and S are refused, any other
+    // letter means none); data bits are clamped into 5 to 8; stop bits "2" and "1.5" give
+    // two (POSIX has no one and a half), anything else one. nullopt when unusable.
+    static std::optional<platform::LineSettings> ParseLine(const std::string& line);
+
+private:
+    bool Fail(std::string reason);
+    int WriteChunk(const uint8_t* bytes, int n);
+    uint32_t WriteTimeoutMs(int bytes) const;
+
+    std::unique_ptr<platform::SerialDevice> device_;
+    platform::LineSettings line_;
+    int port_ = 0;
+    std::string path_;
+    std::string error_;
+    SendPump pump_;
+};

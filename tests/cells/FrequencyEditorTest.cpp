@@ -1,0 +1,238 @@
+// The frequency editor through the cell procedure on a channel of the image: what a
+// frequency shows and how it is aligned, typed values inside, outside and malformed
+// (with and without a decimal comma in the process locale), how the transmit frequency
+// follows, and the in-place editor's text and selection for each key.
+#include "tests/cells/ListEditorFixture.h"
+
+#include "cells/FrequencyEditor.h"
+#include "foundation/CellIds.h"
+#include "image/ListLayout.h"
+#include "image/datCh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace editor_tests;
+using namespace list_editor_tests;
+
+namespace {
+
+constexpr int32_t kShow = kCommandShow;
+constexpr int32_t kEnter = kCommandEnter;
+constexpr int32_t kSpace = kCommandSpace;
+constexpr int32_t kBack = kCommandBackspace;
+constexpr int32_t kTyped = kEditModeTyped;
+constexpr bool kRx = true;
+constexpr bool kTx = false;
+constexpr int kChannel = 3;
+
+struct FreqCase {
+    const char* name;
+    bool rx; // the receive cell, else the transmit cell
+    uint32_t rxBefore;
+    uint32_t txBefore;
+    int32_t command;
+    int32_t editMode;
+    const char* typed;
+    uint32_t rxAfter;
+    uint32_t txAfter;
+    const char* shown;
+    int alignment;
+    int request;
+    int changed;
+};
+
+struct Channel {
+    uint32_t rx;
+    uint32_t tx;
+    bool hasData;
+};
+
+class FrequencyEditorTest : public ListEditorFixture {
+protected:
+    FrequencyEditorTest()
+    {
+        for (const bool rx : {kRx, kTx})
+            host.cases.Set(Label(rx), [this, rx](indActiveCell& call) {
+                changed = EditCellFreq(call.Capsule(), call.Record(), rx, call.Result);
+                if (changed)
+                    call.Record().Commit();
+            });
+    }
+
+    static int32_t Label(bool rx) { return rx ? CL_ChL_FreqR : CL_ChL_FreqT; }
+
+    // The channel as the image holds it; an RX frequency of 0 leaves the entry empty.
+    void SetChannel(uint32_t rx, uint32_t tx)
+    {
+        FillEntry(kListChannel, kChannel, [&](datCh& r) {
+            r.RxFreq = rx;
+            r.TxFreq = tx;
+        });
+    }
+    Channel StoredChannel()
+    {
+        datCh record(host.model, &host.current);
+        record.LoadAt(kListChannel, kChannel);
+        return {record.RxFreq, record.TxFreq, record.HasData};
+    }
+
+    Answer SendTo(bool rx, int32_t command, int32_t editMode = kEditModeNone, std::string typed = "")
+    {
+        SetCell(CT_ChannelList, Label(rx), kChannel);
+        changed = 0;
+        return Send(command, editMode, std::move(typed));
+    }
+
+    void RunCases(const std::vector<FreqCase>& cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SetChannel(c.rxBefore, c.txBefore);
+            const Answer answer = SendTo(c.rx, c.command, c.editMode, c.typed);
+            const Channel after = StoredChannel();
+            EXPECT_EQ(after.rx, c.rxAfter);
+            EXPECT_EQ(after.tx, c.txAfter);
+            EXPECT_EQ(after.hasData, c.rxAfter != 0);
+            EXPECT_EQ(answer.shown, c.shown);
+            EXPECT_EQ(answer.alignment, c.alignment);
+            EXPECT_EQ(answer.request, c.request);
+            EXPECT_EQ(changed, c.changed);
+        }
+    }
+
+    int changed = 0;
+};
+
+// Typed frequencies: run once as they are and once with a decimal comma in the process
+// locale.
+const std::vector<FreqCase> kTypedFrequencies = {
+    {"an empty channel takes RX and TX", kRx, 0, 0, kShow, kTyped, "14200.5", 14200500, 14200500, "14 200.500",
+     kAlignRight, 0, 1},
+    {"the lowest RX; an equal TX stops at its own limit", kRx, 0, 0, kShow, kTyped, "0.01", 30000, 1600000,
+     " 30.000", kAlignRight, 0, 1},
+    {"above the highest", kRx, 0, 0, kShow, kTyped, "99999999", 29999990, 29999990, "29 999.990", kAlignRight, 0,
+     1},
+    {"at most nine characters", kRx, 0, 0, kShow, kTyped, "1420000000", 29999990, 29999990, "29 999.990",
+     kAlignRight, 0, 1},
+    {"below 10 Hz is cut", kRx, 0, 0, kShow, kTyped, "14200.005", 14200000, 14200000, "14 200.000", kAlignRight,
+     0, 1},
+    {"cut down to 10 Hz", kRx, 0, 0, kShow, kTyped, "7100.019", 7100010, 7100010, "7 100.010", kAlignRight, 0, 1},
+    {"only digits and the point count", kRx, 0, 0, kShow, kTyped, " 14 200.5 kHz", 14200500, 14200500,
+     "14 200.500", kAlignRight, 0, 1},
+    {"equal RX and TX move together", kRx, 7100000, 7100000, kShow, kTyped, "7050", 7050000, 7050000, "7 050.000",
+     kAlignRight, 0, 1},
+    {"different: only RX moves", kRx, 7100000, 7200000, kShow, kTyped, "7050", 7050000, 7200000, "7 050.000",
+     kAlignRight, 0, 1},
+    {"RX below 1.6 MHz keeps an equal TX at 1.6 MHz", kRx, 7100000, 7100000, kShow, kTyped, "500", 500000,
+     1600000, "500.000", kAlignRight, 0, 1},
+    {"RX 0 changes nothing", kRx, 7100000, 7100000, kShow, kTyped, "0", 7100000, 7100000, "7 100.000",
+     kAlignRight, 0, 0},
+    {"no number changes nothing", kRx, 7100000, 7100000, kShow, kTyped, "abc", 7100000, 7100000, "7 100.000",
+     kAlignRight, 0, 0},
+    {"TX alone", kTx, 7100000, 7100000, kShow, kTyped, "7200", 7100000, 7200000, "7 200.000", kAlignRight, 0, 1},
+    {"TX below its limit", kTx, 7100000, 7200000, kShow, kTyped, "1000", 7100000, 1600000, "1 600.000",
+     kAlignRight, 0, 1},
+    {"TX 0 switches transmit off", kTx, 7100000, 7200000, kShow, kTyped, "0", 7100000, 0, "", kAlignLeft, 0, 1},
+    {"a lone point is 0 on TX", kTx, 7100000, 7200000, kShow, kTyped, ".", 7100000, 0, "", kAlignLeft, 0, 1},
+    {"TX typed equal to RX", kTx, 7100000, 7200000, kShow, kTyped, "7100", 7100000, 7100000, "<-", kAlignCentre,
+     0, 1},
+    {"TX without a number", kTx, 7100000, 7200000, kShow, kTyped, "off", 7100000, 7200000, "7 200.000",
+     kAlignRight, 0, 0},
+};
+
+} // namespace
+
+TEST_F(FrequencyEditorTest, Shown)
+{
+    RunCases({
+        {"RX", kRx, 14200000, 7100000, kShow, 0, "", 14200000, 7100000, "14 200.000", kAlignRight, 0, 0},
+        {"below 1 MHz", kRx, 500000, 7100000, kShow, 0, "", 500000, 7100000, "500.000", kAlignRight, 0, 0},
+        {"an RX below the limit shows as stored", kRx, 10000, 7100000, kShow, 0, "", 10000, 7100000, " 10.000",
+         kAlignRight, 0, 0},
+        {"an empty channel", kRx, 0, 0, kShow, 0, "", 0, 0, "", kAlignLeft, 0, 0},
+        {"TX", kTx, 14200000, 7100000, kShow, 0, "", 14200000, 7100000, "7 100.000", kAlignRight, 0, 0},
+        {"TX equal to RX", kTx, 14200000, 14200000, kShow, 0, "", 14200000, 14200000, "<-", kAlignCentre, 0, 0},
+        {"TX off", kTx, 14200000, 0, kShow, 0, "", 14200000, 0, "", kAlignLeft, 0, 0},
+    });
+}
+
+TEST_F(FrequencyEditorTest, Typed)
+{
+    RunCases(kTypedFrequencies);
+}
+
+TEST_F(FrequencyEditorTest, TypedWithADecimalCommaLocale)
+{
+    DecimalCommaLocale locale;
+    if (!locale.IsSet())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    RunCases(kTypedFrequencies);
+}
+
+TEST_F(FrequencyEditorTest, TheNewChannelShowsTheTransmitMark)
+{
+    SendTo(kRx, kShow, kTyped, "14200.5");
+    const Answer answer = SendTo(kTx, kShow);
+    EXPECT_EQ(answer.shown, "<-");
+    EXPECT_EQ(answer.alignment, kAlignCentre);
+}
+
+TEST_F(FrequencyEditorTest, KeysOpenTheEditor)
+{
+    const struct {
+        const char* name;
+        bool rx;
+        uint32_t rxFreq;
+        uint32_t txFreq;
+        int32_t command;
+        const char* shown;
+        int request;
+        int32_t selStart;
+        int32_t selLength;
+    } cases[] = {
+        {"Enter: kHz, all selected", kRx, 14200000, 14200000, kEnter, "14200.000", 2, 0, 9},
+        {"Space is Enter", kRx, 14200000, 14200000, kSpace, "14200.000", 2, 0, 9},
+        {"Backspace is Enter", kRx, 500000, 7100000, kBack, "500.000", 2, 0, 7},
+        {"the point selects the decimals", kRx, 14200000, 14200000, '.', "14200.000", 2, 6, 3},
+        {"a digit, the caret after it", kRx, 14200000, 14200000, '5', "5", 2, 1, 0},
+        {"another key does nothing", kRx, 14200000, 14200000, 'x', "14 200.000", 0, 0, 10},
+        {"= on RX does nothing", kRx, 14200000, 14200000, '=', "14 200.000", 0, 0, 10},
+        {"= on TX takes RX", kTx, 14200000, 7100000, '=', "14200.000", 2, 0, 9},
+        {"Enter on TX", kTx, 14200000, 7100000, kEnter, "7100.000", 2, 0, 8},
+        {"Enter on a TX that is off", kTx, 14200000, 0, kEnter, "", 2, 0, 0},
+        {"Enter on an empty channel", kRx, 0, 0, kEnter, "", 2, 0, 0},
+        {"the point on an empty channel", kRx, 0, 0, '.', "", 2, 0, 0},
+        {"a digit on an empty channel", kRx, 0, 0, '1', "1", 2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetChannel(c.rxFreq, c.txFreq);
+        const Answer answer = SendTo(c.rx, c.command);
+        EXPECT_EQ(answer.shown, c.shown);
+        EXPECT_EQ(answer.request, c.request);
+        EXPECT_EQ(answer.selStart, c.selStart);
+        EXPECT_EQ(answer.selLength, c.selLength);
+        EXPECT_EQ(changed, 0);
+        const Channel after = StoredChannel();
+        EXPECT_EQ(after.rx, c.rxFreq);
+        EXPECT_EQ(after.tx, c.txFreq);
+    }
+}
+
+TEST_F(FrequencyEditorTest, ShowingLeavesTheImageAsItWas)
+{
+    // Values outside the limits, and an RX without a TX.
+    for (const auto& [rx, tx] : {std::pair<uint32_t, uint32_t>{10000, 0}, {14200000, 1000}, {0, 7100000}}) {
+        SetChannel(rx, tx);
+        events.clear();
+        const std::vector<uint8_t> before(host.current.Bytes().begin(), host.current.Bytes().end());
+        for (const bool side : {kRx, kTx})
+            SendTo(side, kShow);
+        EXPECT_TRUE(std::ranges::equal(host.current.Bytes(), before)) << rx << " / " << tx;
+        EXPECT_TRUE(events.empty());
+    }
+    EXPECT_EQ(host.recheckCount, 0);
+}
