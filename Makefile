@@ -1,8 +1,9 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build with sanitizers, run every test
+# make bench - build, then time full clone reads and writes against the simulated radio
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test build build-test clean
+.PHONY: deps run test build build-test bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +21,9 @@ build-test: deps
 
 test: build-test
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./build/bench/clone_bench
 
 clean:
 	rm -rf build build-test

@@ -1,0 +1,25 @@
+#pragma once
+#include "clone/CloneCodes.h"
+#include "foundation/cmcBuff.h"
+#include "image/cmcEeprom.h"
+
+#include <cstdint>
+
+// The record of one clone-driver request, lent to the completion callback.
+struct dst_CDrv_Result {
+    int32_t op = CDOP_None;
+    int32_t error = CDERR_PortOpen; // until the request sets a code
+    int32_t model = 0;              // from the identify answer
+    int32_t subCode = 0;
+    cmcBuff data;       // the radio information block of an identify answer
+    cmcEeprom image;    // read: the data received; write: the image sent
+    cmcBuff receivedMap; // bit (a mod 8) of byte (a div 8) set for every address a read stored
+    bool clockSet = false; // the radio confirmed the clock; the caller keeps the flag
+
+    // True when a read stored the byte at `address`.
+    bool WasReceived(int address) const
+    {
+        const int index = address / 8;
+        return address >= 0 && index < receivedMap.Length() && (receivedMap.At(index) >> (address % 8) & 1) != 0;
+    }
+};
