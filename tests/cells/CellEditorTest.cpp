@@ -92,8 +92,9 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
                 const bool refused = locked && !e.painting;
                 EXPECT_EQ(StoredValue(), locked ? 7 : e.openValue);
                 EXPECT_EQ(answer.request, refused ? kEditorPopup : e.openRequest);
-                if (locked)
+                if (locked) {
                     EXPECT_EQ(answer.shown, "7") << "the value is still shown";
+                }
                 EXPECT_EQ(painter.fontColors, (locked && e.painting) ? std::vector<uint32_t>{kLockedCellColor}
                                                                      : std::vector<uint32_t>{});
                 const std::vector<SeenEvent> status = {

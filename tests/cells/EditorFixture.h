@@ -1,16 +1,18 @@
 #pragma once
 // Shared fixture of the value-editor tests: a settings cell whose case runs one editor on
 // a field of the fake host's blank image, driven through the cell procedure as a sheet
-// drives it, and what the editor answered.
+// drives it, what the editor answered, and the tables of cases that drive it.
 #include "tests/cells/CellFrameFixture.h"
 #include "tests/cells/InstalledTextTable.h"
 
 #include "cells/CellEditor.h"
 #include "cells/CellCaseTable.h"
 
+#include <clocale>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,30 @@
 namespace editor_tests {
 
 using Bytes = std::vector<uint8_t>;
+
+// Short names for the event columns of the case tables.
+inline constexpr int32_t kShow = kCommandShow;
+inline constexpr int32_t kEnter = kCommandEnter;
+inline constexpr int32_t kSpace = kCommandSpace;
+inline constexpr int32_t kBack = kCommandBackspace;
+inline constexpr int32_t kTyped = kEditModeTyped;
+
+// One event on an edited value or text field: the value before and after it, what the
+// cell shows, the editor request and the editor's answer.
+template <typename Value>
+struct EditorCase {
+    const char* name;
+    Value before;
+    int32_t command;
+    int32_t editMode;
+    std::string typed;
+    Value after;
+    std::string shown;
+    int request;
+    int changed;
+};
+using ValueCase = EditorCase<int32_t>;
+using TextCase = EditorCase<Bytes>;
 
 // An editor on a value copied out of the image, and one on a field of the image.
 using ValueEditor = std::function<int(cmcCellCapsule&, int32_t& value, int& editorRequest)>;
@@ -48,6 +74,24 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
+
+// The process locale set to one with a decimal comma (as Qt may set it) while alive.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)), set_(std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    {
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    // False when the system has no such locale.
+    bool IsSet() const { return set_; }
+
+private:
+    std::string previous_;
+    bool set_;
+};
 
 class EditorFixture : public cell_frame_tests::CellFrameFixture {
 protected:
@@ -90,14 +134,31 @@ protected:
         return {request, changed_, capsule.DisplayText, capsule.SelStart, capsule.SelLength, cell.HorzPlacement()};
     }
 
-    // A chooser's answer: the chosen cell of list `listId` with value `index`.
-    Answer Choose(int32_t listId, int32_t index)
+    // Runs each case on the value cell edited by `edit`.
+    void RunCases(const ValueEditor& edit, const std::vector<ValueCase>& cases)
+    {
+        BindValue(edit);
+        RunTable(cases, [this](int32_t value) { StoreValue(value); }, [this] { return StoredValue(); });
+    }
+
+    // Runs each case on the `size` bytes of the text field edited by `edit`.
+    void RunCases(size_t size, const FieldEditor& edit, const std::vector<TextCase>& cases)
+    {
+        for (const auto& c : cases)
+            ASSERT_EQ(c.before.size(), size) << c.name;
+        BindField(size, edit);
+        RunTable(cases, [this](const Bytes& bytes) { SetField(bytes); }, [this, size] { return FieldCopy(size); });
+    }
+
+    // A chooser's answer: the chosen cell of list `listId` with value `index`. A sheet may
+    // deliver it with the key that opened the chooser still in the capsule.
+    Answer Choose(int32_t listId, int32_t index, int32_t command = kCommandShow)
     {
         chosenCell_.Label = listId;
         chosenCell_.Index = index;
         chosen_.Cell = &chosenCell_;
         capsule.OwnerCapsule = &chosen_;
-        Answer answer = Send(kCommandShow, kEditModeAnswer);
+        Answer answer = Send(command, kEditModeAnswer);
         capsule.OwnerCapsule = nullptr;
         return answer;
     }
@@ -119,11 +180,43 @@ protected:
     Bytes FieldCopy(size_t size) { return {Field(size).begin(), Field(size).end()}; }
     void SetField(const Bytes& bytes) { std::ranges::copy(bytes, Field(bytes.size()).begin()); }
 
+    // Where every answer of the editor under test must place its text; when set, the case
+    // tables check that and the selection the in-place editor starts from.
+    std::optional<int> expectedAlignment;
+
     // The frame's texts and the words of the decimal editor.
     InstalledTextTable editorTexts{{"#GI_Sys_AppTitle", "R5520 Test", "#GI_Botttom_EditRestrected",
                                     "Not editable here", "#GI_AppInd_TimerOff", "OFF", "AUTO", "#End_Of_Ovl"}};
 
 private:
+    // `store` puts a case's value before the event in place, `stored` reads it back.
+    template <typename Value>
+    void RunTable(const std::vector<EditorCase<Value>>& cases, const auto& store, const auto& stored)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            store(c.before);
+            const Answer answer = Send(c.command, c.editMode, c.typed);
+            EXPECT_EQ(stored(), c.after);
+            EXPECT_EQ(answer.shown, c.shown);
+            EXPECT_EQ(answer.request, c.request);
+            EXPECT_EQ(answer.changed, c.changed);
+            if (expectedAlignment)
+                ExpectPlacement(answer, c.command, *expectedAlignment);
+        }
+    }
+
+    // A key that opened the in-place editor stands in it with the caret after it; every
+    // other answer selects the whole text.
+    static void ExpectPlacement(const Answer& answer, int32_t command, int expected)
+    {
+        EXPECT_EQ(answer.alignment, expected);
+        const bool keyTyped = answer.request == kEditorInPlace && command != kCommandEnter &&
+                              command != kCommandSpace && command != kCommandBackspace;
+        EXPECT_EQ(answer.selStart, keyTyped ? 1 : 0);
+        EXPECT_EQ(answer.selLength, keyTyped ? 0 : static_cast<int32_t>(answer.shown.size()));
+    }
+
     int changed_ = -1;
     cmcCellObj chosenCell_;
     cmcCellCapsule chosen_;

@@ -19,30 +19,9 @@ using namespace list_editor_tests;
 
 namespace {
 
-constexpr int32_t kShow = kCommandShow;
-constexpr int32_t kEnter = kCommandEnter;
-constexpr int32_t kSpace = kCommandSpace;
-constexpr int32_t kBack = kCommandBackspace;
-constexpr int32_t kTyped = kEditModeTyped;
-constexpr bool kRx = true;
-constexpr bool kTx = false;
 constexpr int kChannel = 3;
 
-struct FreqCase {
-    const char* name;
-    bool rx; // the receive cell, else the transmit cell
-    uint32_t rxBefore;
-    uint32_t txBefore;
-    int32_t command;
-    int32_t editMode;
-    const char* typed;
-    uint32_t rxAfter;
-    uint32_t txAfter;
-    const char* shown;
-    int alignment;
-    int request;
-    int changed;
-};
+using FreqCase = RxTxCase<uint32_t>;
 
 struct Channel {
     uint32_t rx;
@@ -88,19 +67,13 @@ protected:
 
     void RunCases(const std::vector<FreqCase>& cases)
     {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
+        RunRxTxCases(cases, [this](const FreqCase& c) {
             SetChannel(c.rxBefore, c.txBefore);
             const Answer answer = SendTo(c.rx, c.command, c.editMode, c.typed);
             const Channel after = StoredChannel();
-            EXPECT_EQ(after.rx, c.rxAfter);
-            EXPECT_EQ(after.tx, c.txAfter);
             EXPECT_EQ(after.hasData, c.rxAfter != 0);
-            EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.alignment, c.alignment);
-            EXPECT_EQ(answer.request, c.request);
-            EXPECT_EQ(changed, c.changed);
-        }
+            return RxTxOutcome<uint32_t>{answer, changed, after.rx, after.tx};
+        });
     }
 
     int changed = 0;

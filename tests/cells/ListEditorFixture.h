@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the list, tone and frequency editor tests: the editor fixture's cell
-// and frame, with a main text table of small selection lists and tone texts, and the
-// list cache the list cells read installed.
+// and frame, with a main text table of small selection lists and tone texts, the list
+// cache the list cells read installed, and the tables of cases on a receive/transmit pair.
 #include "tests/cells/EditorFixture.h"
 #include "tests/cells/InstalledTextTable.h"
 
@@ -9,7 +9,6 @@
 #include "cells/SelectionLists.h"
 #include "cells/cmcFCache.h"
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -44,28 +43,59 @@ inline constexpr const char* kRptA = "GI_Sheet_Sel_Test_RptA";
 inline constexpr const char* kRptB = "GI_Sheet_Sel_Test_RptB";
 inline constexpr const char* kToneList = "GI_Sheet_Sel_Mch_CTone";
 
-// The process locale set to one with a decimal comma (as Qt may set it) while alive.
-class DecimalCommaLocale {
-public:
-    DecimalCommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)), set_(std::setlocale(LC_ALL, "de_DE.UTF-8"))
-    {
-    }
-    ~DecimalCommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
-    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+// The receive and the transmit cell of a channel's pair of values.
+inline constexpr bool kRx = true;
+inline constexpr bool kTx = false;
 
-    // False when the system has no such locale.
-    bool IsSet() const { return set_; }
+// One event on the receive or the transmit cell of a pair: both values before and after
+// it, what the cell shows and how it is aligned, the editor request and the editor's answer.
+template <typename Value>
+struct RxTxCase {
+    const char* name;
+    bool rx; // the receive cell, else the transmit cell
+    Value rxBefore;
+    Value txBefore;
+    int32_t command;
+    int32_t editMode;
+    const char* typed;
+    Value rxAfter;
+    Value txAfter;
+    const char* shown;
+    int alignment;
+    int request;
+    int changed;
+};
 
-private:
-    std::string previous_;
-    bool set_;
+// What a case's cell answered, what its editor returned, and both values afterwards.
+template <typename Value>
+struct RxTxOutcome {
+    editor_tests::Answer answer;
+    int changed;
+    Value rx;
+    Value tx;
 };
 
 class ListEditorFixture : public editor_tests::EditorFixture {
 protected:
     ListEditorFixture() : previousCache_(SetListCache(&cache)) {}
     ~ListEditorFixture() override { SetListCache(previousCache_); }
+
+    // Runs each case through `run`, which puts the case's values in place, sends its event
+    // to its cell and returns the outcome.
+    template <typename Value>
+    void RunRxTxCases(const std::vector<RxTxCase<Value>>& cases, const auto& run)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const RxTxOutcome<Value> outcome = run(c);
+            EXPECT_EQ(outcome.rx, c.rxAfter);
+            EXPECT_EQ(outcome.tx, c.txAfter);
+            EXPECT_EQ(outcome.answer.shown, c.shown);
+            EXPECT_EQ(outcome.answer.alignment, c.alignment);
+            EXPECT_EQ(outcome.answer.request, c.request);
+            EXPECT_EQ(outcome.changed, c.changed);
+        }
+    }
 
     // The choosers opened so far.
     const std::vector<ChooserRequest>& Choosers() const { return host.popups.choosers; }

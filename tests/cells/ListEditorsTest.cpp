@@ -16,40 +16,8 @@ using namespace list_editor_tests;
 
 namespace {
 
-constexpr int32_t kShow = kCommandShow;
-constexpr int32_t kEnter = kCommandEnter;
-constexpr int32_t kSpace = kCommandSpace;
-constexpr int32_t kBack = kCommandBackspace;
-constexpr int32_t kTyped = kEditModeTyped;
-
-struct ListCase {
-    const char* name;
-    int32_t before;
-    int32_t command;
-    int32_t editMode;
-    const char* typed;
-    int32_t after;
-    const char* shown;
-    int request;
-    int changed;
-};
-
 class ListEditorsTest : public ListEditorFixture {
 protected:
-    void RunCases(const ValueEditor& edit, const std::vector<ListCase>& cases)
-    {
-        BindValue(edit);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            StoreValue(c.before);
-            const Answer answer = Send(c.command, c.editMode, c.typed);
-            EXPECT_EQ(StoredValue(), c.after);
-            EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.request, c.request);
-            EXPECT_EQ(answer.changed, c.changed);
-        }
-    }
-
     // The values Space (or Backspace) walks through from `start`.
     std::vector<int32_t> Walk(int32_t start, int32_t command, int steps)
     {
@@ -60,21 +28,6 @@ protected:
             values.push_back(StoredValue());
         }
         return values;
-    }
-
-    // A chooser's answer as a sheet delivers it: the key that opened the chooser is still
-    // in the capsule.
-    Answer ChooseWithEnter(int32_t listId, int32_t index)
-    {
-        cmcCellObj chosenCell;
-        chosenCell.Label = listId;
-        chosenCell.Index = index;
-        cmcCellCapsule chosen;
-        chosen.Cell = &chosenCell;
-        capsule.OwnerCapsule = &chosen;
-        const Answer answer = Send(kEnter, kEditModeAnswer);
-        capsule.OwnerCapsule = nullptr;
-        return answer;
     }
 
     void ExpectChooser(const char* listKey, int32_t listId, int32_t current, bool reference = false,
@@ -99,7 +52,7 @@ int NumberOrListOff(cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumb
 
 // Typed numbers of the nearest-item list: run once as they are and once with a decimal
 // comma in the process locale.
-const std::vector<ListCase> kTypedCodes = {
+const std::vector<ValueCase> kTypedCodes = {
     {"nearest item", 0, kShow, kTyped, "170", 2, "150", 0, 1},
     {"equally near: the first item", 0, kShow, kTyped, "175", 2, "150", 0, 1},
     {"above every item", 0, kShow, kTyped, "1000", 3, "200", 0, 1},
@@ -165,11 +118,11 @@ TEST_F(ListEditorsTest, AnAnswerIsNeverTakenAsTheKeyThatOpenedTheChooser)
 {
     BindValue(List1OnOff);
     StoreValue(1);
-    Answer answer = ChooseWithEnter(Flex0, 0);
+    Answer answer = Choose(Flex0, 0, kEnter);
     EXPECT_EQ(answer.changed, 1);
     EXPECT_EQ(answer.request, kEditorNone);
     EXPECT_EQ(StoredValue(), 0);
-    answer = ChooseWithEnter(FlexMark, 1); // another chooser's answer
+    answer = Choose(FlexMark, 1, kEnter); // another chooser's answer
     EXPECT_EQ(answer.changed, 0);
     EXPECT_EQ(answer.request, kEditorNone);
     EXPECT_TRUE(Choosers().empty());
@@ -294,7 +247,7 @@ TEST_F(ListEditorsTest, NumberOrListChoosers)
         SCOPED_TRACE(c.name);
         host.popups.choosers.clear();
         StoreValue(c.before);
-        const Answer answer = ChooseWithEnter(c.listId, c.chosen);
+        const Answer answer = Choose(c.listId, c.chosen, kEnter);
         EXPECT_EQ(StoredValue(), c.after);
         EXPECT_EQ(answer.changed, c.changed);
         EXPECT_EQ(answer.request, c.opensListB ? kEditorPopup : kEditorNone);

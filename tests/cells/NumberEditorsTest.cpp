@@ -6,7 +6,6 @@
 #include "cells/NumberEditors.h"
 #include "tests/support/FatalCatcher.h"
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -14,52 +13,11 @@ using namespace editor_tests;
 
 namespace {
 
-struct NumberCase {
-    const char* name;
-    int32_t before;
-    int32_t command;
-    int32_t editMode;
-    const char* typed;
-    int32_t after;
-    const char* shown;
-    int request;
-    int changed;
-};
-
+// Numbers stand right-aligned, selected for the in-place editor.
 class NumberEditorsTest : public EditorFixture {
 protected:
-    void RunCases(const ValueEditor& edit, const std::vector<NumberCase>& cases)
-    {
-        BindValue(edit);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            StoreValue(c.before);
-            const Answer answer = Send(c.command, c.editMode, c.typed);
-            EXPECT_EQ(StoredValue(), c.after);
-            EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.request, c.request);
-            EXPECT_EQ(answer.changed, c.changed);
-            EXPECT_EQ(answer.alignment, kAlignRight);
-            ExpectSelection(answer, c.command);
-        }
-    }
-
-    // A key that opened the in-place editor stands in it with the caret after it; every
-    // other answer selects the whole text.
-    static void ExpectSelection(const Answer& answer, int32_t command)
-    {
-        const bool keyTyped = answer.request == kEditorInPlace && command != kCommandEnter &&
-                              command != kCommandSpace && command != kCommandBackspace;
-        EXPECT_EQ(answer.selStart, keyTyped ? 1 : 0);
-        EXPECT_EQ(answer.selLength, keyTyped ? 0 : static_cast<int32_t>(answer.shown.size()));
-    }
+    NumberEditorsTest() { expectedAlignment = kAlignRight; }
 };
-
-constexpr int32_t kShow = kCommandShow;
-constexpr int32_t kEnter = kCommandEnter;
-constexpr int32_t kSpace = kCommandSpace;
-constexpr int32_t kBack = kCommandBackspace;
-constexpr int32_t kTyped = kEditModeTyped;
 
 TEST_F(NumberEditorsTest, HexNumber)
 {
@@ -231,8 +189,8 @@ TEST_F(NumberEditorsTest, BadParametersAreFatal)
 // Qt sets the process locale; a locale with a decimal comma must not change what is read.
 TEST_F(NumberEditorsTest, TypedNumbersIgnoreTheProcessLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    DecimalCommaLocale locale;
+    if (!locale.IsSet())
         GTEST_SKIP() << "no de_DE.UTF-8 locale here";
     RunCases(
         [](cmcCellCapsule& c, int32_t& v, int& r) {
@@ -241,7 +199,6 @@ TEST_F(NumberEditorsTest, TypedNumbersIgnoreTheProcessLocale)
         {{"145.500", 0, kShow, kTyped, "145.500", 145500, "145.5", 0, 1}});
     RunCases([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumber(c, v, 0, 50, r); },
              {{"12.5", 0, kShow, kTyped, "12.5", 13, "13", 0, 1}});
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 } // namespace

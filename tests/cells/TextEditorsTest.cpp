@@ -12,46 +12,15 @@ using namespace editor_tests;
 
 namespace {
 
-struct TextCase {
-    const char* name;
-    Bytes before;
-    int32_t command;
-    int32_t editMode;
-    std::string typed;
-    Bytes after;
-    std::string shown;
-    int request;
-    int changed;
-};
-
-constexpr int32_t kShow = kCommandShow;
-constexpr int32_t kTyped = kEditModeTyped;
 constexpr int32_t kAnswer = kEditModeAnswer;
 
 Bytes Blanks(std::string_view text, size_t size) { return FieldBytes(text, size, ' '); }
 Bytes Empty(std::string_view text, size_t size) { return FieldBytes(text, size, 0xFF); }
 
+// Texts stand left-aligned, selected for the in-place editor.
 class TextEditorsTest : public EditorFixture {
 protected:
-    void RunCases(size_t size, const FieldEditor& edit, const std::vector<TextCase>& cases)
-    {
-        BindField(size, edit);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            ASSERT_EQ(c.before.size(), size);
-            SetField(c.before);
-            const Answer answer = Send(c.command, c.editMode, c.typed);
-            EXPECT_EQ(FieldCopy(size), c.after);
-            EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.request, c.request);
-            EXPECT_EQ(answer.changed, c.changed);
-            EXPECT_EQ(answer.alignment, kAlignLeft);
-            const bool keyTyped = answer.request == kEditorInPlace && c.command != kCommandEnter &&
-                                  c.command != kCommandSpace && c.command != kCommandBackspace;
-            EXPECT_EQ(answer.selStart, keyTyped ? 1 : 0);
-            EXPECT_EQ(answer.selLength, keyTyped ? 0 : static_cast<int32_t>(answer.shown.size()));
-        }
-    }
+    TextEditorsTest() { expectedAlignment = kAlignLeft; }
 };
 
 TEST_F(TextEditorsTest, BlankPaddedText)
@@ -65,9 +34,9 @@ TEST_F(TextEditorsTest, BlankPaddedText)
                  {"cut to the field", stray, kShow, kTyped, "Hello, World", Blanks("Hello, W", 8), "Hello, W", 0, 1},
                  {"typed unprintables become blanks", stray, kShow, kTyped, "a\tb", Blanks("a b", 8), "a b", 0, 1},
                  {"a pop-up's text", stray, kShow, kAnswer, "XY", Blanks("XY", 8), "XY", 0, 1},
-                 {"Enter", stray, kCommandEnter, 0, "", stray, "AB C", 2, 0},
-                 {"Space is Enter", stray, kCommandSpace, 0, "", stray, "AB C", 2, 0},
-                 {"Backspace is Enter", stray, kCommandBackspace, 0, "", stray, "AB C", 2, 0},
+                 {"Enter", stray, kEnter, 0, "", stray, "AB C", 2, 0},
+                 {"Space is Enter", stray, kSpace, 0, "", stray, "AB C", 2, 0},
+                 {"Backspace is Enter", stray, kBack, 0, "", stray, "AB C", 2, 0},
                  {"a printable key", stray, 'q', 0, "", stray, "q", 2, 0},
                  {"DEL is no character", stray, 127, 0, "", stray, "AB C", 0, 0},
                  {"a function key", stray, 112 << 8, 0, "", stray, "AB C", 0, 0},
@@ -90,7 +59,7 @@ TEST_F(TextEditorsTest, EmptyPaddedText)
                   "a\x80"
                   "b",
                   Concat({Bytes{'a', 0xFF, 'b'}, Empty("", 5)}), "a", 0, 1},
-                 {"Enter", stray, kCommandEnter, 0, "", stray, "AB", 2, 0},
+                 {"Enter", stray, kEnter, 0, "", stray, "AB", 2, 0},
              });
 }
 
@@ -114,7 +83,7 @@ TEST_F(TextEditorsTest, DigitStrings)
                  {"0xFF shows as a blank", gap, kShow, 0, "", gap, "1 2", 0, 0},
                  {"digits packed to the front", gap, kShow, kTyped, "1a2 b3", Empty("123", 8), "123", 0, 1},
                  {"no digits empty the field", gap, kShow, kTyped, "abc", Empty("", 8), "", 0, 1},
-                 {"Enter", gap, kCommandEnter, 0, "", gap, "1 2", 2, 0},
+                 {"Enter", gap, kEnter, 0, "", gap, "1 2", 2, 0},
              });
     const Bytes pin = Empty("0000", 16);
     RunCases(

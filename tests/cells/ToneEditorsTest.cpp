@@ -27,14 +27,6 @@ inline std::ostream& operator<<(std::ostream& out, const ToneRecord& t)
 
 namespace {
 
-constexpr int32_t kShow = kCommandShow;
-constexpr int32_t kEnter = kCommandEnter;
-constexpr int32_t kSpace = kCommandSpace;
-constexpr int32_t kBack = kCommandBackspace;
-constexpr int32_t kTyped = kEditModeTyped;
-constexpr bool kRx = true;
-constexpr bool kTx = false;
-
 constexpr ToneRecord kOff{};
 constexpr ToneRecord Ctcss(int16_t index, uint8_t more = 0) { return {uint8_t(kToneOn | more), 0, index, 0}; }
 constexpr ToneRecord Dcs(int16_t code, bool inverted = false)
@@ -42,21 +34,7 @@ constexpr ToneRecord Dcs(int16_t code, bool inverted = false)
     return {uint8_t(kToneOn | kToneDcs | (inverted ? kToneInverted : 0)), 0, 0, code};
 }
 
-struct ToneCase {
-    const char* name;
-    bool rx; // the receive cell, else the transmit cell
-    ToneRecord rxBefore;
-    ToneRecord txBefore;
-    int32_t command;
-    int32_t editMode;
-    const char* typed;
-    ToneRecord rxAfter;
-    ToneRecord txAfter;
-    const char* shown;
-    int alignment;
-    int request;
-    int changed;
-};
+using ToneCase = RxTxCase<ToneRecord>;
 
 class ToneEditorsTest : public ListEditorFixture {
 protected:
@@ -77,19 +55,13 @@ protected:
 
     void RunCases(const std::vector<ToneCase>& cases)
     {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
+        RunRxTxCases(cases, [this](const ToneCase& c) {
             BindTones(c.rx);
             channel.RxTone = c.rxBefore;
             channel.TxTone = c.txBefore;
             const Answer answer = Send(c.command, c.editMode, c.typed);
-            EXPECT_EQ(channel.RxTone, c.rxAfter);
-            EXPECT_EQ(channel.TxTone, c.txAfter);
-            EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.alignment, c.alignment);
-            EXPECT_EQ(answer.request, c.request);
-            EXPECT_EQ(changed, c.changed);
-        }
+            return RxTxOutcome<ToneRecord>{answer, changed, channel.RxTone, channel.TxTone};
+        });
     }
 
     struct EditorCall {
