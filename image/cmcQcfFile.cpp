@@ -3,6 +3,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/cmcGTex.h"
 #include "image/cmcEeprom.h"
+#include "platform/FileSync.h"
 #include "platform/Prompter.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -22,6 +24,11 @@ constexpr int kBytesPerLine = 16;
 // Address (4 digits) and count (2 digits), then 2 digits per byte: 1 to 255 bytes.
 constexpr size_t kMinDataLine = 8;
 constexpr size_t kMaxDataLine = 516;
+// Longer lines are cut here, so one huge line cannot exhaust memory. A cut line is
+// still longer than any data line and is refused as one; of a comment line only
+// its beginning matters.
+constexpr size_t kLineLimit = 1024;
+static_assert(kLineLimit > kMaxDataLine + 1);
 constexpr std::string_view kCommentTag = "#Comment=";
 constexpr std::string_view kMapRevTag = "#MapRev=";
 
@@ -72,11 +79,22 @@ int LeadingDecimal(std::string_view text)
     return value;
 }
 
-// One line without its line end; files from the Windows program end lines with CRLF.
+// One line without its line end, at most kLineLimit characters of it; files from
+// the Windows program end lines with CRLF.
 bool ReadLine(std::istream& in, std::string& line)
 {
-    if (!std::getline(in, line))
+    line.resize(kLineLimit + 1);
+    in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+    std::streamsize length = in.gcount();
+    if (length == 0 || in.bad())
         return false;
+    if (in.fail()) { // the limit was reached before the line end: drop the rest
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    } else if (!in.eof()) {
+        --length; // the line feed
+    }
+    line.resize(static_cast<size_t>(length));
     if (line.ends_with('\r'))
         line.pop_back();
     return true;
@@ -105,6 +123,23 @@ std::FILE* CreateFileBeside(const fs::path& target, fs::path& temp)
     return nullptr;
 }
 
+// The file a path finally names: a save through a symbolic link replaces the
+// user's real file and keeps the link. Empty for a chain of links too long to follow.
+fs::path FinalTarget(fs::path path)
+{
+    constexpr int kMaxLinks = 40; // as the system's own limit
+    std::error_code error;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        if (!fs::is_symlink(path, error))
+            return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error)
+            return {};
+        path = path.parent_path() / next; // a relative link is relative to its folder
+    }
+    return {};
+}
+
 // A replaced file keeps the access rights its owner gave it.
 void CopyPermissions(const fs::path& from, const fs::path& to)
 {
@@ -116,14 +151,17 @@ void CopyPermissions(const fs::path& from, const fs::path& to)
 
 // Writes a complete new file and renames it over the target: readers, and the
 // user after a failure, see either the whole previous file or the whole new one.
-int ReplaceFile(const fs::path& target, std::string_view text)
+int ReplaceFile(const fs::path& name, std::string_view text)
 {
+    const fs::path target = FinalTarget(name);
     std::error_code error;
     fs::path temp;
-    std::FILE* file = fs::is_directory(target, error) ? nullptr : CreateFileBeside(target, temp);
+    std::FILE* file = target.empty() || fs::is_directory(target, error) ? nullptr : CreateFileBeside(target, temp);
     if (!file)
         return cmcQcfFile::kFileOpen;
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    // On the disk before the rename: after a power loss the old file or the new one.
+    written = written && platform::FlushToDisk(file);
     written = std::fclose(file) == 0 && written;
     if (written) {
         CopyPermissions(target, temp);
@@ -219,7 +257,13 @@ int cmcQcfFile::LoadReporting(const std::string& fileName, const std::span<const
 {
     cmcEeprom backup;
     backup.Assign(Image());
-    const int code = Read(fileName, ranges);
+    int code = kOk;
+    try {
+        code = Read(fileName, ranges);
+    } catch (...) {
+        Image().Assign(backup); // a failed load, however it ends, leaves the image as it was
+        throw;
+    }
     if (code != kOk)
         Image().Assign(backup);
     ShowFileError(code);
@@ -229,8 +273,6 @@ int cmcQcfFile::LoadReporting(const std::string& fileName, const std::span<const
 int cmcQcfFile::Read(const std::string& fileName, const std::span<const CloneRange>* ranges)
 {
     readMap_.assign(static_cast<size_t>(Image().Size()), false);
-    // A revision left from an earlier call must not stand in for a missing line.
-    mapRev_ = -1;
     std::error_code error;
     if (fs::is_directory(fileName, error))
         return kFileOpen;
@@ -313,7 +355,8 @@ int cmcQcfFile::ParseDataLine(std::string_view line)
 
 int cmcQcfFile::CheckCoverage(std::span<const CloneRange> ranges)
 {
-    if (readMap_.empty())
+    // A read map of another size describes an image before a resize, not this one.
+    if (readMap_.empty() || readMap_.size() != static_cast<size_t>(Image().Size()))
         return kCoverage;
     expectedMap_.assign(readMap_.size(), false);
     ForEachRange(ranges, [&](const CloneRange& range) {

@@ -87,6 +87,14 @@ protected:
         PrepareModelFile(f, 3);
     }
 
+    // A loader's revision as a new object has it, so only the file's own line can
+    // make the map-revision check pass.
+    void PrepareLoader(cmcQcfFile& f)
+    {
+        Prepare(f);
+        f.SetMapRev(-1);
+    }
+
     // Exactly one box was shown, the file error box for the code.
     void ExpectOneBox(int code)
     {
@@ -144,7 +152,7 @@ TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
     const cmcEeprom saved = image;
     image.Fill(0);
     cmcQcfFile reader;
-    Prepare(reader);
+    PrepareLoader(reader);
     EXPECT_EQ(reader.Load(path, ranges), Code::kOk);
     EXPECT_TRUE(image.Equals(saved));
     EXPECT_EQ(reader.CheckCoverage(ranges), Code::kOk);
@@ -211,6 +219,7 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
         {"one digit short of the count", Code::kFormat, kHead + kLine0 + "001010" + std::string(31, 'B') + "\n"},
         {"line shorter than one byte", Code::kFormat, kHead + kLine0 + "001000\n"},
         {"line longer than the format allows", Code::kFormat, kHead + kLine0 + "0010FF" + std::string(600, 'B') + "\n"},
+        {"line far longer than any line", Code::kFormat, kHead + kLine0 + "0010FF" + std::string(1 << 20, 'B') + "\n"},
         {"address past the image", Code::kData, kHead + kLine0 + "FFF001BB\n"},
         {"run past the end of the image", Code::kData, kHead + kLine0 + "FFEF02BBBB\n"},
         {"expected byte missing", Code::kCoverage, kHead + kLine0, {{0x0000, 0x001F}}},
@@ -224,7 +233,7 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cmcQcfFile loader;
-        Prepare(loader);
+        PrepareLoader(loader);
         if (c.check == Check::Words)
             loader.SetModelCheck(nullptr);
         if (c.check == Check::RefusesWithoutCode)
@@ -258,18 +267,65 @@ TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
         {"comment naming MapRev after the real line", "35000004\n#MapRev=2\n#Comment=MapRev=7\n000002ABCD\n",
          {0xAB, 0xCD}},
         {"map revision with a plus sign and a tail", "35000004\n#MapRev=+2 rev\n000002ABCD\n", {0xAB, 0xCD}},
+        {"comment line far longer than any data line", kHead + "#" + std::string(1 << 20, 'C') + "\n000002ABCD\n",
+         {0xAB, 0xCD}},
+        {"map revision line with a long tail", "35000004\n#MapRev=2 " + std::string(5000, 'x') + "\n000002ABCD\n",
+         {0xAB, 0xCD}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FillPattern(image);
         cmcQcfFile loader;
-        Prepare(loader);
+        PrepareLoader(loader);
         EXPECT_EQ(loader.Load(folder.Write("tolerated.qcf", c.text)), Code::kOk);
         EXPECT_TRUE(prompter.boxes.empty());
         for (size_t i = 0; i < c.bytes.size(); ++i)
             EXPECT_EQ(image.GetByte(static_cast<int>(i)), c.bytes[i]) << "address " << i;
         EXPECT_EQ(image.GetByte(static_cast<int>(c.bytes.size())), PatternByte(static_cast<int>(c.bytes.size())));
     }
+}
+
+TEST_F(QcfFileTest, WithoutAMapRevLineTheLoadKeepsTheCallersRevision)
+{
+    struct Case {
+        const char* name;
+        int callerRev;
+        std::string text;
+        int code;
+        int mapRevAfter;
+    };
+    const std::string noMapRev = "35000004\n#Comment=c\n" + kLine0;
+    const Case cases[] = {
+        {"a revision the check accepts", 2, noMapRev, Code::kOk, 2},
+        {"the revision of a new object", -1, noMapRev, Code::kMapRev, -1},
+        {"a revision the check refuses", 1, noMapRev, Code::kMapRev, 1},
+        {"the file's line replaces the caller's", 1, kHead + kLine0, Code::kOk, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillPattern(image);
+        cmcQcfFile loader;
+        Prepare(loader);
+        loader.SetMapRev(c.callerRev);
+        EXPECT_EQ(loader.Load(folder.Write("doc.qcf", c.text)), c.code);
+        EXPECT_EQ(loader.MapRev(), c.mapRevAfter);
+        EXPECT_EQ(image.GetByte(0), c.code == Code::kOk ? 0xAA : PatternByte(0));
+        prompter.boxes.clear();
+    }
+    EXPECT_EQ(cmcQcfFile().MapRev(), -1);
+}
+
+TEST_F(QcfFileTest, LoadEndingInAnExceptionLeavesTheImageAsItWas)
+{
+    // Good data lines first; the range list outside the image then ends the load
+    // with a fatal error while the new bytes are already in the image.
+    const std::string path = folder.Write("doc.qcf", kHead + kLine0).string();
+    const CloneRange ranges[] = {{0xFFE0, 0xFFF0}};
+    const cmcEeprom before = image;
+    cmcQcfFile loader;
+    PrepareLoader(loader);
+    EXPECT_FATAL(loader.Load(path, ranges), "outside the image");
+    EXPECT_TRUE(image.Equals(before));
 }
 
 TEST_F(QcfFileTest, CoverageComparesTheReadAddressesWithTheRanges)
@@ -286,6 +342,53 @@ TEST_F(QcfFileTest, CoverageComparesTheReadAddressesWithTheRanges)
     EXPECT_EQ(file.CheckCoverage(wider), Code::kCoverage);
     EXPECT_EQ(file.CheckCoverage(narrower), Code::kData);
     EXPECT_EQ(file.CheckCoverage(shifted), Code::kData); // outside wins over missing
+}
+
+TEST_F(QcfFileTest, CoverageAfterTheImageWasResizedIsRefusedUntilTheNextLoad)
+{
+    const std::string path = folder.Write("part.qcf", kHead + kLine0).string();
+    for (int size : {2 * cmcEeprom::kImageSize, 0x10}) {
+        SCOPED_TRACE(size);
+        cmcQcfFile loader;
+        PrepareLoader(loader);
+        image.Resize(size);
+        const std::vector<CloneRange> whole = {{0, size - 1}};
+        EXPECT_EQ(loader.CheckCoverage(whole), Code::kCoverage); // the maps describe the old size
+        const std::vector<CloneRange> line0 = {{0x0000, 0x000F}};
+        EXPECT_EQ(loader.Load(path, line0), Code::kOk);
+        EXPECT_EQ(loader.CheckCoverage(line0), Code::kOk);
+    }
+}
+
+TEST_F(QcfFileTest, SaveThroughSymbolicLinksReplacesTheRealFileAndKeepsTheLinks)
+{
+    // links/first.qcf -> ../second.qcf -> real/doc.qcf, each relative to its own folder.
+    fs::create_directory(folder.Path("real"));
+    fs::create_directory(folder.Path("links"));
+    const fs::path real = folder.Write("real/doc.qcf", "previous content\n");
+    fs::create_symlink("real/doc.qcf", folder.Path("second.qcf"));
+    fs::create_symlink("../second.qcf", folder.Path("links/first.qcf"));
+    const CloneRange ranges[] = {{0x0000, 0x000F}};
+
+    ASSERT_EQ(file.Save(folder.Path("links/first.qcf").string(), ranges), Code::kOk);
+    EXPECT_TRUE(prompter.boxes.empty());
+    EXPECT_EQ(SplitLines(ReadFileBytes(real)).size(), 4u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+    EXPECT_EQ(fs::read_symlink(folder.Path("links/first.qcf")), "../second.qcf");
+    EXPECT_EQ(fs::read_symlink(folder.Path("second.qcf")), "real/doc.qcf");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path("real")), fs::directory_iterator()), 1)
+        << "the temporary file must be gone";
+}
+
+TEST_F(QcfFileTest, SaveThroughALoopOfLinksFailsAndKeepsTheLinks)
+{
+    fs::create_symlink("b.qcf", folder.Path("a.qcf"));
+    fs::create_symlink("a.qcf", folder.Path("b.qcf"));
+    EXPECT_EQ(file.Save(folder.Path("a.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
+    ExpectOneBox(Code::kFileOpen);
+    EXPECT_TRUE(fs::is_symlink(folder.Path("a.qcf")));
+    EXPECT_TRUE(fs::is_symlink(folder.Path("b.qcf")));
+    EXPECT_EQ(FolderEntries().size(), 2u);
 }
 
 TEST_F(QcfFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
