@@ -161,7 +161,11 @@ bool cmcCloneDrv::StartRequest(int op, Callback callback, int intervalMs)
     result_->op = op;
     result_->image.Resize(imageSize_);
     errorSet_ = false;
+    // A script prepares a serial line; over TCP there is no line to prepare, and its
+    // frames (a speed switch, say) would reach the radio unasked.
     script_ = std::exchange(preFrame_, {});
+    if (useNetwork_)
+        script_.clear();
     ranges_.reset();
     receive_.Clear();
     frame_.Clear();

@@ -85,7 +85,8 @@ public:
     void SetPreamble(int count);
     void SetDataPreamble(int later, int first);
     void SetDataPreamble(int count) { SetDataPreamble(count, count); }
-    // Run once by the next request after the line opens, then forgotten.
+    // Run once by the next request after the line opens, then forgotten. A serial line
+    // only: a request over TCP forgets it unrun.
     void SetPreFrame(const std::string& script);
     void SetEndCount(bool on);
     // Must match the line: on a line that echoes, a driver without the echo check could

@@ -3,7 +3,17 @@
 #include "foundation/cmcBuff.h"
 #include "image/cmcEeprom.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+// The answer of the radio to one adjustment item: one or two bytes.
+struct AdjustAnswer {
+    std::array<uint8_t, 2> bytes{};
+    int length = 0;
+    bool operator==(const AdjustAnswer&) const = default;
+};
 
 // The record of one clone-driver request, lent to the completion callback.
 struct dst_CDrv_Result {
@@ -15,6 +25,9 @@ struct dst_CDrv_Result {
     cmcEeprom image;    // read: the data received; write: the image sent
     cmcBuff receivedMap; // bit (a mod 8) of byte (a div 8) set for every address a read stored
     bool clockSet = false; // the radio confirmed the clock; the caller keeps the flag
+    // Adjustment requests: one entry per item sent or to send, in order; empty where no
+    // answer was wanted or none was accepted before the request ended.
+    std::vector<std::optional<AdjustAnswer>> answers;
 
     // True when a read stored the byte at `address`.
     bool WasReceived(int address) const

@@ -6,6 +6,7 @@
 #include "tests/support/DescriptorIo.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/SimRadioHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ using testing_support::SimRadio;
 using testing_support::SimRadioConfig;
 using testing_support::SimRadioFault;
 using testing_support::SimViolation;
+using testing_support::TransportName;
 using Bytes = std::vector<uint8_t>;
 using On = SimRadioFault::On;
 using Do = SimRadioFault::Do;
@@ -227,11 +229,6 @@ protected:
     std::unique_ptr<SimRadio> radio;
     std::unique_ptr<Computer> computer;
 };
-
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
-{
-    return info.param == Transport::Pty ? "Pty" : "Tcp";
-}
 
 #define TRANSPORTS ::testing::Values(Transport::Pty, Transport::Tcp), TransportName
 

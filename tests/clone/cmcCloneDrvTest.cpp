@@ -1,7 +1,6 @@
 // The clone driver end to end against the simulated radio: over a pseudo-terminal for the
 // serial line and over TCP on 127.0.0.1, in virtual time. The radio checks what the driver
 // sends; every test ends with its violation list empty unless a violation is the point.
-#include "clone/ComPortResolver.h"
 #include "clone/RadioInfo.h"
 #include "clone/cmcCloneDrv.h"
 #include "image/ModelIdentity.h"
@@ -9,16 +8,16 @@
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimRadio.h"
+#include "tests/support/SimRadioHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,11 +30,14 @@ namespace {
 
 using testing_support::ManualScheduler;
 using testing_support::PtyPair;
+using testing_support::RunRadioUntil;
+using testing_support::ScopedPortMap;
 using testing_support::SimRadio;
 using testing_support::SimRadioConfig;
 using testing_support::SimRadioFault;
 using testing_support::SimRadioLog;
 using testing_support::SimViolation;
+using testing_support::TransportName;
 using On = SimRadioFault::On;
 using Do = SimRadioFault::Do;
 using Transport = SimRadio::Transport;
@@ -91,7 +93,7 @@ protected:
             GTEST_SKIP() << "no pseudo-terminals here";
     }
 
-    void TearDown() override { SetPortResolver(nullptr); }
+    void TearDown() override { ports.reset(); }
 
     bool Serial() const { return GetParam() == Transport::Pty; }
 
@@ -125,12 +127,7 @@ protected:
         d.SetAckTimeout(1000);
     }
 
-    void MapPort(const std::string& path)
-    {
-        resolver = std::make_unique<ComPortResolver>(
-            ComPortResolver::Sources{.overrideText = std::to_string(kComPort) + "=" + path});
-        SetPortResolver(resolver.get());
-    }
+    void MapPort(const std::string& path) { ports.emplace(std::map<int, std::string>{{kComPort, path}}); }
 
     // The time-outs the manager sets for a write.
     void WriteTimeouts()
@@ -139,17 +136,7 @@ protected:
         driver.SetAckTimeout(5000);
     }
 
-    // Advances virtual time until the request reported, letting the kernel move the bytes
-    // in flight on the way (a pseudo-terminal delivers through a work queue).
-    bool RunUntil(const std::function<bool()>& done, uint32_t limitMs)
-    {
-        for (uint32_t t = 0; !done() && t < limitMs; ++t) {
-            clock.AdvanceBy(1);
-            if (t % 4 == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, uint32_t limitMs) { return RunRadioUntil(clock, done, limitMs); }
 
     // Starts a request with a callback that records its result, runs it to completion.
     dst_CDrv_Result Run(const std::function<bool(cmcCloneDrv::Callback)>& start, uint32_t limitMs = 30000)
@@ -194,15 +181,10 @@ protected:
     }
 
     ManualScheduler clock; // first: the driver's task and the radio's pump run on it
-    std::unique_ptr<ComPortResolver> resolver;
+    std::optional<ScopedPortMap> ports;
     std::unique_ptr<SimRadio> radio;
     cmcCloneDrv driver;
 };
-
-std::string TransportName(const testing::TestParamInfo<Transport>& info)
-{
-    return info.param == Transport::Pty ? "Pty" : "Tcp";
-}
 
 #define TRANSPORTS testing::Values(Transport::Pty, Transport::Tcp), TransportName
 

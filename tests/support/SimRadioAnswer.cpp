@@ -85,7 +85,10 @@ void SimRadioAnswer::Apply(const SimRadioFault& fault)
         bytes = fault.bytes;
         textAt_ = statusAt_ = kNone;
         break;
-    case Do::Append: extra.insert(extra.end(), fault.bytes.begin(), fault.bytes.end()); break;
+    case Do::Append:
+        extra.insert(extra.end(), fault.bytes.begin(), fault.bytes.end());
+        extraDelayMs = static_cast<uint32_t>(std::max(0, fault.value));
+        break;
     case Do::Refuse: bytes = {kRefused}; break;
     case Do::WrongModel:
         if (bytes.size() > 7) {

@@ -31,6 +31,7 @@ public:
 
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> extra; // raw bytes after the answer
+    uint32_t extraDelayMs = 0;  // how long after the answer they go out
     uint32_t delayMs = 0;
     bool delayedByFault = false;
     bool silent = false;

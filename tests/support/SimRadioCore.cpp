@@ -677,7 +677,7 @@ void SimRadioCore::Queue(const SimRadioAnswer& answer, uint64_t at, Kind kind)
         if (!answer.silent && !answer.bytes.empty())
             out_.push_back({answer.bytes, due, kind, answer.delayedByFault});
         if (!answer.extra.empty())
-            out_.push_back({answer.extra, due, Kind::Answer, answer.delayedByFault});
+            out_.push_back({answer.extra, due + answer.extraDelayMs, Kind::Answer, answer.delayedByFault});
     }
     if (answer.control != SimRadioControl::None)
         out_.push_back({{}, due, Kind::Control, false, answer.control});

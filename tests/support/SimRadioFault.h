@@ -22,7 +22,7 @@ struct SimRadioFault {
         Silent,        // no answer (a read: the stream stops here, with no end frame)
         Delay,         // the answer goes out `value` ms later
         Replace,       // the answer is `bytes`
-        Append,        // `bytes` follow the answer (e.g. an unsolicited 0xFB)
+        Append,        // `bytes` follow the answer (e.g. an unsolicited 0xFB), `value` ms after it
         Refuse,        // 0xFA instead of 0xFB, or instead of a read's stream
         WrongModel,    // the answer names model `value`
         WrongCode,     // an E8 answer carries item code `value`

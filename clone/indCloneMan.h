@@ -1,0 +1,159 @@
+#pragma once
+#include "clone/CloneUi.h"
+#include "clone/cmcCloneDrv.h"
+#include "clone/dst_CDrv_Result.h"
+#include "clone/imcCloneDrv.h"
+#include "foundation/cmcTask.h"
+#include "image/cmcQcfFile.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The application's one entry to the radio. It owns the clone driver and the adjustment
+// driver. Each operation sets up the line and the driver's options, holds the interaction
+// lock while its request runs (reads, writes and the port search also show the progress
+// window), routes the answer to the caller's check for that kind of answer, shows the
+// clone error box for a failure and calls the caller back with the result.
+//
+// The manager writes nothing of its caller's. What the caller keeps (the radio's
+// information, the clock-set flag, the found port, whether an adjustment request failed)
+// it takes from the result and the accessors in its callback.
+//
+// Every operation is refused (false) while any request runs, in either driver, or while a
+// port search moves from one port to the next. A refused operation changes nothing.
+class indCloneMan {
+public:
+    using Callback = cmcCloneDrv::Callback;
+    // Checks the answer of a request that succeeded; answers the code the request ends
+    // with (0 accepts the answer).
+    using ReplyCheck = std::function<int(const dst_CDrv_Result&)>;
+
+    // The manager's operations.
+    enum Operation : int32_t {
+        MOP_None = 0,
+        MOP_Identify = 1,
+        MOP_Read = 2,
+        MOP_Write = 3,
+        MOP_Search = 4,
+        MOP_Adjust = 5, // either adjustment request
+        MOP_Clock = 6,
+        MOP_Password = 7,
+        MOP_Initialise = 8,
+    };
+
+    static constexpr int kTickMs = 30;
+    static constexpr int kAnswerTimeoutMs = 1000;
+    static constexpr int kWriteTimeoutMs = 5000; // the radio may take its time to store a block
+    static constexpr int kAckInterval = 128;
+
+    // `ui` may be null (no lock, no window) and must outlive the manager.
+    explicit indCloneMan(CloneUi* ui = nullptr);
+    ~indCloneMan();
+    indCloneMan(const indCloneMan&) = delete;
+    indCloneMan& operator=(const indCloneMan&) = delete;
+
+    void SetUi(CloneUi* ui) { ui_ = ui; }
+
+    // Set-up, for the following requests.
+    void SetModel(int model, int subCode); // both drivers
+    void SetImageSize(int bytes);          // the clone driver's result image
+    // The checks of identify, read and search answers. Without a check, an identify ends
+    // with 11, a read with 8 and each port of a search fails.
+    void SetOnRadioInfo(ReplyCheck check) { onRadioInfo_ = std::move(check); }
+    void SetOnReadData(ReplyCheck check) { onReadData_ = std::move(check); }
+    void SetOnSearch(ReplyCheck check) { onSearch_ = std::move(check); }
+    // The adjustment requests' content: the single item of StartAdjustRead, the item
+    // table of StartAdjustWrite (up to the first item with imcCloneDrv::kEndOfItems).
+    void SetAdjustParams(uint8_t code, std::optional<uint8_t> value, bool wantAnswer);
+    void SetAdjustBuffer(std::span<const AdjustItem> items);
+
+    // Operations. Each answers false when refused; the callback, when given, runs once
+    // with the result after the error box (if any) and after the lock is released.
+    bool ReadRadioInfo(Callback callback);
+    bool StartRead(std::span<const CloneRange> ranges, Callback callback);
+    bool StartWrite(const cmcEeprom& source, std::span<const CloneRange> ranges, Callback callback);
+    // Tries the ports of the found-port table in turn until a radio answers and the
+    // search check accepts it; the port is then FoundPort(). Every port failing ends with
+    // 18 and one error box; an empty table ends so at once, before StartSearch returns.
+    // The search always runs on the serial line, whatever the settings' link.
+    bool StartSearch(Callback callback);
+    // Beware the names, kept from the design. StartAdjustRead sends the single item of
+    // SetAdjustParams (mode 5; the adjustment read ends the radio's service read with
+    // it), stepping every `stepMs` (imcCloneDrv::kSlowValueStepMs in the second stage of
+    // the adjustment read). StartAdjustWrite runs the item table of SetAdjustBuffer
+    // (mode 6): it is the A/D status READ, whose answers come back in the result's
+    // `answers`. On a serial line the first switches the radio to 9600 baud, the second
+    // to 38400; TCP has no line speed.
+    bool StartAdjustRead(Callback callback, int stepMs = imcCloneDrv::kValueStepMs);
+    bool StartAdjustWrite(Callback callback);
+    bool SetRadioClock(Callback callback);
+    bool SendClonePassword(Callback callback);
+    bool SendInitRadio(Callback callback);
+
+    bool IsBusy() const;
+    // The adjustment driver has a request running.
+    bool AdjustState() const { return adjust_.IsBusy(); }
+
+    // The ports a search tries; the caller fills it (cmcComm::ScanPorts) before StartSearch.
+    std::vector<int>& FoundPorts() { return foundPorts_; }
+    int SearchIndex() const { return searchIndex_; }
+    // The port the last search found; 0 when it found none.
+    int FoundPort() const;
+
+    // The clone error box for `code`, naming the line of the last request.
+    void ShowCloneError(int code);
+
+private:
+    // The line of a request, as the settings name it.
+    struct Link {
+        bool network = false;
+        std::string address;
+        int netPort = 0;
+        int comPort = 1;
+        bool fast = false;
+    };
+
+    static Link SettingsLink();
+    static std::string DeviceLabel(const Link& link);
+    // Sets the clone driver's line and options for `link`.
+    void SetupLine(const Link& link);
+    // Sets the adjustment driver's line, speed switch and options.
+    void SetupAdjustLine(bool fast);
+
+    // Claims the manager for `op` and runs `start`; false (and nothing changed) when busy.
+    bool Begin(Operation op, Callback callback, const std::function<bool()>& start);
+    bool BeginWithProgress(Operation op, Callback callback, int64_t total, const char* caption,
+                           const std::function<bool()>& start);
+    void StartTick();
+    void OnTick();
+    int FilledSegments() const;
+    void TrySearchPort();
+    // A failed port moves the search on; false while ports remain to try.
+    bool SearchEnds(dst_CDrv_Result& result);
+
+    Callback CloneDone();
+    void OnCloneDone(const dst_CDrv_Result& driverResult);
+    void OnAdjustDone(const dst_CDrv_Result& result);
+    // Ends the operation: window, box, lock, callback.
+    void Finish(const dst_CDrv_Result& result);
+
+    CloneUi* ui_;
+    ReplyCheck onRadioInfo_;
+    ReplyCheck onReadData_;
+    ReplyCheck onSearch_;
+    Callback callback_;
+    cmcCloneDrv clone_;
+    imcCloneDrv adjust_;
+    int64_t total_ = 0; // progress: bytes of the ranges, or ports to search
+    Operation op_ = MOP_None;
+    std::vector<int> foundPorts_;
+    int searchIndex_ = 0;
+    std::string device_; // the line of the last request, for the error box
+    bool locked_ = false;
+    bool progressShown_ = false;
+    cmcTask::Ptr task_;
+};

@@ -1,0 +1,522 @@
+// The adjustment driver end to end against the simulated radio, over a pseudo-terminal
+// and over TCP on 127.0.0.1, in virtual time: single values, item tables, the answers, the
+// speed switch before the line opens, and the time-outs. The radio checks what the driver
+// sends; every test ends with its violation list empty.
+#include "clone/imcCloneDrv.h"
+#include "foundation/HexText.h"
+#include "image/ModelIdentity.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/SimRadio.h"
+#include "tests/support/SimRadioHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Answers read in failure messages as their bytes.
+static void PrintTo(const AdjustAnswer& answer, std::ostream* os)
+{
+    *os << "{";
+    for (int i = 0; i < answer.length; ++i)
+        *os << (i > 0 ? " " : "") << std::hex << int{answer.bytes[static_cast<size_t>(i)]} << std::dec;
+    *os << "}";
+}
+
+namespace {
+
+using testing_support::ManualScheduler;
+using testing_support::PtyPair;
+using testing_support::RunRadioUntil;
+using testing_support::ScopedPortMap;
+using testing_support::SimRadio;
+using testing_support::SimRadioConfig;
+using testing_support::SimRadioFault;
+using testing_support::SimRadioLog;
+using testing_support::TransportName;
+using On = SimRadioFault::On;
+using Do = SimRadioFault::Do;
+using Transport = SimRadio::Transport;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kComPort = 5;
+constexpr uint8_t kStatusCode = 0x03;
+constexpr uint8_t kEndOfService = 0x02;
+constexpr uint8_t kSpeedCode = 0x01;
+constexpr uint32_t kAnswerTimeoutMs = 1000;
+
+Bytes Hex(std::string_view text)
+{
+    const cmcBuff bytes = HexTextToBytes(text);
+    return {bytes.Data(), bytes.Data() + bytes.Length()};
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+bool Contains(const Bytes& bytes, const Bytes& part) { return !std::ranges::search(bytes, part).empty(); }
+
+// The status item 03 with the value 3A, and the radio's answer 12 AB to it.
+const Bytes kStatusRequest = Hex("FE FE EE EF E8 35 00 00 00 03 33 41 FD");
+const Bytes kStatusAnswer = Hex("FE FE EF EE E8 35 00 00 00 03 31 32 41 42 FD");
+
+// The A/D value the test radio answers for a value byte.
+uint16_t AdOf(uint8_t value) { return value == 0x3A ? 0x12AB : static_cast<uint16_t>(0x4000 + value * 0x0101); }
+
+AdjustAnswer Answer(uint16_t word) { return {{static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)}, 2}; }
+
+SimRadioConfig AdjustRadio()
+{
+    SimRadioConfig config;
+    config.subCode = 0;
+    config.checkEchoConsumed = false; // the adjustment line runs without the echo check
+    config.adValue = AdOf;
+    return config;
+}
+
+SimRadioFault OnStatus(Do action, int value = 0, Bytes bytes = {})
+{
+    return {.on = On::Command, .code = kStatusCode, .action = action, .value = value, .bytes = std::move(bytes)};
+}
+
+// What one request ended with, and when (virtual ms).
+struct Outcome {
+    dst_CDrv_Result result;
+    uint64_t doneAtMs = 0;
+};
+
+class AdjustDrvFixture : public testing::Test {
+protected:
+    // A fresh radio on `transport`, and the driver pointed at it with the options the
+    // clone manager sets for the adjustment line.
+    void StartRadio(Transport transport, SimRadioConfig config = AdjustRadio())
+    {
+        radio.reset();
+        radio = std::make_unique<SimRadio>(transport, std::move(config));
+        ASSERT_TRUE(radio->IsReady());
+        if (transport == Transport::Pty) {
+            ports.emplace(std::map<int, std::string>{{kComPort, radio->DevicePath()}});
+            driver.SetNetwork(false, "", 0);
+        } else {
+            driver.SetNetwork(true, "127.0.0.1", radio->Port());
+        }
+        driver.SetModel(static_cast<int>(kModelId), 0);
+        driver.SetPort(kComPort, imcCloneDrv::kNormalLine);
+        driver.SetPreamble(0);
+        driver.SetEchoCheck(false);
+        driver.SetEndCount(true);
+        driver.SetWriteAck(true);
+        driver.SetAckInterval(128, 0);
+        driver.SetAnswerTimeout(static_cast<int>(kAnswerTimeoutMs));
+    }
+
+    Outcome Run(const std::function<bool(cmcCloneDrv::Callback)>& start, uint32_t limitMs = 10000)
+    {
+        Outcome outcome;
+        int calls = 0;
+        EXPECT_TRUE(start([&](const dst_CDrv_Result& r) {
+            ++calls;
+            outcome = {r, clock.NowMs()};
+        }));
+        EXPECT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, limitMs)) << "no completion";
+        clock.AdvanceBy(50); // a second completion would show now
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(driver.IsBusy());
+        return outcome;
+    }
+
+    Outcome RunValue(uint8_t code, std::optional<uint8_t> value, bool wantAnswer, int intervalMs = 4)
+    {
+        driver.SetBlock(code, value, wantAnswer);
+        return Run([&](auto cb) { return driver.StartRead(cb, intervalMs); });
+    }
+
+    Outcome RunItems(const std::vector<AdjustItem>& items)
+    {
+        driver.SetItemTable(items);
+        return Run([&](auto cb) { return driver.StartItems(cb); });
+    }
+
+    std::vector<SimRadioLog::Request> AdjustRequests() const
+    {
+        std::vector<SimRadioLog::Request> found;
+        std::ranges::copy_if(radio->Log().Requests(), std::back_inserter(found),
+                             [](const auto& r) { return r.command == 0xE8; });
+        return found;
+    }
+
+    // Every byte that went one way on the line, in order.
+    Bytes LineBytes(bool fromComputer) const
+    {
+        Bytes bytes;
+        for (const auto& t : radio->Log().Transcript())
+            if (t.fromComputer == fromComputer)
+                bytes = bytes + t.bytes;
+        return bytes;
+    }
+
+    void ExpectNoViolations() const { EXPECT_TRUE(radio->Violations().empty()) << radio->Log().Describe(); }
+
+    ManualScheduler clock; // first: the driver's task and the radio's pump run on it
+    std::optional<ScopedPortMap> ports;
+    std::unique_ptr<SimRadio> radio;
+    imcCloneDrv driver;
+};
+
+class AdjustDrvTest : public AdjustDrvFixture, public testing::WithParamInterface<Transport> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Transport::Pty && !PtyPair::Available())
+            GTEST_SKIP() << "no pseudo-terminals here";
+        StartRadio(GetParam());
+    }
+};
+
+#define TRANSPORTS testing::Values(Transport::Pty, Transport::Tcp), TransportName
+
+// ---- mode 6: item tables ----
+
+TEST_P(AdjustDrvTest, AnItemTableSendsEachItemAndReturnsTheAnswers)
+{
+    const std::vector<AdjustItem> items = {
+        {kStatusCode, 0x3A, true},
+        {kStatusCode, std::nullopt, true}, // no value: "00"
+        {0x05, 0x11, false},               // no answer: the next item follows at once
+        {kStatusCode, 0x01, true},
+        {imcCloneDrv::kEndOfItems, std::nullopt, false},
+    };
+    const Outcome outcome = RunItems(items);
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    EXPECT_EQ(outcome.result.op, CDOP_AdjustItems);
+    using Answers = std::vector<std::optional<AdjustAnswer>>;
+    EXPECT_EQ(outcome.result.answers, (Answers{Answer(0x12AB), Answer(AdOf(0)), std::nullopt, Answer(AdOf(1))}));
+
+    const auto requests = AdjustRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    const std::pair<int, std::string> sent[] = {{0x03, "3A"}, {0x03, "00"}, {0x05, "11"}, {0x03, "01"}};
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].code, sent[i].first) << i;
+        EXPECT_EQ(std::string(requests[i].payload.begin(), requests[i].payload.end()), sent[i].second) << i;
+        EXPECT_EQ(requests[i].model, static_cast<int>(kModelId));
+        EXPECT_EQ(requests[i].subCode, 0);
+    }
+    EXPECT_LE(requests[3].atMs - requests[2].atMs, 3u * imcCloneDrv::kItemStepMs);
+    EXPECT_TRUE(Contains(LineBytes(true), kStatusRequest));
+    EXPECT_TRUE(Contains(LineBytes(true), Hex("FE FE EE EF E8 35 00 00 00 03 30 30 FD")));
+    EXPECT_TRUE(Contains(LineBytes(false), kStatusAnswer));
+    EXPECT_FALSE(driver.HasPendingFrame());
+    ExpectNoViolations();
+}
+
+TEST_P(AdjustDrvTest, TheStatusReadOfSeventeenItems)
+{
+    std::vector<AdjustItem> items;
+    for (uint8_t v = 0; v < 17; ++v)
+        items.push_back({kStatusCode, v, true});
+    items.push_back({imcCloneDrv::kEndOfItems, std::nullopt, false});
+    const Outcome outcome = RunItems(items);
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    ASSERT_EQ(outcome.result.answers.size(), 17u);
+    for (uint8_t v = 0; v < 17; ++v)
+        EXPECT_EQ(outcome.result.answers[v], Answer(AdOf(v))) << int{v};
+    EXPECT_EQ(AdjustRequests().size(), 17u);
+    EXPECT_EQ(driver.ItemIndex(), 17);
+    ExpectNoViolations();
+}
+
+// The table is the driver's own copy, up to its end item (or the end of the span).
+TEST_P(AdjustDrvTest, TheTableIsCopiedUpToItsEnd)
+{
+    std::vector<AdjustItem> items = {{kStatusCode, 0x05, true},
+                                     {imcCloneDrv::kEndOfItems, std::nullopt, false},
+                                     {kStatusCode, 0x06, true}};
+    driver.SetItemTable(items);
+    items[0].value = 0x77;
+    Outcome outcome = Run([&](auto cb) { return driver.StartItems(cb); });
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    ASSERT_EQ(AdjustRequests().size(), 1u);
+    EXPECT_EQ(AdjustRequests()[0].payload, Hex("30 35"));
+    EXPECT_EQ(outcome.result.answers.size(), 1u);
+
+    outcome = RunItems({{kStatusCode, 0x07, true}, {kStatusCode, 0x08, true}});
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    EXPECT_EQ(outcome.result.answers.size(), 2u);
+    EXPECT_EQ(AdjustRequests().size(), 3u);
+    ExpectNoViolations();
+}
+
+TEST_P(AdjustDrvTest, ATableThatBeginsWithItsEndOpensAndClosesTheLineOnly)
+{
+    const Outcome outcome = RunItems({{imcCloneDrv::kEndOfItems, 0x3A, true}, {kStatusCode, 0x3A, true}});
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    EXPECT_TRUE(outcome.result.answers.empty());
+    EXPECT_EQ(radio->BytesReceived(), 0u);
+    EXPECT_FALSE(driver.HasPendingFrame());
+    if (GetParam() == Transport::Tcp) {
+        EXPECT_EQ(radio->Connections(), 1);
+        EXPECT_EQ(radio->EndOfFileCount(), 1);
+    }
+    ExpectNoViolations();
+}
+
+// A garbled answer is never taken as read: the table stops at the item with 5, and no
+// later item goes out.
+TEST_P(AdjustDrvTest, AGarbledAnswerEndsATableWith5)
+{
+    radio->AddFault({.on = On::Command, .code = kStatusCode, .nth = 2, .action = Do::BadHex});
+    const Outcome outcome = RunItems({{kStatusCode, 0x01, true}, {kStatusCode, 0x02, true}, {kStatusCode, 0x03, true}});
+    EXPECT_EQ(outcome.result.error, CDERR_Timeout);
+    using Answers = std::vector<std::optional<AdjustAnswer>>;
+    EXPECT_EQ(outcome.result.answers, (Answers{Answer(AdOf(1)), std::nullopt, std::nullopt}));
+    EXPECT_EQ(AdjustRequests().size(), 2u);
+    ExpectNoViolations();
+}
+
+// Busy means a request runs; a pending frame is one set and not yet sent.
+TEST_P(AdjustDrvTest, BusyLastsTheWholeRequestAndPendingOnlyUntilTheFrameIsSent)
+{
+    radio->AddFault(OnStatus(Do::Delay, 300));
+    driver.SetItemTable(std::vector<AdjustItem>{{kStatusCode, 0x3A, true}});
+    EXPECT_TRUE(driver.HasPendingFrame());
+    EXPECT_FALSE(driver.IsBusy());
+    int calls = 0;
+    ASSERT_TRUE(driver.StartItems([&](const dst_CDrv_Result&) { ++calls; }));
+    EXPECT_TRUE(driver.IsBusy());
+    ASSERT_TRUE(RunRadioUntil(clock, [&] { return !AdjustRequests().empty(); }, 2000));
+    clock.AdvanceBy(20);
+    EXPECT_TRUE(driver.IsBusy());
+    EXPECT_FALSE(driver.HasPendingFrame());
+    EXPECT_FALSE(driver.StartRead(nullptr));
+    EXPECT_FALSE(driver.StartItems(nullptr));
+    ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 2000));
+    EXPECT_FALSE(driver.IsBusy());
+    EXPECT_EQ(AdjustRequests().size(), 1u);
+    ExpectNoViolations();
+}
+
+// ---- mode 5: one value ----
+
+struct ValueCase {
+    const char* name;
+    std::vector<SimRadioFault> faults;
+    bool wantAnswer;
+    int error;
+    std::optional<AdjustAnswer> answer;
+    uint32_t minMs; // from the request reaching the radio to the completion
+    uint32_t maxMs;
+};
+
+constexpr uint32_t kPrompt = 30; // a few steps
+constexpr uint32_t kTimedOut = kAnswerTimeoutMs;
+
+const ValueCase kValueCases[] = {
+    {"no answer wanted", {}, false, CDERR_Ok, std::nullopt, 0, kPrompt},
+    {"good answer", {}, true, CDERR_Ok, Answer(0x12AB), 0, kPrompt},
+    {"one answer byte", {OnStatus(Do::Truncate, 2)}, true, CDERR_Ok, AdjustAnswer{{0x12, 0}, 1}, 0, kPrompt},
+    {"wrong model, then a good answer",
+     {OnStatus(Do::WrongModel, 0x3600), OnStatus(Do::Append, 100, kStatusAnswer)},
+     true, CDERR_Ok, Answer(0x12AB), 100, 100 + kPrompt},
+    {"bad hex, then a good answer",
+     {OnStatus(Do::BadHex), OnStatus(Do::Append, 100, kStatusAnswer)},
+     true, CDERR_Ok, Answer(0x12AB), 100, 100 + kPrompt},
+    {"bad hex", {OnStatus(Do::BadHex)}, true, CDERR_Timeout, std::nullopt, kTimedOut, kTimedOut + kPrompt},
+    {"lower case", {OnStatus(Do::LowerCase)}, true, CDERR_Timeout, std::nullopt, kTimedOut, kTimedOut + kPrompt},
+    {"a digit lost", {OnStatus(Do::OddDigits)}, true, CDERR_Timeout, std::nullopt, kTimedOut, kTimedOut + kPrompt},
+    {"too short", {OnStatus(Do::Truncate, 3)}, true, CDERR_Timeout, std::nullopt, kTimedOut, kTimedOut + kPrompt},
+    {"from the computer's side", {OnStatus(Do::SwapHeader)}, true, CDERR_Timeout, std::nullopt, kTimedOut,
+     kTimedOut + kPrompt},
+    {"silent", {OnStatus(Do::Silent)}, true, CDERR_Timeout, std::nullopt, kTimedOut, kTimedOut + kPrompt},
+    {"late 900 ms", {OnStatus(Do::Delay, 900)}, true, CDERR_Ok, Answer(0x12AB), 900, 900 + kPrompt},
+    {"late 1100 ms", {OnStatus(Do::Delay, 1100)}, true, CDERR_Timeout, std::nullopt, kTimedOut,
+     kTimedOut + kPrompt},
+};
+
+TEST_P(AdjustDrvTest, OneValue)
+{
+    for (const ValueCase& c : kValueCases) {
+        SCOPED_TRACE(c.name);
+        StartRadio(GetParam());
+        for (const SimRadioFault& f : c.faults)
+            radio->AddFault(f);
+        const Outcome outcome = RunValue(kStatusCode, 0x3A, c.wantAnswer);
+        EXPECT_EQ(outcome.result.error, c.error);
+        EXPECT_EQ(outcome.result.op, CDOP_AdjustValue);
+        ASSERT_EQ(outcome.result.answers.size(), 1u);
+        EXPECT_EQ(outcome.result.answers[0], c.answer);
+        const auto requests = AdjustRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_TRUE(Contains(LineBytes(true), kStatusRequest));
+        const uint64_t took = outcome.doneAtMs - requests[0].atMs;
+        EXPECT_GE(took, c.minMs);
+        EXPECT_LE(took, c.maxMs);
+        ExpectNoViolations();
+    }
+}
+
+// The end of the service read: the radio reboots and hears nothing for a while, so the
+// driver must not wait for an answer.
+TEST_P(AdjustDrvTest, TheEndOfServiceReadIsNotAnswered)
+{
+    SimRadioConfig config = AdjustRadio();
+    config.rebootMs = 5000;
+    StartRadio(GetParam(), config);
+    const Outcome outcome = RunValue(kEndOfService, 0x01, false);
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    ASSERT_EQ(AdjustRequests().size(), 1u);
+    EXPECT_EQ(AdjustRequests()[0].code, kEndOfService);
+    EXPECT_TRUE(radio->Rebooting());
+    ExpectNoViolations();
+}
+
+// The caller picks the step interval: 4 ms normally, 250 ms in the second stage of the
+// adjustment read. The request takes several steps to reach the line.
+TEST_P(AdjustDrvTest, TheStepIntervalIsTheCallers)
+{
+    const struct {
+        int intervalMs;
+        uint32_t minMs;
+        uint32_t maxMs;
+    } cases[] = {{imcCloneDrv::kValueStepMs, 0, 200}, {imcCloneDrv::kSlowValueStepMs, 1000, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intervalMs);
+        StartRadio(GetParam());
+        const uint64_t startedAt = clock.NowMs();
+        const Outcome outcome = RunValue(kStatusCode, 0x3A, true, c.intervalMs);
+        EXPECT_EQ(outcome.result.error, CDERR_Ok);
+        ASSERT_EQ(AdjustRequests().size(), 1u);
+        const uint64_t toTheLine = AdjustRequests()[0].atMs - startedAt;
+        EXPECT_GE(toTheLine, c.minMs);
+        EXPECT_LE(toTheLine, c.maxMs);
+        ExpectNoViolations();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, AdjustDrvTest, TRANSPORTS);
+
+// Answers the radio could send, as the driver takes them off the line (no FD).
+TEST(AdjustAnswerTest, OnlyWholeUpperCaseHexPairsAreAnAnswer)
+{
+    const struct {
+        const char* frame;
+        int model;
+        std::optional<AdjustAnswer> answer;
+    } cases[] = {
+        {"FE EF EE E8 35 00 00 00 03 31 32 41 42", 0x3500, Answer(0x12AB)},
+        {"FE EF EE E8 35 00 00 00 03 31 32", 0x3500, AdjustAnswer{{0x12, 0}, 1}},
+        {"FE EF EE E8 35 00 00 00 03 31 32 41 42 43 44", 0x3500, Answer(0x12AB)}, // at most two bytes
+        {"FE EF EE E8 35 00 00 00 03 31 32 41 42 43 47", 0x3500, std::nullopt},    // 'G' in a third pair
+        {"FE EF EE E8 35 00 00 00 03 31 32 41", 0x3500, std::nullopt},             // odd digits
+        {"FE EF EE E8 35 00 00 00 03 31 32 61 62", 0x3500, std::nullopt},          // lower case
+        {"FE EF EE E8 35 00 00 00 03 31", 0x3500, std::nullopt},                   // too short
+        {"FE EF EE E8 36 00 00 00 03 31 32", 0x3500, std::nullopt},                // another model
+        {"FE EF EE E8 35 00 00 00 03 31 32", 0x13500, AdjustAnswer{{0x12, 0}, 1}}, // the model word only
+        {"FE EE EF E8 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // the computer's own frame
+        {"FE EF EE E4 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // another command
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(imcCloneDrv::ParseAnswer(Hex(c.frame), c.model), c.answer);
+    }
+}
+
+// ---- the speed switch ----
+
+struct SpeedCase {
+    const char* name;
+    int radioSpeed;
+    std::optional<bool> speedSwitch; // fast; none: the line as set, no switch
+    const char* line;
+    int error;
+    int switchedAt; // the line speed of the switch request (0: none sent)
+    const char* switchValue;
+    int finalSpeed;
+};
+
+const SpeedCase kSpeedCases[] = {
+    {"fast form from 9600", 9600, true, nullptr, CDERR_Ok, 9600, "09", 38400},
+    {"normal form from 38400", 38400, false, nullptr, CDERR_Ok, 38400, "27", 9600},
+    {"38400 without the switch", 9600, std::nullopt, imcCloneDrv::kFastLine, CDERR_Timeout, 0, "", 9600},
+    {"9600 without the switch", 38400, std::nullopt, imcCloneDrv::kNormalLine, CDERR_Timeout, 0, "", 38400},
+};
+
+class AdjustSpeedTest : public AdjustDrvFixture {
+protected:
+    void SetUp() override
+    {
+        if (!PtyPair::Available())
+            GTEST_SKIP() << "no pseudo-terminals here";
+    }
+};
+
+// The radio hears only bytes sent at its own speed: the script must switch it before the
+// items go out, and only the script does.
+TEST_F(AdjustSpeedTest, TheScriptSwitchesTheRadiosSpeedBeforeTheItems)
+{
+    for (const SpeedCase& c : kSpeedCases) {
+        SCOPED_TRACE(c.name);
+        SimRadioConfig config = AdjustRadio();
+        config.enforceSpeed = true;
+        config.lineSpeed = c.radioSpeed;
+        StartRadio(Transport::Pty, config);
+        if (c.speedSwitch) {
+            driver.SetSpeedSwitch(kComPort, *c.speedSwitch);
+        } else {
+            driver.ClearSpeedSwitch();
+            driver.SetPort(kComPort, c.line);
+        }
+        const Outcome outcome = RunValue(kStatusCode, 0x3A, true);
+        EXPECT_EQ(outcome.result.error, c.error);
+        EXPECT_EQ(radio->Speed(), c.finalSpeed);
+        const auto requests = AdjustRequests();
+        if (c.switchedAt == 0) {
+            EXPECT_TRUE(requests.empty());
+            EXPECT_GT(radio->NoiseBytes(), 0u);
+        } else {
+            ASSERT_EQ(requests.size(), 2u);
+            EXPECT_EQ(requests[0].code, kSpeedCode);
+            EXPECT_EQ(std::string(requests[0].payload.begin(), requests[0].payload.end()), c.switchValue);
+            EXPECT_EQ(requests[0].lineSpeed, c.switchedAt);
+            EXPECT_EQ(requests[1].code, kStatusCode);
+            EXPECT_EQ(requests[1].lineSpeed, c.finalSpeed);
+            const Bytes wake(imcCloneDrv::kWakeBytes, 0xFE);
+            EXPECT_TRUE(Contains(LineBytes(true), wake + Hex("EE EF E8 35 00 00 00 01") + Bytes(c.switchValue, c.switchValue + 2) +
+                                                      Hex("FD")));
+        }
+        ExpectNoViolations();
+    }
+}
+
+// The switch belongs to the serial line: over TCP after a serial session, neither the
+// wake-up bytes nor the switch request go out.
+TEST_F(AdjustSpeedTest, NoSwitchOverTcp)
+{
+    SimRadioConfig config = AdjustRadio();
+    config.enforceSpeed = true;
+    StartRadio(Transport::Pty, config);
+    driver.SetSpeedSwitch(kComPort, true);
+    const std::vector<AdjustItem> items = {{kStatusCode, 0x3A, true}};
+    EXPECT_EQ(RunItems(items).result.error, CDERR_Ok);
+    EXPECT_EQ(AdjustRequests().front().code, kSpeedCode);
+    ExpectNoViolations();
+
+    StartRadio(Transport::Tcp);
+    EXPECT_EQ(RunItems(items).result.error, CDERR_Ok);
+    const auto requests = AdjustRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].code, kStatusCode);
+    EXPECT_FALSE(Contains(LineBytes(true), Hex("FE FE FE")));
+    ExpectNoViolations();
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#include "tests/support/FakeCloneUi.h"
+
+namespace testing_support {
+
+FakeCloneUi::FakeCloneUi() : previous_(&platform::CurrentPrompter()) { platform::SetPrompter(this); }
+FakeCloneUi::~FakeCloneUi() { platform::SetPrompter(previous_); }
+
+void FakeCloneUi::SetBusy(bool on)
+{
+    busy = on;
+    journal.push_back(on ? "busy" : "idle");
+}
+
+void FakeCloneUi::ShowProgress(const std::string& caption)
+{
+    progressShown = true;
+    journal.push_back("show " + caption);
+}
+
+void FakeCloneUi::RepaintProgress(int filled) { repaints.push_back(filled); }
+
+void FakeCloneUi::HideProgress()
+{
+    progressShown = false;
+    journal.push_back("hide");
+}
+
+platform::Prompter::Answer FakeCloneUi::MessageBox(const std::string& title, const std::string& text, Icon icon,
+                                                   Buttons)
+{
+    boxes.push_back({title, text, icon});
+    journal.push_back("box");
+    return Answer::Ok;
+}
+
+} // namespace testing_support
