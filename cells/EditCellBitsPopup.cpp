@@ -45,9 +45,14 @@ void CheckBitCount(int first, int last, int fieldBits)
 
 bool ReadPatternAnswer(const std::string& text, uint32_t& pattern)
 {
+    // Parsed aside, so an answer that is not wholly a number leaves the pattern as it was.
     const char* end = text.data() + text.size();
-    const auto [next, error] = std::from_chars(text.data(), end, pattern);
-    return error == std::errc() && next == end;
+    uint32_t read = 0;
+    const auto [next, error] = std::from_chars(text.data(), end, read);
+    if (error != std::errc() || next != end)
+        return false;
+    pattern = read;
+    return true;
 }
 
 void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,

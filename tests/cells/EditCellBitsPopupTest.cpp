@@ -84,6 +84,7 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
         {"the window's answer", kCommandShow, 2, std::to_string(0x42u << 18), 1, 0x42},
         {"an answer with a key left", kCommandEnter, 2, std::to_string(0x03u << 18), 1, 0x03},
         {"an answer that is no number", kCommandEnter, 2, "x1", 0, 0x81},
+        {"an answer with a number and more", kCommandShow, 2, std::to_string(0x42u << 18) + "ab", 0, 0x81},
         {"a typed character", '5', 0, "", 0, 0x81},
         {"a typed text", kCommandShow, 1, "66", 0, 0x81},
     };
