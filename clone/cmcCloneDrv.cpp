@@ -2,7 +2,6 @@
 
 #include "clone/CloneFrames.h"
 #include "clone/CloneWire.h"
-#include "foundation/Fatal.h"
 #include "foundation/HexText.h"
 #include "foundation/indEnviron.h"
 
@@ -57,48 +56,48 @@ cmcCloneDrv::~cmcCloneDrv() = default;
 
 void cmcCloneDrv::SetPort(int port, const std::string& line)
 {
-    port_ = port;
-    line_ = line;
+    options_.port = port;
+    options_.line = line;
 }
 
 void cmcCloneDrv::SetModel(int model, int subCode)
 {
-    model_ = model;
-    subCode_ = subCode;
+    options_.model = model;
+    options_.subCode = subCode;
 }
 
-void cmcCloneDrv::SetImageSize(int bytes) { imageSize_ = bytes; }
-void cmcCloneDrv::SetPreamble(int count) { preamble_ = std::max(count, 0); }
+void cmcCloneDrv::SetImageSize(int bytes) { options_.imageSize = bytes; }
+void cmcCloneDrv::SetPreamble(int count) { options_.preamble = std::max(count, 0); }
 
 void cmcCloneDrv::SetDataPreamble(int later, int first)
 {
-    dataPreambleLater_ = std::max(later, 0);
-    dataPreambleFirst_ = std::max(first, 0);
+    options_.dataPreambleLater = std::max(later, 0);
+    options_.dataPreambleFirst = std::max(first, 0);
 }
 
 void cmcCloneDrv::SetPreFrame(const std::string& script) { preFrame_ = script; }
-void cmcCloneDrv::SetEndCount(bool on) { endCount_ = on; }
-void cmcCloneDrv::SetEchoCheck(bool on) { echoCheck_ = on; }
-void cmcCloneDrv::SetWriteAck(bool on) { writeAck_ = on; }
+void cmcCloneDrv::SetEndCount(bool on) { options_.endCount = on; }
+void cmcCloneDrv::SetEchoCheck(bool on) { options_.echoCheck = on; }
+void cmcCloneDrv::SetWriteAck(bool on) { options_.writeAck = on; }
 
 void cmcCloneDrv::SetAckInterval(int interval, int offset)
 {
     if (interval < 0)
         return;
-    ackInterval_ = interval;
-    ackOffset_ = offset;
+    options_.ackInterval = interval;
+    options_.ackOffset = offset;
 }
 
 void cmcCloneDrv::SetAnswerTimeout(int ms)
 {
     if (ms > 0)
-        answerTimeout_ = ms;
+        options_.answerTimeout = ms;
 }
 
 void cmcCloneDrv::SetAckTimeout(int ms)
 {
     if (ms > 0)
-        ackTimeout_ = ms;
+        options_.ackTimeout = ms;
 }
 
 void cmcCloneDrv::SetNetwork(bool useNetwork, const std::string& address, int port)
@@ -125,7 +124,9 @@ bool cmcCloneDrv::StartRead(std::span<const CloneRange> ranges, Callback callbac
 {
     if (IsBusy())
         return false;
-    auto list = CopyRanges(ranges, imageSize_);
+    auto list = CopyRanges(ranges, options_.imageSize);
+    if (!list)
+        return false;
     StartRequest(CDOP_Read, std::move(callback));
     ranges_ = std::move(list);
     return true;
@@ -136,6 +137,8 @@ bool cmcCloneDrv::StartWrite(const cmcEeprom& source, std::span<const CloneRange
     if (IsBusy())
         return false;
     auto list = CopyRanges(ranges, source.Size());
+    if (!list)
+        return false;
     StartRequest(CDOP_Write, std::move(callback));
     result_->image.Assign(source);
     ranges_ = std::move(list);
@@ -159,13 +162,14 @@ bool cmcCloneDrv::StartRequest(int op, Callback callback, int intervalMs)
     dataBytes_ = 0;
     result_ = std::make_unique<dst_CDrv_Result>();
     result_->op = op;
-    result_->image.Resize(imageSize_);
+    result_->image.Resize(request_.imageSize);
     errorSet_ = false;
     // A script prepares a serial line; over TCP there is no line to prepare, and its
     // frames (a speed switch, say) would reach the radio unasked.
     script_ = std::exchange(preFrame_, {});
     if (useNetwork_)
         script_.clear();
+    scriptPendingOut_ = 0;
     ranges_.reset();
     receive_.Clear();
     frame_.Clear();
@@ -177,10 +181,11 @@ bool cmcCloneDrv::StartRequest(int op, Callback callback, int intervalMs)
     return true;
 }
 
-// The line, the address and the password hold for the whole request, whatever the
-// settings do meanwhile.
+// The options, the line, the address and the password hold for the whole request,
+// whatever the setters and the settings do meanwhile.
 void cmcCloneDrv::LatchSettings()
 {
+    request_ = options_;
     if (useNetworkOption_) {
         useNetwork_ = *useNetworkOption_;
         netAddress_ = netAddressOption_;
@@ -193,20 +198,17 @@ void cmcCloneDrv::LatchSettings()
     password_ = passwordOption_ ? *passwordOption_ : gEnviron ? gEnviron->ClonePassword : std::string();
 }
 
-// The list up to its end mark (the first pair with first > last). A range outside the
-// image is a fault of the program, not of the radio.
-std::vector<CloneRange> cmcCloneDrv::CopyRanges(std::span<const CloneRange> ranges, int imageSize) const
+// A range past the image is the caller's mistake (an image size never set, say); the
+// request is refused rather than the program ended, so the open document survives. A
+// range past 0xFFFF would wrap in the four address digits of a data frame and put the
+// data at the wrong place in the radio.
+std::optional<std::vector<CloneRange>> cmcCloneDrv::CopyRanges(std::span<const CloneRange> ranges, int imageSize)
 {
-    std::vector<CloneRange> list;
-    for (const CloneRange& range : ranges) {
-        if (range.first > range.last)
-            break;
-        if (range.first < 0 || range.last >= imageSize)
-            Fatal("Clone range " + clone_frames::Hex(static_cast<uint32_t>(range.first), 4) + "-" +
-                  clone_frames::Hex(static_cast<uint32_t>(range.last), 4) + " lies outside the image.");
-        list.push_back(range);
-    }
-    return list;
+    const auto end = std::ranges::find_if(ranges, [](const CloneRange& r) { return r.first > r.last; });
+    const auto fits = [&](const CloneRange& r) { return r.first >= 0 && r.last < imageSize && r.last <= kMaxAddress; };
+    if (!std::all_of(ranges.begin(), end, fits))
+        return std::nullopt;
+    return std::vector<CloneRange>(ranges.begin(), end);
 }
 
 void cmcCloneDrv::SetError(int code)
@@ -221,7 +223,7 @@ void cmcCloneDrv::SetError(int code)
 
 bool cmcCloneDrv::OpenPort(const std::string& line)
 {
-    lineOpen_ = useNetwork_ ? tcp_.Connect(netPort_, netAddress_) : comm_.Open(port_, line);
+    lineOpen_ = useNetwork_ ? tcp_.Connect(netPort_, netAddress_) : comm_.Open(request_.port, line);
     return lineOpen_;
 }
 
@@ -268,16 +270,16 @@ void cmcCloneDrv::SendFrame(const cmcBuff& frame)
         return;
     }
     comm_.Send(frame.Data(), frame.Length());
-    if (echoCheck_ && comm_.IsOpen()) // a closed port drops the bytes: no echo can come
+    if (request_.echoCheck && comm_.IsOpen()) // a closed port drops the bytes: no echo can come
         echo_.Append(frame);
 }
 
 void cmcCloneDrv::SendRequestPreamble()
 {
-    if (useNetwork_ || preamble_ == 0)
+    if (useNetwork_ || request_.preamble == 0)
         return;
     cmcBuff preamble;
-    preamble.AppendFill(kFrameStart, preamble_);
+    preamble.AppendFill(kFrameStart, request_.preamble);
     SendFrame(preamble);
 }
 
@@ -381,16 +383,17 @@ bool cmcCloneDrv::CheckEcho(StepState& s)
 int cmcCloneDrv::TimeoutOf(int state) const
 {
     switch (state) {
-    case CDS_WaitConnect: return std::max(kConnectTimeoutMs, answerTimeout_);
-    case CDS_WaitIdentify: return identifyTimeout_;
-    case CDS_WaitWriteRequest: return ackTimeout_;
-    case CDS_WaitWriteEnd: return endTimeout_;
-    default: return answerTimeout_;
+    case CDS_WaitConnect: return std::max(kConnectTimeoutMs, request_.answerTimeout);
+    case CDS_WaitIdentify: return request_.identifyTimeout;
+    case CDS_WaitWriteRequest: return request_.ackTimeout;
+    case CDS_WaitWriteEnd: return request_.endTimeout;
+    default: return request_.answerTimeout;
     }
 }
 
-// The deadline ran out without progress. Output that never drained is dropped, so a
-// stalled line cannot hold the request open.
+// The deadline ran out without progress. Where the request waited for the line to send
+// (the drain and the script states, and on TCP always), output that never went is
+// dropped, so a stalled line cannot hold the request open.
 void cmcCloneDrv::TimeOut(StepState& s)
 {
     if (state_ == CDS_Drain) {
@@ -399,7 +402,7 @@ void cmcCloneDrv::TimeOut(StepState& s)
         s.next = CDS_Finish;
         return;
     }
-    if (useNetwork_)
+    if (useNetwork_ || state_ == CDS_PreScript || state_ == CDS_PreScriptRest)
         DiscardOutput();
     SetError(echo_.Length() > 0 ? CDERR_Echo : CDERR_Timeout);
     s.next = CDS_Drain;
@@ -410,40 +413,40 @@ int cmcCloneDrv::RunState(StepState& s)
     using namespace clone_frames;
     switch (state_) {
     case CDS_Start: return useNetwork_ ? CDS_OpenPort : CDS_PreScript;
-    case CDS_PreScript: return RunScript(true);
+    case CDS_PreScript: return RunScript(true, s);
     case CDS_OpenPort: return OpenLine();
     case CDS_WaitConnect: return WaitConnect(s);
-    case CDS_PreScriptRest: return RunScript(false);
+    case CDS_PreScriptRest: return RunScript(false, s);
     case CDS_Dispatch: return DispatchState();
     case CDS_SendIdentify:
         SendRequestPreamble();
-        SendFrame(Request(kIdentify, model_, subCode_));
+        SendFrame(Request(kIdentify, request_.model, request_.subCode));
         frame_.Clear();
         return CDS_WaitIdentify;
     case CDS_WaitIdentify: return WaitIdentify(s);
     case CDS_SendReadRequest:
         SendRequestPreamble();
-        SendFrame(Request(kReadRequest, model_, subCode_));
+        SendFrame(Request(kReadRequest, request_.model, request_.subCode));
         frame_.Clear();
         return CDS_ReceiveData;
     case CDS_ReceiveData: return ReceiveData(s);
     case CDS_WriteInit: return CDS_SendWriteRequest;
     case CDS_SendWriteRequest:
         SendRequestPreamble();
-        SendFrame(Request(kWriteRequest, model_, subCode_));
-        return writeAck_ ? CDS_WaitWriteRequest : CDS_SendData;
+        SendFrame(Request(kWriteRequest, request_.model, request_.subCode));
+        return request_.writeAck ? CDS_WaitWriteRequest : CDS_SendData;
     case CDS_WaitWriteRequest:
     case CDS_WaitBlockAnswer: return WaitWriteAnswer(s);
     case CDS_SendData: return SendData(s);
-    case CDS_SendEnd: SendFrame(End(endCount_, dataFrames_)); return CDS_WaitWriteEnd;
+    case CDS_SendEnd: SendFrame(End(request_.endCount, dataFrames_)); return CDS_WaitWriteEnd;
     case CDS_WaitWriteEnd: return WaitWriteEnd(s);
-    case CDS_SendSetClock: SendFrame(SetClock(model_, subCode_, localTime_())); return CDS_WaitSetClock;
+    case CDS_SendSetClock: SendFrame(SetClock(request_.model, request_.subCode, localTime_())); return CDS_WaitSetClock;
     case CDS_WaitSetClock: return WaitSetClock(s);
     case CDS_SendCommand84:
-        SendFrame(Initialise(model_, subCode_));
+        SendFrame(Initialise(request_.model, request_.subCode));
         SetError(CDERR_Ok);
         return CDS_Drain;
-    case CDS_SendPassword: SendFrame(ClonePassword(model_, subCode_, password_)); return CDS_WaitPassword;
+    case CDS_SendPassword: SendFrame(ClonePassword(request_.model, request_.subCode, password_)); return CDS_WaitPassword;
     case CDS_WaitPassword: return WaitPassword(s);
     case CDS_Drain:
         if (PendingOut() == 0)
@@ -477,43 +480,55 @@ int cmcCloneDrv::FirstStateOf(int) { return CDS_SendIdentify; }
 // through the drain and reports.
 int cmcCloneDrv::StepExtra(int, bool&) { return CDS_Drain; }
 
-// One item of the pre-frame script per step: a line in parentheses, which reopens the
-// serial line (`openLines`) or is skipped, or hex frame text up to the next "(". The
-// state holds while script text remains or the line still holds bytes to send.
-int cmcCloneDrv::RunScript(bool openLines)
+// One item of the pre-frame script per step. The state holds while script text remains
+// or the line still holds bytes to send. Holding is progress only while the script or
+// the line moves: an output queue that never empties (a wedged adapter) runs into the
+// answer time-out.
+int cmcCloneDrv::RunScript(bool openLines, StepState& s)
 {
-    const int here = openLines ? CDS_PreScript : CDS_PreScriptRest;
-    const int done = openLines ? CDS_OpenPort : CDS_Dispatch;
-    if (!script_.empty()) {
-        size_t used = 0;
-        if (script_.front() == '(') {
-            const size_t close = script_.find(')');
-            used = close == std::string::npos ? 0 : close + 1; // an unclosed line ends the script
-            if (openLines && used > 0) {
-                ClosePort();
-                if (!OpenPort(script_.substr(1, close - 1))) {
-                    SetError(CDERR_PortOpen);
-                    script_.clear();
-                    return CDS_Drain;
-                }
-                StartDrain();
+    const bool taken = !script_.empty();
+    if (taken && !RunScriptItem(openLines))
+        return CDS_Drain;
+    const int before = std::exchange(scriptPendingOut_, PendingOut());
+    if (script_.empty() && scriptPendingOut_ == 0)
+        return openLines ? CDS_OpenPort : CDS_Dispatch;
+    s.progress = taken || scriptPendingOut_ < before || s.echoMoved;
+    return openLines ? CDS_PreScript : CDS_PreScriptRest;
+}
+
+// Takes the script's first item: a line in parentheses, which reopens the serial line
+// (`openLines`) or is skipped, or hex frame text up to the next "(", which is sent.
+// False when the line did not reopen (the request ends).
+bool cmcCloneDrv::RunScriptItem(bool openLines)
+{
+    size_t used = 0;
+    if (script_.front() == '(') {
+        const size_t close = script_.find(')');
+        used = close == std::string::npos ? 0 : close + 1; // an unclosed line ends the script
+        if (openLines && used > 0) {
+            ClosePort();
+            if (!OpenPort(script_.substr(1, close - 1))) {
+                SetError(CDERR_PortOpen);
+                script_.clear();
+                return false;
             }
-        } else {
-            used = std::min(script_.find('('), script_.size());
-            SendFrame(HexTextToBytes(std::string_view(script_).substr(0, used)));
+            StartDrain();
         }
-        if (used == 0 || used >= script_.size())
-            script_.clear();
-        else
-            script_.erase(0, used);
+    } else {
+        used = std::min(script_.find('('), script_.size());
+        SendFrame(HexTextToBytes(std::string_view(script_).substr(0, used)));
     }
-    return script_.empty() && PendingOut() == 0 ? done : here;
+    if (used == 0 || used >= script_.size())
+        script_.clear();
+    else
+        script_.erase(0, used);
+    return true;
 }
 
 int cmcCloneDrv::OpenLine()
 {
     ClosePort();
-    if (!OpenPort(line_)) {
+    if (!OpenPort(request_.line)) {
         SetError(CDERR_PortOpen);
         return CDS_Drain;
     }
@@ -594,7 +609,7 @@ bool cmcCloneDrv::IsCommandAnswer(const cmcBuff& frame, int minLength) const
 {
     const auto f = View(frame);
     return static_cast<int>(f.size()) >= minLength && IsAnswer(f, kCommand) &&
-           (f[4] << 8 | f[5]) == (model_ & 0xFFFF);
+           (f[4] << 8 | f[5]) == (request_.model & 0xFFFF);
 }
 
 int cmcCloneDrv::WaitIdentify(StepState& s)
@@ -604,8 +619,12 @@ int cmcCloneDrv::WaitIdentify(StepState& s)
         return CDS_WaitIdentify;
     const int code = ParseIdentifyAnswer(View(*frame), *result_);
     SetError(code);
-    if (code == CDERR_Ok && model_ == 0) // a driver without a model adopts the radio's
-        model_ = result_->model;
+    // A driver without a model adopts the radio's, unless a model was set meanwhile.
+    if (code == CDERR_Ok && request_.model == 0) {
+        request_.model = result_->model;
+        if (options_.model == 0)
+            options_.model = result_->model;
+    }
     return CDS_Drain;
 }
 
@@ -631,7 +650,7 @@ int cmcCloneDrv::ReceiveData(StepState& s)
             return CDS_Drain;
         }
         if (isEnd) {
-            SetError(ranges_ ? CheckRangeCoverage(*result_, *ranges_, imageSize_) : CDERR_Ok);
+            SetError(ranges_ ? CheckRangeCoverage(*result_, *ranges_, request_.imageSize) : CDERR_Ok);
             return CDS_Drain;
         }
         s.progress = true;
@@ -646,7 +665,7 @@ int cmcCloneDrv::CheckEndFrame(const cmcBuff& frame, bool& isEnd)
         f[1] != kComputerAddress || f[2] != kRadioAddress)
         return CDERR_BadFrame;
     if (f[3] == kData) {
-        const int code = ParseDataFrame(f.subspan(4), imageSize_, *result_);
+        const int code = ParseDataFrame(f.subspan(4), request_.imageSize, *result_);
         if (code == CDERR_Ok) {
             ++dataFrames_;
             dataBytes_ += static_cast<int>(f.size() - 4) / 2 - 4;
@@ -654,7 +673,7 @@ int cmcCloneDrv::CheckEndFrame(const cmcBuff& frame, bool& isEnd)
         return code;
     }
     if (f[3] == kEnd) {
-        const int code = CheckEndPayload(f.subspan(4), endCount_, dataFrames_);
+        const int code = CheckEndPayload(f.subspan(4), request_.endCount, dataFrames_);
         isEnd = code == CDERR_Ok;
         return code;
     }
@@ -761,7 +780,7 @@ int cmcCloneDrv::SendData(StepState& s)
     for (int pass = 0; pass < kPassesPerStep && next == CDS_SendData; ++pass) {
         // One frame at a time when block answers are awaited (the frame that ends a block
         // must go out alone) and on TCP (each frame keeps its own pacing gap).
-        const bool hold = frame_.Length() > 0 && (ackInterval_ > 0 || useNetwork_);
+        const bool hold = frame_.Length() > 0 && (request_.ackInterval > 0 || useNetwork_);
         if (!hold)
             next = ComposeNext();
         if (next != CDS_SendData || frame_.Length() == 0 || !MaySendFrame())
@@ -769,8 +788,8 @@ int cmcCloneDrv::SendData(StepState& s)
         SendFrame(frame_);
         frame_.Clear();
         sent = true;
-        if (ackInterval_ > 0 && rangeIndex_ < ranges_->size() && nextAddress_ != (*ranges_)[rangeIndex_].first &&
-            nextAddress_ % ackInterval_ == ackOffset_)
+        if (request_.ackInterval > 0 && rangeIndex_ < ranges_->size() && nextAddress_ != (*ranges_)[rangeIndex_].first &&
+            nextAddress_ % request_.ackInterval == request_.ackOffset)
             next = CDS_WaitBlockAnswer;
     }
     s.progress = sent || s.echoMoved;
@@ -791,7 +810,7 @@ int cmcCloneDrv::ComposeNext()
         return CDS_SendData;
     }
     const int count = std::min(kBlockSize - nextAddress_ % kBlockSize, range.last - nextAddress_ + 1);
-    frame_.AppendFill(kFrameStart, dataFrames_ == 0 ? dataPreambleFirst_ : dataPreambleLater_);
+    frame_.AppendFill(kFrameStart, dataFrames_ == 0 ? request_.dataPreambleFirst : request_.dataPreambleLater);
     frame_.Append(clone_frames::Data(nextAddress_, result_->image.Bytes().subspan(
                                                        static_cast<size_t>(nextAddress_), static_cast<size_t>(count))));
     ++dataFrames_;

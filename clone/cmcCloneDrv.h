@@ -72,6 +72,7 @@ public:
     static constexpr int kNetPacingMs = 20;        // gap between data frames on TCP
     static constexpr int kConnectTimeoutMs = 5000; // at least; the answer time-out if longer
     static constexpr int kMaxDrainBytes = 65535;
+    static constexpr int kMaxAddress = 0xFFFF; // four hex digits in a data frame
 
     cmcCloneDrv();
     virtual ~cmcCloneDrv();
@@ -110,6 +111,9 @@ public:
     bool StartSearch(Callback callback);
     bool StartIdentify(Callback callback);
     bool StartRead(Callback callback); // no range check
+    // The ranges end at the first pair with first > last. Refused (false, nothing sent)
+    // when a range starts below 0, ends past the image (the driver's image size for a
+    // read, the source for a write) or ends past 0xFFFF, the last address a frame carries.
     bool StartRead(std::span<const CloneRange> ranges, Callback callback);
     bool StartWrite(const cmcEeprom& source, std::span<const CloneRange> ranges, Callback callback);
     bool StartClock(Callback callback);
@@ -117,8 +121,9 @@ public:
     bool StartCommand84(Callback callback);
 
     bool IsBusy() const { return state_ != CDS_Idle; }
-    int ModelId() const { return model_; }
-    int SubCode() const { return subCode_; }
+    // The model id and sub code of the running request, or else of the next one.
+    int ModelId() const { return IsBusy() ? request_.model : options_.model; }
+    int SubCode() const { return IsBusy() ? request_.subCode : options_.subCode; }
     // Progress of the running request: data bytes stored (read) or composed (write).
     int DataBytes() const { return dataBytes_; }
     int DataFrames() const { return dataFrames_; }
@@ -161,6 +166,27 @@ private:
     struct StepState;
     enum class Collected { Nothing, Complete, Overflow };
 
+    // What the setters set. A request runs on its own copy, taken when it starts.
+    struct Options {
+        int model = 0;
+        int subCode = 0;
+        int imageSize = 1;
+        int port = 1;
+        std::string line = "9600,n,8,1";
+        int preamble = 0;
+        int dataPreambleLater = 0;
+        int dataPreambleFirst = 0;
+        bool endCount = true;
+        bool echoCheck = false;
+        bool writeAck = false;
+        int ackInterval = 0;
+        int ackOffset = 0;
+        int answerTimeout = 1000;
+        int endTimeout = 2000;
+        int identifyTimeout = 1000;
+        int ackTimeout = 1000;
+    };
+
     // Transport facade: the line chosen when the request started.
     bool OpenPort(const std::string& line);
     void ClosePort();
@@ -182,7 +208,8 @@ private:
     bool Finish();
 
     int DispatchState();
-    int RunScript(bool openLines);
+    int RunScript(bool openLines, StepState& s);
+    bool RunScriptItem(bool openLines);
     int OpenLine();
     int WaitConnect(StepState& s);
     int WaitIdentify(StepState& s);
@@ -203,26 +230,11 @@ private:
     bool IsCommandAnswer(const cmcBuff& frame, int minLength) const;
 
     void LatchSettings();
-    std::vector<CloneRange> CopyRanges(std::span<const CloneRange> ranges, int imageSize) const;
+    // The list up to its end mark, or nullopt when a range lies outside an image of
+    // `imageSize` bytes or beyond the addresses a data frame can carry.
+    static std::optional<std::vector<CloneRange>> CopyRanges(std::span<const CloneRange> ranges, int imageSize);
 
-    // Options.
-    int model_ = 0;
-    int subCode_ = 0;
-    int imageSize_ = 1;
-    int port_ = 1;
-    std::string line_ = "9600,n,8,1";
-    int preamble_ = 0;
-    int dataPreambleLater_ = 0;
-    int dataPreambleFirst_ = 0;
-    bool endCount_ = true;
-    bool echoCheck_ = false;
-    bool writeAck_ = false;
-    int ackInterval_ = 0;
-    int ackOffset_ = 0;
-    int answerTimeout_ = 1000;
-    int endTimeout_ = 2000;
-    int identifyTimeout_ = 1000;
-    int ackTimeout_ = 1000;
+    Options options_;
     std::string preFrame_;
     std::optional<bool> useNetworkOption_;
     std::string netAddressOption_;
@@ -231,6 +243,7 @@ private:
     LocalTimeSource localTime_;
 
     // The running request.
+    Options request_;
     int op_ = CDOP_None;
     int state_ = CDS_Idle;
     bool errorSet_ = false;
@@ -240,6 +253,7 @@ private:
     int netPort_ = 0;
     std::string password_;
     std::string script_;
+    int scriptPendingOut_ = 0; // unsent bytes after the last step of the script states
     std::optional<std::vector<CloneRange>> ranges_; // read: for the coverage check; write: to send
     size_t rangeIndex_ = 0;
     int nextAddress_ = 0;

@@ -4,7 +4,7 @@
 #include "clone/RadioInfo.h"
 #include "clone/cmcCloneDrv.h"
 #include "image/ModelIdentity.h"
-#include "tests/support/FatalCatcher.h"
+#include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimRadio.h"
@@ -28,6 +28,8 @@
 
 namespace {
 
+using testing_support::FakeDevices;
+using testing_support::FakeSerialDevice;
 using testing_support::ManualScheduler;
 using testing_support::PtyPair;
 using testing_support::RunRadioUntil;
@@ -119,6 +121,8 @@ protected:
         d.SetLocalTimeSource(FixedLocalTime);
         d.SetPort(kComPort, "9600,N,8,1");
         d.SetImageSize(radio->Config().memorySize);
+        d.SetPreamble(0);
+        d.SetDataPreamble(0);
         d.SetEchoCheck(true);
         d.SetEndCount(true);
         d.SetWriteAck(true);
@@ -139,6 +143,8 @@ protected:
     bool RunUntil(const std::function<bool()>& done, uint32_t limitMs) { return RunRadioUntil(clock, done, limitMs); }
 
     // Starts a request with a callback that records its result, runs it to completion.
+    // A `midway` action runs once, as soon as the request is under way: data moved, or a
+    // command went out.
     dst_CDrv_Result Run(const std::function<bool(cmcCloneDrv::Callback)>& start, uint32_t limitMs = 30000)
     {
         std::optional<dst_CDrv_Result> result;
@@ -147,7 +153,15 @@ protected:
             ++calls;
             result = r;
         }));
-        EXPECT_TRUE(RunUntil([&] { return calls > 0; }, limitMs)) << "no completion";
+        const auto underWay = [&] { return driver.DataBytes() > 0 || !RequestsOf(0xE8).empty(); };
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                if (midway && underWay())
+                    std::exchange(midway, nullptr)(driver);
+                return calls > 0;
+            },
+            limitMs))
+            << "no completion";
         clock.AdvanceBy(50); // a second completion would show now
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(driver.IsBusy());
@@ -184,6 +198,7 @@ protected:
     std::optional<ScopedPortMap> ports;
     std::unique_ptr<SimRadio> radio;
     cmcCloneDrv driver;
+    std::function<void(cmcCloneDrv&)> midway;
 };
 
 #define TRANSPORTS testing::Values(Transport::Pty, Transport::Tcp), TransportName
@@ -324,6 +339,48 @@ TEST_P(CloneDrvFaultTest, EveryPathEndsWithItsCode)
         if (!c.violationsAllowed)
             ExpectNoViolations();
     }
+}
+
+// An option set while a request runs: the request would fail, or the radio would see a
+// fault, if the driver read it at once.
+struct MidwayCase {
+    const char* name;
+    Op op;
+    std::function<void(cmcCloneDrv&)> change;
+    std::vector<SimRadioFault> faults = {};
+};
+
+const MidwayCase kMidwayCases[] = {
+    {"read, end count", Op::Read, [](cmcCloneDrv& d) { d.SetEndCount(false); }},
+    {"read, image size", Op::Read, [](cmcCloneDrv& d) { d.SetImageSize(16); }},
+    {"write, end count", Op::Write, [](cmcCloneDrv& d) { d.SetEndCount(false); }},
+    {"write, block answers", Op::Write, [](cmcCloneDrv& d) { d.SetAckInterval(0, 0); }},
+    {"write, data preamble", Op::Write, [](cmcCloneDrv& d) { d.SetDataPreamble(3); }},
+    {"write, answer time-out", Op::Write, [](cmcCloneDrv& d) { d.SetAnswerTimeout(1000); },
+     {Fault(On::Ack, 0, 2, Do::Delay, 2000)}},
+    {"clock, model", Op::Clock, [](cmcCloneDrv& d) { d.SetModel(0x3600, 0); }, {OnCommand(0x82, Do::Delay, 300)}},
+};
+
+TEST_P(CloneDrvFaultTest, AnOptionSetDuringARequestWaitsForTheNextOne)
+{
+    for (const MidwayCase& c : kMidwayCases) {
+        SCOPED_TRACE(c.name);
+        StartRadio();
+        for (const SimRadioFault& fault : c.faults)
+            radio->AddFault(fault);
+        midway = c.change;
+        EXPECT_EQ(RunOp(c.op).error, CDERR_Ok);
+        EXPECT_FALSE(midway) << "the request ended before the option was set";
+        ExpectNoViolations();
+    }
+}
+
+TEST_P(CloneDrvFaultTest, TheNextRequestRunsWithTheOptionSetDuringTheLast)
+{
+    StartRadio(); // its end frames carry the count
+    midway = [](cmcCloneDrv& d) { d.SetEndCount(false); };
+    EXPECT_EQ(RunOp(Op::Read).error, CDERR_Ok);
+    EXPECT_EQ(RunOp(Op::Read).error, CDERR_BadFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CloneDrvFaultTest, TRANSPORTS);
@@ -652,8 +709,9 @@ TEST_P(CloneDrvTest, EveryRequestOpensTheLineAfreshAndRaw)
         }
         EXPECT_EQ((op == Op::Read ? ReadAll() : Identify()).error, CDERR_Ok);
     }
-    if (!Serial())
+    if (!Serial()) {
         EXPECT_EQ(radio->Connections(), 3); // one connection per request
+    }
     ExpectNoViolations();
 }
 
@@ -735,17 +793,122 @@ TEST_P(CloneDrvNetworkTest, AConnectionThatDoesNotOpenEndsWith2)
 
 INSTANTIATE_TEST_SUITE_P(Network, CloneDrvNetworkTest, testing::Values(Transport::Tcp), TransportName);
 
-TEST(CloneDrvRangeTest, ARangeOutsideTheImageIsAFaultOfTheProgram)
-{
+// ---- a serial device the test controls ----
+
+// The driver on a fake serial device, in virtual time, with the options of a clone
+// operation but no echo check (the fake line echoes nothing and answers nothing).
+class CloneDrvDeviceTest : public testing::Test {
+protected:
+    CloneDrvDeviceTest()
+    {
+        driver.SetNetwork(false, "", 0);
+        driver.SetPort(kComPort, "9600,N,8,1");
+        driver.SetModel(kModelId, 0);
+    }
+
+    // Starts an identify request; its code arrives in `code`.
+    void StartIdentify() { ASSERT_TRUE(driver.StartIdentify([&](const dst_CDrv_Result& r) { code = r.error; })); }
+
+    // Lets the running request end (the fake radio never answers).
+    void Settle() { clock.RunUntil([&] { return !driver.IsBusy(); }, 10000); }
+
     ManualScheduler clock;
+    FakeDevices devices;
+    FakeSerialDevice::State& device = *devices.serial;
+    ScopedPortMap ports{{{kComPort, "/dev/ttyUSB7"}}};
     cmcCloneDrv driver;
-    driver.SetImageSize(0x100);
-    const std::vector<CloneRange> beyond = {{0x0000, 0x0100}};
-    EXPECT_FATAL(driver.StartRead(beyond, nullptr), "Clone range 0000-0100 lies outside the image.");
-    const std::vector<CloneRange> pastTheSource = {{0x10, 0x80}};
-    EXPECT_FATAL(driver.StartWrite(cmcEeprom(0x80), pastTheSource, nullptr), "0010-0080 lies outside");
-    EXPECT_FALSE(driver.IsBusy());
-    EXPECT_EQ(clock.ActiveTimers(), 0);
+    std::optional<int> code;
+};
+
+// The states before the first request frame: waiting for the line to empty after it
+// opened, and running a pre-frame script that reopens the line and sends a frame.
+struct OutputCase {
+    const char* name;
+    const char* script;
+};
+
+const OutputCase kOutputCases[] = {
+    {"after opening", ""},
+    {"in the pre-frame script", "(9600,N,8,1)FEFE EEEF E8 35000000 01 3039 FD"},
+};
+
+// A wedged adapter: its output queue never empties.
+TEST_F(CloneDrvDeviceTest, AnOutputQueueThatNeverEmptiesEndsTheRequestWith5)
+{
+    for (const OutputCase& c : kOutputCases) {
+        SCOPED_TRACE(c.name);
+        device = {};
+        device.outQueue = 100;
+        code.reset();
+        driver.SetPreFrame(c.script);
+        StartIdentify();
+        clock.AdvanceBy(1000);
+        EXPECT_FALSE(code.has_value()) << "ended before the answer time-out";
+        ASSERT_TRUE(clock.RunUntil([&] { return code.has_value(); }, 500));
+        EXPECT_EQ(*code, CDERR_Timeout);
+        EXPECT_FALSE(device.open);
+        EXPECT_TRUE(device.writes.empty());
+    }
+}
+
+// A slow line: every byte that leaves restarts the wait, however long the whole takes.
+TEST_F(CloneDrvDeviceTest, AnOutputQueueThatEmptiesSlowlyIsWaitedFor)
+{
+    const std::vector<uint8_t> identify = {0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0x35, 0x00, 0x00, 0x00, 0xFD};
+    for (const OutputCase& c : kOutputCases) {
+        SCOPED_TRACE(c.name);
+        device = {};
+        device.outQueue = 150;
+        driver.SetPreFrame(c.script);
+        StartIdentify();
+        for (; device.outQueue > 0; --device.outQueue)
+            clock.AdvanceBy(20); // 3 s in all
+        ASSERT_TRUE(clock.RunUntil([&] { return !device.writes.empty() && device.writes.back() == identify; }, 200))
+            << "the identify request did not go out";
+        EXPECT_TRUE(driver.IsBusy());
+        Settle();
+    }
+}
+
+// A range the image cannot hold, or a data frame cannot address, refuses the start.
+struct RangeCase {
+    const char* name;
+    bool write;
+    int imageSize; // the driver's for a read, the source's for a write
+    std::vector<CloneRange> ranges;
+    bool accepted;
+};
+
+const RangeCase kRangeCases[] = {
+    {"read to the image's end", false, 0x100, {{0, 0xFF}}, true},
+    {"read past the image", false, 0x100, {{0, 0x100}}, false},
+    {"read past the image in a later range", false, 0x100, {{0, 0x0F}, {0xF0, 0x100}}, false},
+    {"read past the image after the end mark", false, 0x100, {{0, 0x0F}, {1, 0}, {0xF0, 0x100}}, true},
+    {"read below address 0", false, 0x100, {{-1, 0x0F}}, false},
+    {"read to the last address a frame carries", false, 0x10010, {{0xFFF0, 0xFFFF}}, true},
+    {"read past the last address a frame carries", false, 0x10010, {{0xFFF0, 0x10000}}, false},
+    {"write to the source's end", true, 0x80, {{0x10, 0x7F}}, true},
+    {"write past the source", true, 0x80, {{0x10, 0x80}}, false},
+    {"write past the last address a frame carries", true, 0x10010, {{0xFFF8, 0x10007}}, false},
+};
+
+TEST_F(CloneDrvDeviceTest, ARangeOutsideTheImageOrTheAddressesRefusesTheStart)
+{
+    for (const RangeCase& c : kRangeCases) {
+        SCOPED_TRACE(c.name);
+        device = {};
+        driver.SetImageSize(c.imageSize);
+        const bool started = c.write ? driver.StartWrite(cmcEeprom(c.imageSize), c.ranges, nullptr)
+                                     : driver.StartRead(c.ranges, nullptr);
+        EXPECT_EQ(started, c.accepted);
+        EXPECT_EQ(driver.IsBusy(), c.accepted);
+        clock.AdvanceBy(300); // past the settling of a freshly opened line
+        EXPECT_EQ(!device.writes.empty(), c.accepted); // the request frame, or nothing at all
+        if (!c.accepted) {
+            EXPECT_TRUE(device.path.empty()) << "the line was opened";
+        }
+        Settle();
+    }
 }
 
 } // namespace
