@@ -30,7 +30,11 @@ void TForm1::Alert()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+    // The stored position is the frame's; normalGeometry() is the client area's, so a
+    // maximized window takes the frame's offset off again, or it would creep each run.
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry().translated(-frameOffset)
+                                                         : QRect(pos(), size());
     auto& stored = gEnviron->WindowRect;
     stored.left = normal.x();
     stored.top = normal.y();

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 
 namespace platform {
@@ -24,12 +25,35 @@ std::optional<int32_t> ParseInt(const std::string& text)
     return value;
 }
 
-// An unquoted text with commas in a hand-edited file reads back as a list.
+// An unquoted text with commas in a hand-edited file reads back as a list; a text that
+// is not UTF-8 (a Linux path may be any bytes) was stored as a byte array.
 std::string AsText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(',')).toStdString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().toStdString();
     return value.toString().toStdString();
+}
+
+bool IsUtf8(const std::string& text)
+{
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// True when the file holds exactly the values of `settings`.
+bool FileHolds(const QSettings& settings)
+{
+    const QSettings file(settings.fileName(), QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        return false;
+    QStringList keys = settings.allKeys();
+    QStringList stored = file.allKeys();
+    keys.sort();
+    stored.sort();
+    return keys == stored &&
+           std::ranges::all_of(keys, [&](const QString& key) { return file.value(key) == settings.value(key); });
 }
 
 } // namespace
@@ -64,7 +88,8 @@ void IniSettingsStore::WriteInt(const std::string& section, const std::string& n
 void IniSettingsStore::WriteString(const std::string& section, const std::string& name, const std::string& value)
 {
     if (Writable())
-        settings_.setValue(Key(section, name), QString::fromStdString(value));
+        settings_.setValue(Key(section, name), IsUtf8(value) ? QVariant(QString::fromStdString(value))
+                                                             : QVariant(QByteArray::fromStdString(value)));
 }
 
 void IniSettingsStore::RemoveSection(const std::string& section)
@@ -86,9 +111,15 @@ bool IniSettingsStore::Sync()
     if (!Writable())
         return true;
     settings_.sync();
-    // The status keeps the first error met, so a file that was malformed when read
-    // (and is now rewritten whole) must not count as a failed write.
-    return settings_.status() != QSettings::AccessError;
+    switch (settings_.status()) {
+    case QSettings::NoError: return true;
+    case QSettings::AccessError: return false;
+    case QSettings::FormatError:
+        // The status keeps the first error met: after a malformed read it says nothing
+        // about the write, so read the file back.
+        return FileHolds(settings_);
+    }
+    return false;
 }
 
 QString DefaultUserSettingsPath()

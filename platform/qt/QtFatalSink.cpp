@@ -1,5 +1,7 @@
 #include "platform/qt/QtFatalSink.h"
 
+#include "platform/qt/QtScheduler.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,6 +13,7 @@ namespace platform {
 
 void QtFatalSink::OnFatal(const std::string& text)
 {
+    QtScheduler::HaltAll(); // the stop box runs an event loop: no timer work behind it
     std::fprintf(stderr, "r5520: fatal: %s\n", text.c_str());
     std::fflush(stderr);
     const bool unattended = qEnvironmentVariableIntValue("R5520_UNATTENDED") != 0;

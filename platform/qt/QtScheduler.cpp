@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 
+bool gHalted = false;
+
 class QtTimer final : public Timer {
 public:
     explicit QtTimer(std::function<void()> onTick) : state_(std::make_shared<State>(std::move(onTick)))
@@ -35,6 +37,8 @@ private:
         explicit State(std::function<void()> tick) : onTick(std::move(tick)) {}
         void Fire()
         {
+            if (gHalted)
+                return;
             ++firing;
             struct Leave {
                 int& depth;
@@ -51,6 +55,8 @@ private:
 };
 
 } // namespace
+
+void QtScheduler::HaltAll() { gHalted = true; }
 
 std::unique_ptr<Timer> QtScheduler::CreateTimer(std::function<void()> onTick)
 {

@@ -10,6 +10,10 @@ namespace platform {
 class QtScheduler final : public Scheduler {
 public:
     std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
+
+    // No timer fires again: once a fatal error is being reported, nothing may go on
+    // talking to a radio or writing files behind the stop box.
+    static void HaltAll();
 };
 
 } // namespace platform

@@ -9,6 +9,8 @@
 namespace platform {
 namespace {
 
+// The session ending, the terminal closing, an interrupt from the keyboard.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int gSignalPipe[2] = {-1, -1};
 
 void OnSignal(int)
@@ -34,14 +36,14 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : kSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (int signal : kSignals)
+        std::signal(signal, SIG_DFL);
     delete notifier_;
     for (int& fd : gSignalPipe) {
         if (fd >= 0)

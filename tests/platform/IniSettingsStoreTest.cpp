@@ -81,7 +81,8 @@ TEST_P(IniSettingsStoreTexts, ComeBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Texts, IniSettingsStoreTexts,
                          testing::Values("", "/home/op/radio data/a.icf", "/a,b/c.icf", "@ByteArray(x)", "a=b; c",
-                                         "\"quoted\"", "back\\slash", "B\xC3\xA4nd 40 m", "  padded  ", "00"));
+                                         "\"quoted\"", "back\\slash", "B\xC3\xA4nd 40 m", "  padded  ", "00",
+                                         "/home/op/lat\xE9n.icf", "\xFF\xFE"));
 
 TEST_F(IniSettingsStoreTest, RemovingASectionTakesItsSubsectionsAlong)
 {
@@ -164,6 +165,27 @@ TEST_F(IniSettingsStoreTest, SyncRewritesAMalformedFile)
     store->WriteInt("Global", "BBT", 753951);
     EXPECT_TRUE(store->Sync());
     EXPECT_EQ(Open()->ReadInt("Global", "BBT"), 753951);
+}
+
+TEST_F(IniSettingsStoreTest, AFailedWriteAfterAMalformedReadIsReported)
+{
+    // A malformed file leaves QSettings' first error standing; the failed write after it
+    // must still answer false. The folder is replaced by a plain file, which stops even root.
+    const QString folder = Path("sub");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/KT-R5520#02.ini";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Global\nBBT\n=\n\x01\x02");
+    }
+    IniSettingsStore store(path);
+    store.WriteInt("Global", "BBT", 753951);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(store.Sync());
 }
 
 TEST_F(IniSettingsStoreTest, ReadOnlyModeLeavesAnExistingFileAlone)
