@@ -1,6 +1,4 @@
 #pragma once
-// CONTRACT HEADER (public interface fixed by the lead; the implementer adds the private
-// part and may add members, but must not change these signatures without saying so).
 #include "clone/SendPump.h"
 #include "platform/SerialDevice.h"
 
