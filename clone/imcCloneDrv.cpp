@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 using namespace clone_wire;
 
@@ -56,8 +57,8 @@ void imcCloneDrv::SetSpeedSwitch(int port, bool fast)
 
 void imcCloneDrv::ClearSpeedSwitch() { speedSwitch_.reset(); }
 
-// The line opens at the speed the radio is at, the radio is woken and told to switch,
-// and the line follows it. The driver then opens its own line, which is the same.
+// The line opens at the speed the radio is at, and the radio is woken and told to
+// switch. The driver's own line, opened once the frame has left, follows it.
 std::string imcCloneDrv::SpeedSwitchScript(int model, bool fast)
 {
     using clone_frames::Hex;
@@ -68,8 +69,7 @@ std::string imcCloneDrv::SpeedSwitchScript(int model, bool fast)
     const std::string frame = wake + " " + Hex(kRadioAddress, 2) + Hex(kComputerAddress, 2) + " " + Hex(kCommand, 2) +
                               " " + Hex(static_cast<uint32_t>(model), 4) + Hex(0, 4) + " " + Hex(kSpeedCode, 2) + " " +
                               value + " " + Hex(kFrameEnd, 2);
-    return "(" + std::string(fast ? kNormalLine : kFastLine) + ")" + frame + "(" +
-           std::string(fast ? kFastLine : kNormalLine) + ")";
+    return "(" + std::string(fast ? kNormalLine : kFastLine) + ")" + frame;
 }
 
 // ---- Starting ----
@@ -91,10 +91,15 @@ bool imcCloneDrv::Start(int op, Callback callback, int intervalMs)
     if (speedSwitch_)
         SetPreFrame(SpeedSwitchScript(ModelId(), *speedSwitch_));
     StartRequest(op, std::move(callback), intervalMs);
+    runPending_ = std::exchange(pending_, false);
     itemIndex_ = 0;
     answerSlot_ = 0;
     current_ = block_;
-    const size_t items = op == CDOP_AdjustValue ? 1 : items_.size() - 1;
+    if (op == CDOP_AdjustItems)
+        runItems_ = items_;
+    else
+        runItems_.clear();
+    const size_t items = op == CDOP_AdjustValue ? 1 : runItems_.size() - 1;
     Result().answers.assign(items, std::nullopt);
     return true;
 }
@@ -122,13 +127,13 @@ int imcCloneDrv::StepExtra(int state, bool& progress)
 
 int imcCloneDrv::NextItem()
 {
-    if (items_[static_cast<size_t>(itemIndex_)].code == kEndOfItems) {
-        pending_ = false; // the whole table went out
+    if (runItems_[static_cast<size_t>(itemIndex_)].code == kEndOfItems) {
+        runPending_ = false; // the whole table went out
         SetError(CDERR_Ok);
         return CDS_Drain;
     }
     answerSlot_ = itemIndex_;
-    current_ = items_[static_cast<size_t>(itemIndex_++)];
+    current_ = runItems_[static_cast<size_t>(itemIndex_++)];
     return IDS_SendItem;
 }
 
@@ -139,7 +144,7 @@ int imcCloneDrv::SendItem()
     AppendValueText(frame, current_.value.value_or(0));
     frame.AppendByte(kFrameEnd);
     SendFrame(frame);
-    pending_ = false;
+    runPending_ = false;
     return current_.wantAnswer ? IDS_WaitAnswer : ItemDone();
 }
 
@@ -151,7 +156,7 @@ int imcCloneDrv::WaitAnswer(bool& progress)
     cmcBuff frame;
     if (!ReceiveFrame(frame))
         return IDS_WaitAnswer;
-    const auto answer = ParseAnswer({frame.Data(), static_cast<size_t>(frame.Length())}, ModelId());
+    const auto answer = ParseAnswer({frame.Data(), static_cast<size_t>(frame.Length())}, ModelId(), current_.code);
     if (!answer)
         return IDS_WaitAnswer;
     Result().answers[static_cast<size_t>(answerSlot_)] = *answer;
@@ -166,14 +171,15 @@ int imcCloneDrv::ItemDone()
     return CDS_Drain;
 }
 
-// The text from byte 9 on must be whole pairs of upper-case hex digits; the first one or
-// two pairs are the answer.
-std::optional<AdjustAnswer> imcCloneDrv::ParseAnswer(std::span<const uint8_t> frame, int model)
+// Byte 8 names the item answered; the text from byte 9 on must be whole pairs of
+// upper-case hex digits, and the first one or two pairs are the answer.
+std::optional<AdjustAnswer> imcCloneDrv::ParseAnswer(std::span<const uint8_t> frame, int model, uint8_t code)
 {
+    constexpr size_t kCodeAt = 8;
     constexpr size_t kTextAt = 9;
     if (frame.size() < static_cast<size_t>(kMinAnswerLength) || frame[0] != kFrameStart ||
         frame[1] != kComputerAddress || frame[2] != kRadioAddress || frame[3] != kCommand ||
-        (frame[4] << 8 | frame[5]) != (model & 0xFFFF))
+        (frame[4] << 8 | frame[5]) != (model & 0xFFFF) || frame[kCodeAt] != code)
         return std::nullopt;
     const auto text = frame.subspan(kTextAt);
     if (text.size() % 2 != 0 || !std::ranges::all_of(text, [](uint8_t c) { return UpperHexValue(c).has_value(); }))

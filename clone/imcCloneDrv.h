@@ -55,12 +55,15 @@ public:
     void SetBlock(uint8_t code, std::optional<uint8_t> value, bool wantAnswer);
     // Mode 6: copies the items up to and including the first with kEndOfItems; the end
     // of the span ends the table too. Marks a frame pending.
+    // Both take effect at the next request: a running one steps through its own copy,
+    // taken when it started, whatever is set meanwhile.
     void SetItemTable(std::span<const AdjustItem> items);
 
-    // Serial line of the following requests: the line opens at the other speed, the radio
-    // is told to switch to the chosen one (38400 when `fast`, else 9600), then the line
-    // reopens at it. Sets the port and line string of the driver, and replaces any
-    // pre-frame script of those requests. Never run over TCP, where there is no speed.
+    // Serial line of the following requests: the script opens the line at the other
+    // speed and tells the radio to switch to the chosen one (38400 when `fast`, else
+    // 9600); once the script's bytes have left, the driver opens its own line, which this
+    // sets to the chosen speed on `port`. Replaces any pre-frame script of those
+    // requests. Never run over TCP, where there is no speed.
     void SetSpeedSwitch(int port, bool fast);
     // No switch: the following requests open the line as set by SetPort.
     void ClearSpeedSwitch();
@@ -74,15 +77,16 @@ public:
     bool StartItems(Callback callback, int intervalMs = kItemStepMs);
 
     // A set item or table has not gone out yet. Busy is IsBusy() (a request runs).
-    bool HasPendingFrame() const { return pending_; }
+    bool HasPendingFrame() const { return pending_ || runPending_; }
     // Items of the running table taken so far.
     int ItemIndex() const { return itemIndex_; }
 
     // The answer bytes of a frame taken off the line (FE EF EE E8 ..., without the FD), or
-    // nullopt when the frame is no good answer to a request of `model`: too short, not
-    // FE EF EE E8, another model, or text after the code byte that is not whole pairs of
-    // upper-case hex digits. Pairs after the second are checked but not kept.
-    static std::optional<AdjustAnswer> ParseAnswer(std::span<const uint8_t> frame, int model);
+    // nullopt when the frame is no good answer to item `code` of a request of `model`:
+    // too short, not FE EF EE E8, another model, another item code (a late answer to an
+    // earlier frame), or text after the code byte that is not whole pairs of upper-case
+    // hex digits. Pairs after the second are checked but not kept.
+    static std::optional<AdjustAnswer> ParseAnswer(std::span<const uint8_t> frame, int model, uint8_t code);
 
 protected:
     int FirstStateOf(int op) override;
@@ -96,10 +100,15 @@ private:
     // After an item is done: the next item (mode 6), or the end of the request.
     int ItemDone();
 
+    // What the setters set, for the next request.
     std::vector<AdjustItem> items_ = {{kEndOfItems, std::nullopt, false}}; // always ends with the end item
     AdjustItem block_;
     std::optional<bool> speedSwitch_; // fast; none: no switch
     bool pending_ = false;
+
+    // The running request's own copy of the table, and whether its frame is still to go.
+    std::vector<AdjustItem> runItems_;
+    bool runPending_ = false;
     int itemIndex_ = 0;
     AdjustItem current_;
     int answerSlot_ = 0; // entry of the result's answers for the current item

@@ -1,8 +1,10 @@
 #include "clone/indCloneMan.h"
 
 #include "clone/CloneErrorText.h"
+#include "clone/CloneFrames.h"
 #include "clone/CloneProgress.h"
 #include "clone/ComPortResolver.h"
+#include "foundation/Fatal.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "platform/Prompter.h"
@@ -115,20 +117,17 @@ bool indCloneMan::IsBusy() const { return op_ != MOP_None || clone_.IsBusy() || 
 
 int indCloneMan::FoundPort() const
 {
-    return searchIndex_ >= 0 && searchIndex_ < static_cast<int>(foundPorts_.size()) ? foundPorts_[searchIndex_] : 0;
+    return searchIndex_ >= 0 && searchIndex_ < static_cast<int>(searchPorts_.size()) ? searchPorts_[searchIndex_] : 0;
 }
 
 bool indCloneMan::Begin(Operation op, Callback callback, const std::function<bool()>& start)
 {
-    if (IsBusy())
+    // The drivers complete from their tasks, never from within a start, so the
+    // operation is claimed only once its request runs.
+    if (IsBusy() || !start())
         return false;
     op_ = op;
     callback_ = std::move(callback);
-    if (!start()) {
-        op_ = MOP_None;
-        callback_ = nullptr;
-        return false;
-    }
     locked_ = true;
     if (ui_)
         ui_->SetBusy(true);
@@ -165,7 +164,9 @@ bool indCloneMan::StartRead(std::span<const CloneRange> ranges, Callback callbac
 {
     return BeginWithProgress(MOP_Read, std::move(callback), RangeBytes(ranges), clone_progress::kCloningCaption, [&] {
         SetupLine(SettingsLink());
-        return clone_.StartRead(ranges, CloneDone());
+        if (!clone_.StartRead(ranges, CloneDone()))
+            BadRanges("read", ranges);
+        return true;
     });
 }
 
@@ -175,7 +176,9 @@ bool indCloneMan::StartWrite(const cmcEeprom& source, std::span<const CloneRange
         SetupLine(SettingsLink());
         clone_.SetAnswerTimeout(kWriteTimeoutMs);
         clone_.SetAckTimeout(kWriteTimeoutMs);
-        return clone_.StartWrite(source, ranges, CloneDone());
+        if (!clone_.StartWrite(source, ranges, CloneDone()))
+            BadRanges("write", ranges);
+        return true;
     });
 }
 
@@ -183,7 +186,9 @@ bool indCloneMan::StartSearch(Callback callback)
 {
     if (IsBusy())
         return false;
-    if (foundPorts_.empty()) { // nothing to try: no port answered
+    searchPorts_ = foundPorts_;
+    searchIndex_ = 0;
+    if (searchPorts_.empty()) { // nothing to try: no port answered
         callback_ = std::move(callback);
         op_ = MOP_Search;
         dst_CDrv_Result result;
@@ -192,9 +197,8 @@ bool indCloneMan::StartSearch(Callback callback)
         Finish(result);
         return true;
     }
-    searchIndex_ = 0;
     // The ports are tried from the ticks, one whenever the driver is idle.
-    return BeginWithProgress(MOP_Search, std::move(callback), static_cast<int64_t>(foundPorts_.size()),
+    return BeginWithProgress(MOP_Search, std::move(callback), static_cast<int64_t>(searchPorts_.size()),
                              clone_progress::kSearchingCaption, [] { return true; });
 }
 
@@ -238,6 +242,19 @@ bool indCloneMan::SendInitRadio(Callback callback)
     });
 }
 
+// Begin has found both drivers idle, so a refusal can only be the ranges.
+void indCloneMan::BadRanges(const char* what, std::span<const CloneRange> ranges)
+{
+    using clone_frames::Hex;
+    std::string text = std::string("Clone ") + what + " refused: a range lies outside the image or past FFFF:";
+    for (const CloneRange& range : ranges) {
+        if (range.first > range.last)
+            break;
+        text += " " + Hex(static_cast<uint32_t>(range.first), 4) + "-" + Hex(static_cast<uint32_t>(range.last), 4);
+    }
+    Fatal(text);
+}
+
 // ---- The 30 ms tick: the search's next port, the progress bar ----
 
 void indCloneMan::StartTick()
@@ -248,7 +265,7 @@ void indCloneMan::StartTick()
 
 void indCloneMan::OnTick()
 {
-    if (op_ == MOP_Search && !clone_.IsBusy() && searchIndex_ < static_cast<int>(foundPorts_.size()))
+    if (op_ == MOP_Search && !clone_.IsBusy() && searchIndex_ < static_cast<int>(searchPorts_.size()))
         TrySearchPort();
     if (ui_ && progressShown_)
         ui_->RepaintProgress(FilledSegments());
@@ -267,7 +284,7 @@ void indCloneMan::TrySearchPort()
 {
     Link link = SettingsLink();
     link.network = false;
-    link.comPort = foundPorts_[searchIndex_];
+    link.comPort = searchPorts_[searchIndex_];
     SetupLine(link);
     clone_.StartSearch(CloneDone());
 }
@@ -276,7 +293,7 @@ bool indCloneMan::SearchEnds(dst_CDrv_Result& result)
 {
     if (result.error == CDERR_Ok)
         return true;
-    if (++searchIndex_ < static_cast<int>(foundPorts_.size()))
+    if (++searchIndex_ < static_cast<int>(searchPorts_.size()))
         return false;
     result.error = CDERR_PortSearch;
     return true;

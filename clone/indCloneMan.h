@@ -68,16 +68,19 @@ public:
     void SetOnSearch(ReplyCheck check) { onSearch_ = std::move(check); }
     // The adjustment requests' content: the single item of StartAdjustRead, the item
     // table of StartAdjustWrite (up to the first item with imcCloneDrv::kEndOfItems).
+    // Both are copied and take effect at the next request; a running one keeps its own.
     void SetAdjustParams(uint8_t code, std::optional<uint8_t> value, bool wantAnswer);
     void SetAdjustBuffer(std::span<const AdjustItem> items);
 
     // Operations. Each answers false when refused; the callback, when given, runs once
     // with the result after the error box (if any) and after the lock is released.
     bool ReadRadioInfo(Callback callback);
+    // The ranges come from the program's own model tables: a range the driver cannot
+    // carry (past the image, past 0xFFFF) is a fault of those tables and is Fatal.
     bool StartRead(std::span<const CloneRange> ranges, Callback callback);
     bool StartWrite(const cmcEeprom& source, std::span<const CloneRange> ranges, Callback callback);
-    // Tries the ports of the found-port table in turn until a radio answers and the
-    // search check accepts it; the port is then FoundPort(). Every port failing ends with
+    // Tries the ports of the found-port table, as it is when the search starts, in turn
+    // until a radio answers and the search check accepts it; the port is then FoundPort(). Every port failing ends with
     // 18 and one error box; an empty table ends so at once, before StartSearch returns.
     // The search always runs on the serial line, whatever the settings' link.
     bool StartSearch(Callback callback);
@@ -98,10 +101,11 @@ public:
     // The adjustment driver has a request running.
     bool AdjustState() const { return adjust_.IsBusy(); }
 
-    // The ports a search tries; the caller fills it (cmcComm::ScanPorts) before StartSearch.
+    // The ports the next search tries; the caller fills it (cmcComm::ScanPorts) before
+    // StartSearch. A running search walks its own copy, so a change here waits for the next.
     std::vector<int>& FoundPorts() { return foundPorts_; }
     int SearchIndex() const { return searchIndex_; }
-    // The port the last search found; 0 when it found none.
+    // The port the last search found; 0 when it found none (or none has run).
     int FoundPort() const;
 
     // The clone error box for `code`, naming the line of the last request.
@@ -132,6 +136,8 @@ private:
     void OnTick();
     int FilledSegments() const;
     void TrySearchPort();
+    // A driver that refuses ranges after the busy check has found them bad.
+    [[noreturn]] static void BadRanges(const char* what, std::span<const CloneRange> ranges);
     // A failed port moves the search on; false while ports remain to try.
     bool SearchEnds(dst_CDrv_Result& result);
 
@@ -151,6 +157,7 @@ private:
     int64_t total_ = 0; // progress: bytes of the ranges, or ports to search
     Operation op_ = MOP_None;
     std::vector<int> foundPorts_;
+    std::vector<int> searchPorts_; // the running or last search's ports
     int searchIndex_ = 0;
     std::string device_; // the line of the last request, for the error box
     bool locked_ = false;

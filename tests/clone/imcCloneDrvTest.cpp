@@ -283,6 +283,62 @@ TEST_P(AdjustDrvTest, AGarbledAnswerEndsATableWith5)
     ExpectNoViolations();
 }
 
+// A table set while one runs is for the next request: the running one sends its own
+// items and fills exactly its own answers, whether the new table is longer or shorter.
+TEST_P(AdjustDrvTest, ATableSetDuringARunWaitsForTheNextRequest)
+{
+    const std::vector<AdjustItem> running = {{kStatusCode, 0x01, true}, {kStatusCode, 0x02, true}, {kStatusCode, 0x03, true}};
+    std::vector<AdjustItem> longer;
+    for (uint8_t v = 0x40; v < 0x54; ++v)
+        longer.push_back({kStatusCode, v, true});
+    const std::vector<AdjustItem> tables[] = {longer, {{kStatusCode, 0x60, true}}, {}};
+    for (const auto& replacement : tables) {
+        SCOPED_TRACE(replacement.size());
+        StartRadio(GetParam());
+        radio->AddFault({.on = On::Command, .code = kStatusCode, .action = Do::Delay, .value = 50, .persistent = true});
+        driver.SetItemTable(running);
+        int calls = 0;
+        dst_CDrv_Result result;
+        ASSERT_TRUE(driver.StartItems([&](const dst_CDrv_Result& r) {
+            ++calls;
+            result = r;
+        }));
+        ASSERT_TRUE(RunRadioUntil(clock, [&] { return !AdjustRequests().empty(); }, 2000));
+        driver.SetItemTable(replacement);
+        ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 5000));
+        EXPECT_EQ(result.error, CDERR_Ok);
+        using Answers = std::vector<std::optional<AdjustAnswer>>;
+        EXPECT_EQ(result.answers, (Answers{Answer(AdOf(1)), Answer(AdOf(2)), Answer(AdOf(3))}));
+        ASSERT_EQ(AdjustRequests().size(), 3u);
+        EXPECT_EQ(AdjustRequests()[2].payload, Hex("30 33"));
+        EXPECT_TRUE(driver.HasPendingFrame()); // the new table has not gone out
+
+        const Outcome next = Run([&](auto cb) { return driver.StartItems(cb); });
+        EXPECT_EQ(next.result.error, CDERR_Ok);
+        EXPECT_EQ(next.result.answers.size(), replacement.size());
+        EXPECT_EQ(AdjustRequests().size(), 3u + replacement.size());
+        EXPECT_FALSE(driver.HasPendingFrame());
+        ExpectNoViolations();
+    }
+}
+
+// A late answer to an item sent before (here one whose answer nobody awaits) is not the
+// answer to the item that follows: the driver waits for the one that names its code.
+TEST_P(AdjustDrvTest, ALateAnswerToAnEarlierItemIsNotTaken)
+{
+    constexpr uint8_t kUnanswered = 0x05;
+    radio->AddFault({.on = On::Command, .code = kUnanswered, .action = Do::Replace,
+                     .bytes = Hex("FE FE EF EE E8 35 00 00 00 05 31 32 33 34 FD")});
+    radio->AddFault({.on = On::Command, .code = kUnanswered, .action = Do::Delay, .value = 80});
+    radio->AddFault(OnStatus(Do::Delay, 200));
+    const Outcome outcome = RunItems({{kUnanswered, 0x11, false}, {kStatusCode, 0x3A, true}});
+    EXPECT_EQ(outcome.result.error, CDERR_Ok);
+    using Answers = std::vector<std::optional<AdjustAnswer>>;
+    EXPECT_EQ(outcome.result.answers, (Answers{std::nullopt, Answer(0x12AB)}));
+    EXPECT_TRUE(Contains(LineBytes(false), Hex("E8 35 00 00 00 05 31 32 33 34")));
+    ExpectNoViolations();
+}
+
 // Busy means a request runs; a pending frame is one set and not yet sent.
 TEST_P(AdjustDrvTest, BusyLastsTheWholeRequestAndPendingOnlyUntilTheFrameIsSent)
 {
@@ -327,6 +383,11 @@ const ValueCase kValueCases[] = {
     {"wrong model, then a good answer",
      {OnStatus(Do::WrongModel, 0x3600), OnStatus(Do::Append, 100, kStatusAnswer)},
      true, CDERR_Ok, Answer(0x12AB), 100, 100 + kPrompt},
+    {"another item's code, then a good answer",
+     {OnStatus(Do::WrongCode, 0x02), OnStatus(Do::Append, 100, kStatusAnswer)},
+     true, CDERR_Ok, Answer(0x12AB), 100, 100 + kPrompt},
+    {"another item's code", {OnStatus(Do::WrongCode, 0x02)}, true, CDERR_Timeout, std::nullopt, kTimedOut,
+     kTimedOut + kPrompt},
     {"bad hex, then a good answer",
      {OnStatus(Do::BadHex), OnStatus(Do::Append, 100, kStatusAnswer)},
      true, CDERR_Ok, Answer(0x12AB), 100, 100 + kPrompt},
@@ -423,10 +484,12 @@ TEST(AdjustAnswerTest, OnlyWholeUpperCaseHexPairsAreAnAnswer)
         {"FE EF EE E8 35 00 00 00 03 31 32", 0x13500, AdjustAnswer{{0x12, 0}, 1}}, // the model word only
         {"FE EE EF E8 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // the computer's own frame
         {"FE EF EE E4 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // another command
+        {"FE EF EE E8 35 00 00 00 01 31 32", 0x3500, std::nullopt},                // another item's answer
+        {"FE EF EE E8 35 00 00 00 02 31 32 41 42", 0x3500, std::nullopt},          // another item's answer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        EXPECT_EQ(imcCloneDrv::ParseAnswer(Hex(c.frame), c.model), c.answer);
+        EXPECT_EQ(imcCloneDrv::ParseAnswer(Hex(c.frame), c.model, kStatusCode), c.answer);
     }
 }
 
@@ -458,6 +521,17 @@ protected:
             GTEST_SKIP() << "no pseudo-terminals here";
     }
 };
+
+// The script opens the line at the radio's speed and sends the switch; the line at the
+// new speed is the driver's own, opened after the script's bytes have left.
+TEST(AdjustSpeedScriptTest, TheScriptEndsWithTheSwitchFrame)
+{
+    std::string wake;
+    for (int i = 0; i < imcCloneDrv::kWakeBytes; ++i)
+        wake += "FE";
+    EXPECT_EQ(imcCloneDrv::SpeedSwitchScript(0x3500, true), "(9600,N,8,1)" + wake + " EEEF E8 35000000 01 3039 FD");
+    EXPECT_EQ(imcCloneDrv::SpeedSwitchScript(0x3500, false), "(38400,N,8,1)" + wake + " EEEF E8 35000000 01 3237 FD");
+}
 
 // The radio hears only bytes sent at its own speed: the script must switch it before the
 // items go out, and only the script does.

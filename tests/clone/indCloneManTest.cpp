@@ -6,6 +6,7 @@
 #include "clone/indCloneMan.h"
 #include "foundation/cmcGTex.h"
 #include "tests/support/FakeCloneUi.h"
+#include "tests/support/FatalCatcher.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/ScopedEnviron.h"
@@ -458,6 +459,39 @@ TEST_P(CloneManTest, ACallbackMayStartTheNextOperation)
     ExpectNoViolations();
 }
 
+// The status read in hand keeps its table; one set meanwhile is the next read's.
+TEST_P(CloneManTest, AStatusTableSetDuringTheReadIsTheNextReads)
+{
+    StartRadio(RadioFor(Op::AdjustItems));
+    int calls = 0;
+    dst_CDrv_Result result;
+    ASSERT_TRUE(Start(Op::AdjustItems, [&](const dst_CDrv_Result& r) {
+        ++calls;
+        result = r;
+    }));
+    ASSERT_TRUE(RunRadioUntil(clock, [&] { return RequestCount(0xE8) > 2; }, 2000));
+    const std::vector<AdjustItem> shorter = {{0x03, 0x01, true}, {0x03, 0x02, true}};
+    man.SetAdjustBuffer(shorter);
+    ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 30000));
+    EXPECT_EQ(result.error, CDERR_Ok);
+    EXPECT_EQ(result.answers.size(), 17u);
+    EXPECT_TRUE(std::ranges::all_of(result.answers, [](const auto& a) { return a.has_value(); }));
+    EXPECT_EQ(Run(Op::AdjustItems).answers.size(), shorter.size());
+    ExpectNoViolations();
+}
+
+// The ranges are the program's own: one the driver cannot carry is a fault of the model
+// tables, not a busy manager, and ends the program with a text naming it.
+TEST_P(CloneManTest, RangesTheDriverRefusesAreFatal)
+{
+    StartRadio();
+    const std::vector<CloneRange> pastTheImage = {{0, kSmallMemory}};
+    EXPECT_FATAL(man.StartRead(pastTheImage, nullptr), "read refused: a range lies outside the image");
+    EXPECT_FATAL(man.StartWrite(source, pastTheImage, nullptr), "write refused: a range lies outside the image");
+    EXPECT_TRUE(ui.journal.empty());
+    EXPECT_TRUE(radio->Log().Requests().empty());
+}
+
 // ---- line set-up ----
 
 // Every request gets the whole set of options: a write's long time-outs do not carry over.
@@ -588,6 +622,30 @@ TEST_P(CloneManSearchTest, FindsTheOneRadioThatAnswersRightAmongThree)
         EXPECT_EQ(radio->Log().Requests().size(), 1u); // one identify each
         EXPECT_TRUE(radio->Violations().empty()) << radio->Log().Describe();
     }
+}
+
+// The search walks the ports it started with: the caller's list changing meanwhile
+// neither stops it nor moves it.
+TEST_P(CloneManSearchTest, AFoundPortListChangedDuringTheSearchDoesNotStopIt)
+{
+    StartRadios([](int port, SimRadio& radio) {
+        if (port != 3)
+            Silence(radio);
+    });
+    int calls = 0;
+    ASSERT_TRUE(man.StartSearch([&](const dst_CDrv_Result& r) {
+        ++calls;
+        EXPECT_EQ(r.error, CDERR_Ok);
+    }));
+    ASSERT_TRUE(RunRadioUntil(clock, [&] { return !radios[0]->Log().Requests().empty(); }, 2000));
+    man.FoundPorts() = {9};
+    ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 30000)) << "no completion";
+    clock.AdvanceBy(100);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(man.FoundPort(), 3);
+    EXPECT_FALSE(man.IsBusy());
+    EXPECT_EQ(ui.journal, (Journal{"busy", "show  Searching", "hide", "idle"}));
+    EXPECT_EQ(man.FoundPorts(), std::vector<int>{9}); // the caller's list is the caller's
 }
 
 TEST_P(CloneManSearchTest, NoRadioAnsweringEndsWith18AndOneBox)
