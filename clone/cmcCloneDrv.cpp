@@ -219,6 +219,14 @@ void cmcCloneDrv::SetError(int code)
     errorSet_ = true;
 }
 
+void cmcCloneDrv::SetPortOpenError()
+{
+    const bool first = !(errorSet_ && result_->error != CDERR_Ok);
+    SetError(CDERR_PortOpen);
+    if (first)
+        result_->detail = useNetwork_ ? tcp_.ErrorText() : comm_.ErrorText();
+}
+
 // ---- Transport facade: the line latched at the start of the request ----
 
 bool cmcCloneDrv::OpenPort(const std::string& line)
@@ -508,7 +516,7 @@ bool cmcCloneDrv::RunScriptItem(bool openLines)
         if (openLines && used > 0) {
             ClosePort();
             if (!OpenPort(script_.substr(1, close - 1))) {
-                SetError(CDERR_PortOpen);
+                SetPortOpenError();
                 script_.clear();
                 return false;
             }
@@ -529,7 +537,7 @@ int cmcCloneDrv::OpenLine()
 {
     ClosePort();
     if (!OpenPort(request_.line)) {
-        SetError(CDERR_PortOpen);
+        SetPortOpenError();
         return CDS_Drain;
     }
     if (useNetwork_)
@@ -543,7 +551,7 @@ int cmcCloneDrv::OpenLine()
 int cmcCloneDrv::WaitConnect(StepState& s)
 {
     if (!tcp_.PollConnect() || (tcp_.IsNotConnected() && s.expired)) {
-        SetError(CDERR_PortOpen);
+        SetPortOpenError();
         return CDS_Drain;
     }
     if (!tcp_.IsNotConnected())

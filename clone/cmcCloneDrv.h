@@ -154,6 +154,8 @@ protected:
     dst_CDrv_Result& Result() { return *result_; }
     // The first nonzero code of a request is the one it reports.
     void SetError(int code);
+    // Code 2, with the transport's reason (the device path, the permission, the address).
+    void SetPortOpenError();
     // Sends bytes on the request's line (recorded for the echo check).
     void SendFrame(const cmcBuff& frame);
     // The request preamble, on a serial line only.

@@ -327,7 +327,7 @@ void indCloneMan::Finish(const dst_CDrv_Result& result)
     task_->Stop();
     if (std::exchange(progressShown_, false) && ui_)
         ui_->HideProgress();
-    ShowCloneError(result.error);
+    ShowCloneError(result.error, result.detail);
     if (std::exchange(locked_, false) && ui_)
         ui_->SetBusy(false);
     op_ = MOP_None;
@@ -335,10 +335,12 @@ void indCloneMan::Finish(const dst_CDrv_Result& result)
         callback(result);
 }
 
-void indCloneMan::ShowCloneError(int code)
+void indCloneMan::ShowCloneError(int code, const std::string& detail)
 {
     const std::string device = device_.empty() ? DeviceLabel(SettingsLink()) : device_;
-    const std::optional<std::string> text = FormatCloneError(code, device, *gGTex);
+    std::optional<std::string> text = FormatCloneError(code, device, *gGTex);
+    if (text && !detail.empty())
+        *text += "\n\n" + detail;
     if (text)
         platform::CurrentPrompter().MessageBox(gGTex->GetLine("GI_Sys_AppTitle", 0), *text,
                                                platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);

@@ -109,7 +109,8 @@ public:
     int FoundPort() const;
 
     // The clone error box for `code`, naming the line of the last request.
-    void ShowCloneError(int code);
+    // `detail` (the transport's reason for code 2) goes on a line of its own under the text.
+    void ShowCloneError(int code, const std::string& detail = {});
 
 private:
     // The line of a request, as the settings name it.

@@ -168,8 +168,12 @@ void PosixSerialDevice::Flush()
 
 void PosixSerialDevice::Close()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        // A UART's close waits until its output has gone (up to 30 s on a stalled line):
+        // whatever is still queued when we close is not wanted any more.
+        ::tcflush(fd_, TCOFLUSH);
         ::close(fd_); // releases the flock too
+    }
     fd_ = -1;
 }
 

@@ -27,6 +27,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::StartsWith;
 using testing_support::FakeCloneUi;
 using testing_support::ManualScheduler;
 using testing_support::PtyPair;
@@ -388,9 +389,14 @@ TEST_P(CloneManTest, EachFailureShowsItsBoxOnceBeforeTheCallback)
             ASSERT_EQ(ui.boxes.size(), 1u);
             EXPECT_EQ(ui.boxes[0].title, "R5520 Clone Programmer");
             EXPECT_EQ(ui.boxes[0].icon, platform::Prompter::Icon::Stop);
-            EXPECT_EQ(ui.boxes[0].text, FormatCloneError(c.code, Device(), texts));
-            if (c.code == CDERR_PortOpen) { // the shipped text names the line
+            const std::string text = *FormatCloneError(c.code, Device(), texts);
+            if (c.code == CDERR_PortOpen) {
+                // The shipped text names the line; the transport's own reason follows it.
+                EXPECT_THAT(ui.boxes[0].text, StartsWith(text + "\n\n"));
+                EXPECT_GT(ui.boxes[0].text.size(), text.size() + 2);
                 EXPECT_THAT(ui.boxes[0].text, HasSubstr(Serial() ? "COM7 (/dev/pts/" : "127.0.0.1:"));
+            } else {
+                EXPECT_EQ(ui.boxes[0].text, text);
             }
         }
         if (!c.violationsAllowed)
