@@ -31,7 +31,7 @@ void SendPump::Pump()
         if (taken > 0) {
             // Keep exactly the bytes the line did not take.
             queue_.AssignBytes(queue_.Data() + std::min(taken, offered), Queued() - std::min(taken, offered));
-            RestartStallClock();
+            RestartStallClock(std::min(taken, offered));
         }
     }
     if (Queued() == 0)
@@ -59,10 +59,12 @@ void SendPump::Arm(int intervalMs)
     task_->Start(intervalMs);
 }
 
-void SendPump::RestartStallClock()
+// The bytes just handed over must still leave the line before the next chunk can go,
+// so the limit covers both.
+void SendPump::RestartStallClock(int inFlight)
 {
     if (stallLimit_ && Queued() > 0)
-        stall_.Start(stallLimit_(std::min(kChunkSize, Queued())));
+        stall_.Start(stallLimit_(inFlight + std::min(kChunkSize, Queued())));
 }
 
 void SendPump::Fail()

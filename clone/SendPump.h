@@ -41,7 +41,7 @@ public:
 
 private:
     void Arm(int intervalMs);
-    void RestartStallClock();
+    void RestartStallClock(int inFlight = 0);
     void Fail();
 
     Writer writer_;

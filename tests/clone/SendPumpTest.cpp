@@ -119,10 +119,12 @@ TEST_F(SendPumpTest, FailsOnlyWhenTheLineTakesNothingForLongerThanTheStallLimit)
     // 1 ms per byte of the waiting chunk plus 1000 ms.
     SendPump pump = MakePump([](int n) { return static_cast<uint32_t>(n) + 1000; });
     line.script = std::deque<int>(100000, 0);
-    line.script.front() = 24; // the last progress, at time 0: then a chunk of 1024 waits
+    // The last progress, at time 0: the 24 bytes taken must still drain, then a chunk of
+    // 1024 waits, so the limit is 24 + 1024 + 1000 ms.
+    line.script.front() = 24;
     const auto bytes = Sequence(3000);
     pump.Push(bytes.data(), 3000);
-    clock.AdvanceBy(2020);
+    clock.AdvanceBy(2040);
     EXPECT_FALSE(pump.Failed());
     clock.AdvanceBy(20);
     EXPECT_TRUE(pump.Failed());

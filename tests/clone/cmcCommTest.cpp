@@ -282,32 +282,36 @@ TEST_F(CommTest, ASlowReaderGetsEveryByteOnceAndInOrder)
     EXPECT_EQ(comm.PendingOut(), 0);
 }
 
-// The device takes nothing: the write fails once nothing went out for the write time-out,
-// 100000 / baud ms per byte of the waiting 1024-byte chunk plus 3000 ms.
+// The device stops taking bytes: the write fails once nothing went out for the write
+// time-out, 100000 / baud ms per byte plus 3000 ms, counted over the bytes last taken
+// (they must still leave the line) and the waiting 1024-byte chunk.
 class CommWriteTimeoutTest : public CommTest, public ::testing::WithParamInterface<std::pair<const char*, uint32_t>> {};
 
 TEST_P(CommWriteTimeoutTest, FailsTheWriteAfterTheWriteTimeoutWithoutProgress)
 {
-    const auto [line, timeoutMs] = GetParam();
+    const auto [line, msPerByte] = GetParam();
     ASSERT_TRUE(comm.Open(1, line)) << comm.ErrorText();
     const auto bytes = Pattern(100000);
     comm.Send(bytes.data(), static_cast<int>(bytes.size()));
     uint32_t lastProgress = clock.NowMs();
+    int lastTaken = 0;
     for (int pending = comm.PendingOut(); !comm.WriteError() && clock.NowMs() < 60000;) {
         clock.AdvanceBy(10);
-        if (comm.PendingOut() != pending)
+        if (comm.PendingOut() != pending) {
             lastProgress = clock.NowMs();
+            lastTaken = pending - comm.PendingOut();
+        }
         pending = comm.PendingOut();
     }
     ASSERT_TRUE(comm.WriteError());
     EXPECT_GT(comm.PendingOut(), 1024);
+    const uint32_t timeoutMs = msPerByte * static_cast<uint32_t>(lastTaken + 1024) + 3000;
     EXPECT_GE(clock.NowMs() - lastProgress, timeoutMs);
     EXPECT_LT(clock.NowMs() - lastProgress, timeoutMs + 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommWriteTimeoutTest,
-                         ::testing::Values(std::pair{"9600,N,8,1", 10u * 1024 + 3000},
-                                           std::pair{"38400,N,8,1", 2u * 1024 + 3000}));
+                         ::testing::Values(std::pair{"9600,N,8,1", 10u}, std::pair{"38400,N,8,1", 2u}));
 
 TEST_F(CommTest, AHungUpLineFailsTheWriteUntilClosed)
 {
