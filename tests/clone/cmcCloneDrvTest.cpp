@@ -111,6 +111,17 @@ protected:
         PointAtRadio(driver);
     }
 
+    // A radio that answers no write block, and the driver streaming without waiting for one.
+    void StartRadioWithoutBlockAnswers()
+    {
+        SimRadioConfig config = SmallRadio();
+        config.writeAck = false;
+        config.ackInterval = 0;
+        StartRadio(config);
+        driver.SetWriteAck(false);
+        driver.SetAckInterval(0, 0);
+    }
+
     void PointAtRadio(cmcCloneDrv& d) const
     {
         if (Serial())
@@ -554,12 +565,7 @@ TEST_P(CloneDrvTest, AWriteOfTwoRangesTouchesOnlyThem)
 
 TEST_P(CloneDrvTest, AWriteWithoutAnswersStreamsEveryFrame)
 {
-    SimRadioConfig config = SmallRadio();
-    config.writeAck = false;
-    config.ackInterval = 0;
-    StartRadio(config);
-    driver.SetWriteAck(false);
-    driver.SetAckInterval(0, 0);
+    StartRadioWithoutBlockAnswers();
     const cmcEeprom source = SourceImage(kSmallMemory);
     ASSERT_EQ(Write(source, {{0, kSmallMemory - 1}}).error, CDERR_Ok);
     EXPECT_EQ(radio->AckCount(), 0);
@@ -587,13 +593,8 @@ TEST_P(CloneDrvTest, TheWriteKeepsItsOwnCopiesOfImageAndRanges)
 // it fail. (One that waits for echo or a block answer first times out: 4 or 5.)
 TEST_P(CloneDrvSerialTest, ALineThatHangsUpDuringAWriteFailsWith17)
 {
-    SimRadioConfig config = SmallRadio();
-    config.writeAck = false;
-    config.ackInterval = 0;
-    StartRadio(config);
+    StartRadioWithoutBlockAnswers();
     driver.SetEchoCheck(false);
-    driver.SetWriteAck(false);
-    driver.SetAckInterval(0, 0);
     radio->AddFault(Fault(On::DataIn, 0, 3, Do::HangUp));
     EXPECT_EQ(Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}}).error, CDERR_SerialWrite);
 }
