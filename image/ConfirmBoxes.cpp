@@ -8,7 +8,7 @@ using platform::Prompter;
 
 Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = Prompter::Buttons::OkCancel)
 {
-    return platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"), GetGtexMessage(*gGTex, key),
+    return platform::PrompterService::Current().MessageBox(GTexService::Current().GetText("GI_Sys_AppTitle"), GetGtexMessage(GTexService::Current(), key),
                                                   Prompter::Icon::Exclamation, buttons);
 }
 

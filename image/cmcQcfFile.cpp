@@ -388,7 +388,7 @@ void ShowFileError(int code)
     };
     if (code <= 0 || code >= static_cast<int>(kKeys.size()))
         return;
-    const std::string text = gGTex->GetText("GI_Mess_FileErr_Headline") + "\n\n" + gGTex->GetText(kKeys[code]);
-    platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"), text,
+    const std::string text = GTexService::Current().GetText("GI_Mess_FileErr_Headline") + "\n\n" + GTexService::Current().GetText(kKeys[code]);
+    platform::PrompterService::Current().MessageBox(GTexService::Current().GetText("GI_Sys_AppTitle"), text,
                                            platform::Prompter::Icon::Exclamation, platform::Prompter::Buttons::Ok);
 }

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // The overlay gives the file names, and the texts of a file error box.
     cmcGTex overlay;
     overlay.Open(argv[2]);
-    gGTex = &overlay;
+    GTexService::Scoped texts(overlay);
     for (int type : table.ModelTypes()) {
         const std::filesystem::path path = std::filesystem::path(argv[3]) / overlay.GetLine("GI_App_InitialFile", type);
         if (!WriteTemplate(table, type, path))

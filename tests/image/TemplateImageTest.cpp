@@ -52,10 +52,7 @@ protected:
     void SetUp() override
     {
         overlay.Open(kOverlay.string());
-        previous_ = gGTex;
-        gGTex = &overlay;
     }
-    void TearDown() override { gGTex = previous_; }
 
     std::string InitialFile(int modelType) { return overlay.GetLine("GI_App_InitialFile", modelType); }
 
@@ -71,10 +68,8 @@ protected:
     }
 
     cmcGTex overlay;
+    GTexService::Scoped texts_{overlay};
     testing_support::ScriptedPrompter prompter;
-
-private:
-    cmcGTex* previous_ = nullptr;
 };
 
 TEST_F(TemplateImageTest, GeneratorRebuildsTheShippedFilesExactly)

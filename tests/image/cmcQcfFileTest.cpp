@@ -74,12 +74,9 @@ protected:
                 lines.insert(lines.end(), {std::string("#") + key, TextOf(key)});
         lines.push_back("#End_Of_Ovl");
         texts_.SetTable(lines);
-        previousTexts_ = gGTex;
-        gGTex = &texts_;
         FillPattern(image);
         Prepare(file);
     }
-    void TearDown() override { gGTex = previousTexts_; }
 
     void Prepare(cmcQcfFile& f)
     {
@@ -121,7 +118,7 @@ protected:
 
 private:
     cmcGTex texts_;
-    cmcGTex* previousTexts_ = nullptr;
+    GTexService::Scoped installedTexts_{texts_};
 };
 
 TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
