@@ -2,7 +2,7 @@
 
 #include "foundation/OverlayFiles.h"
 #include "platform/qt/DataFolder.h"
-#include "platform/qt/FileInstanceLock.h"
+#include "platform/posix/FileInstanceLock.h"
 #include "platform/qt/IniSettingsStore.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
+#include "platform/posix/PosixDeviceFactory.h"
 
 #include <filesystem>
 #include <memory>
@@ -49,10 +50,6 @@ public:
     bool IsFirstInstance() const { return shared_.has_value(); }
 
 private:
-    struct ComPortResolverInstall {
-        explicit ComPortResolverInstall(ComPortResolver& ports) { SetPortResolver(&ports); }
-        ~ComPortResolverInstall() { SetPortResolver(nullptr); }
-    };
     // What only the first instance builds, in build order.
     struct Shared {
         Shared(const std::filesystem::path& dataDir, int& language, platform::SettingsStore* portSettings);
@@ -66,7 +63,9 @@ private:
         cmcEvMan evMan;
         EvManService::Scoped evManInstalled{evMan};
         ComPortResolver ports;
-        ComPortResolverInstall portsInstalled{ports};
+        PortResolverService::Scoped portsInstalled{ports};
+        platform::PosixDeviceFactory devices;
+        platform::DeviceService::Scoped devicesInstalled{devices};
     };
 
     std::unique_ptr<platform::SettingsStore> portSettings_;

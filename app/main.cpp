@@ -8,7 +8,7 @@
 #include "foundation/CodePage.h"
 #include "foundation/Fatal.h"
 #include "platform/qt/InstanceAlert.h"
-#include "platform/qt/FileInstanceLock.h"
+#include "platform/posix/FileInstanceLock.h"
 #include "platform/qt/QtFatalSink.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/TerminationSignals.h"

@@ -4,13 +4,14 @@
 // time the line itself needs for the same bytes, and their ratio.
 //
 // Usage: clone_bench [speed ...]     (default: 38400 9600)
-#include "clone/ComPortResolver.h"
 #include "clone/cmcCloneDrv.h"
 #include "image/ModelIdentity.h"
 #include "platform/Scheduler.h"
 #include "platform/qt/QtScheduler.h"
+#include "tests/support/FakeSerialDevice.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimRadio.h"
+#include "tests/support/SimRadioHarness.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -49,18 +50,20 @@ SimRadioConfig PacedRadio(int speed)
 }
 
 // The options of the clone manager's line set-up, with its write time-outs.
-void SetUpLine(cmcCloneDrv& driver, int speed)
+cmcCloneDrv::Options CloneLine(int speed)
 {
-    driver.SetNetwork(false, "", 0);
-    driver.SetPort(kComPort, std::to_string(speed) + ",N,8,1");
-    driver.SetModel(kModelId, 0);
-    driver.SetImageSize(cmcEeprom::kImageSize);
-    driver.SetEchoCheck(true);
-    driver.SetEndCount(true);
-    driver.SetWriteAck(true);
-    driver.SetAckInterval(128, 0);
-    driver.SetAnswerTimeout(5000);
-    driver.SetAckTimeout(5000);
+    cmcCloneDrv::Options options;
+    options.link.comPort = kComPort;
+    options.link.lineSettings = std::to_string(speed) + ",N,8,1";
+    options.model = kModelId;
+    options.imageSize = cmcEeprom::kImageSize;
+    options.echoCheck = true;
+    options.endCount = true;
+    options.writeAck = true;
+    options.ackInterval = 128;
+    options.answerTimeout = 5000;
+    options.ackTimeout = 5000;
+    return options;
 }
 
 // What the radio put on the line: its own bytes and the echo of the computer's, which
@@ -77,10 +80,9 @@ uint64_t LineBytes(const SimRadio& radio)
 Outcome Transfer(int speed, bool write)
 {
     SimRadio radio(SimRadio::Transport::Pty, PacedRadio(speed));
-    ComPortResolver resolver({.overrideText = std::to_string(kComPort) + "=" + radio.DevicePath()});
-    SetPortResolver(&resolver);
+    const testing_support::ScopedPortMap ports({{kComPort, radio.DevicePath()}});
+    const cmcCloneDrv::Options options = CloneLine(speed);
     cmcCloneDrv driver;
-    SetUpLine(driver, speed);
 
     Outcome outcome;
     QEventLoop loop;
@@ -95,14 +97,13 @@ Outcome Transfer(int speed, bool write)
     };
     const auto ranges = MakeCloneRanges(1); // the whole image
     const auto start = std::chrono::steady_clock::now();
-    const bool started = write ? driver.StartWrite(source, ranges, done) : driver.StartRead(ranges, done);
+    const bool started = write ? driver.StartWrite(options, source, ranges, done) : driver.StartRead(options, ranges, done);
     if (started)
         loop.exec();
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.lineBytes = LineBytes(radio);
     if (!radio.Violations().empty())
         std::fprintf(stderr, "radio saw:\n%s\n", radio.Log().Describe().c_str());
-    SetPortResolver(nullptr);
     return outcome;
 }
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv)
     }
     platform::QtScheduler scheduler;
     platform::SchedulerService::Scoped installed(scheduler);
+    const testing_support::ScopedPosixDevices devices;
     int failures = 0;
     for (const int speed : Speeds(argc, argv)) {
         for (const bool write : {false, true}) {

@@ -35,9 +35,6 @@ std::string FormulaDevice(int port)
     return (usb ? "ttyUSB" : "ttyACM") + std::to_string(usb ? port - 1 : port - 1 - kFormulaPorts);
 }
 
-ComPortResolver gDefaultResolver;
-ComPortResolver* gCurrentResolver = &gDefaultResolver;
-
 } // namespace
 
 ComPortResolver::ComPortResolver() = default;
@@ -83,6 +80,8 @@ std::vector<int> ComPortResolver::Candidates() const
     return ports;
 }
 
-ComPortResolver& CurrentPortResolver() { return *gCurrentResolver; }
-
-void SetPortResolver(ComPortResolver* resolver) { gCurrentResolver = resolver ? resolver : &gDefaultResolver; }
+ComPortResolver& DefaultPortResolver()
+{
+    static ComPortResolver resolver;
+    return resolver;
+}

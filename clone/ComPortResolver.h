@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,8 +52,10 @@ private:
     Sources sources_;
 };
 
-// The resolver the serial transport uses. Without one installed, a resolver over the
-// environment and the USB devices only (no settings map).
-ComPortResolver& CurrentPortResolver();
-// nullptr restores the default. The resolver must outlive its installation.
-void SetPortResolver(ComPortResolver* resolver);
+// The resolver without configuration: the environment's override and the USB devices
+// (no settings map).
+ComPortResolver& DefaultPortResolver();
+
+// The resolver the serial line and the device labels use. The program installs one that
+// also reads the settings' "Ports" map; tests install their own port maps.
+using PortResolverService = platform::Installed<ComPortResolver, ComPortResolver, &DefaultPortResolver>;

@@ -3,17 +3,15 @@
 #include "clone/CloneFrames.h"
 #include "clone/CloneWire.h"
 #include "foundation/HexText.h"
-#include "foundation/indEnviron.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 using namespace clone_wire;
 
 // What one step decided so far.
 struct cmcCloneDrv::StepState {
-    int next = CDS_Idle;
+    State next = State::Idle;
     bool progress = true;   // the deadline restarts
     bool expired = false;   // the deadline had run out when the step began
     bool echoMoved = false; // echo bytes came back in this step
@@ -33,113 +31,52 @@ std::span<const uint8_t> View(const cmcBuff& bytes)
     return {bytes.Data(), static_cast<size_t>(bytes.Length())};
 }
 
-bool IsUpperHexDigit(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-int HexDigitValue(uint8_t c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
-
-bool IsDecimalPair(uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; }
-
-// True when the frame is an answer from the radio: FE EF EE <command>.
-bool IsAnswer(std::span<const uint8_t> frame, uint8_t command)
-{
-    return frame.size() >= 4 && frame[0] == kFrameStart && frame[1] == kComputerAddress &&
-           frame[2] == kRadioAddress && frame[3] == command;
-}
-
 } // namespace
 
 cmcCloneDrv::cmcCloneDrv() : localTime_(CurrentLocalTime), task_(cmcTask::Create()) {}
 
 cmcCloneDrv::~cmcCloneDrv() = default;
 
-// ---- Options ----
+void cmcCloneDrv::SetLocalTimeSource(LocalTimeSource source) { localTime_ = std::move(source); }
 
-void cmcCloneDrv::SetPort(int port, const std::string& line)
+// ---- Starting ----
+
+bool cmcCloneDrv::StartSearch(const Options& options, Callback callback)
 {
-    options_.port = port;
-    options_.line = line;
+    return StartRequest(CDOP_Search, options, std::move(callback));
 }
 
-void cmcCloneDrv::SetModel(int model, int subCode)
+bool cmcCloneDrv::StartIdentify(const Options& options, Callback callback)
 {
-    options_.model = model;
-    options_.subCode = subCode;
+    return StartRequest(CDOP_Identify, options, std::move(callback));
 }
 
-void cmcCloneDrv::SetImageSize(int bytes) { options_.imageSize = bytes; }
-void cmcCloneDrv::SetPreamble(int count) { options_.preamble = std::max(count, 0); }
-
-void cmcCloneDrv::SetDataPreamble(int later, int first)
+bool cmcCloneDrv::StartRead(const Options& options, Callback callback)
 {
-    options_.dataPreambleLater = std::max(later, 0);
-    options_.dataPreambleFirst = std::max(first, 0);
+    return StartRequest(CDOP_Read, options, std::move(callback));
 }
 
-void cmcCloneDrv::SetPreFrame(const std::string& script) { preFrame_ = script; }
-void cmcCloneDrv::SetEndCount(bool on) { options_.endCount = on; }
-void cmcCloneDrv::SetEchoCheck(bool on) { options_.echoCheck = on; }
-void cmcCloneDrv::SetWriteAck(bool on) { options_.writeAck = on; }
-
-void cmcCloneDrv::SetAckInterval(int interval, int offset)
-{
-    if (interval < 0)
-        return;
-    options_.ackInterval = interval;
-    options_.ackOffset = offset;
-}
-
-void cmcCloneDrv::SetAnswerTimeout(int ms)
-{
-    if (ms > 0)
-        options_.answerTimeout = ms;
-}
-
-void cmcCloneDrv::SetAckTimeout(int ms)
-{
-    if (ms > 0)
-        options_.ackTimeout = ms;
-}
-
-void cmcCloneDrv::SetNetwork(bool useNetwork, const std::string& address, int port)
-{
-    useNetworkOption_ = useNetwork;
-    netAddressOption_ = address;
-    netPortOption_ = port;
-}
-
-void cmcCloneDrv::SetClonePassword(const std::string& password) { passwordOption_ = password; }
-
-void cmcCloneDrv::SetLocalTimeSource(LocalTimeSource source)
-{
-    localTime_ = source ? std::move(source) : LocalTimeSource(CurrentLocalTime);
-}
-
-// ---- Starting a request ----
-
-bool cmcCloneDrv::StartSearch(Callback callback) { return StartRequest(CDOP_Search, std::move(callback)); }
-bool cmcCloneDrv::StartIdentify(Callback callback) { return StartRequest(CDOP_Identify, std::move(callback)); }
-bool cmcCloneDrv::StartRead(Callback callback) { return StartRequest(CDOP_Read, std::move(callback)); }
-
-bool cmcCloneDrv::StartRead(std::span<const CloneRange> ranges, Callback callback)
+bool cmcCloneDrv::StartRead(const Options& options, std::span<const CloneRange> ranges, Callback callback)
 {
     if (IsBusy())
         return false;
-    auto list = CopyRanges(ranges, options_.imageSize);
+    auto list = CopyRanges(ranges, options.imageSize);
     if (!list)
         return false;
-    StartRequest(CDOP_Read, std::move(callback));
+    StartRequest(CDOP_Read, options, std::move(callback));
     ranges_ = std::move(list);
     return true;
 }
 
-bool cmcCloneDrv::StartWrite(const cmcEeprom& source, std::span<const CloneRange> ranges, Callback callback)
+bool cmcCloneDrv::StartWrite(const Options& options, const cmcEeprom& source, std::span<const CloneRange> ranges,
+                             Callback callback)
 {
     if (IsBusy())
         return false;
     auto list = CopyRanges(ranges, source.Size());
     if (!list)
         return false;
-    StartRequest(CDOP_Write, std::move(callback));
+    StartRequest(CDOP_Write, options, std::move(callback));
     result_->image.Assign(source);
     ranges_ = std::move(list);
     rangeIndex_ = 0;
@@ -147,15 +84,27 @@ bool cmcCloneDrv::StartWrite(const cmcEeprom& source, std::span<const CloneRange
     return true;
 }
 
-bool cmcCloneDrv::StartClock(Callback callback) { return StartRequest(CDOP_SetClock, std::move(callback)); }
-bool cmcCloneDrv::StartPassword(Callback callback) { return StartRequest(CDOP_ClonePassword, std::move(callback)); }
-bool cmcCloneDrv::StartCommand84(Callback callback) { return StartRequest(CDOP_Command84, std::move(callback)); }
+bool cmcCloneDrv::StartClock(const Options& options, Callback callback)
+{
+    return StartRequest(CDOP_SetClock, options, std::move(callback));
+}
 
-bool cmcCloneDrv::StartRequest(int op, Callback callback, int intervalMs)
+bool cmcCloneDrv::StartPassword(const Options& options, Callback callback)
+{
+    return StartRequest(CDOP_ClonePassword, options, std::move(callback));
+}
+
+bool cmcCloneDrv::StartCommand84(const Options& options, Callback callback)
+{
+    return StartRequest(CDOP_Command84, options, std::move(callback));
+}
+
+bool cmcCloneDrv::StartRequest(int op, const Options& options, Callback callback, int intervalMs)
 {
     if (IsBusy())
         return false;
-    LatchSettings();
+    request_ = Latched(options);
+    line_ = request_.link.network ? static_cast<CloneLine*>(&tcp_) : &comm_;
     op_ = op;
     callback_ = std::move(callback);
     dataFrames_ = 0;
@@ -163,41 +112,33 @@ bool cmcCloneDrv::StartRequest(int op, Callback callback, int intervalMs)
     result_ = std::make_unique<dst_CDrv_Result>();
     result_->op = op;
     result_->image.Resize(request_.imageSize);
+    result_->device = DeviceLabel(request_.link);
     errorSet_ = false;
-    // A script prepares a serial line; over TCP there is no line to prepare, and its
-    // frames (a speed switch, say) would reach the radio unasked.
-    script_ = std::exchange(preFrame_, {});
-    if (useNetwork_)
-        script_.clear();
+    // A script prepares a line that wakes the radio; elsewhere its frames (a speed
+    // switch, say) would reach the radio unasked.
+    script_ = line_->Traits().wakesRadio ? request_.preFrame : std::string();
     scriptPendingOut_ = 0;
     ranges_.reset();
     receive_.Clear();
     frame_.Clear();
     echo_.Clear();
     draining_ = false;
-    state_ = CDS_Start;
+    state_ = State::Start;
     task_->SetCallback<&cmcCloneDrv::OnTaskTick>(this);
     task_->Start(intervalMs);
     return true;
 }
 
-// The options, the line, the address and the password hold for the whole request,
-// whatever the setters and the settings do meanwhile.
-void cmcCloneDrv::LatchSettings()
+cmcCloneDrv::Options cmcCloneDrv::Latched(const Options& options)
 {
-    request_ = options_;
-    if (useNetworkOption_) {
-        useNetwork_ = *useNetworkOption_;
-        netAddress_ = netAddressOption_;
-        netPort_ = netPortOption_;
-    } else {
-        const indEnviron* settings = EnvironService::Find();
-        useNetwork_ = settings && settings->UseNetwork != 0;
-        netAddress_ = settings ? settings->NetAddress : std::string();
-        netPort_ = settings ? settings->NetPort : 0;
-    }
-    const indEnviron* settings = EnvironService::Find();
-    password_ = passwordOption_ ? *passwordOption_ : settings ? settings->ClonePassword : std::string();
+    Options latched = options;
+    latched.preamble = std::max(options.preamble, 0);
+    latched.dataPreambleFirst = std::max(options.dataPreambleFirst, 0);
+    latched.dataPreambleLater = std::max(options.dataPreambleLater, 0);
+    latched.ackInterval = std::max(options.ackInterval, 0);
+    latched.answerTimeout = options.answerTimeout > 0 ? options.answerTimeout : kDefaultTimeoutMs;
+    latched.ackTimeout = options.ackTimeout > 0 ? options.ackTimeout : kDefaultTimeoutMs;
+    return latched;
 }
 
 // A range past the image is the caller's mistake (an image size never set, say); the
@@ -226,67 +167,48 @@ void cmcCloneDrv::SetPortOpenError()
     const bool first = !(errorSet_ && result_->error != CDERR_Ok);
     SetError(CDERR_PortOpen);
     if (first)
-        result_->detail = useNetwork_ ? tcp_.ErrorText() : comm_.ErrorText();
+        result_->detail = line_->ErrorText();
 }
 
-// ---- Transport facade: the line latched at the start of the request ----
+// ---- The line chosen when the request started ----
 
-bool cmcCloneDrv::OpenPort(const std::string& line)
+bool cmcCloneDrv::OpenPort(const CloneLink& link)
 {
-    lineOpen_ = useNetwork_ ? tcp_.Connect(netPort_, netAddress_) : comm_.Open(request_.port, line);
+    lineOpen_ = line_->Open(link);
     return lineOpen_;
 }
 
 void cmcCloneDrv::ClosePort()
 {
     lineOpen_ = false;
-    if (useNetwork_)
-        tcp_.Disconnect();
-    else
-        comm_.Close();
+    line_->Close();
 }
 
-int cmcCloneDrv::ReadBytes(uint8_t* buffer, int n)
-{
-    return useNetwork_ ? tcp_.Receive(buffer, n) : comm_.Read(buffer, n);
-}
+// Only a line this request opened can have failed it: a line keeps the flag of an
+// earlier request until it closes or opens again.
+bool cmcCloneDrv::WriteFailed() const { return lineOpen_ && line_->Failed(); }
 
-int cmcCloneDrv::PendingOut() const { return useNetwork_ ? tcp_.PendingCount() : comm_.PendingOut(); }
-
-// Only a line this request opened can have failed it: a transport may keep the flag of
-// an earlier request until it opens again.
-bool cmcCloneDrv::WriteFailed() const
-{
-    return lineOpen_ && (useNetwork_ ? tcp_.ShortSend() : comm_.WriteError());
-}
-
-// Drops what the line still holds to send. The serial port can only drop it by closing,
-// which the end of the request does anyway.
 void cmcCloneDrv::DiscardOutput()
 {
-    if (useNetwork_)
-        tcp_.ClearPending();
-    else
-        ClosePort();
+    line_->Discard();
+    lineOpen_ = lineOpen_ && line_->IsOpen();
 }
 
 void cmcCloneDrv::SendFrame(const cmcBuff& frame)
 {
     if (frame.Length() == 0)
         return;
-    if (useNetwork_) {
-        tcp_.Send(frame.Data(), frame.Length());
-        paceTick_.Start(kNetPacingMs);
-        return;
-    }
-    comm_.Send(frame.Data(), frame.Length());
-    if (request_.echoCheck && comm_.IsOpen()) // a closed port drops the bytes: no echo can come
+    const CloneLineTraits& traits = line_->Traits();
+    // A closed line drops the bytes: no echo can come.
+    if (line_->Send(frame.Data(), frame.Length()) && request_.echoCheck && traits.echoes)
         echo_.Append(frame);
+    if (traits.framePacingMs > 0)
+        paceTick_.Start(static_cast<uint32_t>(traits.framePacingMs));
 }
 
 void cmcCloneDrv::SendRequestPreamble()
 {
-    if (useNetwork_ || request_.preamble == 0)
+    if (!line_->Traits().wakesRadio || request_.preamble == 0)
         return;
     cmcBuff preamble;
     preamble.AppendFill(kFrameStart, request_.preamble);
@@ -296,15 +218,24 @@ void cmcCloneDrv::SendRequestPreamble()
 void cmcCloneDrv::ReadIntoReceive()
 {
     uint8_t chunk[kReadChunk];
-    const int n = ReadBytes(chunk, kReadChunk);
+    const int n = line_->Read(chunk, kReadChunk);
     if (n > 0)
         receive_.AppendBytes(chunk, n);
 }
 
-// A freshly opened serial line settles for a while; what it collected meanwhile is noise.
+cmcCloneDrv::State cmcCloneDrv::LineOpened()
+{
+    StartDrain();
+    return State::PreScriptRest;
+}
+
+// A freshly opened line may settle for a while; what it collected meanwhile is noise.
 void cmcCloneDrv::StartDrain()
 {
-    drainTick_.Start(kDrainMs);
+    const int settleMs = line_->Traits().settleMs;
+    if (settleMs <= 0)
+        return;
+    drainTick_.Start(static_cast<uint32_t>(settleMs));
     draining_ = true;
 }
 
@@ -317,11 +248,11 @@ bool cmcCloneDrv::DrainPending()
     draining_ = false;
     uint8_t chunk[kReadChunk];
     for (int dropped = 0, n = 0; dropped < kMaxDrainBytes; dropped += n) {
-        n = ReadBytes(chunk, std::min(kReadChunk, kMaxDrainBytes - dropped));
+        n = line_->Read(chunk, std::min(kReadChunk, kMaxDrainBytes - dropped));
         if (n <= 0)
             break;
     }
-    deadline_.Start(TimeoutOf(state_));
+    deadline_.Start(static_cast<uint32_t>(TimeoutOf(state_)));
     return false;
 }
 
@@ -329,15 +260,15 @@ bool cmcCloneDrv::DrainPending()
 
 void cmcCloneDrv::OnTaskTick()
 {
-    if (state_ != CDS_Idle)
+    if (state_ != State::Idle)
         Step();
-    if (state_ != CDS_Idle && state_ != CDS_Finish && WriteFailed()) {
+    if (state_ != State::Idle && state_ != State::Finish && WriteFailed()) {
         SetError(CDERR_SerialWrite);
-        state_ = CDS_Finish;
+        state_ = State::Finish;
     }
-    if (state_ == CDS_Finish && !Finish())
+    if (state_ == State::Finish && !Finish())
         return;
-    if (state_ == CDS_Idle)
+    if (state_ == State::Idle)
         task_->Stop();
 }
 
@@ -358,14 +289,14 @@ void cmcCloneDrv::Step()
         else if (s.expired)
             TimeOut(s);
         state_ = s.next;
-    } while (s.repeat && state_ == CDS_SendData);
+    } while (s.repeat && state_ == State::SendData);
 }
 
 // Compares the bytes that came back with the bytes sent. False when the state must not
 // run in this step: an echo byte differed (the request ends) or too many are outstanding.
 bool cmcCloneDrv::CheckEcho(StepState& s)
 {
-    if (echo_.Length() == 0 || state_ == CDS_Drain)
+    if (echo_.Length() == 0 || state_ == State::Drain)
         return true;
     ReadIntoReceive();
     s.progress = false;
@@ -373,7 +304,7 @@ bool cmcCloneDrv::CheckEcho(StepState& s)
         if (receive_.At(0) != echo_.At(0)) {
             SetError(CDERR_Echo);
             echo_.Clear();
-            s.next = CDS_Drain;
+            s.next = State::Drain;
             return false;
         }
         receive_.PopFront();
@@ -382,7 +313,7 @@ bool cmcCloneDrv::CheckEcho(StepState& s)
     }
     if (echo_.Length() == 0)
         echo_.Clear();
-    const int allowed = state_ == CDS_SendData ? kDataEchoAllowance : 0;
+    const int allowed = state_ == State::SendData ? kDataEchoAllowance : 0;
     if (echo_.Length() > allowed) {
         s.next = state_;
         return false;
@@ -390,120 +321,129 @@ bool cmcCloneDrv::CheckEcho(StepState& s)
     return true;
 }
 
-int cmcCloneDrv::TimeoutOf(int state) const
+int cmcCloneDrv::TimeoutOf(State state) const
 {
     switch (state) {
-    case CDS_WaitConnect: return std::max(kConnectTimeoutMs, request_.answerTimeout);
-    case CDS_WaitIdentify: return request_.identifyTimeout;
-    case CDS_WaitWriteRequest: return request_.ackTimeout;
-    case CDS_WaitWriteEnd: return request_.endTimeout;
+    case State::WaitConnect: return std::max(kConnectTimeoutMs, request_.answerTimeout);
+    case State::WaitIdentify: return kIdentifyTimeoutMs;
+    case State::WaitWriteRequest: return request_.ackTimeout;
+    case State::WaitWriteEnd: return kWriteEndTimeoutMs;
     default: return request_.answerTimeout;
     }
 }
 
 // The deadline ran out without progress. Where the request waited for the line to send
-// (the drain and the script states, and on TCP always), output that never went is
-// dropped, so a stalled line cannot hold the request open.
+// (the drain and the script states), output that never went is dropped, so a stalled line
+// cannot hold the request open. Where dropping it leaves the line open, it is dropped at
+// every time-out.
 void cmcCloneDrv::TimeOut(StepState& s)
 {
-    if (state_ == CDS_Drain) {
+    if (state_ == State::Drain) {
         DiscardOutput();
         SetError(CDERR_Timeout);
-        s.next = CDS_Finish;
+        s.next = State::Finish;
         return;
     }
-    if (useNetwork_ || state_ == CDS_PreScript || state_ == CDS_PreScriptRest)
+    if (!line_->Traits().discardCloses || state_ == State::PreScript || state_ == State::PreScriptRest)
         DiscardOutput();
     SetError(echo_.Length() > 0 ? CDERR_Echo : CDERR_Timeout);
-    s.next = CDS_Drain;
+    s.next = State::Drain;
 }
 
-int cmcCloneDrv::RunState(StepState& s)
+cmcCloneDrv::State cmcCloneDrv::RunState(StepState& s)
 {
     using namespace clone_frames;
+    const Options& r = request_;
     switch (state_) {
-    case CDS_Start: return useNetwork_ ? CDS_OpenPort : CDS_PreScript;
-    case CDS_PreScript: return RunScript(true, s);
-    case CDS_OpenPort: return OpenLine();
-    case CDS_WaitConnect: return WaitConnect(s);
-    case CDS_PreScriptRest: return RunScript(false, s);
-    case CDS_Dispatch: return DispatchState();
-    case CDS_SendIdentify:
+    case State::Start: return line_->Traits().wakesRadio ? State::PreScript : State::OpenPort;
+    case State::PreScript: return RunScript(true, s);
+    case State::OpenPort: return OpenLine();
+    case State::WaitConnect: return WaitConnect(s);
+    case State::PreScriptRest: return RunScript(false, s);
+    case State::Dispatch: return DispatchState();
+    case State::SendIdentify:
         SendRequestPreamble();
-        SendFrame(Request(kIdentify, request_.model, request_.subCode));
+        SendFrame(Request(kIdentify, r.model, r.subCode));
         frame_.Clear();
-        return CDS_WaitIdentify;
-    case CDS_WaitIdentify: return WaitIdentify(s);
-    case CDS_SendReadRequest:
+        return State::WaitIdentify;
+    case State::WaitIdentify: return WaitIdentify(s);
+    case State::SendReadRequest:
         SendRequestPreamble();
-        SendFrame(Request(kReadRequest, request_.model, request_.subCode));
+        SendFrame(Request(kReadRequest, r.model, r.subCode));
         frame_.Clear();
-        return CDS_ReceiveData;
-    case CDS_ReceiveData: return ReceiveData(s);
-    case CDS_WriteInit: return CDS_SendWriteRequest;
-    case CDS_SendWriteRequest:
+        return State::ReceiveData;
+    case State::ReceiveData: return ReceiveData(s);
+    case State::WriteInit: return State::SendWriteRequest;
+    case State::SendWriteRequest:
         SendRequestPreamble();
-        SendFrame(Request(kWriteRequest, request_.model, request_.subCode));
-        return request_.writeAck ? CDS_WaitWriteRequest : CDS_SendData;
-    case CDS_WaitWriteRequest:
-    case CDS_WaitBlockAnswer: return WaitWriteAnswer(s);
-    case CDS_SendData: return SendData(s);
-    case CDS_SendEnd: SendFrame(End(request_.endCount, dataFrames_)); return CDS_WaitWriteEnd;
-    case CDS_WaitWriteEnd: return WaitWriteEnd(s);
-    case CDS_SendSetClock: SendFrame(SetClock(request_.model, request_.subCode, localTime_())); return CDS_WaitSetClock;
-    case CDS_WaitSetClock: return WaitSetClock(s);
-    case CDS_SendCommand84:
-        SendFrame(Initialise(request_.model, request_.subCode));
+        SendFrame(Request(kWriteRequest, r.model, r.subCode));
+        return r.writeAck ? State::WaitWriteRequest : State::SendData;
+    case State::WaitWriteRequest:
+    case State::WaitBlockAnswer: return WaitWriteAnswer(s);
+    case State::SendData: return SendData(s);
+    case State::SendEnd: SendFrame(End(r.endCount, dataFrames_)); return State::WaitWriteEnd;
+    case State::WaitWriteEnd: return WaitFinalAnswer(State::WaitWriteEnd, s, CheckWriteEndAnswer);
+    case State::Extra: return StepExtra(s.progress);
+    case State::SendSetClock: SendFrame(SetClock(r.model, r.subCode, localTime_())); return State::WaitSetClock;
+    case State::WaitSetClock:
+        return WaitFinalAnswer(State::WaitSetClock, s, [&](std::span<const uint8_t> frame) {
+            const int code = CheckClockAnswer(frame, r.model);
+            result_->clockSet = code == CDERR_Ok;
+            return code;
+        });
+    case State::SendCommand84:
+        SendFrame(Initialise(r.model, r.subCode));
         SetError(CDERR_Ok);
-        return CDS_Drain;
-    case CDS_SendPassword: SendFrame(ClonePassword(request_.model, request_.subCode, password_)); return CDS_WaitPassword;
-    case CDS_WaitPassword: return WaitPassword(s);
-    case CDS_Drain:
-        if (PendingOut() == 0)
-            return CDS_Finish;
+        return State::Drain;
+    case State::SendPassword: SendFrame(ClonePassword(r.model, r.subCode, r.password)); return State::WaitPassword;
+    case State::WaitPassword:
+        return WaitFinalAnswer(State::WaitPassword, s,
+                               [&](std::span<const uint8_t> frame) { return CheckPasswordAnswer(frame, r.model); });
+    case State::Drain:
+        if (line_->PendingOut() == 0)
+            return State::Finish;
         s.progress = false;
-        return CDS_Drain;
-    default:
-        if ((state_ >= CDS_ExtraFirst && state_ <= CDS_ExtraLast) || state_ > CDS_Drain)
-            return StepExtra(state_, s.progress);
-        return state_ + 1;
+        return State::Drain;
+    case State::Idle:
+    case State::Finish: break;
     }
+    return state_;
 }
 
-int cmcCloneDrv::DispatchState()
+cmcCloneDrv::State cmcCloneDrv::DispatchState()
 {
     switch (op_) {
     case CDOP_Search:
-    case CDOP_Identify: return CDS_SendIdentify;
-    case CDOP_Read: return CDS_SendReadRequest;
-    case CDOP_Write: return CDS_WriteInit;
-    case CDOP_SetClock: return CDS_SendSetClock;
-    case CDOP_ClonePassword: return CDS_SendPassword;
-    case CDOP_Command84: return CDS_SendCommand84;
+    case CDOP_Identify: return State::SendIdentify;
+    case CDOP_Read: return State::SendReadRequest;
+    case CDOP_Write: return State::WriteInit;
+    case CDOP_SetClock: return State::SendSetClock;
+    case CDOP_ClonePassword: return State::SendPassword;
+    case CDOP_Command84: return State::SendCommand84;
     default: return FirstStateOf(op_);
     }
 }
 
-int cmcCloneDrv::FirstStateOf(int) { return CDS_SendIdentify; }
+cmcCloneDrv::State cmcCloneDrv::FirstStateOf(int) { return State::SendIdentify; }
 
-// The base has no states of its own here; a request that strays into them still ends
+// The base has no steps of its own there; a request that strays into them still ends
 // through the drain and reports.
-int cmcCloneDrv::StepExtra(int, bool&) { return CDS_Drain; }
+cmcCloneDrv::State cmcCloneDrv::StepExtra(bool&) { return State::Drain; }
 
 // One item of the pre-frame script per step. The state holds while script text remains
 // or the line still holds bytes to send. Holding is progress only while the script or
 // the line moves: an output queue that never empties (a wedged adapter) runs into the
 // answer time-out.
-int cmcCloneDrv::RunScript(bool openLines, StepState& s)
+cmcCloneDrv::State cmcCloneDrv::RunScript(bool openLines, StepState& s)
 {
     const bool taken = !script_.empty();
     if (taken && !RunScriptItem(openLines))
-        return CDS_Drain;
-    const int before = std::exchange(scriptPendingOut_, PendingOut());
+        return State::Drain;
+    const int before = std::exchange(scriptPendingOut_, line_->PendingOut());
     if (script_.empty() && scriptPendingOut_ == 0)
-        return openLines ? CDS_OpenPort : CDS_Dispatch;
+        return openLines ? State::OpenPort : State::Dispatch;
     s.progress = taken || scriptPendingOut_ < before || s.echoMoved;
-    return openLines ? CDS_PreScript : CDS_PreScriptRest;
+    return openLines ? State::PreScript : State::PreScriptRest;
 }
 
 // Takes the script's first item: a line in parentheses, which reopens the serial line
@@ -516,8 +456,10 @@ bool cmcCloneDrv::RunScriptItem(bool openLines)
         const size_t close = script_.find(')');
         used = close == std::string::npos ? 0 : close + 1; // an unclosed line ends the script
         if (openLines && used > 0) {
+            CloneLink link = request_.link;
+            link.lineSettings = script_.substr(1, close - 1);
             ClosePort();
-            if (!OpenPort(script_.substr(1, close - 1))) {
+            if (!OpenPort(link)) {
                 SetPortOpenError();
                 script_.clear();
                 return false;
@@ -535,31 +477,32 @@ bool cmcCloneDrv::RunScriptItem(bool openLines)
     return true;
 }
 
-int cmcCloneDrv::OpenLine()
+cmcCloneDrv::State cmcCloneDrv::OpenLine()
 {
     ClosePort();
-    if (!OpenPort(request_.line)) {
+    if (!OpenPort(request_.link)) {
         SetPortOpenError();
-        return CDS_Drain;
+        return State::Drain;
     }
-    if (useNetwork_)
-        return CDS_WaitConnect;
-    StartDrain();
-    return CDS_PreScriptRest;
+    return line_->Traits().opensLater ? State::WaitConnect : LineOpened();
 }
 
 // A connect under way completes, fails, or runs out of time (then the port is reported
 // as not opened, like a refused connection).
-int cmcCloneDrv::WaitConnect(StepState& s)
+cmcCloneDrv::State cmcCloneDrv::WaitConnect(StepState& s)
 {
-    if (!tcp_.PollConnect() || (tcp_.IsNotConnected() && s.expired)) {
-        SetPortOpenError();
-        return CDS_Drain;
+    switch (line_->PollOpen()) {
+    case CloneLine::OpenState::Open: return LineOpened();
+    case CloneLine::OpenState::Opening:
+        if (!s.expired) {
+            s.progress = false;
+            return State::WaitConnect;
+        }
+        break;
+    case CloneLine::OpenState::Closed: break;
     }
-    if (!tcp_.IsNotConnected())
-        return CDS_PreScriptRest;
-    s.progress = false;
-    return CDS_WaitConnect;
+    SetPortOpenError();
+    return State::Drain;
 }
 
 // ---- Receiving ----
@@ -615,32 +558,26 @@ std::optional<cmcBuff> cmcCloneDrv::TakeAnswer(StepState& s)
     return std::nullopt;
 }
 
-bool cmcCloneDrv::IsCommandAnswer(const cmcBuff& frame, int minLength) const
-{
-    const auto f = View(frame);
-    return static_cast<int>(f.size()) >= minLength && IsAnswer(f, kCommand) &&
-           (f[4] << 8 | f[5]) == (request_.model & 0xFFFF);
-}
-
-int cmcCloneDrv::WaitIdentify(StepState& s)
+cmcCloneDrv::State cmcCloneDrv::WaitFinalAnswer(State waiting, StepState& s,
+                                                const std::function<int(std::span<const uint8_t>)>& check)
 {
     const auto frame = TakeAnswer(s);
     if (!frame)
-        return CDS_WaitIdentify;
-    const int code = ParseIdentifyAnswer(View(*frame), *result_);
-    SetError(code);
-    // A driver without a model adopts the radio's, unless a model was set meanwhile.
-    if (code == CDERR_Ok && request_.model == 0) {
-        request_.model = result_->model;
-        if (options_.model == 0)
-            options_.model = result_->model;
-    }
-    return CDS_Drain;
+        return waiting;
+    SetError(check(View(*frame)));
+    return State::Drain;
+}
+
+cmcCloneDrv::State cmcCloneDrv::WaitIdentify(StepState& s)
+{
+    return WaitFinalAnswer(State::WaitIdentify, s, [this](std::span<const uint8_t> frame) {
+        return clone_frames::ParseIdentifyAnswer(frame, *result_);
+    });
 }
 
 // Data frames are checked as they complete; the end frame closes the read with the
 // coverage check. The deadline bounds the gap between two accepted frames.
-int cmcCloneDrv::ReceiveData(StepState& s)
+cmcCloneDrv::State cmcCloneDrv::ReceiveData(StepState& s)
 {
     ReadIntoReceive();
     s.progress = false;
@@ -648,7 +585,7 @@ int cmcCloneDrv::ReceiveData(StepState& s)
         const Collected collected = CollectByte(receive_.PopFront());
         if (collected == Collected::Overflow) {
             SetError(CDERR_BadFrame);
-            return CDS_Drain;
+            return State::Drain;
         }
         if (collected == Collected::Nothing)
             continue;
@@ -657,15 +594,15 @@ int cmcCloneDrv::ReceiveData(StepState& s)
         frame_.Clear();
         if (code != CDERR_Ok) {
             SetError(code);
-            return CDS_Drain;
+            return State::Drain;
         }
         if (isEnd) {
-            SetError(ranges_ ? CheckRangeCoverage(*result_, *ranges_, request_.imageSize) : CDERR_Ok);
-            return CDS_Drain;
+            SetError(ranges_ ? clone_frames::CheckRangeCoverage(*result_, *ranges_, request_.imageSize) : CDERR_Ok);
+            return State::Drain;
         }
         s.progress = true;
     }
-    return CDS_ReceiveData;
+    return State::ReceiveData;
 }
 
 int cmcCloneDrv::CheckEndFrame(const cmcBuff& frame, bool& isEnd)
@@ -675,7 +612,7 @@ int cmcCloneDrv::CheckEndFrame(const cmcBuff& frame, bool& isEnd)
         f[1] != kComputerAddress || f[2] != kRadioAddress)
         return CDERR_BadFrame;
     if (f[3] == kData) {
-        const int code = ParseDataFrame(f.subspan(4), request_.imageSize, *result_);
+        const int code = clone_frames::ParseDataFrame(f.subspan(4), request_.imageSize, *result_);
         if (code == CDERR_Ok) {
             ++dataFrames_;
             dataBytes_ += static_cast<int>(f.size() - 4) / 2 - 4;
@@ -683,124 +620,53 @@ int cmcCloneDrv::CheckEndFrame(const cmcBuff& frame, bool& isEnd)
         return code;
     }
     if (f[3] == kEnd) {
-        const int code = CheckEndPayload(f.subspan(4), request_.endCount, dataFrames_);
+        const int code = clone_frames::CheckEndPayload(f.subspan(4), request_.endCount, dataFrames_);
         isEnd = code == CDERR_Ok;
         return code;
     }
     return CDERR_BadFrame;
 }
 
-int cmcCloneDrv::ParseIdentifyAnswer(std::span<const uint8_t> frame, dst_CDrv_Result& result)
-{
-    if (frame.size() < 8 || !IsAnswer(frame, kIdentifyAnswer))
-        return CDERR_BadFrame;
-    const auto ids = frame.subspan(4, 4);
-    if (!std::ranges::all_of(ids, IsDecimalPair))
-        return CDERR_BadFrame;
-    result.model = ids[0] << 8 | ids[1];
-    result.subCode = ids[2] << 8 | ids[3];
-    const auto info = frame.subspan(8);
-    result.data.AssignBytes(info.data(), static_cast<int>(info.size()));
-    return CDERR_Ok;
-}
-
-int cmcCloneDrv::ParseDataFrame(std::span<const uint8_t> text, int imageSize, dst_CDrv_Result& result)
-{
-    if (text.size() % 2 != 0 || !std::ranges::all_of(text, IsUpperHexDigit))
-        return CDERR_BadFrame;
-    std::vector<uint8_t> bytes(text.size() / 2);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(HexDigitValue(text[2 * i]) << 4 | HexDigitValue(text[2 * i + 1]));
-    if (bytes.size() < 4 || bytes[2] != bytes.size() - 4)
-        return CDERR_BadFrame;
-    if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0)
-        return CDERR_BadFrame;
-    const int address = bytes[0] << 8 | bytes[1];
-    const int count = bytes[2];
-    if (address + count > std::min(imageSize, result.image.Size()))
-        return CDERR_OutOfRange;
-    result.image.WriteBlock(address, bytes.data() + 3, count);
-    cmcBuff& map = result.receivedMap;
-    map.SetLength(std::max(map.Length(), (address + count + 7) / 8));
-    for (int a = address; a < address + count; ++a)
-        map.At(a / 8) |= static_cast<uint8_t>(1 << (a % 8));
-    return CDERR_Ok;
-}
-
-int cmcCloneDrv::CheckEndPayload(std::span<const uint8_t> payload, bool withCount, int frameCount)
-{
-    std::string expected(kMakerName);
-    if (withCount)
-        expected += clone_frames::Hex(static_cast<uint32_t>(frameCount) % 256, 2);
-    if (payload.size() != expected.size() || !std::equal(kMakerName.begin(), kMakerName.end(), payload.begin()))
-        return CDERR_BadFrame;
-    return std::ranges::equal(payload, expected) ? CDERR_Ok : CDERR_EndCount;
-}
-
-int cmcCloneDrv::CheckRangeCoverage(const dst_CDrv_Result& result, std::span<const CloneRange> ranges,
-                                    int imageSize)
-{
-    const int length = (std::max(imageSize, 0) + 7) / 8;
-    std::vector<uint8_t> wanted(static_cast<size_t>(length));
-    for (const CloneRange& range : ranges) {
-        if (range.first > range.last)
-            break;
-        for (int a = std::max(range.first, 0); a <= range.last && a / 8 < length; ++a)
-            wanted[static_cast<size_t>(a / 8)] |= static_cast<uint8_t>(1 << (a % 8));
-    }
-    const cmcBuff& map = result.receivedMap;
-    if (map.Length() > length)
-        return CDERR_OutOfRange;
-    bool missing = false;
-    for (int i = 0; i < length; ++i) {
-        const uint8_t got = i < map.Length() ? map.At(i) : 0;
-        if ((got & ~wanted[static_cast<size_t>(i)]) != 0)
-            return CDERR_OutOfRange;
-        missing = missing || got != wanted[static_cast<size_t>(i)];
-    }
-    return missing ? CDERR_Missing : CDERR_Ok;
-}
-
 // ---- Writing ----
 
 // A single answer byte per step: 0xFB lets the data go on at once, 0xFA refuses the
 // write, anything else is passed over.
-int cmcCloneDrv::WaitWriteAnswer(StepState& s)
+cmcCloneDrv::State cmcCloneDrv::WaitWriteAnswer(StepState& s)
 {
     ReadIntoReceive();
     s.progress = false;
     const int byte = receive_.PopFront();
     if (byte == kAccepted) {
         s.repeat = true;
-        return CDS_SendData;
+        return State::SendData;
     }
     if (byte == kRefused) {
         SetError(CDERR_BadFrame);
-        return CDS_Drain;
+        return State::Drain;
     }
     return state_;
 }
 
 // Up to eight passes, each composing or sending one data frame. Progress is only what
 // went out (or came back as echo), so a line that stops taking bytes times out.
-int cmcCloneDrv::SendData(StepState& s)
+cmcCloneDrv::State cmcCloneDrv::SendData(StepState& s)
 {
-    int next = CDS_SendData;
+    State next = State::SendData;
     bool sent = false;
-    for (int pass = 0; pass < kPassesPerStep && next == CDS_SendData; ++pass) {
+    for (int pass = 0; pass < kPassesPerStep && next == State::SendData; ++pass) {
         // One frame at a time when block answers are awaited (the frame that ends a block
-        // must go out alone) and on TCP (each frame keeps its own pacing gap).
-        const bool hold = frame_.Length() > 0 && (request_.ackInterval > 0 || useNetwork_);
+        // must go out alone) and on a paced line (each frame keeps its own gap).
+        const bool hold = frame_.Length() > 0 && (request_.ackInterval > 0 || line_->Traits().framePacingMs > 0);
         if (!hold)
             next = ComposeNext();
-        if (next != CDS_SendData || frame_.Length() == 0 || !MaySendFrame())
+        if (next != State::SendData || frame_.Length() == 0 || !MaySendFrame())
             break;
         SendFrame(frame_);
         frame_.Clear();
         sent = true;
         if (request_.ackInterval > 0 && rangeIndex_ < ranges_->size() && nextAddress_ != (*ranges_)[rangeIndex_].first &&
             nextAddress_ % request_.ackInterval == request_.ackOffset)
-            next = CDS_WaitBlockAnswer;
+            next = State::WaitBlockAnswer;
     }
     s.progress = sent || s.echoMoved;
     return next;
@@ -808,16 +674,16 @@ int cmcCloneDrv::SendData(StepState& s)
 
 // One pass of composing: moves to the next range, composes the next frame, or, once every
 // range went out and the line is empty, answers the end state.
-int cmcCloneDrv::ComposeNext()
+cmcCloneDrv::State cmcCloneDrv::ComposeNext()
 {
     const std::vector<CloneRange>& ranges = *ranges_;
     if (rangeIndex_ >= ranges.size())
-        return PendingOut() == 0 && frame_.Length() == 0 ? CDS_SendEnd : CDS_SendData;
+        return line_->PendingOut() == 0 && frame_.Length() == 0 ? State::SendEnd : State::SendData;
     const CloneRange& range = ranges[rangeIndex_];
     if (nextAddress_ > range.last) {
         if (++rangeIndex_ < ranges.size())
             nextAddress_ = ranges[rangeIndex_].first;
-        return CDS_SendData;
+        return State::SendData;
     }
     const int count = std::min(kBlockSize - nextAddress_ % kBlockSize, range.last - nextAddress_ + 1);
     frame_.AppendFill(kFrameStart, dataFrames_ == 0 ? request_.dataPreambleFirst : request_.dataPreambleLater);
@@ -826,50 +692,15 @@ int cmcCloneDrv::ComposeNext()
     ++dataFrames_;
     nextAddress_ += count;
     dataBytes_ += count;
-    return CDS_SendData;
+    return State::SendData;
 }
 
 // The line holds at most four times the composed bytes unsent, the echo has nearly caught
-// up, and on TCP the gap since the last frame has passed.
+// up, and on a paced line the gap since the last frame has passed.
 bool cmcCloneDrv::MaySendFrame()
 {
-    return PendingOut() <= kUnsentFrames * frame_.Length() && echo_.Length() <= kDataEchoAllowance &&
-           (!useNetwork_ || paceTick_.Remaining() == 0);
-}
-
-int cmcCloneDrv::WaitWriteEnd(StepState& s)
-{
-    const auto frame = TakeAnswer(s);
-    if (!frame)
-        return CDS_WaitWriteEnd;
-    constexpr uint8_t kGood[] = {kFrameStart, kComputerAddress, kRadioAddress, kWriteEndAnswer, 0x00};
-    SetError(std::ranges::equal(View(*frame), kGood) ? CDERR_Ok : CDERR_WriteEnd);
-    return CDS_Drain;
-}
-
-// ---- Clock and password ----
-
-int cmcCloneDrv::WaitSetClock(StepState& s)
-{
-    const auto frame = TakeAnswer(s);
-    if (!frame)
-        return CDS_WaitSetClock;
-    const bool confirmed = IsCommandAnswer(*frame, 9) && frame->At(8) == kSetClockAnswer;
-    result_->clockSet = confirmed;
-    SetError(confirmed ? CDERR_Ok : CDERR_BadFrame);
-    return CDS_Drain;
-}
-
-int cmcCloneDrv::WaitPassword(StepState& s)
-{
-    const auto frame = TakeAnswer(s);
-    if (!frame)
-        return CDS_WaitPassword;
-    if (!IsCommandAnswer(*frame, 11) || frame->At(8) != kClonePasswordAnswer)
-        SetError(CDERR_BadFrame);
-    else
-        SetError(std::ranges::equal(View(*frame).subspan(9, 2), kPasswordAccepted) ? CDERR_Ok : CDERR_Password);
-    return CDS_Drain;
+    return line_->PendingOut() <= kUnsentFrames * frame_.Length() && echo_.Length() <= kDataEchoAllowance &&
+           (line_->Traits().framePacingMs == 0 || paceTick_.Remaining() == 0);
 }
 
 // ---- Completion ----
@@ -879,7 +710,7 @@ int cmcCloneDrv::WaitPassword(StepState& s)
 bool cmcCloneDrv::Finish()
 {
     ClosePort();
-    state_ = CDS_Idle;
+    state_ = State::Idle;
     draining_ = false;
     receive_.Clear();
     frame_.Clear();

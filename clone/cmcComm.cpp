@@ -42,6 +42,17 @@ cmcComm::cmcComm()
 
 cmcComm::~cmcComm() { Close(); }
 
+const CloneLineTraits& cmcComm::Traits() const
+{
+    static constexpr CloneLineTraits kSerial{.echoes = true,
+                                             .wakesRadio = true,
+                                             .opensLater = false,
+                                             .settleMs = kSettleMs,
+                                             .framePacingMs = 0,
+                                             .discardCloses = true};
+    return kSerial;
+}
+
 std::optional<platform::LineSettings> cmcComm::ParseLine(const std::string& line)
 {
     const auto baud = GetToken(line, ',', 0);
@@ -60,9 +71,11 @@ std::optional<platform::LineSettings> cmcComm::ParseLine(const std::string& line
     return platform::LineSettings{*baudValue, *parityValue, std::clamp(*dataBitsValue, 5, 8), StopBitsOf(*stopBits)};
 }
 
+bool cmcComm::Open(const CloneLink& link) { return Open(link.comPort, link.lineSettings); }
+
 bool cmcComm::Open(int port, const std::string& line)
 {
-    const ComPortResolver& resolver = CurrentPortResolver();
+    const ComPortResolver& resolver = PortResolverService::Current();
     if (IsOpen())
         return Fail(resolver.Label(port) + ": this connection is already open on " + path_);
     const auto path = resolver.DevicePath(port);
@@ -76,7 +89,7 @@ bool cmcComm::Open(int port, const std::string& line)
         return Fail(label + ": the line settings \"" + line + "\" are not usable");
     line_ = *settings;
     pump_.Reset();
-    device_ = platform::CurrentDevices().NewSerialDevice();
+    device_ = platform::DeviceService::Current().NewSerialDevice();
     if (!device_->Open(path_))
         return Fail(label + ": " + device_->ErrorText());
     device_->Flush();
@@ -95,7 +108,7 @@ bool cmcComm::Configure()
     // DTR off and RTS on: these lines may power the radio's interface cable.
     if (device_->Configure(line_) && device_->SetControlLines(false, true))
         return true;
-    return Fail(CurrentPortResolver().Label(port_) + ": " + device_->ErrorText());
+    return Fail(PortResolverService::Current().Label(port_) + ": " + device_->ErrorText());
 }
 
 void cmcComm::Close()
@@ -107,10 +120,12 @@ void cmcComm::Close()
 
 bool cmcComm::IsOpen() const { return device_ && device_->IsOpen(); }
 
-void cmcComm::Send(const uint8_t* bytes, int n)
+bool cmcComm::Send(const uint8_t* bytes, int n)
 {
-    if (IsOpen())
-        pump_.Push(bytes, n);
+    if (!IsOpen())
+        return false;
+    pump_.Push(bytes, n);
+    return true;
 }
 
 int cmcComm::Read(uint8_t* buffer, int n)
@@ -124,12 +139,12 @@ int cmcComm::OutQueueCount() const { return IsOpen() ? device_->OutQueueCount() 
 
 int cmcComm::PendingOut() const { return OutQueueCount() + pump_.Queued(); }
 
-bool cmcComm::WriteError() const { return pump_.Failed(); }
+bool cmcComm::Failed() const { return pump_.Failed(); }
 
 bool cmcComm::ScanPorts(std::vector<int>& ports)
 {
-    const ComPortResolver& resolver = CurrentPortResolver();
-    const auto device = platform::CurrentDevices().NewSerialDevice();
+    const ComPortResolver& resolver = PortResolverService::Current();
+    const auto device = platform::DeviceService::Current().NewSerialDevice();
     const auto opens = [&](int port) {
         const bool opened = device->Open(resolver.DevicePath(port).value_or(""));
         device->Close();

@@ -14,11 +14,25 @@ constexpr const char* kNoAddress = "255.255.255.255";
 
 cmcTcpClient::cmcTcpClient() : pump_([this](const uint8_t* bytes, int n) { return SendChunk(bytes, n); }) {}
 
-cmcTcpClient::~cmcTcpClient() { Disconnect(); }
+cmcTcpClient::~cmcTcpClient() { Close(); }
 
-bool cmcTcpClient::Connect(int port, const std::string& address)
+const CloneLineTraits& cmcTcpClient::Traits() const
 {
-    Disconnect();
+    static constexpr CloneLineTraits kNetwork{.echoes = false,
+                                              .wakesRadio = false,
+                                              .opensLater = true,
+                                              .settleMs = 0,
+                                              .framePacingMs = kFramePacingMs,
+                                              .discardCloses = false};
+    return kNetwork;
+}
+
+bool cmcTcpClient::Open(const CloneLink& link) { return Open(link.netPort, link.address); }
+
+bool cmcTcpClient::Open(int port, const std::string& address)
+{
+    if (IsOpen())
+        return Fail(peer_ + ": this connection is already open");
     pump_.Reset();
     error_.clear();
     peer_ = address + ":" + std::to_string(port);
@@ -26,64 +40,56 @@ bool cmcTcpClient::Connect(int port, const std::string& address)
         return Fail(peer_ + ": " + std::to_string(port) + " is not a TCP port");
     if (address.empty() || address == kNoAddress)
         return Fail(peer_ + ": \"" + address + "\" is not a radio's address");
-    socket_ = platform::CurrentDevices().NewStreamSocket();
+    socket_ = platform::DeviceService::Current().NewStreamSocket();
     if (!socket_->Connect(address, static_cast<uint16_t>(port)))
         return Fail(peer_ + ": " + socket_->ErrorText());
-    PollConnect();
-    return IsOpen();
+    return PollOpen() != OpenState::Closed;
 }
 
-void cmcTcpClient::Disconnect()
+void cmcTcpClient::Close()
 {
     if (socket_)
         socket_->Close();
     connected_ = false;
-    pump_.Discard();
+    pump_.Reset();
 }
 
 bool cmcTcpClient::IsOpen() const { return socket_ && socket_->IsOpen(); }
 
-bool cmcTcpClient::IsNotConnected() const { return !connected_; }
-
-bool cmcTcpClient::PollConnect()
+CloneLine::OpenState cmcTcpClient::PollOpen()
 {
     if (!IsOpen())
-        return false;
+        return OpenState::Closed;
     if (connected_)
-        return true;
+        return OpenState::Open;
     switch (socket_->PollConnect()) {
-    case platform::StreamSocket::ConnectState::Connected:
-        connected_ = true;
-        return true;
-    case platform::StreamSocket::ConnectState::Pending: return true;
+    case platform::StreamSocket::ConnectState::Connected: connected_ = true; return OpenState::Open;
+    case platform::StreamSocket::ConnectState::Pending: return OpenState::Opening;
     default:
         Fail(peer_ + ": " + socket_->ErrorText());
-        Disconnect();
-        return false;
+        Close();
+        return OpenState::Closed;
     }
 }
 
-int cmcTcpClient::Send(const uint8_t* bytes, int n)
+bool cmcTcpClient::Send(const uint8_t* bytes, int n)
 {
     // Refused when the bytes would reach the free room, as the radio-era limit had it.
-    if (!IsOpen() || n <= 0 || n >= kSendLimit - pump_.Queued())
-        return 0;
+    if (!IsOpen() || n >= kSendLimit - pump_.Queued())
+        return false;
     pump_.Push(bytes, n);
-    return n;
+    return true;
 }
 
 void cmcTcpClient::Flush() { pump_.Pump(); }
 
-int cmcTcpClient::Receive(uint8_t* buffer, int n)
-{
-    return IsOpen() ? std::max(socket_->Receive(buffer, n), 0) : 0;
-}
+int cmcTcpClient::Read(uint8_t* buffer, int n) { return IsOpen() ? std::max(socket_->Receive(buffer, n), 0) : 0; }
 
-int cmcTcpClient::PendingCount() const { return pump_.Queued(); }
+int cmcTcpClient::PendingOut() const { return pump_.Queued(); }
 
-void cmcTcpClient::ClearPending() { pump_.Discard(); }
+bool cmcTcpClient::Failed() const { return pump_.Failed(); }
 
-bool cmcTcpClient::ShortSend() const { return pump_.Failed(); }
+void cmcTcpClient::Discard() { pump_.Discard(); }
 
 std::string cmcTcpClient::ErrorText() const { return error_; }
 

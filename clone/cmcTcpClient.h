@@ -1,4 +1,5 @@
 #pragma once
+#include "clone/CloneLine.h"
 #include "clone/SendPump.h"
 #include "platform/StreamSocket.h"
 
@@ -6,41 +7,46 @@
 #include <memory>
 #include <string>
 
-// The clone protocol over TCP: connect, disconnect, send (queued, pumped by a timer task),
-// receive what is there, count what is still unsent. The socket is non-blocking; a
-// connect under way is completed by PollConnect(), which the driver calls from its tick.
-// A send that the socket takes only in part keeps the rest queued for the next flush, so
-// no byte goes out twice.
-class cmcTcpClient {
+// The clone protocol over TCP: the line to a radio on the network. The socket is
+// non-blocking; a connect under way is completed by PollOpen(), which the driver calls
+// from its tick. A send that the socket takes only in part keeps the rest queued for the
+// next pump, so no byte goes out twice.
+//
+// Nothing echoes, the radio needs no waking, and the data frames keep a gap between them;
+// bytes still queued can be dropped while the connection stays.
+class cmcTcpClient final : public CloneLine {
 public:
+    // The most bytes the send queue holds.
+    static constexpr int kSendLimit = 32000;
+    static constexpr int kFramePacingMs = 20;
+
     cmcTcpClient();
-    virtual ~cmcTcpClient();
+    ~cmcTcpClient() override;
     cmcTcpClient(const cmcTcpClient&) = delete;
     cmcTcpClient& operator=(const cmcTcpClient&) = delete;
 
-    // Starts connecting to the dotted IPv4 address; answers IsOpen().
-    bool Connect(int port, const std::string& address);
-    void Disconnect();
-    bool IsOpen() const;
-    // True until the connection is established.
-    bool IsNotConnected() const;
-    // Completes a connect under way; false once the connect has failed (the socket is then closed).
-    bool PollConnect();
+    const CloneLineTraits& Traits() const override;
+    // Starts connecting to `link.address`, port `link.netPort`.
+    bool Open(const CloneLink& link) override;
+    // Starts connecting to the dotted IPv4 address. False when already open, when the
+    // address or port is no radio's, or when the connect failed at once.
+    bool Open(int port, const std::string& address);
+    // Completes a connect under way; Closed once it has failed (the socket is then closed).
+    OpenState PollOpen() override;
+    void Close() override;
+    bool IsOpen() const override;
 
-    // Queues n bytes; answers n, or 0 when not open or when they do not fit the send limit.
-    int Send(const uint8_t* bytes, int n);
+    // Queues the bytes; false when not open or when they would reach the send limit.
+    bool Send(const uint8_t* bytes, int n) override;
+    // Offers the queue's first chunk to the connection now, as the pump's tick does.
     void Flush();
-    // Takes up to n received bytes without waiting; 0 when nothing is there, on error or when closed.
-    int Receive(uint8_t* buffer, int n);
-    int PendingCount() const;
-    void ClearPending();
+    int Read(uint8_t* buffer, int n) override;
+    int PendingOut() const override;
     // Set when a send failed for good (the connection is gone); a short or would-block
-    // send only leaves the rest queued. Cleared by the next Connect().
-    bool ShortSend() const;
-    std::string ErrorText() const;
-
-    // The most bytes the send queue holds.
-    static constexpr int kSendLimit = 32000;
+    // send only leaves the rest queued.
+    bool Failed() const override;
+    void Discard() override;
+    std::string ErrorText() const override;
 
 private:
     bool Fail(std::string reason);

@@ -5,21 +5,11 @@
 #include "foundation/HexText.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 using namespace clone_wire;
 
 namespace {
-
-// The value of an upper-case hex digit; nullopt for anything else (lower case included:
-// the radio writes upper case, so anything else is a garbled answer).
-std::optional<int> UpperHexValue(uint8_t c)
-{
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    const size_t at = kDigits.find(static_cast<char>(c));
-    return at == std::string_view::npos ? std::nullopt : std::optional<int>(static_cast<int>(at));
-}
 
 // The two ASCII hex characters of a value byte, appended as bytes.
 void AppendValueText(cmcBuff& frame, uint8_t value)
@@ -49,13 +39,12 @@ void imcCloneDrv::SetItemTable(std::span<const AdjustItem> items)
     pending_ = true;
 }
 
-void imcCloneDrv::SetSpeedSwitch(int port, bool fast)
+cmcCloneDrv::Options imcCloneDrv::WithSpeedSwitch(Options options, bool fast)
 {
-    SetPort(port, fast ? kFastLine : kNormalLine);
-    speedSwitch_ = fast;
+    options.link.lineSettings = fast ? CloneLink::kFastLine : CloneLink::kNormalLine;
+    options.preFrame = SpeedSwitchScript(options.model, fast);
+    return options;
 }
-
-void imcCloneDrv::ClearSpeedSwitch() { speedSwitch_.reset(); }
 
 // The line opens at the speed the radio is at, and the radio is woken and told to
 // switch. The driver's own line, opened once the frame has left, follows it.
@@ -69,28 +58,25 @@ std::string imcCloneDrv::SpeedSwitchScript(int model, bool fast)
     const std::string frame = wake + " " + Hex(kRadioAddress, 2) + Hex(kComputerAddress, 2) + " " + Hex(kCommand, 2) +
                               " " + Hex(static_cast<uint32_t>(model), 4) + Hex(0, 4) + " " + Hex(kSpeedCode, 2) + " " +
                               value + " " + Hex(kFrameEnd, 2);
-    return "(" + std::string(fast ? kNormalLine : kFastLine) + ")" + frame;
+    return "(" + std::string(fast ? CloneLink::kNormalLine : CloneLink::kFastLine) + ")" + frame;
 }
 
 // ---- Starting ----
 
-bool imcCloneDrv::StartRead(Callback callback, int intervalMs)
+bool imcCloneDrv::StartRead(const Options& options, Callback callback, int intervalMs)
 {
-    return Start(CDOP_AdjustValue, std::move(callback), intervalMs);
+    return Start(CDOP_AdjustValue, options, std::move(callback), intervalMs);
 }
 
-bool imcCloneDrv::StartItems(Callback callback, int intervalMs)
+bool imcCloneDrv::StartItems(const Options& options, Callback callback, int intervalMs)
 {
-    return Start(CDOP_AdjustItems, std::move(callback), intervalMs);
+    return Start(CDOP_AdjustItems, options, std::move(callback), intervalMs);
 }
 
-bool imcCloneDrv::Start(int op, Callback callback, int intervalMs)
+bool imcCloneDrv::Start(int op, const Options& options, Callback callback, int intervalMs)
 {
-    if (IsBusy())
+    if (!StartRequest(op, options, std::move(callback), intervalMs))
         return false;
-    if (speedSwitch_)
-        SetPreFrame(SpeedSwitchScript(ModelId(), *speedSwitch_));
-    StartRequest(op, std::move(callback), intervalMs);
     runPending_ = std::exchange(pending_, false);
     itemIndex_ = 0;
     answerSlot_ = 0;
@@ -104,89 +90,80 @@ bool imcCloneDrv::Start(int op, Callback callback, int intervalMs)
     return true;
 }
 
-int imcCloneDrv::FirstStateOf(int op)
+cmcCloneDrv::State imcCloneDrv::FirstStateOf(int op)
 {
     switch (op) {
-    case CDOP_AdjustValue: return IDS_SendItem;
-    case CDOP_AdjustItems: return IDS_NextItem;
+    case CDOP_AdjustValue: return Enter(Step::SendItem);
+    case CDOP_AdjustItems: return Enter(Step::NextItem);
     default: return cmcCloneDrv::FirstStateOf(op);
     }
 }
 
-// ---- States ----
+// ---- Steps ----
 
-int imcCloneDrv::StepExtra(int state, bool& progress)
+cmcCloneDrv::State imcCloneDrv::Enter(Step step)
 {
-    switch (state) {
-    case IDS_NextItem: return NextItem();
-    case IDS_SendItem: return SendItem();
-    case IDS_WaitAnswer: return WaitAnswer(progress);
-    default: return cmcCloneDrv::StepExtra(state, progress);
-    }
+    step_ = step;
+    return State::Extra;
 }
 
-int imcCloneDrv::NextItem()
+cmcCloneDrv::State imcCloneDrv::StepExtra(bool& progress)
+{
+    const Step before = step_;
+    State next = State::Drain;
+    switch (step_) {
+    case Step::NextItem: next = NextItem(); break;
+    case Step::SendItem: next = SendItem(); break;
+    case Step::WaitAnswer: next = WaitAnswer(progress); break;
+    }
+    if (next == State::Extra && step_ != before)
+        progress = true; // another step, as a change of the base's state would be
+    return next;
+}
+
+cmcCloneDrv::State imcCloneDrv::NextItem()
 {
     if (runItems_[static_cast<size_t>(itemIndex_)].code == kEndOfItems) {
         runPending_ = false; // the whole table went out
         SetError(CDERR_Ok);
-        return CDS_Drain;
+        return State::Drain;
     }
     answerSlot_ = itemIndex_;
     current_ = runItems_[static_cast<size_t>(itemIndex_++)];
-    return IDS_SendItem;
+    return Enter(Step::SendItem);
 }
 
-int imcCloneDrv::SendItem()
+cmcCloneDrv::State imcCloneDrv::SendItem()
 {
     SendRequestPreamble();
-    cmcBuff frame = clone_frames::CommandHead(ModelId(), SubCode(), current_.code);
+    cmcBuff frame = clone_frames::CommandHead(RunningOptions().model, RunningOptions().subCode, current_.code);
     AppendValueText(frame, current_.value.value_or(0));
     frame.AppendByte(kFrameEnd);
     SendFrame(frame);
     runPending_ = false;
-    return current_.wantAnswer ? IDS_WaitAnswer : ItemDone();
+    return current_.wantAnswer ? Enter(Step::WaitAnswer) : ItemDone();
 }
 
 // No progress while waiting, so the answer time-out runs from the frame sent; a frame
 // that is no good answer is passed over.
-int imcCloneDrv::WaitAnswer(bool& progress)
+cmcCloneDrv::State imcCloneDrv::WaitAnswer(bool& progress)
 {
     progress = false;
     cmcBuff frame;
     if (!ReceiveFrame(frame))
-        return IDS_WaitAnswer;
-    const auto answer = ParseAnswer({frame.Data(), static_cast<size_t>(frame.Length())}, ModelId(), current_.code);
+        return State::Extra;
+    const auto answer = clone_frames::ParseAdjustAnswer({frame.Data(), static_cast<size_t>(frame.Length())},
+                                                        RunningOptions().model, current_.code);
     if (!answer)
-        return IDS_WaitAnswer;
+        return State::Extra;
     Result().answers[static_cast<size_t>(answerSlot_)] = *answer;
     return ItemDone();
 }
 
-int imcCloneDrv::ItemDone()
+cmcCloneDrv::State imcCloneDrv::ItemDone()
 {
     if (Op() == CDOP_AdjustItems)
-        return IDS_NextItem;
+        return Enter(Step::NextItem);
     SetError(CDERR_Ok);
-    return CDS_Drain;
-}
-
-// Byte 8 names the item answered; the text from byte 9 on must be whole pairs of
-// upper-case hex digits, and the first one or two pairs are the answer.
-std::optional<AdjustAnswer> imcCloneDrv::ParseAnswer(std::span<const uint8_t> frame, int model, uint8_t code)
-{
-    constexpr size_t kCodeAt = 8;
-    constexpr size_t kTextAt = 9;
-    if (frame.size() < static_cast<size_t>(kMinAnswerLength) || frame[0] != kFrameStart ||
-        frame[1] != kComputerAddress || frame[2] != kRadioAddress || frame[3] != kCommand ||
-        (frame[4] << 8 | frame[5]) != (model & 0xFFFF) || frame[kCodeAt] != code)
-        return std::nullopt;
-    const auto text = frame.subspan(kTextAt);
-    if (text.size() % 2 != 0 || !std::ranges::all_of(text, [](uint8_t c) { return UpperHexValue(c).has_value(); }))
-        return std::nullopt;
-    AdjustAnswer answer;
-    answer.length = std::min(kMaxAnswerBytes, static_cast<int>(text.size() / 2));
-    for (size_t i = 0; i < static_cast<size_t>(answer.length); ++i)
-        answer.bytes[i] = static_cast<uint8_t>(*UpperHexValue(text[2 * i]) << 4 | *UpperHexValue(text[2 * i + 1]));
-    return answer;
+    return State::Drain;
 }

@@ -1,19 +1,12 @@
 #include "clone/indCloneMan.h"
 
-#include "clone/CloneErrorText.h"
 #include "clone/CloneFrames.h"
 #include "clone/CloneProgress.h"
-#include "clone/ComPortResolver.h"
 #include "foundation/Fatal.h"
-#include "foundation/cmcGTex.h"
-#include "foundation/indEnviron.h"
-#include "platform/Prompter.h"
 
 #include <utility>
 
 namespace {
-
-const char* LineString(bool fast) { return fast ? imcCloneDrv::kFastLine : imcCloneDrv::kNormalLine; }
 
 // Bytes of the ranges up to the list's end mark.
 int64_t RangeBytes(std::span<const CloneRange> ranges)
@@ -46,11 +39,11 @@ indCloneMan::~indCloneMan() = default;
 
 void indCloneMan::SetModel(int model, int subCode)
 {
-    clone_.SetModel(model, subCode);
-    adjust_.SetModel(model, subCode);
+    model_ = model;
+    subCode_ = subCode;
 }
 
-void indCloneMan::SetImageSize(int bytes) { clone_.SetImageSize(bytes); }
+void indCloneMan::SetImageSize(int bytes) { imageSize_ = bytes; }
 
 void indCloneMan::SetAdjustParams(uint8_t code, std::optional<uint8_t> value, bool wantAnswer)
 {
@@ -59,57 +52,38 @@ void indCloneMan::SetAdjustParams(uint8_t code, std::optional<uint8_t> value, bo
 
 void indCloneMan::SetAdjustBuffer(std::span<const AdjustItem> items) { adjust_.SetItemTable(items); }
 
-// ---- Line set-up ----
+// ---- Options ----
 
-indCloneMan::Link indCloneMan::SettingsLink()
+cmcCloneDrv::Options indCloneMan::CloneOptions(const CloneSettings& settings) const
 {
-    const indEnviron* settings = EnvironService::Find();
-    if (settings == nullptr)
-        return {};
-    return {settings->UseNetwork != 0, settings->NetAddress, settings->NetPort, settings->ComPort,
-            settings->ComSpeedHigh != 0};
+    cmcCloneDrv::Options options;
+    options.link = settings.link;
+    options.password = settings.password;
+    options.model = model_;
+    options.subCode = subCode_;
+    options.imageSize = imageSize_;
+    options.echoCheck = true;
+    options.endCount = true;
+    options.writeAck = true;
+    options.ackInterval = kAckInterval;
+    options.answerTimeout = kAnswerTimeoutMs;
+    return options;
 }
 
-std::string indCloneMan::DeviceLabel(const Link& link)
+// The adjustment line runs without the echo check, and on a serial line first switches
+// the radio's speed.
+cmcCloneDrv::Options indCloneMan::AdjustOptions(const CloneSettings& settings, bool fast) const
 {
-    return link.network ? link.address + ":" + std::to_string(link.netPort) : CurrentPortResolver().Label(link.comPort);
-}
-
-// Every request gets the whole set of options, so none is left over from an earlier one
-// (a write's long time-outs, say). On TCP the serial line string is left alone.
-void indCloneMan::SetupLine(const Link& link)
-{
-    clone_.SetNetwork(link.network, link.address, link.netPort);
-    if (!link.network)
-        clone_.SetPort(link.comPort, LineString(link.fast));
-    clone_.SetEchoCheck(true);
-    clone_.SetEndCount(true);
-    clone_.SetWriteAck(true);
-    clone_.SetAckInterval(kAckInterval, 0);
-    clone_.SetAnswerTimeout(kAnswerTimeoutMs);
-    device_ = DeviceLabel(link);
-}
-
-// On a serial line the adjustment requests first switch the radio's speed; TCP has no
-// line speed, and a switch there would only send its frame down the connection.
-void indCloneMan::SetupAdjustLine(bool fast)
-{
-    const Link link = SettingsLink();
-    adjust_.SetNetwork(link.network, link.address, link.netPort);
-    if (link.network) {
-        adjust_.ClearSpeedSwitch();
-        adjust_.SetPreFrame({});
-    } else {
-        adjust_.SetSpeedSwitch(link.comPort, fast);
-    }
-    adjust_.SetPreamble(0);
-    adjust_.SetDataPreamble(0);
-    adjust_.SetEchoCheck(false);
-    adjust_.SetEndCount(true);
-    adjust_.SetWriteAck(true);
-    adjust_.SetAckInterval(kAckInterval, 0);
-    adjust_.SetAnswerTimeout(kAnswerTimeoutMs);
-    device_ = DeviceLabel(link);
+    cmcCloneDrv::Options options;
+    options.link = settings.link;
+    options.model = model_;
+    options.subCode = subCode_;
+    options.echoCheck = false;
+    options.endCount = true;
+    options.writeAck = true;
+    options.ackInterval = kAckInterval;
+    options.answerTimeout = kAnswerTimeoutMs;
+    return imcCloneDrv::WithSpeedSwitch(options, fast);
 }
 
 // ---- Operations ----
@@ -153,40 +127,40 @@ indCloneMan::Callback indCloneMan::CloneDone()
     return [this](const dst_CDrv_Result& result) { OnCloneDone(result); };
 }
 
-bool indCloneMan::ReadRadioInfo(Callback callback)
+bool indCloneMan::ReadRadioInfo(const CloneSettings& settings, Callback callback)
 {
-    return Begin(MOP_Identify, std::move(callback), [&] {
-        SetupLine(SettingsLink());
-        return clone_.StartIdentify(CloneDone());
-    });
+    return Begin(MOP_Identify, std::move(callback),
+                 [&] { return clone_.StartIdentify(CloneOptions(settings), CloneDone()); });
 }
 
-bool indCloneMan::StartRead(std::span<const CloneRange> ranges, Callback callback)
+bool indCloneMan::StartRead(const CloneSettings& settings, std::span<const CloneRange> ranges, Callback callback)
 {
     return BeginWithProgress(MOP_Read, std::move(callback), RangeBytes(ranges), clone_progress::kCloningCaption, [&] {
-        SetupLine(SettingsLink());
-        if (!clone_.StartRead(ranges, CloneDone()))
+        if (!clone_.StartRead(CloneOptions(settings), ranges, CloneDone()))
             BadRanges("read", ranges);
         return true;
     });
 }
 
-bool indCloneMan::StartWrite(const cmcEeprom& source, std::span<const CloneRange> ranges, Callback callback)
+bool indCloneMan::StartWrite(const CloneSettings& settings, const cmcEeprom& source,
+                             std::span<const CloneRange> ranges, Callback callback)
 {
     return BeginWithProgress(MOP_Write, std::move(callback), RangeBytes(ranges), clone_progress::kCloningCaption, [&] {
-        SetupLine(SettingsLink());
-        clone_.SetAnswerTimeout(kWriteTimeoutMs);
-        clone_.SetAckTimeout(kWriteTimeoutMs);
-        if (!clone_.StartWrite(source, ranges, CloneDone()))
+        cmcCloneDrv::Options options = CloneOptions(settings);
+        options.answerTimeout = kWriteTimeoutMs;
+        options.ackTimeout = kWriteTimeoutMs;
+        if (!clone_.StartWrite(options, source, ranges, CloneDone()))
             BadRanges("write", ranges);
         return true;
     });
 }
 
-bool indCloneMan::StartSearch(Callback callback)
+bool indCloneMan::StartSearch(const CloneSettings& settings, Callback callback)
 {
     if (IsBusy())
         return false;
+    searchSettings_ = settings;
+    searchSettings_.link.network = false;
     searchPorts_ = foundPorts_;
     searchIndex_ = 0;
     if (searchPorts_.empty()) { // nothing to try: no port answered
@@ -203,44 +177,36 @@ bool indCloneMan::StartSearch(Callback callback)
                              clone_progress::kSearchingCaption, [] { return true; });
 }
 
-bool indCloneMan::StartAdjustRead(Callback callback, int stepMs)
+bool indCloneMan::StartAdjustRead(const CloneSettings& settings, Callback callback, int stepMs)
 {
     return Begin(MOP_Adjust, std::move(callback), [&] {
-        SetupAdjustLine(false);
-        return adjust_.StartRead([this](const dst_CDrv_Result& r) { OnAdjustDone(r); }, stepMs);
+        return adjust_.StartRead(AdjustOptions(settings, false),
+                                 [this](const dst_CDrv_Result& r) { OnAdjustDone(r); }, stepMs);
     });
 }
 
-bool indCloneMan::StartAdjustWrite(Callback callback)
+bool indCloneMan::StartAdjustWrite(const CloneSettings& settings, Callback callback)
 {
     return Begin(MOP_Adjust, std::move(callback), [&] {
-        SetupAdjustLine(true);
-        return adjust_.StartItems([this](const dst_CDrv_Result& r) { OnAdjustDone(r); });
+        return adjust_.StartItems(AdjustOptions(settings, true), [this](const dst_CDrv_Result& r) { OnAdjustDone(r); });
     });
 }
 
-bool indCloneMan::SetRadioClock(Callback callback)
+bool indCloneMan::SetRadioClock(const CloneSettings& settings, Callback callback)
 {
-    return Begin(MOP_Clock, std::move(callback), [&] {
-        SetupLine(SettingsLink());
-        return clone_.StartClock(CloneDone());
-    });
+    return Begin(MOP_Clock, std::move(callback), [&] { return clone_.StartClock(CloneOptions(settings), CloneDone()); });
 }
 
-bool indCloneMan::SendClonePassword(Callback callback)
+bool indCloneMan::SendClonePassword(const CloneSettings& settings, Callback callback)
 {
-    return Begin(MOP_Password, std::move(callback), [&] {
-        SetupLine(SettingsLink());
-        return clone_.StartPassword(CloneDone());
-    });
+    return Begin(MOP_Password, std::move(callback),
+                 [&] { return clone_.StartPassword(CloneOptions(settings), CloneDone()); });
 }
 
-bool indCloneMan::SendInitRadio(Callback callback)
+bool indCloneMan::SendInitRadio(const CloneSettings& settings, Callback callback)
 {
-    return Begin(MOP_Initialise, std::move(callback), [&] {
-        SetupLine(SettingsLink());
-        return clone_.StartCommand84(CloneDone());
-    });
+    return Begin(MOP_Initialise, std::move(callback),
+                 [&] { return clone_.StartCommand84(CloneOptions(settings), CloneDone()); });
 }
 
 // Begin has found both drivers idle, so a refusal can only be the ranges.
@@ -283,11 +249,9 @@ int indCloneMan::FilledSegments() const
 
 void indCloneMan::TrySearchPort()
 {
-    Link link = SettingsLink();
-    link.network = false;
-    link.comPort = searchPorts_[searchIndex_];
-    SetupLine(link);
-    clone_.StartSearch(CloneDone());
+    CloneSettings settings = searchSettings_;
+    settings.link.comPort = searchPorts_[searchIndex_];
+    clone_.StartSearch(CloneOptions(settings), CloneDone());
 }
 
 bool indCloneMan::SearchEnds(dst_CDrv_Result& result)
@@ -302,6 +266,13 @@ bool indCloneMan::SearchEnds(dst_CDrv_Result& result)
 
 // ---- Completion ----
 
+// The radio's model stands for the later requests.
+void indCloneMan::AdoptModel(const dst_CDrv_Result& result)
+{
+    if (model_ == 0 && result.error == CDERR_Ok && (result.op == CDOP_Identify || result.op == CDOP_Search))
+        model_ = result.model;
+}
+
 void indCloneMan::OnCloneDone(const dst_CDrv_Result& driverResult)
 {
     dst_CDrv_Result result = driverResult; // the checks may change its code
@@ -315,34 +286,23 @@ void indCloneMan::OnCloneDone(const dst_CDrv_Result& driverResult)
         break;
     default: break;
     }
+    AdoptModel(result);
     Finish(result);
 }
 
 // No answer check for the adjustment requests: the caller reads their answers.
 void indCloneMan::OnAdjustDone(const dst_CDrv_Result& result) { Finish(result); }
 
-// The progress window goes first, so the error box does not show behind it; the lock
-// holds until the box is answered.
+// The progress window goes first, and the lock is released before the callback, which
+// may show the clone error box and start the next request.
 void indCloneMan::Finish(const dst_CDrv_Result& result)
 {
     task_->Stop();
     if (std::exchange(progressShown_, false) && ui_)
         ui_->HideProgress();
-    ShowCloneError(result.error, result.detail);
     if (std::exchange(locked_, false) && ui_)
         ui_->SetBusy(false);
     op_ = MOP_None;
     if (const Callback callback = std::exchange(callback_, nullptr))
         callback(result);
-}
-
-void indCloneMan::ShowCloneError(int code, const std::string& detail)
-{
-    const std::string device = device_.empty() ? DeviceLabel(SettingsLink()) : device_;
-    std::optional<std::string> text = FormatCloneError(code, device, GTexService::Current());
-    if (text && !detail.empty())
-        *text += "\n\n" + detail;
-    if (text)
-        platform::PrompterService::Current().MessageBox(GTexService::Current().GetLine("GI_Sys_AppTitle", 0), *text,
-                                               platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
 }

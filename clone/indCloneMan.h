@@ -1,4 +1,5 @@
 #pragma once
+#include "clone/CloneLink.h"
 #include "clone/CloneUi.h"
 #include "clone/cmcCloneDrv.h"
 #include "clone/dst_CDrv_Result.h"
@@ -14,12 +15,15 @@
 #include <vector>
 
 // The application's one entry to the radio. It owns the clone driver and the adjustment
-// driver. Each operation sets up the line and the driver's options, holds the interaction
-// lock while its request runs (reads, writes and the port search also show the progress
-// window), routes the answer to the caller's check for that kind of answer, shows the
-// clone error box for a failure and calls the caller back with the result.
+// driver. Each operation takes the settings it runs with (the line, the clone password),
+// sets up the driver's options from them, holds the interaction lock while its request
+// runs (reads, writes and the port search also show the progress window), routes the
+// answer to the caller's check for that kind of answer and calls the caller back with the
+// result.
 //
-// The manager writes nothing of its caller's. What the caller keeps (the radio's
+// The manager shows no message: a failure's code, and the line it names, come back in the
+// result (error, device, detail), and the caller shows the clone error box from its
+// callback. It writes nothing of its caller's either. What the caller keeps (the radio's
 // information, the clock-set flag, the found port, whether an adjustment request failed)
 // it takes from the result and the accessors in its callback.
 //
@@ -59,8 +63,10 @@ public:
     void SetUi(CloneUi* ui) { ui_ = ui; }
 
     // Set-up, for the following requests.
-    void SetModel(int model, int subCode); // both drivers
-    void SetImageSize(int bytes);          // the clone driver's result image
+    // Both drivers. A manager without a model (0) adopts the radio's from the first
+    // identify or search that succeeds (the caller's check accepting the radio).
+    void SetModel(int model, int subCode);
+    void SetImageSize(int bytes); // the clone driver's result image
     // The checks of identify, read and search answers. Without a check, an identify ends
     // with 11, a read with 8 and each port of a search fails.
     void SetOnRadioInfo(ReplyCheck check) { onRadioInfo_ = std::move(check); }
@@ -72,30 +78,32 @@ public:
     void SetAdjustParams(uint8_t code, std::optional<uint8_t> value, bool wantAnswer);
     void SetAdjustBuffer(std::span<const AdjustItem> items);
 
-    // Operations. Each answers false when refused; the callback, when given, runs once
-    // with the result after the error box (if any) and after the lock is released.
-    bool ReadRadioInfo(Callback callback);
+    // Operations. Each runs with `settings`, and answers false when refused; the
+    // callback, when given, runs once with the result after the lock is released.
+    bool ReadRadioInfo(const CloneSettings& settings, Callback callback);
     // The ranges come from the program's own model tables: a range the driver cannot
     // carry (past the image, past 0xFFFF) is a fault of those tables and is Fatal.
-    bool StartRead(std::span<const CloneRange> ranges, Callback callback);
-    bool StartWrite(const cmcEeprom& source, std::span<const CloneRange> ranges, Callback callback);
+    bool StartRead(const CloneSettings& settings, std::span<const CloneRange> ranges, Callback callback);
+    bool StartWrite(const CloneSettings& settings, const cmcEeprom& source, std::span<const CloneRange> ranges,
+                    Callback callback);
     // Tries the ports of the found-port table, as it is when the search starts, in turn
-    // until a radio answers and the search check accepts it; the port is then FoundPort(). Every port failing ends with
-    // 18 and one error box; an empty table ends so at once, before StartSearch returns.
-    // The search always runs on the serial line, whatever the settings' link.
-    bool StartSearch(Callback callback);
+    // until a radio answers and the search check accepts it; the port is then
+    // FoundPort(). Every port failing ends with 18; an empty table ends so at once, before
+    // StartSearch returns. The search always runs on the serial line at the settings'
+    // speed, whatever their link.
+    bool StartSearch(const CloneSettings& settings, Callback callback);
     // Beware the names, kept from the design. StartAdjustRead sends the single item of
     // SetAdjustParams (mode 5; the adjustment read ends the radio's service read with
     // it), stepping every `stepMs` (imcCloneDrv::kSlowValueStepMs in the second stage of
     // the adjustment read). StartAdjustWrite runs the item table of SetAdjustBuffer
     // (mode 6): it is the A/D status READ, whose answers come back in the result's
     // `answers`. On a serial line the first switches the radio to 9600 baud, the second
-    // to 38400; TCP has no line speed.
-    bool StartAdjustRead(Callback callback, int stepMs = imcCloneDrv::kValueStepMs);
-    bool StartAdjustWrite(Callback callback);
-    bool SetRadioClock(Callback callback);
-    bool SendClonePassword(Callback callback);
-    bool SendInitRadio(Callback callback);
+    // to 38400, whatever the settings' speed; TCP has no line speed.
+    bool StartAdjustRead(const CloneSettings& settings, Callback callback, int stepMs = imcCloneDrv::kValueStepMs);
+    bool StartAdjustWrite(const CloneSettings& settings, Callback callback);
+    bool SetRadioClock(const CloneSettings& settings, Callback callback);
+    bool SendClonePassword(const CloneSettings& settings, Callback callback);
+    bool SendInitRadio(const CloneSettings& settings, Callback callback);
 
     bool IsBusy() const;
     // The adjustment driver has a request running.
@@ -108,26 +116,12 @@ public:
     // The port the last search found; 0 when it found none (or none has run).
     int FoundPort() const;
 
-    // The clone error box for `code`, naming the line of the last request.
-    // `detail` (the transport's reason for code 2) goes on a line of its own under the text.
-    void ShowCloneError(int code, const std::string& detail = {});
-
 private:
-    // The line of a request, as the settings name it.
-    struct Link {
-        bool network = false;
-        std::string address;
-        int netPort = 0;
-        int comPort = 1;
-        bool fast = false;
-    };
-
-    static Link SettingsLink();
-    static std::string DeviceLabel(const Link& link);
-    // Sets the clone driver's line and options for `link`.
-    void SetupLine(const Link& link);
-    // Sets the adjustment driver's line, speed switch and options.
-    void SetupAdjustLine(bool fast);
+    // The clone driver's options for a request with `settings`: every option, so none is left
+    // over from an earlier request (a write's long time-outs, say).
+    cmcCloneDrv::Options CloneOptions(const CloneSettings& settings) const;
+    // The adjustment driver's, with the speed switch to 38400 (`fast`) or 9600.
+    cmcCloneDrv::Options AdjustOptions(const CloneSettings& settings, bool fast) const;
 
     // Claims the manager for `op` and runs `start`; false (and nothing changed) when busy.
     bool Begin(Operation op, Callback callback, const std::function<bool()>& start);
@@ -143,9 +137,11 @@ private:
     bool SearchEnds(dst_CDrv_Result& result);
 
     Callback CloneDone();
+    // A manager without a model takes the one the radio answered.
+    void AdoptModel(const dst_CDrv_Result& result);
     void OnCloneDone(const dst_CDrv_Result& driverResult);
     void OnAdjustDone(const dst_CDrv_Result& result);
-    // Ends the operation: window, box, lock, callback.
+    // Ends the operation: window, lock, callback.
     void Finish(const dst_CDrv_Result& result);
 
     CloneUi* ui_;
@@ -153,6 +149,9 @@ private:
     ReplyCheck onReadData_;
     ReplyCheck onSearch_;
     Callback callback_;
+    int model_ = 0;
+    int subCode_ = 0;
+    int imageSize_ = cmcCloneDrv::Options{}.imageSize;
     cmcCloneDrv clone_;
     imcCloneDrv adjust_;
     int64_t total_ = 0; // progress: bytes of the ranges, or ports to search
@@ -160,7 +159,7 @@ private:
     std::vector<int> foundPorts_;
     std::vector<int> searchPorts_; // the running or last search's ports
     int searchIndex_ = 0;
-    std::string device_; // the line of the last request, for the error box
+    CloneSettings searchSettings_; // the running search's
     bool locked_ = false;
     bool progressShown_ = false;
     cmcTask::Ptr task_;

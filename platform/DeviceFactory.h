@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Installed.h"
 #include "platform/SerialDevice.h"
 #include "platform/StreamSocket.h"
 
@@ -6,7 +7,7 @@
 
 namespace platform {
 
-// Makes the operating system's serial devices and sockets for the clone transports.
+// Makes the operating system's serial devices and sockets for the clone lines.
 class DeviceFactory {
 public:
     virtual ~DeviceFactory() = default;
@@ -14,10 +15,8 @@ public:
     virtual std::unique_ptr<StreamSocket> NewStreamSocket() = 0;
 };
 
-// The factory every transport uses: the POSIX one unless another is installed.
-// Passing nullptr restores the POSIX one. Both are defined with the POSIX devices in
-// platform/qt, so a program that uses the transports links r5520_platform_qt.
-DeviceFactory& CurrentDevices();
-void SetDevices(DeviceFactory* devices);
+// The factory every clone line uses. No fallback: the program installs the POSIX one
+// (platform/posix) and tests install theirs, so the clone code itself links no devices.
+using DeviceService = Installed<DeviceFactory>;
 
 } // namespace platform

@@ -52,7 +52,7 @@ struct Sandbox {
 bool NoServiceInstalled()
 {
     return !EnvironService::Find() && !GTexService::Find() && !BaseGTexService::Find() && !HelpGTexService::Find() &&
-           !EvManService::Find();
+           !EvManService::Find() && !PortResolverService::Find() && !platform::DeviceService::Find();
 }
 
 TEST(ProgramFrame, TheFirstInstanceInstallsEveryServiceAndRemovesThemAtTheEnd)
@@ -68,6 +68,9 @@ TEST(ProgramFrame, TheFirstInstanceInstallsEveryServiceAndRemovesThemAtTheEnd)
         EXPECT_NE(BaseGTexService::Find(), nullptr);
         EXPECT_NE(HelpGTexService::Find(), nullptr);
         EXPECT_NE(EvManService::Find(), nullptr);
+        // The clone lines reach the operating system's devices through the settings' port map.
+        EXPECT_NE(PortResolverService::Find(), nullptr);
+        EXPECT_NE(platform::DeviceService::Find(), nullptr);
         EXPECT_EQ(sandbox.user.syncs, 0);
     }
     EXPECT_TRUE(NoServiceInstalled());

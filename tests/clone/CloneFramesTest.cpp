@@ -1,31 +1,35 @@
 // The frames the driver composes and the checks it applies to what the radio sends,
 // without any line.
 #include "clone/CloneFrames.h"
+#include "clone/CloneCodes.h"
 #include "clone/RadioInfo.h"
-#include "clone/cmcCloneDrv.h"
+#include "tests/support/Bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+// Answers read in failure messages as their bytes.
+static void PrintTo(const AdjustAnswer& answer, std::ostream* os)
+{
+    *os << "{";
+    for (int i = 0; i < answer.length; ++i)
+        *os << (i > 0 ? " " : "") << std::hex << int{answer.bytes[static_cast<size_t>(i)]} << std::dec;
+    *os << "}";
+}
+
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ToBytes(const cmcBuff& b) { return Bytes(b.Data(), b.Data() + b.Length()); }
-
-Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
+using namespace clone_frames;
+using testing_support::Ascii;
+using testing_support::Bytes;
+using testing_support::BytesOf;
+using testing_support::Hex;
+using testing_support::operator+;
 
 std::tm ClockAt(int year, int month, int day, int hour, int minute, int second)
 {
@@ -47,26 +51,25 @@ struct GoldenCase {
 
 TEST(CloneFramesTest, ComposesTheExactBytesOfEveryRequest)
 {
-    using namespace clone_frames;
     const Bytes e8Head = {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x35, 0x00, 0x00, 0x00};
     const GoldenCase cases[] = {
         {"E0", Request(0xE0, 0x3500, 0), {0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0x35, 0x00, 0x00, 0x00, 0xFD}},
         {"E2 sub 1", Request(0xE2, 0x3500, 1), {0xFE, 0xFE, 0xEE, 0xEF, 0xE2, 0x35, 0x00, 0x00, 0x01, 0xFD}},
         {"E3", Request(0xE3, 0x3500, 0), {0xFE, 0xFE, 0xEE, 0xEF, 0xE3, 0x35, 0x00, 0x00, 0x00, 0xFD}},
         {"E4 address 0, data 01", Data(0, Bytes{0x01}),
-         Concat({{0xFE, 0xFE, 0xEE, 0xEF, 0xE4}, Ascii("00000101FE"), {0xFD}})},
-        {"E5 with count 3274", End(true, 3274), Concat({{0xFE, 0xFE, 0xEE, 0xEF, 0xE5}, Ascii("Qarn Inc.CA"), {0xFD}})},
-        {"E5 without count", End(false, 3274), Concat({{0xFE, 0xFE, 0xEE, 0xEF, 0xE5}, Ascii("Qarn Inc."), {0xFD}})},
+         Hex("FE FE EE EF E4") + Ascii("00000101FE") + Hex("FD")},
+        {"E5 with count 3274", End(true, 3274), Hex("FE FE EE EF E5") + Ascii("Qarn Inc.CA") + Hex("FD")},
+        {"E5 without count", End(false, 3274), Hex("FE FE EE EF E5") + Ascii("Qarn Inc.") + Hex("FD")},
         // The digits are ASCII bytes after the hex text: "56" must not become the byte 0x56.
         {"E8 82", SetClock(0x3500, 0, ClockAt(2025, 3, 7, 12, 34, 56)),
-         Concat({e8Head, {0x82}, Ascii("563412070325"), {0xFD}})},
-        {"E8 80", ClonePassword(0x3500, 0, "abc"), Concat({e8Head, {0x80}, Ascii("616263FFFFFFFFFFFFFF"), {0xFD}})},
+         e8Head + Hex("82") + Ascii("563412070325") + Hex("FD")},
+        {"E8 80", ClonePassword(0x3500, 0, "abc"), e8Head + Hex("80") + Ascii("616263FFFFFFFFFFFFFF") + Hex("FD")},
         {"E8 80 long password", ClonePassword(0x3500, 0, "0123456789XYZ"),
-         Concat({e8Head, {0x80}, Ascii("30313233343536373839"), {0xFD}})},
-        {"E8 84", Initialise(0x3500, 0), Concat({e8Head, {0x84, 0xFD}})},
+         e8Head + Hex("80") + Ascii("30313233343536373839") + Hex("FD")},
+        {"E8 84", Initialise(0x3500, 0), e8Head + Hex("84 FD")},
     };
     for (const GoldenCase& c : cases)
-        EXPECT_EQ(ToBytes(c.frame), c.expected) << c.name;
+        EXPECT_EQ(BytesOf(c.frame), c.expected) << c.name;
 }
 
 struct DataFrameCase {
@@ -82,7 +85,7 @@ TEST_P(ParseDataFrameTest, ChecksTheTextBeforeStoringAnything)
     dst_CDrv_Result result;
     result.image.Resize(kImageSize);
     const std::string text = GetParam().text;
-    EXPECT_EQ(cmcCloneDrv::ParseDataFrame(Ascii(text), kImageSize, result), GetParam().expected) << text;
+    EXPECT_EQ(ParseDataFrame(Ascii(text), kImageSize, result), GetParam().expected) << text;
     if (GetParam().expected != CDERR_Ok) {
         EXPECT_EQ(result.receivedMap.Length(), 0);
         EXPECT_TRUE(std::ranges::all_of(result.image.Bytes(), [](uint8_t b) { return b == 0; }));
@@ -105,7 +108,7 @@ TEST(CloneFramesTest, ADataFrameStoresItsBytesAndMarksTheirAddresses)
 {
     dst_CDrv_Result result;
     result.image.Resize(0x20);
-    ASSERT_EQ(cmcCloneDrv::ParseDataFrame(Ascii("001003AABBCCBC"), 0x20, result), CDERR_Ok);
+    ASSERT_EQ(ParseDataFrame(Ascii("001003AABBCCBC"), 0x20, result), CDERR_Ok);
     EXPECT_EQ(result.image.GetByte(0x10), 0xAA);
     EXPECT_EQ(result.image.GetByte(0x12), 0xCC);
     EXPECT_EQ(result.receivedMap.Length(), (0x13 + 7) / 8);
@@ -117,7 +120,7 @@ TEST(CloneFramesTest, TheDriversImageSizeBoundsTheAddressesEvenInABiggerImage)
 {
     dst_CDrv_Result result;
     result.image.Resize(0x40);
-    EXPECT_EQ(cmcCloneDrv::ParseDataFrame(Ascii("001E03AABBCCAE"), 0x20, result), CDERR_OutOfRange);
+    EXPECT_EQ(ParseDataFrame(Ascii("001E03AABBCCAE"), 0x20, result), CDERR_OutOfRange);
 }
 
 struct IdentifyCase {
@@ -138,13 +141,13 @@ TEST(CloneFramesTest, IdentifyAnswerChecks)
     };
     for (const IdentifyCase& c : cases) {
         dst_CDrv_Result result;
-        EXPECT_EQ(cmcCloneDrv::ParseIdentifyAnswer(c.frame, result), c.expected) << c.name;
+        EXPECT_EQ(ParseIdentifyAnswer(c.frame, result), c.expected) << c.name;
     }
     dst_CDrv_Result result;
-    ASSERT_EQ(cmcCloneDrv::ParseIdentifyAnswer(cases[0].frame, result), CDERR_Ok);
+    ASSERT_EQ(ParseIdentifyAnswer(cases[0].frame, result), CDERR_Ok);
     EXPECT_EQ(result.model, 0x3500);
     EXPECT_EQ(result.subCode, 1);
-    EXPECT_EQ(ToBytes(result.data), (Bytes{0x36, 0x00, 0x02}));
+    EXPECT_EQ(BytesOf(result.data), (Bytes{0x36, 0x00, 0x02}));
 }
 
 struct EndCase {
@@ -162,7 +165,7 @@ TEST(CloneFramesTest, EndFramePayloadChecks)
         {"Qarn Inc.CA", false, CDERR_BadFrame},
     };
     for (const EndCase& c : cases)
-        EXPECT_EQ(cmcCloneDrv::CheckEndPayload(Ascii(c.payload), c.withCount, 3274), c.expected) << c.payload;
+        EXPECT_EQ(CheckEndPayload(Ascii(c.payload), c.withCount, 3274), c.expected) << c.payload;
 }
 
 struct CoverageCase {
@@ -186,7 +189,76 @@ TEST(CloneFramesTest, RangeCoverage)
     for (const CoverageCase& c : cases) {
         dst_CDrv_Result result;
         result.receivedMap.AssignBytes(c.map.data(), static_cast<int>(c.map.size()));
-        EXPECT_EQ(cmcCloneDrv::CheckRangeCoverage(result, ranges, 32), c.expected) << c.name;
+        EXPECT_EQ(CheckRangeCoverage(result, ranges, 32), c.expected) << c.name;
+    }
+}
+
+// The one-frame answers that end a write, a clock request and a password request.
+struct FinalAnswerCase {
+    const char* name;
+    Bytes frame;
+    int writeEnd;
+    int clock;
+    int password;
+};
+
+TEST(CloneFramesTest, FinalAnswerChecks)
+{
+    const FinalAnswerCase cases[] = {
+        {"write end accepted", Hex("FE EF EE E6 00"), CDERR_Ok, CDERR_BadFrame, CDERR_BadFrame},
+        {"write end refused", Hex("FE EF EE E6 01"), CDERR_WriteEnd, CDERR_BadFrame, CDERR_BadFrame},
+        {"write end with more", Hex("FE EF EE E6 00 00"), CDERR_WriteEnd, CDERR_BadFrame, CDERR_BadFrame},
+        {"write end from the computer", Hex("FE EE EF E6 00"), CDERR_WriteEnd, CDERR_BadFrame, CDERR_BadFrame},
+        {"clock set", Hex("FE EF EE E8 35 00 00 01 83"), CDERR_WriteEnd, CDERR_Ok, CDERR_BadFrame},
+        {"clock set for another model", Hex("FE EF EE E8 36 00 00 01 83"), CDERR_WriteEnd, CDERR_BadFrame,
+         CDERR_BadFrame},
+        {"clock answer cut short", Hex("FE EF EE E8 35 00 00 01"), CDERR_WriteEnd, CDERR_BadFrame, CDERR_BadFrame},
+        {"password accepted", Hex("FE EF EE E8 35 00 00 01 81") + Ascii("00"), CDERR_WriteEnd, CDERR_BadFrame,
+         CDERR_Ok},
+        {"password refused", Hex("FE EF EE E8 35 00 00 01 81") + Ascii("01"), CDERR_WriteEnd, CDERR_BadFrame,
+         CDERR_Password},
+        {"password answer cut short", Hex("FE EF EE E8 35 00 00 01 81") + Ascii("0"), CDERR_WriteEnd, CDERR_BadFrame,
+         CDERR_BadFrame},
+        {"password answer for another model", Hex("FE EF EE E8 36 00 00 01 81") + Ascii("00"), CDERR_WriteEnd,
+         CDERR_BadFrame, CDERR_BadFrame},
+    };
+    for (const FinalAnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckWriteEndAnswer(c.frame), c.writeEnd);
+        EXPECT_EQ(CheckClockAnswer(c.frame, 0x3500), c.clock);
+        EXPECT_EQ(CheckPasswordAnswer(c.frame, 0x3500), c.password);
+    }
+}
+
+AdjustAnswer Answer(uint16_t word) { return {{static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)}, 2}; }
+
+// Answers the radio could send to an adjustment item, as the driver takes them off the
+// line (no FD).
+TEST(CloneFramesTest, OnlyWholeUpperCaseHexPairsAreAnAdjustAnswer)
+{
+    constexpr uint8_t kStatusCode = 0x03;
+    const struct {
+        const char* frame;
+        int model;
+        std::optional<AdjustAnswer> answer;
+    } cases[] = {
+        {"FE EF EE E8 35 00 00 00 03 31 32 41 42", 0x3500, Answer(0x12AB)},
+        {"FE EF EE E8 35 00 00 00 03 31 32", 0x3500, AdjustAnswer{{0x12, 0}, 1}},
+        {"FE EF EE E8 35 00 00 00 03 31 32 41 42 43 44", 0x3500, Answer(0x12AB)}, // at most two bytes
+        {"FE EF EE E8 35 00 00 00 03 31 32 41 42 43 47", 0x3500, std::nullopt},    // 'G' in a third pair
+        {"FE EF EE E8 35 00 00 00 03 31 32 41", 0x3500, std::nullopt},             // odd digits
+        {"FE EF EE E8 35 00 00 00 03 31 32 61 62", 0x3500, std::nullopt},          // lower case
+        {"FE EF EE E8 35 00 00 00 03 31", 0x3500, std::nullopt},                   // too short
+        {"FE EF EE E8 36 00 00 00 03 31 32", 0x3500, std::nullopt},                // another model
+        {"FE EF EE E8 35 00 00 00 03 31 32", 0x13500, AdjustAnswer{{0x12, 0}, 1}}, // the model word only
+        {"FE EE EF E8 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // the computer's own frame
+        {"FE EF EE E4 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // another command
+        {"FE EF EE E8 35 00 00 00 01 31 32", 0x3500, std::nullopt},                // another item's answer
+        {"FE EF EE E8 35 00 00 00 02 31 32 41 42", 0x3500, std::nullopt},          // another item's answer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(ParseAdjustAnswer(Hex(c.frame), c.model, kStatusCode), c.answer);
     }
 }
 

@@ -106,13 +106,14 @@ TEST_F(ComPortResolverTest, LabelNamesTheDeviceBesideTheNumber)
     EXPECT_EQ(Resolver().Label(300), "COM300");
 }
 
-TEST_F(ComPortResolverTest, TheInstalledResolverIsTheCurrentOne)
+TEST_F(ComPortResolverTest, TheInstalledResolverIsTheCurrentOneAndTheDefaultOtherwise)
 {
     ComPortResolver resolver = Resolver("4=/dev/pts/8");
-    SetPortResolver(&resolver);
-    EXPECT_EQ(CurrentPortResolver().DevicePath(4), "/dev/pts/8");
-    SetPortResolver(nullptr);
-    EXPECT_NE(&CurrentPortResolver(), &resolver);
+    {
+        const PortResolverService::Scoped installed(resolver);
+        EXPECT_EQ(PortResolverService::Current().DevicePath(4), "/dev/pts/8");
+    }
+    EXPECT_EQ(&PortResolverService::Current(), &DefaultPortResolver());
 }
 
 } // namespace

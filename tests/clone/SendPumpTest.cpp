@@ -1,13 +1,15 @@
 #include "clone/SendPump.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <numeric>
 #include <vector>
 
 namespace {
+
+using testing_support::Pattern;
 
 // A line that takes what its script says, one answer per offer (then everything offered),
 // and remembers every offer and the bytes it took.
@@ -38,13 +40,6 @@ struct ScriptedLine {
     std::vector<uint8_t> received;
 };
 
-std::vector<uint8_t> Sequence(size_t count)
-{
-    std::vector<uint8_t> bytes(count);
-    std::iota(bytes.begin(), bytes.end(), uint8_t{7});
-    return bytes;
-}
-
 class SendPumpTest : public ::testing::Test {
 protected:
     SendPump MakePump(SendPump::StallLimit limit = {})
@@ -59,7 +54,7 @@ protected:
 TEST_F(SendPumpTest, HandsOutChunksOfAtMost1024BytesEvery10Ms)
 {
     SendPump pump = MakePump();
-    const auto bytes = Sequence(3000);
+    const auto bytes = Pattern(3000);
     pump.Push(bytes.data(), 3000);
     clock.AdvanceBy(100);
     ASSERT_EQ(line.offers.size(), 3u);
@@ -78,7 +73,7 @@ TEST_F(SendPumpTest, KeepsWhatTheLineDidNotTakeForTheNextTry)
 {
     SendPump pump = MakePump();
     line.script = {100, 0, 0, 1000, 0, 5};
-    const auto bytes = Sequence(2500);
+    const auto bytes = Pattern(2500);
     pump.Push(bytes.data(), 2000);
     pump.Push(bytes.data() + 2000, 500); // joins the queue behind the waiting bytes
     clock.AdvanceBy(200);
@@ -92,7 +87,7 @@ TEST_F(SendPumpTest, AHardErrorFailsAndStopsButKeepsTheQueue)
 {
     SendPump pump = MakePump();
     line.script = {10, -1};
-    const auto bytes = Sequence(100);
+    const auto bytes = Pattern(100);
     pump.Push(bytes.data(), 100);
     clock.AdvanceBy(100);
     EXPECT_TRUE(pump.Failed());
@@ -107,7 +102,7 @@ TEST_F(SendPumpTest, DiscardKeepsTheFailure)
 {
     SendPump pump = MakePump();
     line.script = {-1};
-    const auto bytes = Sequence(10);
+    const auto bytes = Pattern(10);
     pump.Push(bytes.data(), 10);
     pump.Discard();
     EXPECT_TRUE(pump.Failed());
@@ -122,7 +117,7 @@ TEST_F(SendPumpTest, FailsOnlyWhenTheLineTakesNothingForLongerThanTheStallLimit)
     // The last progress, at time 0: the 24 bytes taken must still drain, then a chunk of
     // 1024 waits, so the limit is 24 + 1024 + 1000 ms.
     line.script.front() = 24;
-    const auto bytes = Sequence(3000);
+    const auto bytes = Pattern(3000);
     pump.Push(bytes.data(), 3000);
     clock.AdvanceBy(2040);
     EXPECT_FALSE(pump.Failed());
@@ -136,7 +131,7 @@ TEST_F(SendPumpTest, ProgressRestartsTheStallClock)
     SendPump pump = MakePump([](int) { return 500u; });
     line.script = std::deque<int>(100000, 0);
     line.script[40] = 1; // one byte taken at 400 ms
-    const auto bytes = Sequence(100);
+    const auto bytes = Pattern(100);
     pump.Push(bytes.data(), 100);
     clock.AdvanceBy(890);
     EXPECT_FALSE(pump.Failed());

@@ -3,6 +3,7 @@
 #include "tests/support/SimRadio.h"
 
 #include "clone/RadioInfo.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/DescriptorIo.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,39 +30,22 @@
 
 namespace {
 
+using testing_support::Ascii;
+using testing_support::Bytes;
+using testing_support::Hex;
 using testing_support::ManualScheduler;
+using testing_support::operator+;
 using testing_support::PtyPair;
 using testing_support::SimRadio;
 using testing_support::SimRadioConfig;
 using testing_support::SimRadioFault;
 using testing_support::SimViolation;
 using testing_support::TransportName;
-using Bytes = std::vector<uint8_t>;
 using On = SimRadioFault::On;
 using Do = SimRadioFault::Do;
 using Transport = SimRadio::Transport;
 
 // ---- how the tests write bytes ----
-
-// "FE FE EE EF" -> the four bytes.
-Bytes Hex(std::string_view text)
-{
-    Bytes bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 3) {
-        uint8_t byte = 0;
-        std::from_chars(text.data() + i, text.data() + i + 2, byte, 16);
-        bytes.push_back(byte);
-    }
-    return bytes;
-}
-
-Bytes Ascii(std::string_view text) { return {text.begin(), text.end()}; }
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // A frame written out: its head, its ASCII text, FD.
 Bytes Framed(std::string_view head, std::string_view text = {}) { return Hex(head) + Ascii(text) + Hex("FD"); }

@@ -4,6 +4,8 @@
 #include "clone/RadioInfo.h"
 #include "clone/cmcCloneDrv.h"
 #include "image/ModelIdentity.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/CloneHarness.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
@@ -28,24 +30,29 @@
 
 namespace {
 
+using testing_support::Bytes;
+using testing_support::CloneHarness;
 using testing_support::FakeDevices;
 using testing_support::FakeSerialDevice;
+using testing_support::FaultRow;
 using testing_support::ManualScheduler;
 using testing_support::PtyPair;
-using testing_support::RunRadioUntil;
+using testing_support::RowRun;
+using testing_support::RowName;
+using testing_support::RowRunName;
+using testing_support::RowRuns;
 using testing_support::ScopedPortMap;
 using testing_support::SimRadio;
 using testing_support::SimRadioConfig;
 using testing_support::SimRadioFault;
-using testing_support::SimRadioLog;
-using testing_support::SimViolation;
+using testing_support::TextOf;
 using testing_support::TransportName;
+using testing_support::TransportOf;
 using On = SimRadioFault::On;
 using Do = SimRadioFault::Do;
 using Transport = SimRadio::Transport;
-using Bytes = std::vector<uint8_t>;
 
-constexpr int kComPort = 7;
+constexpr int kComPort = CloneHarness::kComPort;
 constexpr int kSmallMemory = 512;
 
 SimRadioConfig SmallRadio()
@@ -76,8 +83,6 @@ std::tm FixedLocalTime()
     return t;
 }
 
-std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
-
 // Ranges as comparable pairs.
 std::vector<std::pair<int, int>> Pairs(const std::vector<CloneRange>& ranges)
 {
@@ -87,29 +92,47 @@ std::vector<std::pair<int, int>> Pairs(const std::vector<CloneRange>& ranges)
     return pairs;
 }
 
-class CloneDrvTest : public testing::TestWithParam<Transport> {
+// The options the clone manager sets for a clone operation, on `link`.
+cmcCloneDrv::Options CloneOperation(const CloneLink& link, int imageSize)
+{
+    cmcCloneDrv::Options options;
+    options.link = link;
+    options.model = kModelId;
+    options.imageSize = imageSize;
+    options.echoCheck = true;
+    options.endCount = true;
+    options.writeAck = true;
+    options.ackInterval = 128;
+    options.answerTimeout = 1000;
+    options.ackTimeout = 1000;
+    return options;
+}
+
+// The driver against the harness's radio. The parameter names the transport: a
+// transport, or a row of a case table on a transport.
+template <class Param>
+class DriverTest : public testing::TestWithParam<Param>, protected CloneHarness {
 protected:
+    DriverTest() : CloneHarness(TransportOf(this->GetParam()))
+    {
+        busy = [this] { return driver.IsBusy(); };
+        driver.SetLocalTimeSource(FixedLocalTime);
+    }
+
     void SetUp() override
     {
-        if (Serial() && !PtyPair::Available())
+        if (Unavailable())
             GTEST_SKIP() << "no pseudo-terminals here";
     }
 
-    void TearDown() override { ports.reset(); }
-
-    bool Serial() const { return GetParam() == Transport::Pty; }
-
-    // A fresh radio on the test's transport, and the driver pointed at it with the
-    // options the clone manager sets for a clone operation.
+    // A fresh radio, and the options of a clone operation pointed at it.
     void StartRadio(SimRadioConfig config = SmallRadio())
     {
-        radio.reset();
-        radio = std::make_unique<SimRadio>(GetParam(), std::move(config));
-        ASSERT_TRUE(radio->IsReady());
-        if (Serial())
-            MapPort(radio->DevicePath());
-        PointAtRadio(driver);
+        CloneHarness::StartRadio(std::move(config));
+        PointAtRadio();
     }
+
+    void PointAtRadio() { options = CloneOperation(Link(), Radio().Config().memorySize); }
 
     // A radio that answers no write block, and the driver streaming without waiting for one.
     void StartRadioWithoutBlockAnswers()
@@ -118,137 +141,75 @@ protected:
         config.writeAck = false;
         config.ackInterval = 0;
         StartRadio(config);
-        driver.SetWriteAck(false);
-        driver.SetAckInterval(0, 0);
+        options.writeAck = false;
+        options.ackInterval = 0;
     }
-
-    void PointAtRadio(cmcCloneDrv& d) const
-    {
-        if (Serial())
-            d.SetNetwork(false, "", 0);
-        else
-            d.SetNetwork(true, "127.0.0.1", radio->Port());
-        d.SetModel(kModelId, 0);
-        d.SetLocalTimeSource(FixedLocalTime);
-        d.SetPort(kComPort, "9600,N,8,1");
-        d.SetImageSize(radio->Config().memorySize);
-        d.SetPreamble(0);
-        d.SetDataPreamble(0);
-        d.SetEchoCheck(true);
-        d.SetEndCount(true);
-        d.SetWriteAck(true);
-        d.SetAckInterval(128, 0);
-        d.SetAnswerTimeout(1000);
-        d.SetAckTimeout(1000);
-    }
-
-    void MapPort(const std::string& path) { ports.emplace(std::map<int, std::string>{{kComPort, path}}); }
 
     // The time-outs the manager sets for a write.
     void WriteTimeouts()
     {
-        driver.SetAnswerTimeout(5000);
-        driver.SetAckTimeout(5000);
+        options.answerTimeout = 5000;
+        options.ackTimeout = 5000;
     }
 
-    bool RunUntil(const std::function<bool()>& done, uint32_t limitMs) { return RunRadioUntil(clock, done, limitMs); }
-
-    // Starts a request with a callback that records its result, runs it to completion.
-    // A `midway` action runs once, as soon as the request is under way: data moved, or a
-    // command went out.
+    // Runs a request to completion. A `midway` change of the options runs once, as soon as
+    // the request is under way: data moved, or a command went out.
     dst_CDrv_Result Run(const std::function<bool(cmcCloneDrv::Callback)>& start, uint32_t limitMs = 30000)
     {
-        std::optional<dst_CDrv_Result> result;
-        int calls = 0;
-        EXPECT_TRUE(start([&](const dst_CDrv_Result& r) {
-            ++calls;
-            result = r;
-        }));
         const auto underWay = [&] { return driver.DataBytes() > 0 || !RequestsOf(0xE8).empty(); };
-        EXPECT_TRUE(RunUntil(
-            [&] {
-                if (midway && underWay())
-                    std::exchange(midway, nullptr)(driver);
-                return calls > 0;
-            },
-            limitMs))
-            << "no completion";
-        clock.AdvanceBy(50); // a second completion would show now
-        EXPECT_EQ(calls, 1);
-        EXPECT_FALSE(driver.IsBusy());
-        return result.value_or(dst_CDrv_Result{});
+        return CloneHarness::Run(start, limitMs, [&] {
+                   if (midway && underWay())
+                       std::exchange(midway, nullptr)(options);
+               })
+            .result;
     }
 
     dst_CDrv_Result Identify()
     {
-        return Run([&](auto cb) { return driver.StartIdentify(cb); });
+        return Run([&](auto cb) { return driver.StartIdentify(options, cb); });
     }
 
     dst_CDrv_Result ReadAll()
     {
-        const std::vector<CloneRange> ranges = {{0, radio->Config().memorySize - 1}};
-        return Run([&](auto cb) { return driver.StartRead(ranges, cb); }, 60000);
+        const std::vector<CloneRange> ranges = {{0, Radio().Config().memorySize - 1}};
+        return Run([&](auto cb) { return driver.StartRead(options, ranges, cb); }, 60000);
     }
 
     dst_CDrv_Result Write(const cmcEeprom& source, const std::vector<CloneRange>& ranges)
     {
-        return Run([&](auto cb) { return driver.StartWrite(source, ranges, cb); }, 600000);
+        return Run([&](auto cb) { return driver.StartWrite(options, source, ranges, cb); }, 600000);
     }
 
-    void ExpectNoViolations() const { EXPECT_TRUE(radio->Violations().empty()) << radio->Log().Describe(); }
-
-    std::vector<SimRadioLog::Request> RequestsOf(uint8_t command) const
+    // The request of a case table's row, as the manager's operations make it.
+    dst_CDrv_Result RunOp(CloneOp op)
     {
-        std::vector<SimRadioLog::Request> found;
-        std::ranges::copy_if(radio->Log().Requests(), std::back_inserter(found),
-                             [&](const auto& r) { return r.command == command; });
-        return found;
+        switch (op) {
+        case CDOP_Identify: return Identify();
+        case CDOP_Read: return ReadAll();
+        case CDOP_Write:
+            WriteTimeouts();
+            return Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}});
+        case CDOP_SetClock: return Run([&](auto cb) { return driver.StartClock(options, cb); });
+        case CDOP_ClonePassword:
+            options.password = "abc";
+            return Run([&](auto cb) { return driver.StartPassword(options, cb); });
+        case CDOP_Command84: return Run([&](auto cb) { return driver.StartCommand84(options, cb); });
+        default: ADD_FAILURE() << "not a request of the clone driver: " << op; return {};
+        }
     }
 
-    ManualScheduler clock; // first: the driver's task and the radio's pump run on it
-    std::optional<ScopedPortMap> ports;
-    std::unique_ptr<SimRadio> radio;
+    cmcCloneDrv::Options options;
+    std::function<void(cmcCloneDrv::Options&)> midway;
     cmcCloneDrv driver;
-    std::function<void(cmcCloneDrv&)> midway;
 };
+
+using CloneDrvTest = DriverTest<Transport>;
 
 #define TRANSPORTS testing::Values(Transport::Pty, Transport::Tcp), TransportName
 
 class CloneDrvSerialTest : public CloneDrvTest {};
 
 // ---- the fault table: one request, one injection, one code ----
-
-enum class Op { Identify, Read, Write, Clock, Password, Initialise };
-
-struct FaultCase {
-    const char* name;
-    Op op;
-    std::vector<SimRadioFault> faults;
-    int expected;
-    int expectedTcp = -1;                // when TCP differs
-    std::optional<Transport> only = {};  // a path of one transport
-    bool violationsAllowed = false;
-};
-
-class CloneDrvFaultTest : public CloneDrvTest {
-protected:
-    dst_CDrv_Result RunOp(Op op)
-    {
-        switch (op) {
-        case Op::Identify: return Identify();
-        case Op::Read: return ReadAll();
-        case Op::Write:
-            WriteTimeouts();
-            return Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}});
-        case Op::Clock: return Run([&](auto cb) { return driver.StartClock(cb); });
-        case Op::Password:
-            driver.SetClonePassword("abc");
-            return Run([&](auto cb) { return driver.StartPassword(cb); });
-        case Op::Initialise: return Run([&](auto cb) { return driver.StartCommand84(cb); });
-        }
-        return {};
-    }
-};
 
 SimRadioFault Fault(On on, int code, int nth, Do action, int value = 0, Bytes bytes = {})
 {
@@ -265,136 +226,136 @@ SimRadioFault OnCommand(int code, Do action, int value = 0, Bytes bytes = {})
     return Fault(On::Command, code, 0, action, value, std::move(bytes));
 }
 
-const FaultCase kFaultCases[] = {
-    {"identify", Op::Identify, {}, CDERR_Ok},
-    {"identify bad nibble", Op::Identify, {OnRequest(0xE0, Do::BadNibble)}, CDERR_BadFrame},
-    {"identify short id", Op::Identify, {OnRequest(0xE0, Do::ShortId)}, CDERR_BadFrame},
-    {"identify swapped header", Op::Identify, {OnRequest(0xE0, Do::SwapHeader)}, CDERR_BadFrame},
-    {"identify silent", Op::Identify, {OnRequest(0xE0, Do::Silent)}, CDERR_Timeout},
-    {"identify late 1100 ms", Op::Identify, {OnRequest(0xE0, Do::Delay, 1100)}, CDERR_Timeout},
-    {"identify late 900 ms", Op::Identify, {OnRequest(0xE0, Do::Delay, 900)}, CDERR_Ok},
+const FaultRow kFaultRows[] = {
+    {"identify", CDOP_Identify, {}, CDERR_Ok},
+    {"identify bad nibble", CDOP_Identify, {OnRequest(0xE0, Do::BadNibble)}, CDERR_BadFrame},
+    {"identify short id", CDOP_Identify, {OnRequest(0xE0, Do::ShortId)}, CDERR_BadFrame},
+    {"identify swapped header", CDOP_Identify, {OnRequest(0xE0, Do::SwapHeader)}, CDERR_BadFrame},
+    {"identify silent", CDOP_Identify, {OnRequest(0xE0, Do::Silent)}, CDERR_Timeout},
+    {"identify late 1100 ms", CDOP_Identify, {OnRequest(0xE0, Do::Delay, 1100)}, CDERR_Timeout},
+    {"identify late 900 ms", CDOP_Identify, {OnRequest(0xE0, Do::Delay, 900)}, CDERR_Ok},
 
-    {"read", Op::Read, {}, CDERR_Ok},
-    {"read bad checksum", Op::Read, {Fault(On::DataOut, 0, 3, Do::BadChecksum)}, CDERR_BadFrame},
-    {"read lower case", Op::Read, {Fault(On::DataOut, 0, 3, Do::LowerCase)}, CDERR_BadFrame},
-    {"read odd digits", Op::Read, {Fault(On::DataOut, 0, 3, Do::OddDigits)}, CDERR_BadFrame},
-    {"read count byte", Op::Read, {Fault(On::DataOut, 0, 3, Do::CountOffByOne)}, CDERR_BadFrame},
-    {"read 254 data bytes", Op::Read, {Fault(On::DataOut, 0, 3, Do::Resize, 254)}, CDERR_Ok},
-    {"read 255 data bytes", Op::Read, {Fault(On::DataOut, 0, 3, Do::Resize, 255)}, CDERR_BadFrame},
-    {"read beyond the image", Op::Read,
+    {"read", CDOP_Read, {}, CDERR_Ok},
+    {"read bad checksum", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::BadChecksum)}, CDERR_BadFrame},
+    {"read lower case", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::LowerCase)}, CDERR_BadFrame},
+    {"read odd digits", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::OddDigits)}, CDERR_BadFrame},
+    {"read count byte", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::CountOffByOne)}, CDERR_BadFrame},
+    {"read 254 data bytes", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Resize, 254)}, CDERR_Ok},
+    {"read 255 data bytes", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Resize, 255)}, CDERR_BadFrame},
+    {"read beyond the image", CDOP_Read,
      {{.on = On::DataOut, .nth = 3, .action = Do::ExtraFrame, .value = kSmallMemory, .count = 16}}, CDERR_OutOfRange},
-    {"read missing frame", Op::Read, {Fault(On::DataOut, 0, 3, Do::Skip)}, CDERR_Missing},
-    {"read duplicate frame", Op::Read, {Fault(On::DataOut, 0, 3, Do::Duplicate)}, CDERR_Ok},
-    {"read end count wrong", Op::Read, {Fault(On::EndOut, 0, 0, Do::WrongCount)}, CDERR_EndCount},
-    {"read end count missing", Op::Read, {Fault(On::EndOut, 0, 0, Do::NoCount)}, CDERR_BadFrame},
-    {"read end name wrong", Op::Read, {Fault(On::EndOut, 0, 0, Do::WrongName)}, CDERR_BadFrame},
-    {"read stall", Op::Read, {Fault(On::DataOut, 0, 5, Do::Silent)}, CDERR_Timeout},
-    {"read no end frame", Op::Read, {Fault(On::EndOut, 0, 0, Do::Silent)}, CDERR_Timeout},
-    {"read first frame after 1100 ms", Op::Read, {Fault(On::DataOut, 0, 1, Do::Delay, 1100)}, CDERR_Timeout},
-    {"read first frame after 900 ms", Op::Read, {Fault(On::DataOut, 0, 1, Do::Delay, 900)}, CDERR_Ok},
-    {"read gap of 1100 ms", Op::Read, {Fault(On::DataOut, 0, 5, Do::Delay, 1100)}, CDERR_Timeout},
-    {"read gap of 900 ms", Op::Read, {Fault(On::DataOut, 0, 5, Do::Delay, 900)}, CDERR_Ok},
+    {"read missing frame", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Skip)}, CDERR_Missing},
+    {"read duplicate frame", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Duplicate)}, CDERR_Ok},
+    {"read end count wrong", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::WrongCount)}, CDERR_EndCount},
+    {"read end count missing", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::NoCount)}, CDERR_BadFrame},
+    {"read end name wrong", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::WrongName)}, CDERR_BadFrame},
+    {"read stall", CDOP_Read, {Fault(On::DataOut, 0, 5, Do::Silent)}, CDERR_Timeout},
+    {"read no end frame", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::Silent)}, CDERR_Timeout},
+    {"read first frame after 1100 ms", CDOP_Read, {Fault(On::DataOut, 0, 1, Do::Delay, 1100)}, CDERR_Timeout},
+    {"read first frame after 900 ms", CDOP_Read, {Fault(On::DataOut, 0, 1, Do::Delay, 900)}, CDERR_Ok},
+    {"read gap of 1100 ms", CDOP_Read, {Fault(On::DataOut, 0, 5, Do::Delay, 1100)}, CDERR_Timeout},
+    {"read gap of 900 ms", CDOP_Read, {Fault(On::DataOut, 0, 5, Do::Delay, 900)}, CDERR_Ok},
     // A read has no refusal: a lone 0xFA is noise between frames, and the read times out.
-    {"read refused", Op::Read, {OnRequest(0xE2, Do::Refuse)}, CDERR_Timeout},
+    {"read refused", CDOP_Read, {OnRequest(0xE2, Do::Refuse)}, CDERR_Timeout},
 
-    {"write", Op::Write, {}, CDERR_Ok},
-    {"write refused after the request", Op::Write, {OnRequest(0xE3, Do::Refuse)}, CDERR_BadFrame},
-    {"write refused at block 2", Op::Write, {Fault(On::Ack, 0, 2, Do::Refuse)}, CDERR_BadFrame},
-    {"write request unanswered", Op::Write, {OnRequest(0xE3, Do::Silent)}, CDERR_Timeout},
-    {"write request answered after 4.9 s", Op::Write, {OnRequest(0xE3, Do::Delay, 4900)}, CDERR_Ok},
-    {"write request answered after 5.1 s", Op::Write, {OnRequest(0xE3, Do::Delay, 5100)}, CDERR_Timeout},
-    {"write block unanswered", Op::Write, {Fault(On::Ack, 0, 1, Do::Silent)}, CDERR_Timeout},
-    {"write block answered after 4.9 s", Op::Write, {Fault(On::Ack, 0, 1, Do::Delay, 4900)}, CDERR_Ok},
-    {"write block answered after 5.1 s", Op::Write, {Fault(On::Ack, 0, 1, Do::Delay, 5100)}, CDERR_Timeout},
+    {"write", CDOP_Write, {}, CDERR_Ok},
+    {"write refused after the request", CDOP_Write, {OnRequest(0xE3, Do::Refuse)}, CDERR_BadFrame},
+    {"write refused at block 2", CDOP_Write, {Fault(On::Ack, 0, 2, Do::Refuse)}, CDERR_BadFrame},
+    {"write request unanswered", CDOP_Write, {OnRequest(0xE3, Do::Silent)}, CDERR_Timeout},
+    {"write request answered after 4.9 s", CDOP_Write, {OnRequest(0xE3, Do::Delay, 4900)}, CDERR_Ok},
+    {"write request answered after 5.1 s", CDOP_Write, {OnRequest(0xE3, Do::Delay, 5100)}, CDERR_Timeout},
+    {"write block unanswered", CDOP_Write, {Fault(On::Ack, 0, 1, Do::Silent)}, CDERR_Timeout},
+    {"write block answered after 4.9 s", CDOP_Write, {Fault(On::Ack, 0, 1, Do::Delay, 4900)}, CDERR_Ok},
+    {"write block answered after 5.1 s", CDOP_Write, {Fault(On::Ack, 0, 1, Do::Delay, 5100)}, CDERR_Timeout},
     // On the serial line the stray byte breaks the echo; over TCP it passes for a block answer.
-    {"write unsolicited FB", Op::Write, {Fault(On::DataIn, 0, 3, Do::Append, 0, {0xFB})}, CDERR_Echo, CDERR_Ok},
-    {"write end answer 01", Op::Write, {OnRequest(0xE5, Do::Status, 0, {0x01})}, CDERR_WriteEnd},
-    {"write end answer missing", Op::Write, {OnRequest(0xE5, Do::Silent)}, CDERR_Timeout},
-    {"write end answer after 1.9 s", Op::Write, {OnRequest(0xE5, Do::Delay, 1900)}, CDERR_Ok},
-    {"write end answer after 2.1 s", Op::Write, {OnRequest(0xE5, Do::Delay, 2100)}, CDERR_Timeout},
-    {"write connection reset", Op::Write, {Fault(On::DataIn, 0, 20, Do::Reset)}, CDERR_SerialWrite, -1,
+    {"write unsolicited FB", CDOP_Write, {Fault(On::DataIn, 0, 3, Do::Append, 0, {0xFB})}, CDERR_Echo, CDERR_Ok},
+    {"write end answer 01", CDOP_Write, {OnRequest(0xE5, Do::Status, 0, {0x01})}, CDERR_WriteEnd},
+    {"write end answer missing", CDOP_Write, {OnRequest(0xE5, Do::Silent)}, CDERR_Timeout},
+    {"write end answer after 1.9 s", CDOP_Write, {OnRequest(0xE5, Do::Delay, 1900)}, CDERR_Ok},
+    {"write end answer after 2.1 s", CDOP_Write, {OnRequest(0xE5, Do::Delay, 2100)}, CDERR_Timeout},
+    {"write connection reset", CDOP_Write, {Fault(On::DataIn, 0, 20, Do::Reset)}, CDERR_SerialWrite, {},
      Transport::Tcp, true},
 
-    {"echo corrupted", Op::Identify, {Fault(On::Byte, 0, 3, Do::EchoCorrupt)}, CDERR_Echo, -1, Transport::Pty},
-    {"echo missing", Op::Identify, {Fault(On::Byte, 0, 3, Do::EchoDrop)}, CDERR_Echo, -1, Transport::Pty},
-    {"echo 1100 ms late", Op::Identify, {Fault(On::Byte, 0, 3, Do::EchoDelay, 1100)}, CDERR_Echo, -1,
+    {"echo corrupted", CDOP_Identify, {Fault(On::Byte, 0, 3, Do::EchoCorrupt)}, CDERR_Echo, {}, Transport::Pty},
+    {"echo missing", CDOP_Identify, {Fault(On::Byte, 0, 3, Do::EchoDrop)}, CDERR_Echo, {}, Transport::Pty},
+    {"echo 1100 ms late", CDOP_Identify, {Fault(On::Byte, 0, 3, Do::EchoDelay, 1100)}, CDERR_Echo, {},
      Transport::Pty},
-    {"echo 900 ms late", Op::Identify, {Fault(On::Byte, 0, 3, Do::EchoDelay, 900)}, CDERR_Ok, -1, Transport::Pty},
+    {"echo 900 ms late", CDOP_Identify, {Fault(On::Byte, 0, 3, Do::EchoDelay, 900)}, CDERR_Ok, {}, Transport::Pty},
 
-    {"clock", Op::Clock, {}, CDERR_Ok},
-    {"clock answer with another code", Op::Clock, {OnCommand(0x82, Do::WrongCode, 0x84)}, CDERR_BadFrame},
-    {"clock answer for another model", Op::Clock, {OnCommand(0x82, Do::WrongModel, 0x3600)}, CDERR_BadFrame},
-    {"clock unanswered", Op::Clock, {OnCommand(0x82, Do::Silent)}, CDERR_Timeout},
+    {"clock", CDOP_SetClock, {}, CDERR_Ok},
+    {"clock answer with another code", CDOP_SetClock, {OnCommand(0x82, Do::WrongCode, 0x84)}, CDERR_BadFrame},
+    {"clock answer for another model", CDOP_SetClock, {OnCommand(0x82, Do::WrongModel, 0x3600)}, CDERR_BadFrame},
+    {"clock unanswered", CDOP_SetClock, {OnCommand(0x82, Do::Silent)}, CDERR_Timeout},
 
-    {"password", Op::Password, {}, CDERR_Ok},
-    {"password refused", Op::Password, {OnCommand(0x80, Do::Status, 0, {'0', '1'})}, CDERR_Password},
-    {"password answer malformed", Op::Password, {OnCommand(0x80, Do::Truncate, 1)}, CDERR_BadFrame},
-    {"password unanswered", Op::Password, {OnCommand(0x80, Do::Silent)}, CDERR_Timeout},
+    {"password", CDOP_ClonePassword, {}, CDERR_Ok},
+    {"password refused", CDOP_ClonePassword, {OnCommand(0x80, Do::Status, 0, {'0', '1'})}, CDERR_Password},
+    {"password answer malformed", CDOP_ClonePassword, {OnCommand(0x80, Do::Truncate, 1)}, CDERR_BadFrame},
+    {"password unanswered", CDOP_ClonePassword, {OnCommand(0x80, Do::Silent)}, CDERR_Timeout},
 
-    {"initialise", Op::Initialise, {}, CDERR_Ok},
+    {"initialise", CDOP_Command84, {}, CDERR_Ok},
 };
 
-TEST_P(CloneDrvFaultTest, EveryPathEndsWithItsCode)
+using CloneDrvFaultTest = DriverTest<RowRun<FaultRow>>;
+
+TEST_P(CloneDrvFaultTest, EndsWithItsCode)
 {
-    for (const FaultCase& c : kFaultCases) {
-        if (c.only && *c.only != GetParam())
-            continue;
-        SCOPED_TRACE(c.name);
-        SimRadioConfig config = SmallRadio();
-        config.password = "abc";
-        StartRadio(config);
-        for (const SimRadioFault& fault : c.faults)
-            radio->AddFault(fault);
-        const dst_CDrv_Result result = RunOp(c.op);
-        EXPECT_EQ(result.error, !Serial() && c.expectedTcp >= 0 ? c.expectedTcp : c.expected);
-        if (!c.violationsAllowed)
-            ExpectNoViolations();
-    }
+    SimRadioConfig config = SmallRadio();
+    config.password = "abc";
+    RunRow(*GetParam().row, config, [&](CloneOp op) {
+        PointAtRadio();
+        return RunOp(op);
+    });
 }
 
-// An option set while a request runs: the request would fail, or the radio would see a
-// fault, if the driver read it at once.
-struct MidwayCase {
-    const char* name;
-    Op op;
-    std::function<void(cmcCloneDrv&)> change;
+INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvFaultTest, testing::ValuesIn(RowRuns<FaultRow>(kFaultRows)),
+                         RowRunName<FaultRow>);
+
+// An option changed while a request runs: the request would fail, or the radio would see
+// a fault, if the driver read the caller's options rather than its own copy.
+struct MidwayRow {
+    std::string name;
+    CloneOp op;
+    std::function<void(cmcCloneDrv::Options&)> change;
     std::vector<SimRadioFault> faults = {};
 };
 
-const MidwayCase kMidwayCases[] = {
-    {"read, end count", Op::Read, [](cmcCloneDrv& d) { d.SetEndCount(false); }},
-    {"read, image size", Op::Read, [](cmcCloneDrv& d) { d.SetImageSize(16); }},
-    {"write, end count", Op::Write, [](cmcCloneDrv& d) { d.SetEndCount(false); }},
-    {"write, block answers", Op::Write, [](cmcCloneDrv& d) { d.SetAckInterval(0, 0); }},
-    {"write, data preamble", Op::Write, [](cmcCloneDrv& d) { d.SetDataPreamble(3); }},
-    {"write, answer time-out", Op::Write, [](cmcCloneDrv& d) { d.SetAnswerTimeout(1000); },
+const MidwayRow kMidwayRows[] = {
+    {"read, end count", CDOP_Read, [](cmcCloneDrv::Options& o) { o.endCount = false; }},
+    {"read, image size", CDOP_Read, [](cmcCloneDrv::Options& o) { o.imageSize = 16; }},
+    {"write, end count", CDOP_Write, [](cmcCloneDrv::Options& o) { o.endCount = false; }},
+    {"write, block answers", CDOP_Write, [](cmcCloneDrv::Options& o) { o.ackInterval = 0; }},
+    {"write, data preamble", CDOP_Write,
+     [](cmcCloneDrv::Options& o) { o.dataPreambleFirst = o.dataPreambleLater = 3; }},
+    {"write, answer time-out", CDOP_Write, [](cmcCloneDrv::Options& o) { o.answerTimeout = 1000; },
      {Fault(On::Ack, 0, 2, Do::Delay, 2000)}},
-    {"clock, model", Op::Clock, [](cmcCloneDrv& d) { d.SetModel(0x3600, 0); }, {OnCommand(0x82, Do::Delay, 300)}},
+    {"clock, model", CDOP_SetClock, [](cmcCloneDrv::Options& o) { o.model = 0x3600; },
+     {OnCommand(0x82, Do::Delay, 300)}},
 };
 
-TEST_P(CloneDrvFaultTest, AnOptionSetDuringARequestWaitsForTheNextOne)
+using CloneDrvMidwayTest = DriverTest<RowRun<MidwayRow>>;
+
+TEST_P(CloneDrvMidwayTest, AnOptionChangedDuringARequestIsForTheNextOne)
 {
-    for (const MidwayCase& c : kMidwayCases) {
-        SCOPED_TRACE(c.name);
-        StartRadio();
-        for (const SimRadioFault& fault : c.faults)
-            radio->AddFault(fault);
-        midway = c.change;
-        EXPECT_EQ(RunOp(c.op).error, CDERR_Ok);
-        EXPECT_FALSE(midway) << "the request ended before the option was set";
-        ExpectNoViolations();
-    }
+    const MidwayRow& row = *GetParam().row;
+    StartRadio();
+    for (const SimRadioFault& fault : row.faults)
+        Radio().AddFault(fault);
+    midway = row.change;
+    EXPECT_EQ(RunOp(row.op).error, CDERR_Ok);
+    EXPECT_FALSE(midway) << "the request ended before the option was changed";
+    ExpectNoViolations();
 }
 
-TEST_P(CloneDrvFaultTest, TheNextRequestRunsWithTheOptionSetDuringTheLast)
+INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvMidwayTest, testing::ValuesIn(RowRuns<MidwayRow>(kMidwayRows)),
+                         RowRunName<MidwayRow>);
+
+TEST_P(CloneDrvTest, TheNextRequestRunsWithTheOptionChangedDuringTheLast)
 {
     StartRadio(); // its end frames carry the count
-    midway = [](cmcCloneDrv& d) { d.SetEndCount(false); };
-    EXPECT_EQ(RunOp(Op::Read).error, CDERR_Ok);
-    EXPECT_EQ(RunOp(Op::Read).error, CDERR_BadFrame);
+    midway = [](cmcCloneDrv::Options& o) { o.endCount = false; };
+    EXPECT_EQ(RunOp(CDOP_Read).error, CDERR_Ok);
+    EXPECT_EQ(RunOp(CDOP_Read).error, CDERR_BadFrame);
 }
-
-INSTANTIATE_TEST_SUITE_P(Both, CloneDrvFaultTest, TRANSPORTS);
 
 // ---- identify ----
 
@@ -407,12 +368,12 @@ TEST_P(CloneDrvTest, IdentifyAnswersTheRadiosIdentityAndInformationBlock)
     StartRadio(config);
     for (const bool search : {false, true}) {
         const dst_CDrv_Result result =
-            search ? Run([&](auto cb) { return driver.StartSearch(cb); }) : Identify();
+            search ? Run([&](auto cb) { return driver.StartSearch(options, cb); }) : Identify();
         EXPECT_EQ(result.op, search ? CDOP_Search : CDOP_Identify);
         ASSERT_EQ(result.error, CDERR_Ok);
         EXPECT_EQ(result.model, 0x3500);
         EXPECT_EQ(result.subCode, 4);
-        const Bytes block = radio->Config().InfoBlock();
+        const Bytes block = Radio().Config().InfoBlock();
         ASSERT_EQ(result.data.Length(), radio_info::kSize);
         EXPECT_TRUE(std::equal(block.begin(), block.end(), result.data.Data()));
         // The radio built its block from the same layout the information sheet decodes.
@@ -428,27 +389,14 @@ TEST_P(CloneDrvTest, IdentifyAnswersTheRadiosIdentityAndInformationBlock)
     ExpectNoViolations();
 }
 
-TEST_P(CloneDrvTest, ADriverWithoutModelAdoptsTheRadiosForTheNextRequests)
-{
-    StartRadio();
-    driver.SetModel(0, 0);
-    ASSERT_EQ(Identify().error, CDERR_Ok);
-    EXPECT_EQ(driver.ModelId(), 0x3500);
-    ASSERT_EQ(ReadAll().error, CDERR_Ok);
-    const auto reads = RequestsOf(0xE2);
-    ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0].model, 0x3500);
-    ExpectNoViolations();
-}
-
 TEST_P(CloneDrvTest, TheRequestPreambleGoesOnlyOnTheSerialLine)
 {
     StartRadio();
-    driver.SetPreamble(3);
+    options.preamble = 3;
     EXPECT_EQ(Identify().error, CDERR_Ok);
     ExpectNoViolations(); // TCP would report any run of more than two 0xFE
     Bytes sent;
-    for (const auto& transfer : radio->Log().Transcript())
+    for (const auto& transfer : Radio().Log().Transcript())
         if (transfer.fromComputer)
             sent.insert(sent.end(), transfer.bytes.begin(), transfer.bytes.end());
     const auto frame = std::ranges::find_if(sent, [](uint8_t b) { return b != 0xFE; });
@@ -464,7 +412,7 @@ TEST_P(CloneDrvTest, AFullReadReturnsTheRadiosMemoryByteForByte)
     StartRadio(config);
     const dst_CDrv_Result result = ReadAll();
     ASSERT_EQ(result.error, CDERR_Ok);
-    EXPECT_TRUE(std::ranges::equal(result.image.Bytes(), radio->Memory()));
+    EXPECT_TRUE(std::ranges::equal(result.image.Bytes(), Radio().Memory()));
     EXPECT_EQ(driver.DataBytes(), cmcEeprom::kImageSize);
     EXPECT_EQ(driver.DataFrames(), 4095);
     EXPECT_TRUE(result.WasReceived(0) && result.WasReceived(cmcEeprom::kImageSize - 1));
@@ -480,7 +428,7 @@ TEST_P(CloneDrvTest, AReadReassemblesFramesFromSingleBytesWithNoiseBetween)
     StartRadio(config);
     const dst_CDrv_Result result = ReadAll();
     ASSERT_EQ(result.error, CDERR_Ok);
-    EXPECT_TRUE(std::ranges::equal(result.image.Bytes(), radio->Memory()));
+    EXPECT_TRUE(std::ranges::equal(result.image.Bytes(), Radio().Memory()));
     ExpectNoViolations();
 }
 
@@ -489,9 +437,9 @@ TEST_P(CloneDrvTest, AFrameInsideTheImageButOutsideTheRangesFailsTheCoverageChec
     SimRadioConfig config = SmallRadio();
     config.readLast = 0xFF;
     StartRadio(config);
-    radio->AddFault({.on = On::DataOut, .nth = 3, .action = Do::ExtraFrame, .value = 0x100, .count = 16});
+    Radio().AddFault({.on = On::DataOut, .nth = 3, .action = Do::ExtraFrame, .value = 0x100, .count = 16});
     const std::vector<CloneRange> ranges = {{0, 0xFF}};
-    const dst_CDrv_Result result = Run([&](auto cb) { return driver.StartRead(ranges, cb); });
+    const dst_CDrv_Result result = Run([&](auto cb) { return driver.StartRead(options, ranges, cb); });
     EXPECT_EQ(result.error, CDERR_OutOfRange);
     EXPECT_TRUE(result.WasReceived(0x100)); // stored, then found outside
     ExpectNoViolations();
@@ -502,7 +450,7 @@ TEST_P(CloneDrvTest, AReadWithoutRangesSkipsTheCoverageCheck)
     SimRadioConfig config = SmallRadio();
     config.readLast = 0x7F;
     StartRadio(config);
-    const dst_CDrv_Result result = Run([&](auto cb) { return driver.StartRead(cb); });
+    const dst_CDrv_Result result = Run([&](auto cb) { return driver.StartRead(options, cb); });
     EXPECT_EQ(result.error, CDERR_Ok);
     EXPECT_TRUE(result.WasReceived(0x7F));
     EXPECT_FALSE(result.WasReceived(0x80));
@@ -521,18 +469,18 @@ TEST_P(CloneDrvTest, TheCloneWriteSendsItsRangeInBlocksOf128WithAnAnswerEach)
     const auto ranges = MakeCloneRanges(0);
     const dst_CDrv_Result result = Write(source, ranges);
     ASSERT_EQ(result.error, CDERR_Ok);
-    EXPECT_EQ(radio->AckCount(), 409);
+    EXPECT_EQ(Radio().AckCount(), 409);
     EXPECT_EQ(driver.DataFrames(), 3274);
-    EXPECT_EQ(Pairs(radio->WrittenRanges()), Pairs(ranges));
-    const auto& memory = radio->Memory();
-    const auto& before = radio->MemoryBeforeWrite();
+    EXPECT_EQ(Pairs(Radio().WrittenRanges()), Pairs(ranges));
+    const auto& memory = Radio().Memory();
+    const auto& before = Radio().MemoryBeforeWrite();
     for (int a = 0; a < cmcEeprom::kImageSize; ++a) {
         const bool inRange = a >= 0x0700 && a <= kCloneBaseEnd;
         ASSERT_EQ(memory[a], inRange ? source.GetByte(a) : before[a]) << a;
     }
     const auto ends = RequestsOf(0xE5);
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(Text(ends[0].payload), "Qarn Inc.CA");
+    EXPECT_EQ(TextOf(ends[0].payload), "Qarn Inc.CA");
     ExpectNoViolations();
 }
 
@@ -543,9 +491,9 @@ TEST_P(CloneDrvTest, AWriteOfTheRepeaterRangeSendsFourteenFrames)
     ASSERT_EQ(result.error, CDERR_Ok);
     const auto frames = RequestsOf(0xE4);
     ASSERT_EQ(frames.size(), 14u);
-    EXPECT_EQ(Text(frames.back().payload).substr(0, 6), "00D007"); // the 14th: 7 bytes at 0x00D0
-    EXPECT_EQ(Text(RequestsOf(0xE5).at(0).payload), "Qarn Inc.0E");
-    EXPECT_EQ(Pairs(radio->WrittenRanges()), Pairs(MakeCloneRanges(5)));
+    EXPECT_EQ(TextOf(frames.back().payload).substr(0, 6), "00D007"); // the 14th: 7 bytes at 0x00D0
+    EXPECT_EQ(TextOf(RequestsOf(0xE5).at(0).payload), "Qarn Inc.0E");
+    EXPECT_EQ(Pairs(Radio().WrittenRanges()), Pairs(MakeCloneRanges(5)));
     ExpectNoViolations();
 }
 
@@ -555,10 +503,10 @@ TEST_P(CloneDrvTest, AWriteOfTwoRangesTouchesOnlyThem)
     const std::vector<CloneRange> ranges = {{0x013, 0x02F}, {0x100, 0x10A}, {1, 0}, {0x180, 0x18F}};
     const cmcEeprom source = SourceImage(kSmallMemory);
     ASSERT_EQ(Write(source, ranges).error, CDERR_Ok);
-    EXPECT_EQ(Pairs(radio->WrittenRanges()), Pairs({{0x013, 0x02F}, {0x100, 0x10A}}));
+    EXPECT_EQ(Pairs(Radio().WrittenRanges()), Pairs({{0x013, 0x02F}, {0x100, 0x10A}}));
     for (int a = 0; a < kSmallMemory; ++a) {
         const bool written = (a >= 0x13 && a <= 0x2F) || (a >= 0x100 && a <= 0x10A);
-        ASSERT_EQ(radio->Memory()[a], written ? source.GetByte(a) : SimRadio::PatternByte(a)) << a;
+        ASSERT_EQ(Radio().Memory()[a], written ? source.GetByte(a) : SimRadio::PatternByte(a)) << a;
     }
     ExpectNoViolations();
 }
@@ -568,8 +516,8 @@ TEST_P(CloneDrvTest, AWriteWithoutAnswersStreamsEveryFrame)
     StartRadioWithoutBlockAnswers();
     const cmcEeprom source = SourceImage(kSmallMemory);
     ASSERT_EQ(Write(source, {{0, kSmallMemory - 1}}).error, CDERR_Ok);
-    EXPECT_EQ(radio->AckCount(), 0);
-    EXPECT_TRUE(std::ranges::equal(radio->Memory(), source.Bytes()));
+    EXPECT_EQ(Radio().AckCount(), 0);
+    EXPECT_TRUE(std::ranges::equal(Radio().Memory(), source.Bytes()));
     ExpectNoViolations();
 }
 
@@ -580,12 +528,12 @@ TEST_P(CloneDrvTest, TheWriteKeepsItsOwnCopiesOfImageAndRanges)
     auto ranges = std::make_unique<std::vector<CloneRange>>(std::vector<CloneRange>{{0, 0xFF}});
     const cmcEeprom expected = *source;
     std::optional<int> code;
-    ASSERT_TRUE(driver.StartWrite(*source, *ranges, [&](const dst_CDrv_Result& r) { code = r.error; }));
+    ASSERT_TRUE(driver.StartWrite(options, *source, *ranges, [&](const dst_CDrv_Result& r) { code = r.error; }));
     source.reset(); // the caller frees both at once, as the controller does
     ranges.reset();
     ASSERT_TRUE(RunUntil([&] { return code.has_value(); }, 30000));
     EXPECT_EQ(*code, CDERR_Ok);
-    EXPECT_TRUE(std::equal(expected.Bytes().begin(), expected.Bytes().begin() + 0x100, radio->Memory().begin()));
+    EXPECT_TRUE(std::equal(expected.Bytes().begin(), expected.Bytes().begin() + 0x100, Radio().Memory().begin()));
     ExpectNoViolations();
 }
 
@@ -594,8 +542,8 @@ TEST_P(CloneDrvTest, TheWriteKeepsItsOwnCopiesOfImageAndRanges)
 TEST_P(CloneDrvSerialTest, ALineThatHangsUpDuringAWriteFailsWith17)
 {
     StartRadioWithoutBlockAnswers();
-    driver.SetEchoCheck(false);
-    radio->AddFault(Fault(On::DataIn, 0, 3, Do::HangUp));
+    options.echoCheck = false;
+    Radio().AddFault(Fault(On::DataIn, 0, 3, Do::HangUp));
     EXPECT_EQ(Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}}).error, CDERR_SerialWrite);
 }
 
@@ -604,10 +552,10 @@ TEST_P(CloneDrvSerialTest, ALineThatHangsUpDuringAWriteFailsWith17)
 TEST_P(CloneDrvTest, TheClockFrameCarriesTheLocalTimeAndTheResultReportsIt)
 {
     StartRadio();
-    const dst_CDrv_Result result = Run([&](auto cb) { return driver.StartClock(cb); });
+    const dst_CDrv_Result result = Run([&](auto cb) { return driver.StartClock(options, cb); });
     EXPECT_EQ(result.error, CDERR_Ok);
     EXPECT_TRUE(result.clockSet);
-    EXPECT_EQ(radio->LastClock(), "563412070325");
+    EXPECT_EQ(Radio().LastClock(), "563412070325");
     ExpectNoViolations();
 }
 
@@ -617,12 +565,12 @@ TEST_P(CloneDrvTest, TheClonePasswordUnlocksTheRadioForTheFollowingRead)
     config.password = "abc";
     config.isProtected = true;
     StartRadio(config);
-    driver.SetClonePassword("abd");
-    EXPECT_EQ(Run([&](auto cb) { return driver.StartPassword(cb); }).error, CDERR_Password);
-    driver.SetClonePassword("abc");
-    EXPECT_EQ(Run([&](auto cb) { return driver.StartPassword(cb); }).error, CDERR_Ok);
-    EXPECT_TRUE(radio->Unlocked());
-    EXPECT_EQ(radio->LastPassword(), (Bytes{'a', 'b', 'c', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    options.password = "abd";
+    EXPECT_EQ(Run([&](auto cb) { return driver.StartPassword(options, cb); }).error, CDERR_Password);
+    options.password = "abc";
+    EXPECT_EQ(Run([&](auto cb) { return driver.StartPassword(options, cb); }).error, CDERR_Ok);
+    EXPECT_TRUE(Radio().Unlocked());
+    EXPECT_EQ(Radio().LastPassword(), (Bytes{'a', 'b', 'c', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(ReadAll().error, CDERR_Ok);
     ExpectNoViolations();
 }
@@ -630,8 +578,8 @@ TEST_P(CloneDrvTest, TheClonePasswordUnlocksTheRadioForTheFollowingRead)
 TEST_P(CloneDrvTest, InitialiseSendsTheCommandOnce)
 {
     StartRadio();
-    EXPECT_EQ(Run([&](auto cb) { return driver.StartCommand84(cb); }).error, CDERR_Ok);
-    EXPECT_EQ(radio->InitialiseCount(), 1);
+    EXPECT_EQ(Run([&](auto cb) { return driver.StartCommand84(options, cb); }).error, CDERR_Ok);
+    EXPECT_EQ(Radio().InitialiseCount(), 1);
     ExpectNoViolations();
 }
 
@@ -643,22 +591,22 @@ TEST_P(CloneDrvTest, TheCallbackRunsOnceAfterTheLineClosedAndMayStartTheNextRequ
     std::vector<int> codes;
     bool lineClosed = false;
     const std::vector<CloneRange> ranges = {{0, kSmallMemory - 1}};
-    ASSERT_TRUE(driver.StartIdentify([&](const dst_CDrv_Result& r) {
+    ASSERT_TRUE(driver.StartIdentify(options, [&](const dst_CDrv_Result& r) {
         codes.push_back(r.error);
         EXPECT_FALSE(driver.IsBusy());
         if (Serial()) { // the port is free again: another program could take it
-            const int fd = open(radio->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            const int fd = open(Radio().DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
             lineClosed = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
             if (fd >= 0)
                 close(fd);
         } else { // the radio sees the end of the connection
-            radio->Pump();
-            lineClosed = radio->EndOfFileCount() == 1;
+            Radio().Pump();
+            lineClosed = Radio().EndOfFileCount() == 1;
         }
-        EXPECT_TRUE(driver.StartRead(ranges, [&](const dst_CDrv_Result& read) { codes.push_back(read.error); }));
-        EXPECT_FALSE(driver.StartIdentify(nullptr)); // busy again
+        EXPECT_TRUE(driver.StartRead(options, ranges, [&](const dst_CDrv_Result& read) { codes.push_back(read.error); }));
+        EXPECT_FALSE(driver.StartIdentify(options, nullptr)); // busy again
     }));
-    EXPECT_FALSE(driver.StartRead(ranges, nullptr));
+    EXPECT_FALSE(driver.StartRead(options, ranges, nullptr));
     ASSERT_TRUE(RunUntil([&] { return codes.size() == 2; }, 30000));
     clock.AdvanceBy(100);
     EXPECT_EQ(codes, (std::vector<int>{CDERR_Ok, CDERR_Ok}));
@@ -674,8 +622,7 @@ TEST_P(CloneDrvTest, ADestroyedDriverCallsBackNoMoreAndFreesTheLine)
     int calls = 0;
     // Destroyed by its own callback.
     auto owned = std::make_unique<cmcCloneDrv>();
-    PointAtRadio(*owned);
-    ASSERT_TRUE(owned->StartIdentify([&](const dst_CDrv_Result&) {
+    ASSERT_TRUE(owned->StartIdentify(options, [&](const dst_CDrv_Result&) {
         ++calls;
         owned.reset();
     }));
@@ -683,10 +630,9 @@ TEST_P(CloneDrvTest, ADestroyedDriverCallsBackNoMoreAndFreesTheLine)
     clock.AdvanceBy(100);
     EXPECT_EQ(calls, 1);
     // Destroyed in the middle of a read.
-    radio->AddFault(Fault(On::DataOut, 0, 5, Do::Delay, 500));
+    Radio().AddFault(Fault(On::DataOut, 0, 5, Do::Delay, 500));
     owned = std::make_unique<cmcCloneDrv>();
-    PointAtRadio(*owned);
-    ASSERT_TRUE(owned->StartRead(ranges, [&](const dst_CDrv_Result&) { ++calls; }));
+    ASSERT_TRUE(owned->StartRead(options, ranges, [&](const dst_CDrv_Result&) { ++calls; }));
     ASSERT_TRUE(RunUntil([&] { return owned->DataBytes() > 0; }, 5000));
     ASSERT_TRUE(owned->IsBusy());
     owned.reset();
@@ -700,20 +646,36 @@ TEST_P(CloneDrvTest, EveryRequestOpensTheLineAfreshAndRaw)
     StartRadio();
     std::optional<termios> cooked;
     if (Serial())
-        cooked = radio->Pty()->Pair().SlaveTermios();
-    for (const Op op : {Op::Identify, Op::Read, Op::Identify}) {
+        cooked = Radio().Pty()->Pair().SlaveTermios();
+    for (const CloneOp op : {CDOP_Identify, CDOP_Read, CDOP_Identify}) {
         if (cooked) { // another program left the line in the kernel's default state
-            const int fd = open(radio->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            const int fd = open(Radio().DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
             ASSERT_GE(fd, 0);
             tcsetattr(fd, TCSANOW, &*cooked);
             close(fd);
         }
-        EXPECT_EQ((op == Op::Read ? ReadAll() : Identify()).error, CDERR_Ok);
+        EXPECT_EQ(RunOp(op).error, CDERR_Ok);
     }
     if (!Serial()) {
-        EXPECT_EQ(radio->Connections(), 3); // one connection per request
+        EXPECT_EQ(Radio().Connections(), 3); // one connection per request
     }
     ExpectNoViolations();
+}
+
+// The clone error box names the line of the request; a line that did not open adds its
+// own reason.
+TEST_P(CloneDrvTest, TheResultNamesTheLineOfTheRequest)
+{
+    StartRadio();
+    EXPECT_EQ(Identify().device, Device());
+    if (Serial())
+        ASSERT_TRUE(Radio().Pty()->HoldLock()); // another program holds the port
+    else
+        Radio().Tcp()->Refuse();
+    const dst_CDrv_Result refused = Identify();
+    EXPECT_EQ(refused.error, CDERR_PortOpen);
+    EXPECT_EQ(refused.device, Device());
+    EXPECT_NE(refused.detail.find(Serial() ? Radio().DevicePath() : Device()), std::string::npos) << refused.detail;
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CloneDrvTest, TRANSPORTS);
@@ -723,14 +685,14 @@ INSTANTIATE_TEST_SUITE_P(Both, CloneDrvTest, TRANSPORTS);
 TEST_P(CloneDrvSerialTest, APortThatDoesNotOpenEndsWith2AndSendsNothing)
 {
     const std::function<void()> blockers[] = {
-        [&] { MapPort(testing_support::SimRadioPtyLink::MissingPath()); },
-        [&] { ASSERT_TRUE(radio->Pty()->HoldLock()); }, // another program holds the port
+        [&] { MapPorts({{kComPort, testing_support::SimRadioPtyLink::MissingPath()}}); },
+        [&] { ASSERT_TRUE(Radio().Pty()->HoldLock()); }, // another program holds the port
     };
     for (const auto& block : blockers) {
         StartRadio();
         block();
         EXPECT_EQ(Identify().error, CDERR_PortOpen);
-        EXPECT_EQ(radio->BytesReceived(), 0u);
+        EXPECT_EQ(Radio().BytesReceived(), 0u);
         ExpectNoViolations();
     }
 }
@@ -740,9 +702,9 @@ TEST_P(CloneDrvSerialTest, APortWithoutPermissionEndsWith2)
     if (geteuid() == 0)
         GTEST_SKIP() << "root opens any device";
     StartRadio();
-    ASSERT_EQ(chmod(radio->DevicePath().c_str(), 0), 0);
+    ASSERT_EQ(chmod(Radio().DevicePath().c_str(), 0), 0);
     EXPECT_EQ(Identify().error, CDERR_PortOpen);
-    EXPECT_EQ(radio->BytesReceived(), 0u);
+    EXPECT_EQ(Radio().BytesReceived(), 0u);
 }
 
 // A pre-frame script that switches the radio's speed: the line item reopens the port at
@@ -753,17 +715,18 @@ TEST_P(CloneDrvSerialTest, ThePreFrameScriptReopensTheLineAndSendsItsFrames)
     config.enforceSpeed = true;
     config.lineSpeed = 9600;
     StartRadio(config);
-    driver.SetEchoCheck(false);
-    driver.SetPort(kComPort, "38400,N,8,1");
-    driver.SetPreFrame("(9600,N,8,1)FEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFE EEEF E8 35000000 01 3039 FD");
+    options.echoCheck = false;
+    options.link.lineSettings = "38400,N,8,1";
+    options.preFrame = "(9600,N,8,1)FEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFE EEEF E8 35000000 01 3039 FD";
     EXPECT_EQ(Identify().error, CDERR_Ok);
-    EXPECT_EQ(radio->Speed(), 38400);
-    ASSERT_EQ(radio->AdjustItems().size(), 1u);
-    EXPECT_EQ(radio->AdjustItems()[0].code, 0x01);
+    EXPECT_EQ(Radio().Speed(), 38400);
+    ASSERT_EQ(Radio().AdjustItems().size(), 1u);
+    EXPECT_EQ(Radio().AdjustItems()[0].code, 0x01);
     EXPECT_EQ(RequestsOf(0xE0).at(0).lineSpeed, 38400);
-    // The script ran once: the next request goes straight to the line.
+    // A request without the script goes straight to the line, at its own speed.
+    options.preFrame.clear();
     EXPECT_EQ(Identify().error, CDERR_Ok);
-    EXPECT_EQ(radio->AdjustItems().size(), 1u);
+    EXPECT_EQ(Radio().AdjustItems().size(), 1u);
     ExpectNoViolations();
 }
 
@@ -778,17 +741,17 @@ TEST_P(CloneDrvNetworkTest, AConnectionThatDoesNotOpenEndsWith2)
         std::function<void()> block;
     };
     const Case cases[] = {
-        {"refused", [&] { radio->Tcp()->Refuse(); }},
-        {"never completes", [&] { ASSERT_TRUE(radio->Tcp()->MakeConnectsPending()); }},
-        {"no address", [&] { driver.SetNetwork(true, "", radio->Port()); }},
-        {"short address", [&] { driver.SetNetwork(true, "127.1", radio->Port()); }},
+        {"refused", [&] { Radio().Tcp()->Refuse(); }},
+        {"never completes", [&] { ASSERT_TRUE(Radio().Tcp()->MakeConnectsPending()); }},
+        {"no address", [&] { options.link.address = ""; }},
+        {"short address", [&] { options.link.address = "127.1"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartRadio();
         c.block();
         EXPECT_EQ(Identify().error, CDERR_PortOpen);
-        EXPECT_EQ(radio->BytesReceived(), 0u);
+        EXPECT_EQ(Radio().BytesReceived(), 0u);
     }
 }
 
@@ -796,19 +759,19 @@ INSTANTIATE_TEST_SUITE_P(Network, CloneDrvNetworkTest, testing::Values(Transport
 
 // ---- a serial device the test controls ----
 
-// The driver on a fake serial device, in virtual time, with the options of a clone
-// operation but no echo check (the fake line echoes nothing and answers nothing).
-class CloneDrvDeviceTest : public testing::Test {
+// The driver on a fake serial device, in virtual time, with the default options: no echo
+// check and no block answers (the fake line echoes nothing and answers nothing).
+template <class Row>
+class DeviceTest : public testing::TestWithParam<Row> {
 protected:
-    CloneDrvDeviceTest()
+    DeviceTest()
     {
-        driver.SetNetwork(false, "", 0);
-        driver.SetPort(kComPort, "9600,N,8,1");
-        driver.SetModel(kModelId, 0);
+        options.link.comPort = kComPort;
+        options.model = kModelId;
     }
 
     // Starts an identify request; its code arrives in `code`.
-    void StartIdentify() { ASSERT_TRUE(driver.StartIdentify([&](const dst_CDrv_Result& r) { code = r.error; })); }
+    void StartIdentify() { ASSERT_TRUE(driver.StartIdentify(options, [&](const dst_CDrv_Result& r) { code = r.error; })); }
 
     // Lets the running request end (the fake radio never answers).
     void Settle() { clock.RunUntil([&] { return !driver.IsBusy(); }, 10000); }
@@ -817,70 +780,66 @@ protected:
     FakeDevices devices;
     FakeSerialDevice::State& device = *devices.serial;
     ScopedPortMap ports{{{kComPort, "/dev/ttyUSB7"}}};
+    cmcCloneDrv::Options options;
     cmcCloneDrv driver;
     std::optional<int> code;
 };
 
 // The states before the first request frame: waiting for the line to empty after it
 // opened, and running a pre-frame script that reopens the line and sends a frame.
-struct OutputCase {
-    const char* name;
-    const char* script;
+struct OutputRow {
+    std::string name;
+    std::string script;
 };
 
-const OutputCase kOutputCases[] = {
+const OutputRow kOutputRows[] = {
     {"after opening", ""},
     {"in the pre-frame script", "(9600,N,8,1)FEFE EEEF E8 35000000 01 3039 FD"},
 };
 
+using CloneDrvOutputTest = DeviceTest<OutputRow>;
+
 // A wedged adapter: its output queue never empties.
-TEST_F(CloneDrvDeviceTest, AnOutputQueueThatNeverEmptiesEndsTheRequestWith5)
+TEST_P(CloneDrvOutputTest, AnOutputQueueThatNeverEmptiesEndsTheRequestWith5)
 {
-    for (const OutputCase& c : kOutputCases) {
-        SCOPED_TRACE(c.name);
-        device = {};
-        device.outQueue = 100;
-        code.reset();
-        driver.SetPreFrame(c.script);
-        StartIdentify();
-        clock.AdvanceBy(1000);
-        EXPECT_FALSE(code.has_value()) << "ended before the answer time-out";
-        ASSERT_TRUE(clock.RunUntil([&] { return code.has_value(); }, 500));
-        EXPECT_EQ(*code, CDERR_Timeout);
-        EXPECT_FALSE(device.open);
-        EXPECT_TRUE(device.writes.empty());
-    }
+    device.outQueue = 100;
+    options.preFrame = GetParam().script;
+    StartIdentify();
+    clock.AdvanceBy(1000);
+    EXPECT_FALSE(code.has_value()) << "ended before the answer time-out";
+    ASSERT_TRUE(clock.RunUntil([&] { return code.has_value(); }, 500));
+    EXPECT_EQ(*code, CDERR_Timeout);
+    EXPECT_FALSE(device.open);
+    EXPECT_TRUE(device.writes.empty());
 }
 
 // A slow line: every byte that leaves restarts the wait, however long the whole takes.
-TEST_F(CloneDrvDeviceTest, AnOutputQueueThatEmptiesSlowlyIsWaitedFor)
+TEST_P(CloneDrvOutputTest, AnOutputQueueThatEmptiesSlowlyIsWaitedFor)
 {
-    const std::vector<uint8_t> identify = {0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0x35, 0x00, 0x00, 0x00, 0xFD};
-    for (const OutputCase& c : kOutputCases) {
-        SCOPED_TRACE(c.name);
-        device = {};
-        device.outQueue = 150;
-        driver.SetPreFrame(c.script);
-        StartIdentify();
-        for (; device.outQueue > 0; --device.outQueue)
-            clock.AdvanceBy(20); // 3 s in all
-        ASSERT_TRUE(clock.RunUntil([&] { return !device.writes.empty() && device.writes.back() == identify; }, 200))
-            << "the identify request did not go out";
-        EXPECT_TRUE(driver.IsBusy());
-        Settle();
-    }
+    const Bytes identify = testing_support::Hex("FE FE EE EF E0 35 00 00 00 FD");
+    device.outQueue = 150;
+    options.preFrame = GetParam().script;
+    StartIdentify();
+    for (; device.outQueue > 0; --device.outQueue)
+        clock.AdvanceBy(20); // 3 s in all
+    ASSERT_TRUE(clock.RunUntil([&] { return !device.writes.empty() && device.writes.back() == identify; }, 200))
+        << "the identify request did not go out";
+    EXPECT_TRUE(driver.IsBusy());
+    Settle();
 }
 
+INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvOutputTest, testing::ValuesIn(kOutputRows), RowName<OutputRow>);
+
 // A range the image cannot hold, or a data frame cannot address, refuses the start.
-struct RangeCase {
-    const char* name;
+struct RangeRow {
+    std::string name;
     bool write;
-    int imageSize; // the driver's for a read, the source's for a write
+    int imageSize; // the options' for a read, the source's for a write
     std::vector<CloneRange> ranges;
     bool accepted;
 };
 
-const RangeCase kRangeCases[] = {
+const RangeRow kRangeRows[] = {
     {"read to the image's end", false, 0x100, {{0, 0xFF}}, true},
     {"read past the image", false, 0x100, {{0, 0x100}}, false},
     {"read past the image in a later range", false, 0x100, {{0, 0x0F}, {0xF0, 0x100}}, false},
@@ -893,23 +852,24 @@ const RangeCase kRangeCases[] = {
     {"write past the last address a frame carries", true, 0x10010, {{0xFFF8, 0x10007}}, false},
 };
 
-TEST_F(CloneDrvDeviceTest, ARangeOutsideTheImageOrTheAddressesRefusesTheStart)
+using CloneDrvRangeTest = DeviceTest<RangeRow>;
+
+TEST_P(CloneDrvRangeTest, ARangeOutsideTheImageOrTheAddressesRefusesTheStart)
 {
-    for (const RangeCase& c : kRangeCases) {
-        SCOPED_TRACE(c.name);
-        device = {};
-        driver.SetImageSize(c.imageSize);
-        const bool started = c.write ? driver.StartWrite(cmcEeprom(c.imageSize), c.ranges, nullptr)
-                                     : driver.StartRead(c.ranges, nullptr);
-        EXPECT_EQ(started, c.accepted);
-        EXPECT_EQ(driver.IsBusy(), c.accepted);
-        clock.AdvanceBy(300); // past the settling of a freshly opened line
-        EXPECT_EQ(!device.writes.empty(), c.accepted); // the request frame, or nothing at all
-        if (!c.accepted) {
-            EXPECT_TRUE(device.path.empty()) << "the line was opened";
-        }
-        Settle();
+    const RangeRow& row = GetParam();
+    options.imageSize = row.imageSize;
+    const bool started = row.write ? driver.StartWrite(options, cmcEeprom(row.imageSize), row.ranges, nullptr)
+                                   : driver.StartRead(options, row.ranges, nullptr);
+    EXPECT_EQ(started, row.accepted);
+    EXPECT_EQ(driver.IsBusy(), row.accepted);
+    clock.AdvanceBy(300); // past the settling of a freshly opened line
+    EXPECT_EQ(!device.writes.empty(), row.accepted); // the request frame, or nothing at all
+    if (!row.accepted) {
+        EXPECT_TRUE(device.path.empty()) << "the line was opened";
     }
+    Settle();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvRangeTest, testing::ValuesIn(kRangeRows), RowName<RangeRow>);
 
 } // namespace

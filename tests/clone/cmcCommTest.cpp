@@ -1,6 +1,7 @@
 #include "clone/ComPortResolver.h"
 #include "clone/cmcComm.h"
-#include "platform/qt/PosixSerialDevice.h"
+#include "platform/posix/PosixSerialDevice.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/DescriptorIo.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ManualScheduler.h"
@@ -28,20 +29,12 @@ namespace {
 using platform::LineSettings;
 using testing_support::FakeSerialDevice;
 using testing_support::ManualScheduler;
+using testing_support::Pattern;
 using testing_support::PtyPair;
 using testing_support::ReadAvailable;
 using testing_support::ReadExactly;
 using testing_support::WriteAll;
 using Parity = LineSettings::Parity;
-
-// A stream in which a lost, repeated or reordered byte shows.
-std::vector<uint8_t> Pattern(size_t count)
-{
-    std::vector<uint8_t> bytes(count);
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
-    return bytes;
-}
 
 // Takes what the port has, waiting (real time) for the pseudo-terminal to deliver.
 std::vector<uint8_t> ReadPort(cmcComm& comm, size_t count)
@@ -127,19 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -- The port on a pseudo-terminal ------------------------------------------------------------
 
-// Installs a port map for the test's life.
+// Installs a port map, and the operating system's devices, for the test's life.
 class PortMapTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetPortResolver(nullptr); }
-
     void MapPorts(const std::string& overrideText)
     {
-        resolver = std::make_unique<ComPortResolver>(ComPortResolver::Sources{overrideText});
-        SetPortResolver(resolver.get());
+        installed.reset();
+        resolver.emplace(ComPortResolver::Sources{overrideText});
+        installed.emplace(*resolver);
     }
 
     ManualScheduler clock{0};
-    std::unique_ptr<ComPortResolver> resolver;
+    testing_support::ScopedPosixDevices posixDevices;
+    std::optional<ComPortResolver> resolver;
+    std::optional<PortResolverService::Scoped> installed;
 };
 
 class CommTest : public PortMapTest {
@@ -158,7 +152,7 @@ protected:
     {
         std::vector<uint8_t> got;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (got.size() < count && !comm.WriteError() && std::chrono::steady_clock::now() < end) {
+        while (got.size() < count && !comm.Failed() && std::chrono::steady_clock::now() < end) {
             clock.AdvanceBy(10);
             const auto more = ReadAvailable(pty.Master(), 5);
             got.insert(got.end(), more.begin(), more.end());
@@ -251,7 +245,7 @@ TEST_F(CommDeviceTest, WritesOnlyOnceTheDeviceOutputQueueHasDrained)
     EXPECT_EQ(device.writes[0].size(), 1024u);
     EXPECT_EQ(device.writes[1].size(), 1024u);
     EXPECT_EQ(device.writes[2].size(), 952u);
-    EXPECT_FALSE(comm.WriteError());
+    EXPECT_FALSE(comm.Failed());
 }
 
 TEST_F(CommTest, RawBytesPassUnchangedAndAreNotEchoed)
@@ -276,9 +270,9 @@ TEST_F(CommTest, ASlowReaderGetsEveryByteOnceAndInOrder)
     comm.Send(bytes.data() + 3000, 100000);
     clock.AdvanceBy(1000); // the far end reads nothing: the pseudo-terminal fills up
     EXPECT_GT(comm.PendingOut(), 0);
-    EXPECT_FALSE(comm.WriteError());
+    EXPECT_FALSE(comm.Failed());
     EXPECT_EQ(Drain(comm, bytes.size()), bytes);
-    EXPECT_FALSE(comm.WriteError());
+    EXPECT_FALSE(comm.Failed());
     EXPECT_EQ(comm.PendingOut(), 0);
 }
 
@@ -295,7 +289,7 @@ TEST_P(CommWriteTimeoutTest, FailsTheWriteAfterTheWriteTimeoutWithoutProgress)
     comm.Send(bytes.data(), static_cast<int>(bytes.size()));
     uint32_t lastProgress = clock.NowMs();
     int lastTaken = 0;
-    for (int pending = comm.PendingOut(); !comm.WriteError() && clock.NowMs() < 60000;) {
+    for (int pending = comm.PendingOut(); !comm.Failed() && clock.NowMs() < 60000;) {
         clock.AdvanceBy(10);
         if (comm.PendingOut() != pending) {
             lastProgress = clock.NowMs();
@@ -303,7 +297,7 @@ TEST_P(CommWriteTimeoutTest, FailsTheWriteAfterTheWriteTimeoutWithoutProgress)
         }
         pending = comm.PendingOut();
     }
-    ASSERT_TRUE(comm.WriteError());
+    ASSERT_TRUE(comm.Failed());
     EXPECT_GT(comm.PendingOut(), 1024);
     const uint32_t timeoutMs = msPerByte * static_cast<uint32_t>(lastTaken + 1024) + 3000;
     EXPECT_GE(clock.NowMs() - lastProgress, timeoutMs);
@@ -322,11 +316,11 @@ TEST_F(CommTest, AHungUpLineFailsTheWriteUntilClosed)
     pty.Close();
     comm.Send(bytes.data() + 1000, 2000);
     clock.AdvanceBy(50);
-    EXPECT_TRUE(comm.WriteError());
+    EXPECT_TRUE(comm.Failed());
     uint8_t buffer[16];
     EXPECT_EQ(comm.Read(buffer, sizeof buffer), 0);
     comm.Close();
-    EXPECT_FALSE(comm.WriteError());
+    EXPECT_FALSE(comm.Failed());
     EXPECT_FALSE(comm.IsOpen());
 }
 

@@ -1,5 +1,7 @@
 #include "clone/cmcTcpClient.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/DescriptorIo.h"
+#include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +19,12 @@
 namespace {
 
 using testing_support::ManualScheduler;
+using testing_support::Pattern;
 using testing_support::ReadAvailable;
 using testing_support::ReadExactly;
 using testing_support::WriteAll;
 
-// A stream in which a lost, repeated or reordered byte shows.
-std::vector<uint8_t> Pattern(size_t count)
-{
-    std::vector<uint8_t> bytes(count);
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
-    return bytes;
-}
+using OpenState = CloneLine::OpenState;
 
 // The radio's end: a listener on 127.0.0.1 at a port the system picks, and the one
 // connection it accepts (non-blocking).
@@ -97,24 +93,23 @@ private:
 
 class TcpClientTest : public ::testing::Test {
 protected:
-    // Polls the connect to its end (real time, bounded); answers PollConnect()'s last word.
-    bool Settle()
+    // Polls the connect to its end (real time, bounded); answers where it stands then.
+    OpenState Settle()
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        bool alive = client.PollConnect();
-        while (alive && client.IsNotConnected() && std::chrono::steady_clock::now() < end) {
+        OpenState state = client.PollOpen();
+        while (state == OpenState::Opening && std::chrono::steady_clock::now() < end) {
             ::poll(nullptr, 0, 1);
-            alive = client.PollConnect();
+            state = client.PollOpen();
         }
-        return alive;
+        return state;
     }
 
     // Connects to the peer and accepts.
     void Connect(Peer& peer)
     {
-        ASSERT_TRUE(client.Connect(peer.Port(), "127.0.0.1")) << client.ErrorText();
-        ASSERT_TRUE(Settle()) << client.ErrorText();
-        ASSERT_FALSE(client.IsNotConnected());
+        ASSERT_TRUE(client.Open(peer.Port(), "127.0.0.1")) << client.ErrorText();
+        ASSERT_EQ(Settle(), OpenState::Open) << client.ErrorText();
         ASSERT_TRUE(peer.Accept());
     }
 
@@ -124,7 +119,7 @@ protected:
         uint8_t chunk[256];
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (got.size() < count && std::chrono::steady_clock::now() < end) {
-            const int n = client.Receive(chunk, sizeof chunk);
+            const int n = client.Read(chunk, sizeof chunk);
             got.insert(got.end(), chunk, chunk + n);
             if (n == 0)
                 ::poll(nullptr, 0, 1);
@@ -133,6 +128,7 @@ protected:
     }
 
     ManualScheduler clock{0};
+    testing_support::ScopedPosixDevices devices;
     cmcTcpClient client;
 };
 
@@ -145,10 +141,9 @@ class TcpClientAddressTest : public TcpClientTest, public ::testing::WithParamIn
 
 TEST_P(TcpClientAddressTest, RefusesWhatIsNoRadioAddress)
 {
-    EXPECT_FALSE(client.Connect(GetParam().port, GetParam().address));
+    EXPECT_FALSE(client.Open(GetParam().port, GetParam().address));
     EXPECT_FALSE(client.IsOpen());
-    EXPECT_TRUE(client.IsNotConnected());
-    EXPECT_FALSE(client.PollConnect());
+    EXPECT_EQ(client.PollOpen(), OpenState::Closed);
     EXPECT_NE(client.ErrorText().find(GetParam().address), std::string::npos) << client.ErrorText();
 }
 
@@ -167,30 +162,30 @@ TEST_F(TcpClientTest, ConnectsByPollingAndCarriesBytesBothWays)
 
     uint8_t buffer[16];
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.Receive(buffer, sizeof buffer), 0); // nothing there: no wait
+    EXPECT_EQ(client.Read(buffer, sizeof buffer), 0); // nothing there: no wait
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
 
     const auto out = Pattern(3000);
-    EXPECT_EQ(client.Send(out.data(), 3000), 3000);
+    EXPECT_TRUE(client.Send(out.data(), 3000));
     clock.AdvanceBy(30);
     EXPECT_EQ(ReadExactly(peer.Connection(), out.size()), out);
-    EXPECT_EQ(client.PendingCount(), 0);
+    EXPECT_EQ(client.PendingOut(), 0);
 
     const auto in = Pattern(700);
     ASSERT_TRUE(WriteAll(peer.Connection(), in));
     EXPECT_EQ(Receive(in.size()), in);
-    EXPECT_FALSE(client.ShortSend());
+    EXPECT_FALSE(client.Failed());
 }
 
 TEST_F(TcpClientTest, ARefusedConnectFailsAndClosesTheClient)
 {
     Peer peer;
     peer.CloseListener(); // nobody listens at the port any more
-    if (client.Connect(peer.Port(), "127.0.0.1")) { // or the refusal came at once
-        EXPECT_FALSE(Settle());
+    if (client.Open(peer.Port(), "127.0.0.1")) { // or the refusal came at once
+        EXPECT_EQ(Settle(), OpenState::Closed);
     }
     EXPECT_FALSE(client.IsOpen());
-    EXPECT_TRUE(client.IsNotConnected());
+    EXPECT_EQ(client.PollOpen(), OpenState::Closed);
     EXPECT_NE(client.ErrorText().find("127.0.0.1:" + std::to_string(peer.Port())), std::string::npos);
     EXPECT_NE(client.ErrorText().find("refused"), std::string::npos) << client.ErrorText();
 }
@@ -202,21 +197,21 @@ TEST_F(TcpClientTest, ABackedUpPeerGetsEveryByteOnceAndInOrder)
     const auto bytes = Pattern(16 << 20);
     size_t queued = 0;
     const auto feed = [&] {
-        if (queued < bytes.size() && client.PendingCount() < 16000) {
+        if (queued < bytes.size() && client.PendingOut() < 16000) {
             const int n = static_cast<int>(std::min<size_t>(8000, bytes.size() - queued));
-            ASSERT_EQ(client.Send(bytes.data() + queued, n), n);
+            ASSERT_TRUE(client.Send(bytes.data() + queued, n));
             queued += static_cast<size_t>(n);
         }
     };
     // The peer reads nothing until the connection takes no more for a while.
     for (int idle = 0; idle < 20 && queued < bytes.size();) {
         feed();
-        const int pending = client.PendingCount();
+        const int pending = client.PendingOut();
         clock.AdvanceBy(10);
-        idle = pending > 0 && client.PendingCount() == pending ? idle + 1 : 0;
+        idle = pending > 0 && client.PendingOut() == pending ? idle + 1 : 0;
     }
     ASSERT_LT(queued, bytes.size()) << "the connection never backed up";
-    ASSERT_GT(client.PendingCount(), 0);
+    ASSERT_GT(client.PendingOut(), 0);
 
     std::vector<uint8_t> received;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -227,21 +222,21 @@ TEST_F(TcpClientTest, ABackedUpPeerGetsEveryByteOnceAndInOrder)
     }
     ASSERT_EQ(received.size(), queued);
     EXPECT_TRUE(std::equal(received.begin(), received.end(), bytes.begin()));
-    EXPECT_FALSE(client.ShortSend());
+    EXPECT_FALSE(client.Failed());
 }
 
 TEST_F(TcpClientTest, SendRefusesWhatWouldReachTheSendLimit)
 {
     const uint8_t byte = 0;
-    EXPECT_EQ(client.Send(&byte, 1), 0); // not open
+    EXPECT_FALSE(client.Send(&byte, 1)); // not open
     Peer peer;
     Connect(peer);
     const auto bytes = Pattern(cmcTcpClient::kSendLimit);
-    EXPECT_EQ(client.Send(bytes.data(), cmcTcpClient::kSendLimit), 0);
-    ASSERT_EQ(client.Send(bytes.data(), cmcTcpClient::kSendLimit - 1), cmcTcpClient::kSendLimit - 1);
-    const int room = cmcTcpClient::kSendLimit - client.PendingCount();
-    EXPECT_EQ(client.Send(bytes.data(), room), 0);
-    EXPECT_EQ(client.Send(bytes.data(), room - 1), room - 1);
+    EXPECT_FALSE(client.Send(bytes.data(), cmcTcpClient::kSendLimit));
+    ASSERT_TRUE(client.Send(bytes.data(), cmcTcpClient::kSendLimit - 1));
+    const int room = cmcTcpClient::kSendLimit - client.PendingOut();
+    EXPECT_FALSE(client.Send(bytes.data(), room));
+    EXPECT_TRUE(client.Send(bytes.data(), room - 1));
 }
 
 TEST_F(TcpClientTest, APeerResetFailsTheSendWithoutASignal)
@@ -250,28 +245,48 @@ TEST_F(TcpClientTest, APeerResetFailsTheSendWithoutASignal)
     Connect(peer);
     peer.Reset();
     const auto bytes = Pattern(100);
-    for (int i = 0; i < 200 && !client.ShortSend(); ++i) {
+    for (int i = 0; i < 200 && !client.Failed(); ++i) {
         client.Send(bytes.data(), 100);
         clock.AdvanceBy(10);
         ::poll(nullptr, 0, 1);
     }
-    ASSERT_TRUE(client.ShortSend());
+    ASSERT_TRUE(client.Failed());
     client.Flush(); // once more onto the dead connection: EPIPE, and still no SIGPIPE
     client.Flush();
-    EXPECT_TRUE(client.ShortSend());
+    EXPECT_TRUE(client.Failed());
     EXPECT_NE(client.ErrorText(), "");
     uint8_t buffer[8];
-    EXPECT_EQ(client.Receive(buffer, sizeof buffer), 0);
+    EXPECT_EQ(client.Read(buffer, sizeof buffer), 0);
+    client.Discard(); // drops the queue; the failure stands until the line closes
+    EXPECT_EQ(client.PendingOut(), 0);
+    EXPECT_TRUE(client.Failed());
+    client.Close();
+    EXPECT_FALSE(client.Failed());
 }
 
-TEST_F(TcpClientTest, DisconnectEndsTheConnectionAndDropsTheQueue)
+// As on the serial line, an open line is not opened again: the connection in hand stays.
+TEST_F(TcpClientTest, ASecondOpenIsRefusedAndKeepsTheConnection)
 {
     Peer peer;
     Connect(peer);
-    client.Disconnect();
+    Peer other;
+    EXPECT_FALSE(client.Open(other.Port(), "127.0.0.1"));
+    EXPECT_NE(client.ErrorText().find("already open"), std::string::npos) << client.ErrorText();
+    EXPECT_EQ(client.PollOpen(), OpenState::Open);
+    const auto bytes = Pattern(10);
+    ASSERT_TRUE(client.Send(bytes.data(), 10));
+    clock.AdvanceBy(10);
+    EXPECT_EQ(ReadExactly(peer.Connection(), bytes.size()), bytes);
+}
+
+TEST_F(TcpClientTest, CloseEndsTheConnectionAndDropsTheQueue)
+{
+    Peer peer;
+    Connect(peer);
+    client.Close();
     EXPECT_FALSE(client.IsOpen());
-    EXPECT_TRUE(client.IsNotConnected());
-    EXPECT_EQ(client.PendingCount(), 0);
+    EXPECT_EQ(client.PollOpen(), OpenState::Closed);
+    EXPECT_EQ(client.PendingOut(), 0);
     pollfd ready{peer.Connection(), POLLIN, 0};
     ASSERT_EQ(::poll(&ready, 1, 2000), 1);
     uint8_t buffer[4];

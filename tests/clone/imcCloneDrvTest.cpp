@@ -3,10 +3,9 @@
 // speed switch before the line opens, and the time-outs. The radio checks what the driver
 // sends; every test ends with its violation list empty.
 #include "clone/imcCloneDrv.h"
-#include "foundation/HexText.h"
 #include "image/ModelIdentity.h"
-#include "tests/support/ManualScheduler.h"
-#include "tests/support/PtyPair.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/CloneHarness.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/SimRadioHarness.h"
 
@@ -18,7 +17,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Answers read in failure messages as their bytes.
@@ -32,39 +30,29 @@ static void PrintTo(const AdjustAnswer& answer, std::ostream* os)
 
 namespace {
 
-using testing_support::ManualScheduler;
-using testing_support::PtyPair;
-using testing_support::RunRadioUntil;
-using testing_support::ScopedPortMap;
+using testing_support::Bytes;
+using testing_support::CloneHarness;
+using testing_support::CloneOutcome;
+using testing_support::Contains;
+using testing_support::Hex;
+using testing_support::operator+;
+using testing_support::RowRun;
+using testing_support::RowRunName;
+using testing_support::RowRuns;
 using testing_support::SimRadio;
 using testing_support::SimRadioConfig;
 using testing_support::SimRadioFault;
 using testing_support::SimRadioLog;
 using testing_support::TransportName;
+using testing_support::TransportOf;
 using On = SimRadioFault::On;
 using Do = SimRadioFault::Do;
 using Transport = SimRadio::Transport;
-using Bytes = std::vector<uint8_t>;
 
-constexpr int kComPort = 5;
 constexpr uint8_t kStatusCode = 0x03;
 constexpr uint8_t kEndOfService = 0x02;
 constexpr uint8_t kSpeedCode = 0x01;
 constexpr uint32_t kAnswerTimeoutMs = 1000;
-
-Bytes Hex(std::string_view text)
-{
-    const cmcBuff bytes = HexTextToBytes(text);
-    return {bytes.Data(), bytes.Data() + bytes.Length()};
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-bool Contains(const Bytes& bytes, const Bytes& part) { return !std::ranges::search(bytes, part).empty(); }
 
 // The status item 03 with the value 3A, and the radio's answer 12 AB to it.
 const Bytes kStatusRequest = Hex("FE FE EE EF E8 35 00 00 00 03 33 41 FD");
@@ -89,97 +77,73 @@ SimRadioFault OnStatus(Do action, int value = 0, Bytes bytes = {})
     return {.on = On::Command, .code = kStatusCode, .action = action, .value = value, .bytes = std::move(bytes)};
 }
 
-// What one request ended with, and when (virtual ms).
-struct Outcome {
-    dst_CDrv_Result result;
-    uint64_t doneAtMs = 0;
-};
+// The options the clone manager sets for the adjustment line, on `link`.
+cmcCloneDrv::Options AdjustmentLine(const CloneLink& link)
+{
+    cmcCloneDrv::Options options;
+    options.link = link;
+    options.model = static_cast<int>(kModelId);
+    options.echoCheck = false;
+    options.endCount = true;
+    options.writeAck = true;
+    options.ackInterval = 128;
+    options.answerTimeout = static_cast<int>(kAnswerTimeoutMs);
+    return options;
+}
 
-class AdjustDrvFixture : public testing::Test {
+// The adjustment driver against the harness's radio. The parameter names the transport:
+// a transport, or a row of a case table on a transport.
+template <class Param>
+class AdjustFixture : public testing::TestWithParam<Param>, protected CloneHarness {
 protected:
-    // A fresh radio on `transport`, and the driver pointed at it with the options the
-    // clone manager sets for the adjustment line.
-    void StartRadio(Transport transport, SimRadioConfig config = AdjustRadio())
+    AdjustFixture() : CloneHarness(TransportOf(this->GetParam()))
     {
-        radio.reset();
-        radio = std::make_unique<SimRadio>(transport, std::move(config));
-        ASSERT_TRUE(radio->IsReady());
-        if (transport == Transport::Pty) {
-            ports.emplace(std::map<int, std::string>{{kComPort, radio->DevicePath()}});
-            driver.SetNetwork(false, "", 0);
-        } else {
-            driver.SetNetwork(true, "127.0.0.1", radio->Port());
-        }
-        driver.SetModel(static_cast<int>(kModelId), 0);
-        driver.SetPort(kComPort, imcCloneDrv::kNormalLine);
-        driver.SetPreamble(0);
-        driver.SetEchoCheck(false);
-        driver.SetEndCount(true);
-        driver.SetWriteAck(true);
-        driver.SetAckInterval(128, 0);
-        driver.SetAnswerTimeout(static_cast<int>(kAnswerTimeoutMs));
+        busy = [this] { return driver.IsBusy(); };
     }
 
-    Outcome Run(const std::function<bool(cmcCloneDrv::Callback)>& start, uint32_t limitMs = 10000)
+    void SetUp() override
     {
-        Outcome outcome;
-        int calls = 0;
-        EXPECT_TRUE(start([&](const dst_CDrv_Result& r) {
-            ++calls;
-            outcome = {r, clock.NowMs()};
-        }));
-        EXPECT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, limitMs)) << "no completion";
-        clock.AdvanceBy(50); // a second completion would show now
-        EXPECT_EQ(calls, 1);
-        EXPECT_FALSE(driver.IsBusy());
-        return outcome;
+        if (Unavailable())
+            GTEST_SKIP() << "no pseudo-terminals here";
     }
 
-    Outcome RunValue(uint8_t code, std::optional<uint8_t> value, bool wantAnswer, int intervalMs = 4)
+    // A fresh radio, and the options of the adjustment line pointed at it.
+    void StartRadio(SimRadioConfig config = AdjustRadio())
+    {
+        CloneHarness::StartRadio(std::move(config));
+        options = AdjustmentLine(Link());
+    }
+
+    CloneOutcome Run(const std::function<bool(cmcCloneDrv::Callback)>& start, uint32_t limitMs = 10000)
+    {
+        return CloneHarness::Run(start, limitMs);
+    }
+
+    CloneOutcome RunValue(uint8_t code, std::optional<uint8_t> value, bool wantAnswer, int intervalMs = 4)
     {
         driver.SetBlock(code, value, wantAnswer);
-        return Run([&](auto cb) { return driver.StartRead(cb, intervalMs); });
+        return Run([&](auto cb) { return driver.StartRead(options, cb, intervalMs); });
     }
 
-    Outcome RunItems(const std::vector<AdjustItem>& items)
+    CloneOutcome RunItems(const std::vector<AdjustItem>& items)
     {
         driver.SetItemTable(items);
-        return Run([&](auto cb) { return driver.StartItems(cb); });
+        return Run([&](auto cb) { return driver.StartItems(options, cb); });
     }
 
-    std::vector<SimRadioLog::Request> AdjustRequests() const
-    {
-        std::vector<SimRadioLog::Request> found;
-        std::ranges::copy_if(radio->Log().Requests(), std::back_inserter(found),
-                             [](const auto& r) { return r.command == 0xE8; });
-        return found;
-    }
+    std::vector<SimRadioLog::Request> AdjustRequests() const { return RequestsOf(0xE8); }
 
-    // Every byte that went one way on the line, in order.
-    Bytes LineBytes(bool fromComputer) const
-    {
-        Bytes bytes;
-        for (const auto& t : radio->Log().Transcript())
-            if (t.fromComputer == fromComputer)
-                bytes = bytes + t.bytes;
-        return bytes;
-    }
-
-    void ExpectNoViolations() const { EXPECT_TRUE(radio->Violations().empty()) << radio->Log().Describe(); }
-
-    ManualScheduler clock; // first: the driver's task and the radio's pump run on it
-    std::optional<ScopedPortMap> ports;
-    std::unique_ptr<SimRadio> radio;
+    cmcCloneDrv::Options options;
     imcCloneDrv driver;
 };
 
-class AdjustDrvTest : public AdjustDrvFixture, public testing::WithParamInterface<Transport> {
+class AdjustDrvTest : public AdjustFixture<Transport> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Transport::Pty && !PtyPair::Available())
-            GTEST_SKIP() << "no pseudo-terminals here";
-        StartRadio(GetParam());
+        AdjustFixture::SetUp();
+        if (!IsSkipped())
+            StartRadio();
     }
 };
 
@@ -196,7 +160,7 @@ TEST_P(AdjustDrvTest, AnItemTableSendsEachItemAndReturnsTheAnswers)
         {kStatusCode, 0x01, true},
         {imcCloneDrv::kEndOfItems, std::nullopt, false},
     };
-    const Outcome outcome = RunItems(items);
+    const CloneOutcome outcome = RunItems(items);
     EXPECT_EQ(outcome.result.error, CDERR_Ok);
     EXPECT_EQ(outcome.result.op, CDOP_AdjustItems);
     using Answers = std::vector<std::optional<AdjustAnswer>>;
@@ -225,7 +189,7 @@ TEST_P(AdjustDrvTest, TheStatusReadOfSeventeenItems)
     for (uint8_t v = 0; v < 17; ++v)
         items.push_back({kStatusCode, v, true});
     items.push_back({imcCloneDrv::kEndOfItems, std::nullopt, false});
-    const Outcome outcome = RunItems(items);
+    const CloneOutcome outcome = RunItems(items);
     EXPECT_EQ(outcome.result.error, CDERR_Ok);
     ASSERT_EQ(outcome.result.answers.size(), 17u);
     for (uint8_t v = 0; v < 17; ++v)
@@ -243,7 +207,7 @@ TEST_P(AdjustDrvTest, TheTableIsCopiedUpToItsEnd)
                                      {kStatusCode, 0x06, true}};
     driver.SetItemTable(items);
     items[0].value = 0x77;
-    Outcome outcome = Run([&](auto cb) { return driver.StartItems(cb); });
+    CloneOutcome outcome = Run([&](auto cb) { return driver.StartItems(options, cb); });
     EXPECT_EQ(outcome.result.error, CDERR_Ok);
     ASSERT_EQ(AdjustRequests().size(), 1u);
     EXPECT_EQ(AdjustRequests()[0].payload, Hex("30 35"));
@@ -258,14 +222,14 @@ TEST_P(AdjustDrvTest, TheTableIsCopiedUpToItsEnd)
 
 TEST_P(AdjustDrvTest, ATableThatBeginsWithItsEndOpensAndClosesTheLineOnly)
 {
-    const Outcome outcome = RunItems({{imcCloneDrv::kEndOfItems, 0x3A, true}, {kStatusCode, 0x3A, true}});
+    const CloneOutcome outcome = RunItems({{imcCloneDrv::kEndOfItems, 0x3A, true}, {kStatusCode, 0x3A, true}});
     EXPECT_EQ(outcome.result.error, CDERR_Ok);
     EXPECT_TRUE(outcome.result.answers.empty());
-    EXPECT_EQ(radio->BytesReceived(), 0u);
+    EXPECT_EQ(Radio().BytesReceived(), 0u);
     EXPECT_FALSE(driver.HasPendingFrame());
     if (GetParam() == Transport::Tcp) {
-        EXPECT_EQ(radio->Connections(), 1);
-        EXPECT_EQ(radio->EndOfFileCount(), 1);
+        EXPECT_EQ(Radio().Connections(), 1);
+        EXPECT_EQ(Radio().EndOfFileCount(), 1);
     }
     ExpectNoViolations();
 }
@@ -274,8 +238,8 @@ TEST_P(AdjustDrvTest, ATableThatBeginsWithItsEndOpensAndClosesTheLineOnly)
 // later item goes out.
 TEST_P(AdjustDrvTest, AGarbledAnswerEndsATableWith5)
 {
-    radio->AddFault({.on = On::Command, .code = kStatusCode, .nth = 2, .action = Do::BadHex});
-    const Outcome outcome = RunItems({{kStatusCode, 0x01, true}, {kStatusCode, 0x02, true}, {kStatusCode, 0x03, true}});
+    Radio().AddFault({.on = On::Command, .code = kStatusCode, .nth = 2, .action = Do::BadHex});
+    const CloneOutcome outcome = RunItems({{kStatusCode, 0x01, true}, {kStatusCode, 0x02, true}, {kStatusCode, 0x03, true}});
     EXPECT_EQ(outcome.result.error, CDERR_Timeout);
     using Answers = std::vector<std::optional<AdjustAnswer>>;
     EXPECT_EQ(outcome.result.answers, (Answers{Answer(AdOf(1)), std::nullopt, std::nullopt}));
@@ -294,18 +258,18 @@ TEST_P(AdjustDrvTest, ATableSetDuringARunWaitsForTheNextRequest)
     const std::vector<AdjustItem> tables[] = {longer, {{kStatusCode, 0x60, true}}, {}};
     for (const auto& replacement : tables) {
         SCOPED_TRACE(replacement.size());
-        StartRadio(GetParam());
-        radio->AddFault({.on = On::Command, .code = kStatusCode, .action = Do::Delay, .value = 50, .persistent = true});
+        StartRadio();
+        Radio().AddFault({.on = On::Command, .code = kStatusCode, .action = Do::Delay, .value = 50, .persistent = true});
         driver.SetItemTable(running);
         int calls = 0;
         dst_CDrv_Result result;
-        ASSERT_TRUE(driver.StartItems([&](const dst_CDrv_Result& r) {
+        ASSERT_TRUE(driver.StartItems(options, [&](const dst_CDrv_Result& r) {
             ++calls;
             result = r;
         }));
-        ASSERT_TRUE(RunRadioUntil(clock, [&] { return !AdjustRequests().empty(); }, 2000));
+        ASSERT_TRUE(RunUntil([&] { return !AdjustRequests().empty(); }, 2000));
         driver.SetItemTable(replacement);
-        ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 5000));
+        ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 5000));
         EXPECT_EQ(result.error, CDERR_Ok);
         using Answers = std::vector<std::optional<AdjustAnswer>>;
         EXPECT_EQ(result.answers, (Answers{Answer(AdOf(1)), Answer(AdOf(2)), Answer(AdOf(3))}));
@@ -313,7 +277,7 @@ TEST_P(AdjustDrvTest, ATableSetDuringARunWaitsForTheNextRequest)
         EXPECT_EQ(AdjustRequests()[2].payload, Hex("30 33"));
         EXPECT_TRUE(driver.HasPendingFrame()); // the new table has not gone out
 
-        const Outcome next = Run([&](auto cb) { return driver.StartItems(cb); });
+        const CloneOutcome next = Run([&](auto cb) { return driver.StartItems(options, cb); });
         EXPECT_EQ(next.result.error, CDERR_Ok);
         EXPECT_EQ(next.result.answers.size(), replacement.size());
         EXPECT_EQ(AdjustRequests().size(), 3u + replacement.size());
@@ -327,11 +291,11 @@ TEST_P(AdjustDrvTest, ATableSetDuringARunWaitsForTheNextRequest)
 TEST_P(AdjustDrvTest, ALateAnswerToAnEarlierItemIsNotTaken)
 {
     constexpr uint8_t kUnanswered = 0x05;
-    radio->AddFault({.on = On::Command, .code = kUnanswered, .action = Do::Replace,
+    Radio().AddFault({.on = On::Command, .code = kUnanswered, .action = Do::Replace,
                      .bytes = Hex("FE FE EF EE E8 35 00 00 00 05 31 32 33 34 FD")});
-    radio->AddFault({.on = On::Command, .code = kUnanswered, .action = Do::Delay, .value = 80});
-    radio->AddFault(OnStatus(Do::Delay, 200));
-    const Outcome outcome = RunItems({{kUnanswered, 0x11, false}, {kStatusCode, 0x3A, true}});
+    Radio().AddFault({.on = On::Command, .code = kUnanswered, .action = Do::Delay, .value = 80});
+    Radio().AddFault(OnStatus(Do::Delay, 200));
+    const CloneOutcome outcome = RunItems({{kUnanswered, 0x11, false}, {kStatusCode, 0x3A, true}});
     EXPECT_EQ(outcome.result.error, CDERR_Ok);
     using Answers = std::vector<std::optional<AdjustAnswer>>;
     EXPECT_EQ(outcome.result.answers, (Answers{std::nullopt, Answer(0x12AB)}));
@@ -342,20 +306,20 @@ TEST_P(AdjustDrvTest, ALateAnswerToAnEarlierItemIsNotTaken)
 // Busy means a request runs; a pending frame is one set and not yet sent.
 TEST_P(AdjustDrvTest, BusyLastsTheWholeRequestAndPendingOnlyUntilTheFrameIsSent)
 {
-    radio->AddFault(OnStatus(Do::Delay, 300));
+    Radio().AddFault(OnStatus(Do::Delay, 300));
     driver.SetItemTable(std::vector<AdjustItem>{{kStatusCode, 0x3A, true}});
     EXPECT_TRUE(driver.HasPendingFrame());
     EXPECT_FALSE(driver.IsBusy());
     int calls = 0;
-    ASSERT_TRUE(driver.StartItems([&](const dst_CDrv_Result&) { ++calls; }));
+    ASSERT_TRUE(driver.StartItems(options, [&](const dst_CDrv_Result&) { ++calls; }));
     EXPECT_TRUE(driver.IsBusy());
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return !AdjustRequests().empty(); }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return !AdjustRequests().empty(); }, 2000));
     clock.AdvanceBy(20);
     EXPECT_TRUE(driver.IsBusy());
     EXPECT_FALSE(driver.HasPendingFrame());
-    EXPECT_FALSE(driver.StartRead(nullptr));
-    EXPECT_FALSE(driver.StartItems(nullptr));
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 2000));
+    EXPECT_FALSE(driver.StartRead(options, nullptr));
+    EXPECT_FALSE(driver.StartItems(options, nullptr));
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 2000));
     EXPECT_FALSE(driver.IsBusy());
     EXPECT_EQ(AdjustRequests().size(), 1u);
     ExpectNoViolations();
@@ -363,8 +327,8 @@ TEST_P(AdjustDrvTest, BusyLastsTheWholeRequestAndPendingOnlyUntilTheFrameIsSent)
 
 // ---- mode 5: one value ----
 
-struct ValueCase {
-    const char* name;
+struct ValueRow {
+    std::string name;
     std::vector<SimRadioFault> faults;
     bool wantAnswer;
     int error;
@@ -376,7 +340,7 @@ struct ValueCase {
 constexpr uint32_t kPrompt = 30; // a few steps
 constexpr uint32_t kTimedOut = kAnswerTimeoutMs;
 
-const ValueCase kValueCases[] = {
+const ValueRow kValueRows[] = {
     {"no answer wanted", {}, false, CDERR_Ok, std::nullopt, 0, kPrompt},
     {"good answer", {}, true, CDERR_Ok, Answer(0x12AB), 0, kPrompt},
     {"one answer byte", {OnStatus(Do::Truncate, 2)}, true, CDERR_Ok, AdjustAnswer{{0x12, 0}, 1}, 0, kPrompt},
@@ -403,27 +367,30 @@ const ValueCase kValueCases[] = {
      kTimedOut + kPrompt},
 };
 
-TEST_P(AdjustDrvTest, OneValue)
+using AdjustValueTest = AdjustFixture<RowRun<ValueRow>>;
+
+TEST_P(AdjustValueTest, OneValue)
 {
-    for (const ValueCase& c : kValueCases) {
-        SCOPED_TRACE(c.name);
-        StartRadio(GetParam());
-        for (const SimRadioFault& f : c.faults)
-            radio->AddFault(f);
-        const Outcome outcome = RunValue(kStatusCode, 0x3A, c.wantAnswer);
-        EXPECT_EQ(outcome.result.error, c.error);
-        EXPECT_EQ(outcome.result.op, CDOP_AdjustValue);
-        ASSERT_EQ(outcome.result.answers.size(), 1u);
-        EXPECT_EQ(outcome.result.answers[0], c.answer);
-        const auto requests = AdjustRequests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_TRUE(Contains(LineBytes(true), kStatusRequest));
-        const uint64_t took = outcome.doneAtMs - requests[0].atMs;
-        EXPECT_GE(took, c.minMs);
-        EXPECT_LE(took, c.maxMs);
-        ExpectNoViolations();
-    }
+    const ValueRow& row = *GetParam().row;
+    StartRadio();
+    for (const SimRadioFault& f : row.faults)
+        Radio().AddFault(f);
+    const CloneOutcome outcome = RunValue(kStatusCode, 0x3A, row.wantAnswer);
+    EXPECT_EQ(outcome.result.error, row.error);
+    EXPECT_EQ(outcome.result.op, CDOP_AdjustValue);
+    ASSERT_EQ(outcome.result.answers.size(), 1u);
+    EXPECT_EQ(outcome.result.answers[0], row.answer);
+    const auto requests = AdjustRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(Contains(LineBytes(true), kStatusRequest));
+    const uint64_t took = outcome.doneAtMs - requests[0].atMs;
+    EXPECT_GE(took, row.minMs);
+    EXPECT_LE(took, row.maxMs);
+    ExpectNoViolations();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdjustValueTest, testing::ValuesIn(RowRuns<ValueRow>(kValueRows)),
+                         RowRunName<ValueRow>);
 
 // The end of the service read: the radio reboots and hears nothing for a while, so the
 // driver must not wait for an answer.
@@ -431,12 +398,12 @@ TEST_P(AdjustDrvTest, TheEndOfServiceReadIsNotAnswered)
 {
     SimRadioConfig config = AdjustRadio();
     config.rebootMs = 5000;
-    StartRadio(GetParam(), config);
-    const Outcome outcome = RunValue(kEndOfService, 0x01, false);
+    StartRadio(config);
+    const CloneOutcome outcome = RunValue(kEndOfService, 0x01, false);
     EXPECT_EQ(outcome.result.error, CDERR_Ok);
     ASSERT_EQ(AdjustRequests().size(), 1u);
     EXPECT_EQ(AdjustRequests()[0].code, kEndOfService);
-    EXPECT_TRUE(radio->Rebooting());
+    EXPECT_TRUE(Radio().Rebooting());
     ExpectNoViolations();
 }
 
@@ -451,9 +418,9 @@ TEST_P(AdjustDrvTest, TheStepIntervalIsTheCallers)
     } cases[] = {{imcCloneDrv::kValueStepMs, 0, 200}, {imcCloneDrv::kSlowValueStepMs, 1000, 3000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intervalMs);
-        StartRadio(GetParam());
+        StartRadio();
         const uint64_t startedAt = clock.NowMs();
-        const Outcome outcome = RunValue(kStatusCode, 0x3A, true, c.intervalMs);
+        const CloneOutcome outcome = RunValue(kStatusCode, 0x3A, true, c.intervalMs);
         EXPECT_EQ(outcome.result.error, CDERR_Ok);
         ASSERT_EQ(AdjustRequests().size(), 1u);
         const uint64_t toTheLine = AdjustRequests()[0].atMs - startedAt;
@@ -465,62 +432,7 @@ TEST_P(AdjustDrvTest, TheStepIntervalIsTheCallers)
 
 INSTANTIATE_TEST_SUITE_P(Line, AdjustDrvTest, TRANSPORTS);
 
-// Answers the radio could send, as the driver takes them off the line (no FD).
-TEST(AdjustAnswerTest, OnlyWholeUpperCaseHexPairsAreAnAnswer)
-{
-    const struct {
-        const char* frame;
-        int model;
-        std::optional<AdjustAnswer> answer;
-    } cases[] = {
-        {"FE EF EE E8 35 00 00 00 03 31 32 41 42", 0x3500, Answer(0x12AB)},
-        {"FE EF EE E8 35 00 00 00 03 31 32", 0x3500, AdjustAnswer{{0x12, 0}, 1}},
-        {"FE EF EE E8 35 00 00 00 03 31 32 41 42 43 44", 0x3500, Answer(0x12AB)}, // at most two bytes
-        {"FE EF EE E8 35 00 00 00 03 31 32 41 42 43 47", 0x3500, std::nullopt},    // 'G' in a third pair
-        {"FE EF EE E8 35 00 00 00 03 31 32 41", 0x3500, std::nullopt},             // odd digits
-        {"FE EF EE E8 35 00 00 00 03 31 32 61 62", 0x3500, std::nullopt},          // lower case
-        {"FE EF EE E8 35 00 00 00 03 31", 0x3500, std::nullopt},                   // too short
-        {"FE EF EE E8 36 00 00 00 03 31 32", 0x3500, std::nullopt},                // another model
-        {"FE EF EE E8 35 00 00 00 03 31 32", 0x13500, AdjustAnswer{{0x12, 0}, 1}}, // the model word only
-        {"FE EE EF E8 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // the computer's own frame
-        {"FE EF EE E4 35 00 00 00 03 31 32", 0x3500, std::nullopt},                // another command
-        {"FE EF EE E8 35 00 00 00 01 31 32", 0x3500, std::nullopt},                // another item's answer
-        {"FE EF EE E8 35 00 00 00 02 31 32 41 42", 0x3500, std::nullopt},          // another item's answer
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.frame);
-        EXPECT_EQ(imcCloneDrv::ParseAnswer(Hex(c.frame), c.model, kStatusCode), c.answer);
-    }
-}
-
 // ---- the speed switch ----
-
-struct SpeedCase {
-    const char* name;
-    int radioSpeed;
-    std::optional<bool> speedSwitch; // fast; none: the line as set, no switch
-    const char* line;
-    int error;
-    int switchedAt; // the line speed of the switch request (0: none sent)
-    const char* switchValue;
-    int finalSpeed;
-};
-
-const SpeedCase kSpeedCases[] = {
-    {"fast form from 9600", 9600, true, nullptr, CDERR_Ok, 9600, "09", 38400},
-    {"normal form from 38400", 38400, false, nullptr, CDERR_Ok, 38400, "27", 9600},
-    {"38400 without the switch", 9600, std::nullopt, imcCloneDrv::kFastLine, CDERR_Timeout, 0, "", 9600},
-    {"9600 without the switch", 38400, std::nullopt, imcCloneDrv::kNormalLine, CDERR_Timeout, 0, "", 38400},
-};
-
-class AdjustSpeedTest : public AdjustDrvFixture {
-protected:
-    void SetUp() override
-    {
-        if (!PtyPair::Available())
-            GTEST_SKIP() << "no pseudo-terminals here";
-    }
-};
 
 // The script opens the line at the radio's speed and sends the switch; the line at the
 // new speed is the driver's own, opened after the script's bytes have left.
@@ -533,64 +445,108 @@ TEST(AdjustSpeedScriptTest, TheScriptEndsWithTheSwitchFrame)
     EXPECT_EQ(imcCloneDrv::SpeedSwitchScript(0x3500, false), "(38400,N,8,1)" + wake + " EEEF E8 35000000 01 3237 FD");
 }
 
-// The radio hears only bytes sent at its own speed: the script must switch it before the
-// items go out, and only the script does.
-TEST_F(AdjustSpeedTest, TheScriptSwitchesTheRadiosSpeedBeforeTheItems)
+TEST(AdjustSpeedScriptTest, TheSwitchSetsTheLineSpeedAndTheScriptOfTheOptionsModel)
 {
-    for (const SpeedCase& c : kSpeedCases) {
-        SCOPED_TRACE(c.name);
-        SimRadioConfig config = AdjustRadio();
-        config.enforceSpeed = true;
-        config.lineSpeed = c.radioSpeed;
-        StartRadio(Transport::Pty, config);
-        if (c.speedSwitch) {
-            driver.SetSpeedSwitch(kComPort, *c.speedSwitch);
-        } else {
-            driver.ClearSpeedSwitch();
-            driver.SetPort(kComPort, c.line);
-        }
-        const Outcome outcome = RunValue(kStatusCode, 0x3A, true);
-        EXPECT_EQ(outcome.result.error, c.error);
-        EXPECT_EQ(radio->Speed(), c.finalSpeed);
-        const auto requests = AdjustRequests();
-        if (c.switchedAt == 0) {
-            EXPECT_TRUE(requests.empty());
-            EXPECT_GT(radio->NoiseBytes(), 0u);
-        } else {
-            ASSERT_EQ(requests.size(), 2u);
-            EXPECT_EQ(requests[0].code, kSpeedCode);
-            EXPECT_EQ(std::string(requests[0].payload.begin(), requests[0].payload.end()), c.switchValue);
-            EXPECT_EQ(requests[0].lineSpeed, c.switchedAt);
-            EXPECT_EQ(requests[1].code, kStatusCode);
-            EXPECT_EQ(requests[1].lineSpeed, c.finalSpeed);
-            const Bytes wake(imcCloneDrv::kWakeBytes, 0xFE);
-            EXPECT_TRUE(Contains(LineBytes(true), wake + Hex("EE EF E8 35 00 00 00 01") + Bytes(c.switchValue, c.switchValue + 2) +
-                                                      Hex("FD")));
-        }
-        ExpectNoViolations();
+    cmcCloneDrv::Options options;
+    options.model = 0x3500;
+    options.link.comPort = 4;
+    options.preFrame = "(4800,N,8,1)";
+    for (const bool fast : {true, false}) {
+        const cmcCloneDrv::Options switched = imcCloneDrv::WithSpeedSwitch(options, fast);
+        EXPECT_EQ(switched.link.lineSettings, fast ? CloneLink::kFastLine : CloneLink::kNormalLine);
+        EXPECT_EQ(switched.link.comPort, 4);
+        EXPECT_EQ(switched.preFrame, imcCloneDrv::SpeedSwitchScript(0x3500, fast));
     }
 }
 
-// The switch belongs to the serial line: over TCP after a serial session, neither the
-// wake-up bytes nor the switch request go out.
-TEST_F(AdjustSpeedTest, NoSwitchOverTcp)
+struct SpeedRow {
+    std::string name;
+    int radioSpeed;
+    std::optional<bool> speedSwitch; // fast; none: the line as set, no switch
+    const char* line;
+    int error;
+    int switchedAt; // the line speed of the switch request (0: none sent)
+    const char* switchValue;
+    int finalSpeed;
+};
+
+const SpeedRow kSpeedRows[] = {
+    {"fast form from 9600", 9600, true, nullptr, CDERR_Ok, 9600, "09", 38400},
+    {"normal form from 38400", 38400, false, nullptr, CDERR_Ok, 38400, "27", 9600},
+    {"38400 without the switch", 9600, std::nullopt, CloneLink::kFastLine, CDERR_Timeout, 0, "", 9600},
+    {"9600 without the switch", 38400, std::nullopt, CloneLink::kNormalLine, CDERR_Timeout, 0, "", 38400},
+};
+
+using AdjustSpeedTest = AdjustFixture<RowRun<SpeedRow>>;
+
+// The radio hears only bytes sent at its own speed: the script must switch it before the
+// items go out, and only the script does.
+TEST_P(AdjustSpeedTest, TheScriptSwitchesTheRadiosSpeedBeforeTheItems)
+{
+    const SpeedRow& row = *GetParam().row;
+    SimRadioConfig config = AdjustRadio();
+    config.enforceSpeed = true;
+    config.lineSpeed = row.radioSpeed;
+    StartRadio(config);
+    if (row.speedSwitch)
+        options = imcCloneDrv::WithSpeedSwitch(options, *row.speedSwitch);
+    else
+        options.link.lineSettings = row.line;
+    const CloneOutcome outcome = RunValue(kStatusCode, 0x3A, true);
+    EXPECT_EQ(outcome.result.error, row.error);
+    EXPECT_EQ(Radio().Speed(), row.finalSpeed);
+    const auto requests = AdjustRequests();
+    if (row.switchedAt == 0) {
+        EXPECT_TRUE(requests.empty());
+        EXPECT_GT(Radio().NoiseBytes(), 0u);
+    } else {
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].code, kSpeedCode);
+        EXPECT_EQ(std::string(requests[0].payload.begin(), requests[0].payload.end()), row.switchValue);
+        EXPECT_EQ(requests[0].lineSpeed, row.switchedAt);
+        EXPECT_EQ(requests[1].code, kStatusCode);
+        EXPECT_EQ(requests[1].lineSpeed, row.finalSpeed);
+        const Bytes wake(imcCloneDrv::kWakeBytes, 0xFE);
+        EXPECT_TRUE(Contains(LineBytes(true), wake + Hex("EE EF E8 35 00 00 00 01") +
+                                                  Bytes(row.switchValue, row.switchValue + 2) + Hex("FD")));
+    }
+    ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdjustSpeedTest, testing::ValuesIn(RowRuns<SpeedRow>(kSpeedRows, {Transport::Pty})),
+                         RowRunName<SpeedRow>);
+
+class AdjustSerialTest : public AdjustFixture<Transport> {};
+
+// The switch belongs to the serial line: over TCP, after a serial session with it,
+// neither the wake-up bytes nor the switch request go out.
+TEST_P(AdjustSerialTest, NoSwitchOverTcp)
 {
     SimRadioConfig config = AdjustRadio();
     config.enforceSpeed = true;
-    StartRadio(Transport::Pty, config);
-    driver.SetSpeedSwitch(kComPort, true);
+    StartRadio(config);
+    options = imcCloneDrv::WithSpeedSwitch(options, true);
     const std::vector<AdjustItem> items = {{kStatusCode, 0x3A, true}};
     EXPECT_EQ(RunItems(items).result.error, CDERR_Ok);
     EXPECT_EQ(AdjustRequests().front().code, kSpeedCode);
     ExpectNoViolations();
 
-    StartRadio(Transport::Tcp);
+    SimRadio network(Transport::Tcp, AdjustRadio());
+    ASSERT_TRUE(network.IsReady());
+    options.link.network = true;
+    options.link.address = "127.0.0.1";
+    options.link.netPort = network.Port();
     EXPECT_EQ(RunItems(items).result.error, CDERR_Ok);
-    const auto requests = AdjustRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].code, kStatusCode);
-    EXPECT_FALSE(Contains(LineBytes(true), Hex("FE FE FE")));
-    ExpectNoViolations();
+    ASSERT_EQ(network.AdjustItems().size(), 1u);
+    EXPECT_EQ(network.AdjustItems()[0].code, kStatusCode);
+    Bytes sent;
+    for (const auto& transfer : network.Log().Transcript())
+        if (transfer.fromComputer)
+            sent = sent + transfer.bytes;
+    EXPECT_FALSE(Contains(sent, Hex("FE FE FE")));
+    EXPECT_TRUE(network.Violations().empty()) << network.Log().Describe();
 }
+
+INSTANTIATE_TEST_SUITE_P(Serial, AdjustSerialTest, testing::Values(Transport::Pty), TransportName);
 
 } // namespace

@@ -1,15 +1,11 @@
 // The clone manager end to end against the simulated radio, over a pseudo-terminal and
-// over TCP on 127.0.0.1, in virtual time: each operation's line set-up, lock, progress
-// window, answer checks, error box and callback.
-#include "clone/CloneErrorText.h"
+// over TCP on 127.0.0.1, in virtual time: each operation's line set-up from the settings
+// it is given, lock, progress window, answer checks, result and callback.
 #include "clone/cmcComm.h"
 #include "clone/indCloneMan.h"
-#include "foundation/cmcGTex.h"
+#include "tests/support/CloneHarness.h"
 #include "tests/support/FakeCloneUi.h"
 #include "tests/support/FatalCatcher.h"
-#include "tests/support/ManualScheduler.h"
-#include "tests/support/PtyPair.h"
-#include "tests/support/ScopedEnviron.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/SimRadioHarness.h"
 
@@ -27,31 +23,29 @@
 namespace {
 
 using testing::HasSubstr;
-using testing::StartsWith;
+using testing_support::CloneHarness;
 using testing_support::FakeCloneUi;
-using testing_support::ManualScheduler;
-using testing_support::PtyPair;
-using testing_support::RunRadioUntil;
-using testing_support::ScopedEnviron;
-using testing_support::ScopedPortMap;
+using testing_support::FaultRow;
+using testing_support::RowRun;
+using testing_support::RowRunName;
+using testing_support::RowRuns;
 using testing_support::SimRadio;
 using testing_support::SimRadioConfig;
 using testing_support::SimRadioFault;
 using testing_support::TransportName;
+using testing_support::TransportOf;
 using On = SimRadioFault::On;
 using Do = SimRadioFault::Do;
 using Transport = SimRadio::Transport;
 using Journal = std::vector<std::string>;
 
-constexpr int kComPort = 7;
+constexpr int kComPort = CloneHarness::kComPort;
 constexpr int kModelId = 0x3500;
 constexpr int kSmallMemory = 512;
 const std::vector<CloneRange> kAllOfSmallMemory = {{0, kSmallMemory - 1}};
 
-enum class Op { Identify, Read, Write, Clock, Password, Initialise, AdjustValue, AdjustItems, Search };
-
-bool IsAdjustment(Op op) { return op == Op::AdjustValue || op == Op::AdjustItems; }
-bool ShowsProgress(Op op) { return op == Op::Read || op == Op::Write || op == Op::Search; }
+bool IsAdjustment(CloneOp op) { return op == CDOP_AdjustValue || op == CDOP_AdjustItems; }
+bool ShowsProgress(CloneOp op) { return op == CDOP_Read || op == CDOP_Write || op == CDOP_Search; }
 
 // The A/D status read: 17 values asked with item 03, each answered.
 std::vector<AdjustItem> StatusItems()
@@ -75,7 +69,7 @@ SimRadioConfig SmallRadio()
 }
 
 // The adjustment line runs without the echo check, so it never reads the cable's echo.
-SimRadioConfig RadioFor(Op op)
+SimRadioConfig RadioFor(CloneOp op)
 {
     SimRadioConfig config = SmallRadio();
     config.checkEchoConsumed = !IsAdjustment(op);
@@ -94,24 +88,20 @@ cmcEeprom SourceImage()
 // The controller's identify and search check, reduced to the model id.
 int AcceptOurModel(const dst_CDrv_Result& result) { return result.model == kModelId ? CDERR_Ok : CDERR_Identify; }
 
-// Public: the case tables reach into it.
-class CloneManTest : public testing::TestWithParam<Transport> {
+// The manager, its window and lock, and the settings its operations are given, against
+// the harness's radio. Public: the case tables reach into it.
+class CloneManHarness : public CloneHarness {
 public:
-    void SetUp() override
+    explicit CloneManHarness(Transport transport) : CloneHarness(transport)
     {
-        if (Serial() && !PtyPair::Available())
-            GTEST_SKIP() << "no pseudo-terminals here";
-        texts.Open(std::string(R5520_DATA_DIR) + "/KTR5520_ENG.OVL");
-        environ->ComPort = kComPort;
-        environ->ClonePassword = "abc";
+        busy = [this] { return man.IsBusy(); };
+        settings.password = "abc";
         man.SetModel(kModelId, 0);
         man.SetImageSize(kSmallMemory);
         man.SetAdjustParams(kEndOfServiceCode, 0x01, false);
         man.SetAdjustBuffer(StatusItems());
         InstallChecks();
     }
-
-    bool Serial() const { return GetParam() == Transport::Pty; }
 
     void InstallChecks()
     {
@@ -123,58 +113,38 @@ public:
     // A fresh radio on the test's transport, and the settings pointing at it.
     void StartRadio(SimRadioConfig config = SmallRadio())
     {
-        radio.reset();
-        radio = std::make_unique<SimRadio>(GetParam(), std::move(config));
-        ASSERT_TRUE(radio->IsReady());
-        environ->UseNetwork = Serial() ? 0 : 1;
-        environ->NetAddress = "127.0.0.1";
-        environ->NetPort = radio->Port();
-        MapPorts({{kComPort, radio->DevicePath()}});
+        CloneHarness::StartRadio(std::move(config));
+        settings.link = Link();
     }
 
-    void MapPorts(const std::map<int, std::string>& map)
-    {
-        ports.reset();
-        ports.emplace(map);
-    }
-
-    // How the error box names the line.
-    std::string Device() const
-    {
-        return Serial() ? "COM7 (" + radio->DevicePath() + ")" : "127.0.0.1:" + std::to_string(radio->Port());
-    }
-
-    bool Start(Op op, indCloneMan::Callback done)
+    bool Start(CloneOp op, const indCloneMan::Callback& done)
     {
         switch (op) {
-        case Op::Identify: return man.ReadRadioInfo(done);
-        case Op::Read: return man.StartRead(kAllOfSmallMemory, done);
-        case Op::Write: return man.StartWrite(source, kAllOfSmallMemory, done);
-        case Op::Clock: return man.SetRadioClock(done);
-        case Op::Password: return man.SendClonePassword(done);
-        case Op::Initialise: return man.SendInitRadio(done);
-        case Op::AdjustValue: return man.StartAdjustRead(done);
-        case Op::AdjustItems: return man.StartAdjustWrite(done);
-        case Op::Search: return man.StartSearch(done);
+        case CDOP_Identify: return man.ReadRadioInfo(settings, done);
+        case CDOP_Read: return man.StartRead(settings, kAllOfSmallMemory, done);
+        case CDOP_Write: return man.StartWrite(settings, source, kAllOfSmallMemory, done);
+        case CDOP_SetClock: return man.SetRadioClock(settings, done);
+        case CDOP_ClonePassword: return man.SendClonePassword(settings, done);
+        case CDOP_Command84: return man.SendInitRadio(settings, done);
+        case CDOP_AdjustValue: return man.StartAdjustRead(settings, done);
+        case CDOP_AdjustItems: return man.StartAdjustWrite(settings, done);
+        case CDOP_Search: return man.StartSearch(settings, done);
+        default: ADD_FAILURE() << "not an operation of the manager: " << op; return false;
         }
-        return false;
     }
 
-    // Runs the operation to its callback, which must come exactly once.
-    dst_CDrv_Result Run(Op op, uint32_t limitMs = 30000)
+    // Runs the operation to its callback, which must come exactly once, with the manager idle.
+    dst_CDrv_Result Run(CloneOp op, uint32_t limitMs = 30000)
     {
-        std::optional<dst_CDrv_Result> result;
-        int calls = 0;
-        EXPECT_TRUE(Start(op, [&](const dst_CDrv_Result& r) {
-            ++calls;
-            result = r;
-            ui.journal.push_back("callback");
-            EXPECT_FALSE(man.IsBusy());
-        }));
-        EXPECT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, limitMs)) << "no completion";
-        clock.AdvanceBy(100); // a second completion would show now
-        EXPECT_EQ(calls, 1);
-        return result.value_or(dst_CDrv_Result{});
+        return CloneHarness::Run(
+                   [&](const cmcCloneDrv::Callback& done) {
+                       return Start(op, [this, done](const dst_CDrv_Result& r) {
+                           ui.journal.push_back("callback");
+                           done(r);
+                       });
+                   },
+                   limitMs)
+            .result;
     }
 
     void ClearUi()
@@ -184,72 +154,81 @@ public:
         ui.boxes.clear();
     }
 
-    void ExpectNoViolations() const { EXPECT_TRUE(radio->Violations().empty()) << radio->Log().Describe(); }
-
     // The adjustment items the radio received: (code, value).
     std::vector<std::pair<int, int>> AdjustItemsSeen() const
     {
         std::vector<std::pair<int, int>> items;
-        for (const auto& item : radio->AdjustItems())
+        for (const auto& item : Radio().AdjustItems())
             items.push_back({item.code, item.value});
         return items;
     }
 
-    size_t RequestCount(uint8_t command) const
-    {
-        return std::ranges::count_if(radio->Log().Requests(), [&](const auto& r) { return r.command == command; });
-    }
+    size_t RequestCount(uint8_t command) const { return RequestsOf(command).size(); }
 
-    ManualScheduler clock; // first: every task runs on it
-    ScopedEnviron environ;
-    cmcGTex texts; // the shipped overlay
-    GTexService::Scoped installedTexts{texts};
+    CloneSettings settings;
     FakeCloneUi ui;
-    std::optional<ScopedPortMap> ports;
-    std::unique_ptr<SimRadio> radio;
     const cmcEeprom source = SourceImage();
     indCloneMan man{&ui};
 };
+
+// The manager harness as a test; the parameter names the transport: a transport, or a row
+// of a case table on a transport.
+template <class Param>
+class ManagerTest : public testing::TestWithParam<Param>, public CloneManHarness {
+protected:
+    ManagerTest() : CloneManHarness(TransportOf(this->GetParam())) {}
+
+    using CloneManHarness::Run; // not the test's own
+
+    void SetUp() override
+    {
+        if (Unavailable())
+            GTEST_SKIP() << "no pseudo-terminals here";
+    }
+};
+
+using CloneManTest = ManagerTest<Transport>;
 
 const Journal kPlainRun = {"busy", "idle", "callback"};
 const Journal kProgressRun = {"busy", "show Cloning", "hide", "idle", "callback"};
 
 // ---- every operation ----
 
-struct OperationCase {
-    const char* name;
-    Op op;
-    std::function<void(CloneManTest&, const dst_CDrv_Result&)> check;
+struct OperationRow {
+    std::string name;
+    CloneOp op;
+    std::function<void(CloneManHarness&, const dst_CDrv_Result&)> check;
 };
 
-const OperationCase kOperations[] = {
-    {"identify", Op::Identify,
-     [](CloneManTest& t, const dst_CDrv_Result& r) {
+const OperationRow kOperationRows[] = {
+    {"identify", CDOP_Identify,
+     [](CloneManHarness& t, const dst_CDrv_Result& r) {
          EXPECT_EQ(r.op, CDOP_Identify);
          EXPECT_EQ(r.model, kModelId);
          EXPECT_EQ(r.data.Length(), 54);
      }},
-    {"read", Op::Read,
-     [](CloneManTest& t, const dst_CDrv_Result& r) {
+    {"read", CDOP_Read,
+     [](CloneManHarness& t, const dst_CDrv_Result& r) {
          EXPECT_EQ(r.op, CDOP_Read);
-         EXPECT_TRUE(std::ranges::equal(r.image.Bytes(), t.radio->Memory()));
+         EXPECT_TRUE(std::ranges::equal(r.image.Bytes(), t.Radio().Memory()));
      }},
-    {"write", Op::Write,
-     [](CloneManTest& t, const dst_CDrv_Result& r) {
+    {"write", CDOP_Write,
+     [](CloneManHarness& t, const dst_CDrv_Result& r) {
          EXPECT_EQ(r.op, CDOP_Write);
-         EXPECT_TRUE(std::ranges::equal(t.radio->Memory(), t.source.Bytes()));
+         EXPECT_TRUE(std::ranges::equal(t.Radio().Memory(), t.source.Bytes()));
      }},
-    {"clock", Op::Clock,
-     [](CloneManTest& t, const dst_CDrv_Result& r) {
+    {"clock", CDOP_SetClock,
+     [](CloneManHarness& t, const dst_CDrv_Result& r) {
          EXPECT_TRUE(r.clockSet); // the caller keeps the flag
-         EXPECT_EQ(t.radio->LastClock().size(), 12u);
+         EXPECT_EQ(t.Radio().LastClock().size(), 12u);
      }},
-    {"password", Op::Password, [](CloneManTest& t, const dst_CDrv_Result&) { EXPECT_TRUE(t.radio->Unlocked()); }},
-    {"initialise", Op::Initialise,
-     [](CloneManTest& t, const dst_CDrv_Result&) { EXPECT_EQ(t.radio->InitialiseCount(), 1); }},
+    {"password", CDOP_ClonePassword,
+     [](CloneManHarness& t, const dst_CDrv_Result&) { EXPECT_TRUE(t.Radio().Unlocked()); }},
+    {"initialise", CDOP_Command84,
+     [](CloneManHarness& t, const dst_CDrv_Result&) { EXPECT_EQ(t.Radio().InitialiseCount(), 1); }},
     // On the serial line each adjustment request first switches the radio's speed.
-    {"adjustment value", Op::AdjustValue,
-     [](CloneManTest& t, const dst_CDrv_Result& r) {
+    {"adjustment value", CDOP_AdjustValue,
+     [](CloneManHarness& t, const dst_CDrv_Result& r) {
          EXPECT_EQ(r.op, CDOP_AdjustValue);
          EXPECT_EQ(r.answers.size(), 1u);
          std::vector<std::pair<int, int>> expected = {{kEndOfServiceCode, 0x01}};
@@ -257,8 +236,8 @@ const OperationCase kOperations[] = {
              expected.insert(expected.begin(), {imcCloneDrv::kSpeedCode, 0x27});
          EXPECT_EQ(t.AdjustItemsSeen(), expected);
      }},
-    {"adjustment items", Op::AdjustItems,
-     [](CloneManTest& t, const dst_CDrv_Result& r) {
+    {"adjustment items", CDOP_AdjustItems,
+     [](CloneManHarness& t, const dst_CDrv_Result& r) {
          EXPECT_EQ(r.op, CDOP_AdjustItems);
          std::vector<std::pair<int, int>> expected;
          if (t.Serial())
@@ -268,7 +247,7 @@ const OperationCase kOperations[] = {
              if (item.code == imcCloneDrv::kEndOfItems)
                  break;
              expected.push_back({item.code, *item.value});
-             const uint16_t value = t.radio->Config().AdValue(*item.value);
+             const uint16_t value = t.Radio().Config().AdValue(*item.value);
              answers.push_back(AdjustAnswer{{static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)}, 2});
          }
          EXPECT_EQ(t.AdjustItemsSeen(), expected);
@@ -276,27 +255,30 @@ const OperationCase kOperations[] = {
      }},
 };
 
-TEST_P(CloneManTest, EveryOperationRunsEndToEnd)
+using CloneManOperationTest = ManagerTest<RowRun<OperationRow>>;
+
+TEST_P(CloneManOperationTest, RunsEndToEnd)
 {
-    for (const OperationCase& c : kOperations) {
-        SCOPED_TRACE(c.name);
-        StartRadio(RadioFor(c.op));
-        ClearUi();
-        const dst_CDrv_Result result = Run(c.op);
-        EXPECT_EQ(result.error, CDERR_Ok);
-        c.check(*this, result);
-        EXPECT_EQ(ui.journal, ShowsProgress(c.op) ? kProgressRun : kPlainRun);
-        EXPECT_TRUE(ui.boxes.empty());
-        ExpectNoViolations();
-    }
+    const OperationRow& row = *GetParam().row;
+    StartRadio(RadioFor(row.op));
+    const dst_CDrv_Result result = Run(row.op);
+    EXPECT_EQ(result.error, CDERR_Ok);
+    EXPECT_EQ(result.device, Device());
+    row.check(*this, result);
+    EXPECT_EQ(ui.journal, ShowsProgress(row.op) ? kProgressRun : kPlainRun);
+    EXPECT_TRUE(ui.boxes.empty());
+    ExpectNoViolations();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloneManOperationTest, testing::ValuesIn(RowRuns<OperationRow>(kOperationRows)),
+                         RowRunName<OperationRow>);
 
 TEST_P(CloneManTest, TheProgressBarFollowsTheDataAndTheTickStopsWithTheRequest)
 {
     SimRadioConfig config = SmallRadio();
     config.pacingBytesPerSecond = 1500; // about a second for the whole read
     StartRadio(config);
-    EXPECT_EQ(Run(Op::Read).error, CDERR_Ok);
+    EXPECT_EQ(Run(CDOP_Read).error, CDERR_Ok);
     ASSERT_GE(ui.repaints.size(), 20u); // every 30 ms
     EXPECT_TRUE(std::ranges::is_sorted(ui.repaints));
     EXPECT_LE(ui.repaints.front(), 2);
@@ -308,16 +290,11 @@ TEST_P(CloneManTest, TheProgressBarFollowsTheDataAndTheTickStopsWithTheRequest)
     EXPECT_EQ(clock.ActiveTimers(), 1); // only the radio's pump
 }
 
-// ---- failures: each code reaches the box once, before the lock is released ----
+// ---- failures: each code reaches the callback once, after the lock is released, with the
+// line the clone error box names; the manager itself shows no box ----
 
-struct FailureCase {
-    const char* name;
-    Op op;
-    int code;
-    std::vector<SimRadioFault> faults = {};
-    std::function<void(CloneManTest&)> prepare = {};
-    std::optional<Transport> only = {};
-    bool violationsAllowed = false;
+struct FailureRow : FaultRow {
+    std::function<void(CloneManHarness&)> prepare = {};
 };
 
 SimRadioFault OnRequest(int command, Do action, int value = 0, std::vector<uint8_t> bytes = {})
@@ -325,120 +302,99 @@ SimRadioFault OnRequest(int command, Do action, int value = 0, std::vector<uint8
     return {.on = On::Request, .code = command, .action = action, .value = value, .bytes = std::move(bytes)};
 }
 
-const FailureCase kFailures[] = {
-    {"the line does not open", Op::Identify, CDERR_PortOpen, {},
-     [](CloneManTest& t) {
+const FailureRow kFailureRows[] = {
+    {{"the line does not open", CDOP_Identify, {}, CDERR_PortOpen},
+     [](CloneManHarness& t) {
          if (t.Serial())
-             t.radio->Pty()->HangUp(); // the device is gone
+             t.Radio().Pty()->HangUp(); // the device is gone
          else
-             t.radio->Tcp()->Refuse();
+             t.Radio().Tcp()->Refuse();
      }},
-    {"echo corrupted", Op::Identify, CDERR_Echo, {{.on = On::Byte, .nth = 3, .action = Do::EchoCorrupt}}, {},
-     Transport::Pty},
-    {"identify unanswered", Op::Identify, CDERR_Timeout, {OnRequest(0xE0, Do::Silent)}},
-    {"identify garbled", Op::Identify, CDERR_BadFrame, {OnRequest(0xE0, Do::BadNibble)}},
-    {"end frame count", Op::Read, CDERR_EndCount, {{.on = On::EndOut, .action = Do::WrongCount}}},
-    {"data frame missing", Op::Read, CDERR_Missing, {{.on = On::DataOut, .nth = 3, .action = Do::Skip}}},
-    {"data outside the ranges", Op::Read, CDERR_OutOfRange,
-     {{.on = On::DataOut, .nth = 3, .action = Do::ExtraFrame, .value = kSmallMemory, .count = 16}}},
-    {"write end refused", Op::Write, CDERR_WriteEnd, {OnRequest(0xE5, Do::Status, 0, {0x01})}},
-    {"identify without a check", Op::Identify, CDERR_Identify, {},
-     [](CloneManTest& t) { t.man.SetOnRadioInfo(nullptr); }},
-    {"another model", Op::Identify, CDERR_Identify, {OnRequest(0xE0, Do::WrongModel, 0x3600)}},
-    {"map revision", Op::Identify, CDERR_InfoBlock, {},
-     [](CloneManTest& t) { t.man.SetOnRadioInfo([](const dst_CDrv_Result&) { return CDERR_InfoBlock; }); }},
-    {"read without a check", Op::Read, CDERR_Missing, {}, [](CloneManTest& t) { t.man.SetOnReadData(nullptr); }},
-    {"image check", Op::Read, CDERR_ImageCheck, {},
-     [](CloneManTest& t) { t.man.SetOnReadData([](const dst_CDrv_Result&) { return CDERR_ImageCheck; }); }},
-    {"connection reset during a write", Op::Write, CDERR_SerialWrite,
-     {{.on = On::DataIn, .nth = 20, .action = Do::Reset}}, {}, Transport::Tcp, true},
-    {"clock refused", Op::Clock, CDERR_BadFrame, {{.on = On::Command, .code = 0x82, .action = Do::WrongCode, .value = 0x84}}},
-    {"status value unanswered", Op::AdjustItems, CDERR_Timeout,
-     {{.on = On::Command, .code = 0x03, .nth = 5, .action = Do::Silent}}},
-    {"status value garbled", Op::AdjustItems, CDERR_Timeout,
-     {{.on = On::Command, .code = 0x03, .nth = 5, .action = Do::BadHex}}},
-    {"password refused: no box", Op::Password, CDERR_Password, {},
-     [](CloneManTest& t) { EnvironService::Current().ClonePassword = "abd"; }},
+    {{"echo corrupted", CDOP_Identify, {{.on = On::Byte, .nth = 3, .action = Do::EchoCorrupt}}, CDERR_Echo, {},
+      Transport::Pty}},
+    {{"identify unanswered", CDOP_Identify, {OnRequest(0xE0, Do::Silent)}, CDERR_Timeout}},
+    {{"identify garbled", CDOP_Identify, {OnRequest(0xE0, Do::BadNibble)}, CDERR_BadFrame}},
+    {{"end frame count", CDOP_Read, {{.on = On::EndOut, .action = Do::WrongCount}}, CDERR_EndCount}},
+    {{"data frame missing", CDOP_Read, {{.on = On::DataOut, .nth = 3, .action = Do::Skip}}, CDERR_Missing}},
+    {{"data outside the ranges", CDOP_Read,
+      {{.on = On::DataOut, .nth = 3, .action = Do::ExtraFrame, .value = kSmallMemory, .count = 16}},
+      CDERR_OutOfRange}},
+    {{"write end refused", CDOP_Write, {OnRequest(0xE5, Do::Status, 0, {0x01})}, CDERR_WriteEnd}},
+    {{"identify without a check", CDOP_Identify, {}, CDERR_Identify},
+     [](CloneManHarness& t) { t.man.SetOnRadioInfo(nullptr); }},
+    {{"another model", CDOP_Identify, {OnRequest(0xE0, Do::WrongModel, 0x3600)}, CDERR_Identify}},
+    {{"map revision", CDOP_Identify, {}, CDERR_InfoBlock},
+     [](CloneManHarness& t) { t.man.SetOnRadioInfo([](const dst_CDrv_Result&) { return CDERR_InfoBlock; }); }},
+    {{"read without a check", CDOP_Read, {}, CDERR_Missing},
+     [](CloneManHarness& t) { t.man.SetOnReadData(nullptr); }},
+    {{"image check", CDOP_Read, {}, CDERR_ImageCheck},
+     [](CloneManHarness& t) { t.man.SetOnReadData([](const dst_CDrv_Result&) { return CDERR_ImageCheck; }); }},
+    {{"connection reset during a write", CDOP_Write, {{.on = On::DataIn, .nth = 20, .action = Do::Reset}},
+      CDERR_SerialWrite, {}, Transport::Tcp, true}},
+    {{"clock refused", CDOP_SetClock, {{.on = On::Command, .code = 0x82, .action = Do::WrongCode, .value = 0x84}},
+      CDERR_BadFrame}},
+    {{"status value unanswered", CDOP_AdjustItems, {{.on = On::Command, .code = 0x03, .nth = 5, .action = Do::Silent}},
+      CDERR_Timeout}},
+    {{"status value garbled", CDOP_AdjustItems, {{.on = On::Command, .code = 0x03, .nth = 5, .action = Do::BadHex}},
+      CDERR_Timeout}},
+    // The password of the settings given, not of any other.
+    {{"password refused", CDOP_ClonePassword, {}, CDERR_Password},
+     [](CloneManHarness& t) { t.settings.password = "abd"; }},
 };
 
-TEST_P(CloneManTest, EachFailureShowsItsBoxOnceBeforeTheCallback)
+using CloneManFailureTest = ManagerTest<RowRun<FailureRow>>;
+
+TEST_P(CloneManFailureTest, ReachesTheCallbackWithTheLineItNames)
 {
-    for (const FailureCase& c : kFailures) {
-        if (c.only && *c.only != GetParam())
-            continue;
-        SCOPED_TRACE(c.name);
-        StartRadio(RadioFor(c.op));
-        InstallChecks();
-        environ->ClonePassword = "abc";
-        for (const SimRadioFault& fault : c.faults)
-            radio->AddFault(fault);
-        if (c.prepare)
-            c.prepare(*this);
-        ClearUi();
-        EXPECT_EQ(Run(c.op, 60000).error, c.code);
-        const bool box = c.code != CDERR_Password;
-        Journal expected = ShowsProgress(c.op) ? Journal{"busy", "show Cloning", "hide"} : Journal{"busy"};
-        if (box)
-            expected.push_back("box");
-        expected.insert(expected.end(), {"idle", "callback"});
-        EXPECT_EQ(ui.journal, expected);
-        if (box) {
-            ASSERT_EQ(ui.boxes.size(), 1u);
-            EXPECT_EQ(ui.boxes[0].title, "R5520 Clone Programmer");
-            EXPECT_EQ(ui.boxes[0].icon, platform::Prompter::Icon::Stop);
-            const std::string text = *FormatCloneError(c.code, Device(), texts);
-            if (c.code == CDERR_PortOpen) {
-                // The shipped text names the line; the transport's own reason follows it.
-                EXPECT_THAT(ui.boxes[0].text, StartsWith(text + "\n\n"));
-                EXPECT_GT(ui.boxes[0].text.size(), text.size() + 2);
-                EXPECT_THAT(ui.boxes[0].text, HasSubstr(Serial() ? "COM7 (/dev/pts/" : "127.0.0.1:"));
-            } else {
-                EXPECT_EQ(ui.boxes[0].text, text);
-            }
-        }
-        if (!c.violationsAllowed)
-            ExpectNoViolations();
+    const FailureRow& row = *GetParam().row;
+    const dst_CDrv_Result result = RunRow(
+        row, RadioFor(row.op),
+        [&](CloneOp op) {
+            ClearUi();
+            return Run(op, 60000);
+        },
+        [&] {
+            settings.link = Link();
+            if (row.prepare)
+                row.prepare(*this);
+        });
+    Journal expected = ShowsProgress(row.op) ? Journal{"busy", "show Cloning", "hide"} : Journal{"busy"};
+    expected.insert(expected.end(), {"idle", "callback"});
+    EXPECT_EQ(ui.journal, expected);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(result.device, Device());
+    if (result.error == CDERR_PortOpen) {
+        // The line's own reason, for a line of its own under the box's text.
+        EXPECT_THAT(result.detail, HasSubstr(Serial() ? "COM7 (/dev/pts/" : "127.0.0.1:"));
     }
 }
 
-// The controller shows the codes it sets itself (a variant mismatch) through the manager.
-TEST_P(CloneManTest, ShowCloneErrorShowsTheControllersCodes)
-{
-    StartRadio();
-    for (const int code : {int{CDERR_Variant}, 16, int{CDERR_Ok}, int{CDERR_Password}}) {
-        ClearUi();
-        man.ShowCloneError(code);
-        const auto text = FormatCloneError(code, Device(), texts);
-        EXPECT_EQ(ui.journal, text ? Journal{"box"} : Journal{}) << code; // no lock, no window
-        if (text && !ui.boxes.empty()) {
-            EXPECT_EQ(ui.boxes[0].text, *text);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Rows, CloneManFailureTest, testing::ValuesIn(RowRuns<FailureRow>(kFailureRows)),
+                         RowRunName<FailureRow>);
 
 // ---- busy ----
 
 // Either driver's request keeps the manager busy: the other driver would open the same line.
 TEST_P(CloneManTest, EveryOperationIsRefusedWhileARequestRuns)
 {
-    const Op kAll[] = {Op::Identify, Op::Read,        Op::Write,       Op::Clock, Op::Password,
-                       Op::Initialise, Op::AdjustValue, Op::AdjustItems, Op::Search};
-    for (const auto& [running, command] : {std::pair(Op::Read, 0xE2), std::pair(Op::AdjustItems, 0xE8)}) {
+    const CloneOp kAll[] = {CDOP_Identify,  CDOP_Read,       CDOP_Write,      CDOP_SetClock, CDOP_ClonePassword,
+                            CDOP_Command84, CDOP_AdjustValue, CDOP_AdjustItems, CDOP_Search};
+    for (const auto& [running, command] : {std::pair(CDOP_Read, 0xE2), std::pair(CDOP_AdjustItems, 0xE8)}) {
         SCOPED_TRACE(command);
         StartRadio(RadioFor(running));
         ClearUi();
         int calls = 0;
         ASSERT_TRUE(Start(running, [&](const dst_CDrv_Result&) { ++calls; }));
-        ASSERT_TRUE(RunRadioUntil(clock, [&] { return RequestCount(command) > 0; }, 2000));
+        ASSERT_TRUE(RunUntil([&] { return RequestCount(command) > 0; }, 2000));
         EXPECT_TRUE(man.IsBusy());
         EXPECT_EQ(man.AdjustState(), IsAdjustment(running));
         man.FoundPorts() = {kComPort};
-        for (const Op op : kAll)
+        for (const CloneOp op : kAll)
             EXPECT_FALSE(Start(op, [&](const dst_CDrv_Result&) { ++calls; }));
-        ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 30000));
+        ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 30000));
         clock.AdvanceBy(200);
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(RequestCount(command), radio->Log().Requests().size()); // the running request's only
+        EXPECT_EQ(RequestCount(command), Radio().Log().Requests().size()); // the running request's only
         EXPECT_EQ(ui.journal, (ShowsProgress(running) ? Journal{"busy", "show Cloning", "hide", "idle"}
                                                       : Journal{"busy", "idle"})); // nothing of the refused ones
         EXPECT_FALSE(man.IsBusy());
@@ -452,11 +408,12 @@ TEST_P(CloneManTest, ACallbackMayStartTheNextOperation)
 {
     StartRadio();
     std::vector<int> codes;
-    ASSERT_TRUE(man.ReadRadioInfo([&](const dst_CDrv_Result& r) {
+    ASSERT_TRUE(man.ReadRadioInfo(settings, [&](const dst_CDrv_Result& r) {
         codes.push_back(r.error);
-        EXPECT_TRUE(man.StartRead(kAllOfSmallMemory, [&](const dst_CDrv_Result& read) { codes.push_back(read.error); }));
+        EXPECT_TRUE(man.StartRead(settings, kAllOfSmallMemory,
+                                  [&](const dst_CDrv_Result& read) { codes.push_back(read.error); }));
     }));
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return codes.size() == 2; }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return codes.size() == 2; }, 30000));
     EXPECT_EQ(codes, (std::vector<int>{CDERR_Ok, CDERR_Ok}));
     EXPECT_EQ(ui.journal, (Journal{"busy", "idle", "busy", "show Cloning", "hide", "idle"}));
     ExpectNoViolations();
@@ -465,21 +422,21 @@ TEST_P(CloneManTest, ACallbackMayStartTheNextOperation)
 // The status read in hand keeps its table; one set meanwhile is the next read's.
 TEST_P(CloneManTest, AStatusTableSetDuringTheReadIsTheNextReads)
 {
-    StartRadio(RadioFor(Op::AdjustItems));
+    StartRadio(RadioFor(CDOP_AdjustItems));
     int calls = 0;
     dst_CDrv_Result result;
-    ASSERT_TRUE(Start(Op::AdjustItems, [&](const dst_CDrv_Result& r) {
+    ASSERT_TRUE(Start(CDOP_AdjustItems, [&](const dst_CDrv_Result& r) {
         ++calls;
         result = r;
     }));
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return RequestCount(0xE8) > 2; }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return RequestCount(0xE8) > 2; }, 2000));
     const std::vector<AdjustItem> shorter = {{0x03, 0x01, true}, {0x03, 0x02, true}};
     man.SetAdjustBuffer(shorter);
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 30000));
     EXPECT_EQ(result.error, CDERR_Ok);
     EXPECT_EQ(result.answers.size(), 17u);
     EXPECT_TRUE(std::ranges::all_of(result.answers, [](const auto& a) { return a.has_value(); }));
-    EXPECT_EQ(Run(Op::AdjustItems).answers.size(), shorter.size());
+    EXPECT_EQ(Run(CDOP_AdjustItems).answers.size(), shorter.size());
     ExpectNoViolations();
 }
 
@@ -489,10 +446,25 @@ TEST_P(CloneManTest, RangesTheDriverRefusesAreFatal)
 {
     StartRadio();
     const std::vector<CloneRange> pastTheImage = {{0, kSmallMemory}};
-    EXPECT_FATAL(man.StartRead(pastTheImage, nullptr), "read refused: a range lies outside the image");
-    EXPECT_FATAL(man.StartWrite(source, pastTheImage, nullptr), "write refused: a range lies outside the image");
+    EXPECT_FATAL(man.StartRead(settings, pastTheImage, nullptr), "read refused: a range lies outside the image");
+    EXPECT_FATAL(man.StartWrite(settings, source, pastTheImage, nullptr),
+                 "write refused: a range lies outside the image");
     EXPECT_TRUE(ui.journal.empty());
-    EXPECT_TRUE(radio->Log().Requests().empty());
+    EXPECT_TRUE(Radio().Log().Requests().empty());
+}
+
+// A manager without a model takes the radio's from its identify answer, for the requests
+// after it.
+TEST_P(CloneManTest, AManagerWithoutModelAdoptsTheRadiosForTheNextRequests)
+{
+    StartRadio();
+    man.SetModel(0, 0);
+    ASSERT_EQ(Run(CDOP_Identify).error, CDERR_Ok);
+    ASSERT_EQ(Run(CDOP_Read).error, CDERR_Ok);
+    const auto reads = RequestsOf(0xE2);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].model, 0x3500);
+    ExpectNoViolations();
 }
 
 // ---- line set-up ----
@@ -501,23 +473,25 @@ TEST_P(CloneManTest, RangesTheDriverRefusesAreFatal)
 TEST_P(CloneManTest, AWriteWaitsLongerForItsAnswersThanTheNextRead)
 {
     StartRadio();
-    radio->AddFault(OnRequest(0xE3, Do::Delay, 4500));
-    EXPECT_EQ(Run(Op::Write).error, CDERR_Ok);
-    radio->AddFault({.on = On::DataOut, .nth = 5, .action = Do::Delay, .value = 1500});
-    EXPECT_EQ(Run(Op::Read).error, CDERR_Timeout);
+    Radio().AddFault(OnRequest(0xE3, Do::Delay, 4500));
+    EXPECT_EQ(Run(CDOP_Write).error, CDERR_Ok);
+    Radio().AddFault({.on = On::DataOut, .nth = 5, .action = Do::Delay, .value = 1500});
+    EXPECT_EQ(Run(CDOP_Read).error, CDERR_Timeout);
     ExpectNoViolations();
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CloneManTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);
 
 class CloneManSerialTest : public CloneManTest {};
 
 TEST_P(CloneManSerialTest, TheLineRunsAtTheSpeedOfTheSettings)
 {
-    for (const int high : {0, 1}) {
+    for (const char* line : {CloneLink::kNormalLine, CloneLink::kFastLine}) {
         StartRadio();
-        environ->ComSpeedHigh = high;
-        ASSERT_EQ(Run(Op::Identify).error, CDERR_Ok);
-        ASSERT_EQ(radio->Log().Requests().size(), 1u);
-        EXPECT_EQ(radio->Log().Requests()[0].lineSpeed, high ? 38400 : 9600);
+        settings.link.lineSettings = line;
+        ASSERT_EQ(Run(CDOP_Identify).error, CDERR_Ok);
+        ASSERT_EQ(Radio().Log().Requests().size(), 1u);
+        EXPECT_EQ(Radio().Log().Requests()[0].lineSpeed, line == CloneLink::kFastLine ? 38400 : 9600);
     }
 }
 
@@ -525,18 +499,17 @@ TEST_P(CloneManSerialTest, TheLineRunsAtTheSpeedOfTheSettings)
 // switches it back, so the clone requests after it find it at the normal speed.
 TEST_P(CloneManSerialTest, TheAdjustmentRequestsSwitchTheRadiosSpeed)
 {
-    SimRadioConfig config = RadioFor(Op::AdjustItems);
+    SimRadioConfig config = RadioFor(CDOP_AdjustItems);
     config.enforceSpeed = true; // bytes at another speed are noise to it
     config.lineSpeed = 9600;
     StartRadio(config);
-    environ->ComSpeedHigh = 0;
-    const dst_CDrv_Result status = Run(Op::AdjustItems);
+    const dst_CDrv_Result status = Run(CDOP_AdjustItems);
     EXPECT_EQ(status.error, CDERR_Ok);
-    EXPECT_EQ(radio->Speed(), 38400);
+    EXPECT_EQ(Radio().Speed(), 38400);
     EXPECT_TRUE(std::ranges::all_of(status.answers, [](const auto& a) { return a.has_value(); }));
-    EXPECT_EQ(Run(Op::AdjustValue).error, CDERR_Ok);
-    EXPECT_EQ(radio->Speed(), 9600);
-    EXPECT_EQ(Run(Op::Identify).error, CDERR_Ok);
+    EXPECT_EQ(Run(CDOP_AdjustValue).error, CDERR_Ok);
+    EXPECT_EQ(Radio().Speed(), 9600);
+    EXPECT_EQ(Run(CDOP_Identify).error, CDERR_Ok);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -544,13 +517,14 @@ TEST_P(CloneManSerialTest, TheAdjustmentRequestsSwitchTheRadiosSpeed)
 // goes down the connection (no run of wake-up bytes, no speed item).
 TEST_P(CloneManSerialTest, AnAdjustmentOverTcpAfterASerialOneSendsNoSpeedSwitch)
 {
-    StartRadio(RadioFor(Op::AdjustItems));
-    ASSERT_EQ(Run(Op::AdjustItems).error, CDERR_Ok);
+    StartRadio(RadioFor(CDOP_AdjustItems));
+    ASSERT_EQ(Run(CDOP_AdjustItems).error, CDERR_Ok);
     SimRadio network(Transport::Tcp, SmallRadio());
     ASSERT_TRUE(network.IsReady());
-    environ->UseNetwork = 1;
-    environ->NetPort = network.Port();
-    for (const Op op : {Op::AdjustItems, Op::AdjustValue})
+    settings.link.network = true;
+    settings.link.address = "127.0.0.1";
+    settings.link.netPort = network.Port();
+    for (const CloneOp op : {CDOP_AdjustItems, CDOP_AdjustValue})
         EXPECT_EQ(Run(op).error, CDERR_Ok);
     EXPECT_EQ(network.AdjustItems().size(), 18u);
     EXPECT_TRUE(std::ranges::none_of(network.AdjustItems(),
@@ -573,7 +547,7 @@ protected:
             map[port] = radios.back()->DevicePath();
         }
         MapPorts(map);
-        environ->UseNetwork = 1; // the search runs on the serial ports all the same
+        settings.link.network = true; // the search runs on the serial ports all the same
         ASSERT_TRUE(cmcComm::ScanPorts(man.FoundPorts()));
         ASSERT_EQ(man.FoundPorts(), (std::vector<int>{1, 2, 3}));
     }
@@ -598,13 +572,12 @@ TEST_P(CloneManSearchTest, FindsTheOneRadioThatAnswersRightAmongThree)
     });
     bool idleBetweenPorts = false;
     int calls = 0;
-    ASSERT_TRUE(man.StartSearch([&](const dst_CDrv_Result& r) {
+    ASSERT_TRUE(man.StartSearch(settings, [&](const dst_CDrv_Result& r) {
         ++calls;
         EXPECT_EQ(r.error, CDERR_Ok);
         EXPECT_EQ(man.FoundPort(), 3); // the callback reads the port from the manager
     }));
-    ASSERT_TRUE(RunRadioUntil(
-        clock,
+    ASSERT_TRUE(RunUntil(
         [&] {
             idleBetweenPorts = idleBetweenPorts || (calls == 0 && !man.IsBusy());
             return calls > 0;
@@ -636,13 +609,13 @@ TEST_P(CloneManSearchTest, AFoundPortListChangedDuringTheSearchDoesNotStopIt)
             Silence(radio);
     });
     int calls = 0;
-    ASSERT_TRUE(man.StartSearch([&](const dst_CDrv_Result& r) {
+    ASSERT_TRUE(man.StartSearch(settings, [&](const dst_CDrv_Result& r) {
         ++calls;
         EXPECT_EQ(r.error, CDERR_Ok);
     }));
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return !radios[0]->Log().Requests().empty(); }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return !radios[0]->Log().Requests().empty(); }, 2000));
     man.FoundPorts() = {9};
-    ASSERT_TRUE(RunRadioUntil(clock, [&] { return calls > 0; }, 30000)) << "no completion";
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 30000)) << "no completion";
     clock.AdvanceBy(100);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(man.FoundPort(), 3);
@@ -651,15 +624,14 @@ TEST_P(CloneManSearchTest, AFoundPortListChangedDuringTheSearchDoesNotStopIt)
     EXPECT_EQ(man.FoundPorts(), std::vector<int>{9}); // the caller's list is the caller's
 }
 
-TEST_P(CloneManSearchTest, NoRadioAnsweringEndsWith18AndOneBox)
+TEST_P(CloneManSearchTest, NoRadioAnsweringEndsWith18)
 {
     StartRadios([](int, SimRadio& radio) { Silence(radio); });
-    const dst_CDrv_Result result = Run(Op::Search);
+    const dst_CDrv_Result result = Run(CDOP_Search);
     EXPECT_EQ(result.error, CDERR_PortSearch);
     EXPECT_EQ(man.FoundPort(), 0);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, FormatCloneError(CDERR_PortSearch, "", texts));
-    EXPECT_EQ(ui.journal, (Journal{"busy", "show  Searching", "hide", "box", "idle", "callback"}));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.journal, (Journal{"busy", "show  Searching", "hide", "idle", "callback"}));
     for (const auto& radio : radios)
         EXPECT_EQ(radio->Log().Requests().size(), 1u);
 }
@@ -668,20 +640,19 @@ TEST_P(CloneManSearchTest, NoPortsToTryEndsWith18AtOnce)
 {
     man.FoundPorts().clear();
     int calls = 0;
-    EXPECT_TRUE(man.StartSearch([&](const dst_CDrv_Result& r) {
+    EXPECT_TRUE(man.StartSearch(settings, [&](const dst_CDrv_Result& r) {
         ++calls;
         EXPECT_EQ(r.op, CDOP_Search);
         EXPECT_EQ(r.error, CDERR_PortSearch);
     }));
     EXPECT_EQ(calls, 1); // before StartSearch returned
     EXPECT_FALSE(man.IsBusy());
-    EXPECT_EQ(ui.journal, (Journal{"box"}));
+    EXPECT_TRUE(ui.journal.empty()); // no lock, no window, no box
     clock.AdvanceBy(100);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, CloneManTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);
 INSTANTIATE_TEST_SUITE_P(Serial, CloneManSerialTest, testing::Values(Transport::Pty), TransportName);
 INSTANTIATE_TEST_SUITE_P(Serial, CloneManSearchTest, testing::Values(Transport::Pty), TransportName);
 

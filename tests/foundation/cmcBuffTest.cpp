@@ -1,5 +1,6 @@
 #include "foundation/HexText.h"
 #include "foundation/cmcBuff.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FatalCatcher.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,9 @@
 
 namespace {
 
-std::vector<uint8_t> Content(const cmcBuff& buff) { return {buff.Data(), buff.Data() + buff.Length()}; }
-
-cmcBuff BuffOf(const std::vector<uint8_t>& bytes)
-{
-    cmcBuff buff;
-    buff.AppendBytes(bytes.data(), static_cast<int>(bytes.size()));
-    return buff;
-}
-
-// Byte i of a long test stream.
-uint8_t StreamByte(int i) { return static_cast<uint8_t>(i * 7 + i / 256); }
+using testing_support::BuffOf;
+using testing_support::BytesOf;
+using testing_support::PatternByte;
 
 struct HexToBytesCase {
     const char* text;
@@ -57,7 +50,7 @@ TEST(HexText, HexTextToBytesTakesDigitsInPairs)
 {
     for (const auto& c : kHexToBytes) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Content(HexTextToBytes(c.text)), c.bytes);
+        EXPECT_EQ(BytesOf(HexTextToBytes(c.text)), c.bytes);
     }
 }
 
@@ -109,7 +102,7 @@ TEST(cmcBuff, AppendVariantsAddAtTheEnd)
     const uint8_t raw[] = {1, 2};
     buff.AppendBytes(raw, 2);
     buff.Append(BuffOf({9}));
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{'A', 0xFE, 0xFF, 0x55, 0x55, 0x55, 1, 2, 9}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{'A', 0xFE, 0xFF, 0x55, 0x55, 0x55, 1, 2, 9}));
 }
 
 TEST(cmcBuff, LongStreamPopsInOrderAcrossCompaction)
@@ -117,9 +110,9 @@ TEST(cmcBuff, LongStreamPopsInOrderAcrossCompaction)
     constexpr int kCount = 5000; // more than the 4096 consumed bytes that trigger compaction
     cmcBuff buff;
     for (int i = 0; i < kCount; ++i)
-        buff.AppendByte(StreamByte(i));
+        buff.AppendByte(PatternByte(i));
     for (int i = 0; i < kCount; ++i) {
-        ASSERT_EQ(buff.PopFront(), StreamByte(i)) << "byte " << i;
+        ASSERT_EQ(buff.PopFront(), PatternByte(i)) << "byte " << i;
         ASSERT_EQ(buff.Length(), kCount - i - 1);
     }
     EXPECT_EQ(buff.PopFront(), -1);
@@ -132,13 +125,13 @@ TEST(cmcBuff, InterleavedAppendAndPopKeepTheOrder)
     int read = 0;
     while (written < 20000) {
         for (int k = 0; k < 5; ++k)
-            buff.AppendByte(StreamByte(written++));
+            buff.AppendByte(PatternByte(written++));
         for (int k = 0; k < 3; ++k)
-            ASSERT_EQ(buff.PopFront(), StreamByte(read++)) << "byte " << read - 1;
+            ASSERT_EQ(buff.PopFront(), PatternByte(read++)) << "byte " << read - 1;
     }
     ASSERT_EQ(buff.Length(), written - read);
     while (read < written)
-        ASSERT_EQ(buff.PopFront(), StreamByte(read++));
+        ASSERT_EQ(buff.PopFront(), PatternByte(read++));
     EXPECT_EQ(buff.PopFront(), -1);
 }
 
@@ -148,7 +141,7 @@ TEST(cmcBuff, AtIndexesUnreadBytesAndIsFatalOutside)
     buff.PopFront();
     EXPECT_EQ(buff.At(0), 20);
     buff.At(1) = 99;
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{20, 99}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{20, 99}));
     EXPECT_FATAL(buff.At(-1), "Out of cmcBuff element !");
     EXPECT_FATAL(buff.At(buff.Length()), "Out of cmcBuff element !");
     const cmcBuff& constant = buff;
@@ -159,7 +152,7 @@ TEST(cmcBuff, SetLengthKeepsThePrefixAndTreatsNegativeAsZero)
 {
     cmcBuff buff = BuffOf({1, 2, 3, 4});
     buff.SetLength(2);
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{1, 2}));
     buff.Resize(100000);
     EXPECT_EQ(buff.Length(), 100000);
     EXPECT_EQ(buff.At(1), 2);
@@ -171,11 +164,11 @@ TEST(cmcBuff, OwnContentCanBeAppendedAndAssigned)
 {
     cmcBuff buff = BuffOf({1, 2, 3});
     buff.Append(buff); // the source moves when the storage grows
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3}));
     buff.AssignBytes(buff.Data() + 2, 3);
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{3, 1, 2}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{3, 1, 2}));
     buff.Assign(buff);
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{3, 1, 2}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{3, 1, 2}));
 }
 
 TEST(cmcBuff, CopiesAreIndependent)
@@ -186,8 +179,8 @@ TEST(cmcBuff, CopiesAreIndependent)
     cmcBuff assigned;
     assigned = original;
     original.At(0) = 50;
-    EXPECT_EQ(Content(copy), (std::vector<uint8_t>{2, 3}));
-    EXPECT_EQ(Content(assigned), (std::vector<uint8_t>{2, 3}));
+    EXPECT_EQ(BytesOf(copy), (std::vector<uint8_t>{2, 3}));
+    EXPECT_EQ(BytesOf(assigned), (std::vector<uint8_t>{2, 3}));
 }
 
 TEST(cmcBuff, CompactKeepsTheUnreadBytes)
@@ -195,7 +188,7 @@ TEST(cmcBuff, CompactKeepsTheUnreadBytes)
     cmcBuff buff = BuffOf({1, 2, 3, 4});
     buff.PopFront();
     buff.Compact();
-    EXPECT_EQ(Content(buff), (std::vector<uint8_t>{2, 3, 4}));
+    EXPECT_EQ(BytesOf(buff), (std::vector<uint8_t>{2, 3, 4}));
     buff.PopFront();
     buff.PopFront();
     buff.PopFront();

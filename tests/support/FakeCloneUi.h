@@ -8,8 +8,9 @@
 namespace testing_support {
 
 // Stands in for the clone manager's progress window and interaction lock, and (while
-// alive, as the current prompter) for its message boxes. Every call goes into one
-// journal, so a test sees the order of lock, window and boxes. Boxes answer Ok.
+// alive, as the current prompter) for any message box, which the manager itself must
+// never show. Every call goes into one journal, so a test sees the order of lock, window
+// and boxes. Boxes answer Ok.
 class FakeCloneUi final : public CloneUi, public platform::Prompter {
 public:
     FakeCloneUi() = default;

@@ -30,10 +30,6 @@ int FakeSerialDevice::Write(const uint8_t* bytes, int n)
     return n;
 }
 
-FakeDevices::FakeDevices() : previous_(platform::CurrentDevices()) { platform::SetDevices(this); }
-
-FakeDevices::~FakeDevices() { platform::SetDevices(&previous_); }
-
 std::unique_ptr<platform::SerialDevice> FakeDevices::NewSerialDevice()
 {
     return std::make_unique<FakeSerialDevice>(serial);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DeviceFactory.h"
+#include "platform/posix/PosixDeviceFactory.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,21 +44,33 @@ private:
 };
 
 // Installs itself as the device factory while alive: serial devices are fakes sharing
-// `serial`; sockets still come from the factory it replaced.
+// `serial`; sockets are the operating system's.
 class FakeDevices final : public platform::DeviceFactory {
 public:
-    FakeDevices();
-    ~FakeDevices() override;
+    FakeDevices() = default;
     FakeDevices(const FakeDevices&) = delete;
     FakeDevices& operator=(const FakeDevices&) = delete;
 
     std::unique_ptr<platform::SerialDevice> NewSerialDevice() override;
-    std::unique_ptr<platform::StreamSocket> NewStreamSocket() override { return previous_.NewStreamSocket(); }
+    std::unique_ptr<platform::StreamSocket> NewStreamSocket() override { return posix_.NewStreamSocket(); }
 
     std::shared_ptr<FakeSerialDevice::State> serial = std::make_shared<FakeSerialDevice::State>();
 
 private:
-    platform::DeviceFactory& previous_;
+    platform::PosixDeviceFactory posix_;
+    platform::DeviceService::Scoped installed_{*this};
+};
+
+// The operating system's devices, installed as the device factory while alive.
+class ScopedPosixDevices {
+public:
+    ScopedPosixDevices() = default;
+    ScopedPosixDevices(const ScopedPosixDevices&) = delete;
+    ScopedPosixDevices& operator=(const ScopedPosixDevices&) = delete;
+
+private:
+    platform::PosixDeviceFactory devices_;
+    platform::DeviceService::Scoped installed_{devices_};
 };
 
 } // namespace testing_support

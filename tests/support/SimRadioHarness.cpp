@@ -20,15 +20,24 @@ bool RunRadioUntil(ManualScheduler& clock, const std::function<bool()>& done, ui
     return done();
 }
 
-ScopedPortMap::ScopedPortMap(const std::map<int, std::string>& ports)
+namespace {
+
+// The resolver's override text for `ports`: "1=/dev/pts/5,2=/dev/pts/7".
+std::string OverrideText(const std::map<int, std::string>& ports)
 {
     std::string text;
     for (const auto& [number, path] : ports)
         text += (text.empty() ? "" : ",") + std::to_string(number) + "=" + path;
-    resolver_ = std::make_unique<ComPortResolver>(ComPortResolver::Sources{.overrideText = text});
-    SetPortResolver(resolver_.get());
+    return text;
 }
 
-ScopedPortMap::~ScopedPortMap() { SetPortResolver(nullptr); }
+} // namespace
+
+ScopedPortMap::ScopedPortMap(const std::map<int, std::string>& ports)
+    : resolver_(ComPortResolver::Sources{.overrideText = OverrideText(ports)})
+{
+}
+
+ScopedPortMap::~ScopedPortMap() = default;
 
 } // namespace testing_support

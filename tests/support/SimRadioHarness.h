@@ -32,7 +32,8 @@ public:
     ScopedPortMap& operator=(const ScopedPortMap&) = delete;
 
 private:
-    std::unique_ptr<ComPortResolver> resolver_;
+    ComPortResolver resolver_;
+    PortResolverService::Scoped installed_{resolver_};
 };
 
 } // namespace testing_support

@@ -1,4 +1,4 @@
-#include "platform/qt/PosixStreamSocket.h"
+#include "platform/posix/PosixStreamSocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

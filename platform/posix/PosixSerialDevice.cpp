@@ -1,4 +1,4 @@
-#include "platform/qt/PosixSerialDevice.h"
+#include "platform/posix/PosixSerialDevice.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/qt/FileInstanceLock.h"
+#include "platform/posix/FileInstanceLock.h"
 
 #include <cerrno>
 #include <cstdlib>

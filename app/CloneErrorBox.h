@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// The clone error box for a clone request's code: the shipped text for the code
+// (FormatCloneError), naming `device` where the text does ("COM3 (/dev/ttyUSB2)",
+// "address:port"), with `detail` (the line's own reason for code 2) on a line of its own
+// under it; titled with the program's name, with the stop icon and an Ok button. Shown
+// through the prompter; codes that show no box (0, and 20: the password dialog comes back
+// instead) show nothing.
+//
+// The clone manager returns these in its result (error, device, detail); the windows call
+// this from the manager's callback, and for the codes they set themselves.
+void ShowCloneError(int code, const std::string& device, const std::string& detail = {});
