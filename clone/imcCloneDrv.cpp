@@ -93,15 +93,15 @@ bool imcCloneDrv::Start(int op, const Options& options, Callback callback, int i
 cmcCloneDrv::State imcCloneDrv::FirstStateOf(int op)
 {
     switch (op) {
-    case CDOP_AdjustValue: return Enter(Step::SendItem);
-    case CDOP_AdjustItems: return Enter(Step::NextItem);
+    case CDOP_AdjustValue: return Enter(ItemStep::SendItem);
+    case CDOP_AdjustItems: return Enter(ItemStep::NextItem);
     default: return cmcCloneDrv::FirstStateOf(op);
     }
 }
 
 // ---- Steps ----
 
-cmcCloneDrv::State imcCloneDrv::Enter(Step step)
+cmcCloneDrv::State imcCloneDrv::Enter(ItemStep step)
 {
     step_ = step;
     return State::Extra;
@@ -109,12 +109,12 @@ cmcCloneDrv::State imcCloneDrv::Enter(Step step)
 
 cmcCloneDrv::State imcCloneDrv::StepExtra(bool& progress)
 {
-    const Step before = step_;
+    const ItemStep before = step_;
     State next = State::Drain;
     switch (step_) {
-    case Step::NextItem: next = NextItem(); break;
-    case Step::SendItem: next = SendItem(); break;
-    case Step::WaitAnswer: next = WaitAnswer(progress); break;
+    case ItemStep::NextItem: next = NextItem(); break;
+    case ItemStep::SendItem: next = SendItem(); break;
+    case ItemStep::WaitAnswer: next = WaitAnswer(progress); break;
     }
     if (next == State::Extra && step_ != before)
         progress = true; // another step, as a change of the base's state would be
@@ -130,7 +130,7 @@ cmcCloneDrv::State imcCloneDrv::NextItem()
     }
     answerSlot_ = itemIndex_;
     current_ = runItems_[static_cast<size_t>(itemIndex_++)];
-    return Enter(Step::SendItem);
+    return Enter(ItemStep::SendItem);
 }
 
 cmcCloneDrv::State imcCloneDrv::SendItem()
@@ -141,7 +141,7 @@ cmcCloneDrv::State imcCloneDrv::SendItem()
     frame.AppendByte(kFrameEnd);
     SendFrame(frame);
     runPending_ = false;
-    return current_.wantAnswer ? Enter(Step::WaitAnswer) : ItemDone();
+    return current_.wantAnswer ? Enter(ItemStep::WaitAnswer) : ItemDone();
 }
 
 // No progress while waiting, so the answer time-out runs from the frame sent; a frame
@@ -163,7 +163,7 @@ cmcCloneDrv::State imcCloneDrv::WaitAnswer(bool& progress)
 cmcCloneDrv::State imcCloneDrv::ItemDone()
 {
     if (Op() == CDOP_AdjustItems)
-        return Enter(Step::NextItem);
+        return Enter(ItemStep::NextItem);
     SetError(CDERR_Ok);
     return State::Drain;
 }

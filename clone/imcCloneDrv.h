@@ -73,7 +73,7 @@ protected:
 
 private:
     // The driver's own steps, run inside the base's Extra state.
-    enum class Step { NextItem, SendItem, WaitAnswer };
+    enum class ItemStep { NextItem, SendItem, WaitAnswer };
 
     bool Start(int op, const Options& options, Callback callback, int intervalMs);
     // Each answers the base state that follows: Extra to go on with `step_`.
@@ -82,7 +82,7 @@ private:
     State WaitAnswer(bool& progress);
     // After an item is done: the next item (mode 6), or the end of the request.
     State ItemDone();
-    State Enter(Step step);
+    State Enter(ItemStep step);
 
     // What the setters set, for the next request.
     std::vector<AdjustItem> items_ = {{kEndOfItems, std::nullopt, false}}; // always ends with the end item
@@ -95,5 +95,5 @@ private:
     int itemIndex_ = 0;
     AdjustItem current_;
     int answerSlot_ = 0; // entry of the result's answers for the current item
-    Step step_ = Step::NextItem;
+    ItemStep step_ = ItemStep::NextItem;
 };

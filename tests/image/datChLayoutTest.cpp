@@ -2,6 +2,7 @@
 #include "tests/image/ListFixture.h"
 
 #include "image/ListLayout.h"
+#include "tests/support/Bytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,9 @@
 using namespace list_tests;
 
 namespace {
+
+using testing_support::Ascii;
+using testing_support::operator+;
 
 struct FieldBytes {
     int offset;
@@ -32,13 +36,6 @@ struct LayoutCase {
 
 std::vector<uint8_t> Ff(int n) { return std::vector<uint8_t>(static_cast<size_t>(n), 0xFF); }
 
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<uint8_t> Chars(std::string_view text) { return {text.begin(), text.end()}; }
 
 std::vector<LayoutCase> Cases()
 {
@@ -51,7 +48,7 @@ std::vector<LayoutCase> Cases()
              r.Name = Text<20>("CH7");
          },
          0x0795 + 7 * 29,
-         {{0, {0xC0, 0xAC, 0xD8, 0x00}}, {4, {0x60, 0x56, 0x6C, 0x00}}, {8, {3}}, {9, Chars("CH7") + Ff(17)}},
+         {{0, {0xC0, 0xAC, 0xD8, 0x00}}, {4, {0x60, 0x56, 0x6C, 0x00}}, {8, {3}}, {9, Ascii("CH7") + Ff(17)}},
          true, true, 0xCA3D, 0xCB1B + 7},
         {"last channel", kListChannel, 499,
          [](datCh& r) {
@@ -59,7 +56,7 @@ std::vector<LayoutCase> Cases()
              r.TxFreq = 29999990;
              r.Name = Text<20>("LAST");
          },
-         0x0795 + 499 * 29, {{0, {0x30, 0x75, 0, 0}}, {4, {0x76, 0xC3, 0xC9, 0x01}}, {9, Chars("LAST") + Ff(16)}},
+         0x0795 + 499 * 29, {{0, {0x30, 0x75, 0, 0}}, {4, {0x76, 0xC3, 0xC9, 0x01}}, {9, Ascii("LAST") + Ff(16)}},
          true, true, 0xCA3D + 62, 0xCB1B + 499},
         {"channel without a name", kListChannel, 8, [](datCh& r) { r.RxFreq = 14200000; }, 0x0795 + 8 * 29,
          {{0, {0xC0, 0xAC, 0xD8, 0x00}}, {9, Ff(20)}}, false, true, 0xCA3D + 1, 0xCB1B + 8},
@@ -75,7 +72,7 @@ std::vector<LayoutCase> Cases()
              r.Sounding = 2;
          },
          0x8495 + 9 * 89,
-         {{0, Chars("NET9") + Ff(16)}, {20, {5, 2, 0x08}}, {84, {0x0F, 1, 61, 2, 0}}},
+         {{0, Ascii("NET9") + Ff(16)}, {20, {5, 2, 0x08}}, {84, {0x0F, 1, 61, 2, 0}}},
          true, true, 0xCABB + 1, 0xCF12 + 9},
         {"address, short identifier", kListAddress, 499,
          [](datCh& r) {
@@ -89,7 +86,7 @@ std::vector<LayoutCase> Cases()
              r.OnOff = 1;
          },
          0x4039 + 499 * 35,
-         {{0, Chars("ADR") + Ff(17)}, {20, std::vector<uint8_t>{0x12, 0x34, 0x5F} + Ff(5)},
+         {{0, Ascii("ADR") + Ff(17)}, {20, std::vector<uint8_t>{0x12, 0x34, 0x5F} + Ff(5)},
           {28, {0, 0x2C, 0x01, 3, 4, 5, 1}}},
          true, true, 0xCA7C + 62, 0xCD16 + 499},
         {"address, long identifier", kListAddress, 0,
@@ -104,7 +101,7 @@ std::vector<LayoutCase> Cases()
          0x4039, {{20, {0x98, 0x76, 0x54, 0x32, 0x10, 0x12, 0x34, 0x56, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}}},
          true, true, 0xCA7C, 0xCD16},
         {"message", kListMessage, 2, [](datCh& r) { r.MsgText = Text<64>("HELLO"); }, 0x880F + 2 * 64,
-         {{0, Chars("HELLO") + Ff(59)}}, true, true, 0xCABD, 0xCF1D + 2},
+         {{0, Ascii("HELLO") + Ff(59)}}, true, true, 0xCABD, 0xCF1D + 2},
         {"phone link", kListPhoneLink, 29,
          [](datCh& r) {
              r.Name = Text<20>("PL");
@@ -112,7 +109,7 @@ std::vector<LayoutCase> Cases()
              r.NetRef = 1;
              r.ChRef = 300;
          },
-         0x8A8F + 29 * 28, {{0, Chars("PL") + Ff(18)}, {20, {0x45, 0x6F, 0xFF, 0xFF, 0xFF, 1, 0x2C, 0x01}}}, true,
+         0x8A8F + 29 * 28, {{0, Ascii("PL") + Ff(18)}, {20, {0x45, 0x6F, 0xFF, 0xFF, 0xFF, 1, 0x2C, 0x01}}}, true,
          true, 0xCABF + 3, 0xCF2B + 29},
         {"phone link without an identifier", kListPhoneLink, 1, [](datCh& r) { r.Name = Text<20>("PL"); },
          0x8A8F + 28, {{20, Ff(5)}}, false, false, 0xCABF, 0xCF2B + 1},
@@ -122,12 +119,12 @@ std::vector<LayoutCase> Cases()
              r.ShortId = {0x99, 0x9F, 0xFF, 0xFF, 0xFF};
              r.NetRef = 9;
          },
-         0x8DD7 + 19 * 26, {{0, Chars("PRO") + Ff(17)}, {20, {0x99, 0x9F, 0xFF, 0xFF, 0xFF, 9}}}, true, true,
+         0x8DD7 + 19 * 26, {{0, Ascii("PRO") + Ff(17)}, {20, {0x99, 0x9F, 0xFF, 0xFF, 0xFF, 9}}}, true, true,
          0xCAC3 + 2, 0xCF4C + 19},
         {"profile without a name", kListProfile, 0, [](datCh& r) { r.ShortId = {0x99, 0x9F, 0xFF, 0xFF, 0xFF}; },
          0x8DD7, {{0, Ff(20) + std::vector<uint8_t>{0x99, 0x9F}}}, false, true, 0xCAC3, 0xCF4C},
         {"ALE network id", kListAleNetId, 99, [](datCh& r) { r.AleId = Text<15>("NETA"); }, 0xB46F + 99 * 15,
-         {{0, Chars("NETA") + Ff(11)}}, true, true, 0xCB08 + 12, 0xD171 + 99},
+         {{0, Ascii("NETA") + Ff(11)}}, true, true, 0xCB08 + 12, 0xD171 + 99},
         {"ALE self id", kListAleSelfId, 5,
          [](datCh& r) {
              r.AleId = Text<15>("SELF");
@@ -135,7 +132,7 @@ std::vector<LayoutCase> Cases()
              r.NetRef = 2;
              r.AleNumber = 20;
          },
-         0x8FDF + 5 * 18, {{0, Chars("SELF") + Ff(11) + std::vector<uint8_t>{7, 2, 20}}}, true, true, 0xCAC6,
+         0x8FDF + 5 * 18, {{0, Ascii("SELF") + Ff(11) + std::vector<uint8_t>{7, 2, 20}}}, true, true, 0xCAC6,
          0xCF64 + 5},
         {"ALE call id", kListAleCallId, 250,
          [](datCh& r) {
@@ -144,10 +141,10 @@ std::vector<LayoutCase> Cases()
              r.NetRef = 0xFF;
              r.AleNumber = 1;
          },
-         0x9147 + 250 * 18, {{0, Chars("CALL@?") + Ff(9) + std::vector<uint8_t>{99, 0xFF, 1}}}, true, true,
+         0x9147 + 250 * 18, {{0, Ascii("CALL@?") + Ff(9) + std::vector<uint8_t>{99, 0xFF, 1}}}, true, true,
          0xCAC9 + 31, 0xCF7C + 250},
         {"ALE message", kListAleMessage, 9, [](datCh& r) { r.AleMsgText = Text<90>("QRV ON 7"); },
-         0xBA4B + 9 * 90, {{0, Chars("QRV ON 7") + Ff(82)}}, true, true, 0xCB15 + 1, 0xD1D6 + 9},
+         0xBA4B + 9 * 90, {{0, Ascii("QRV ON 7") + Ff(82)}}, true, true, 0xCB15 + 1, 0xD1D6 + 9},
     };
 }
 

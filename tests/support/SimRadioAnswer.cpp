@@ -27,9 +27,12 @@ SimRadioAnswer SimRadioAnswer::Byte(uint8_t byte)
 SimRadioAnswer SimRadioAnswer::Frame(uint8_t command, std::vector<uint8_t> body, size_t textAt, size_t statusAt)
 {
     SimRadioAnswer a;
-    a.bytes = {kFrameStart, kFrameStart, kComputerAddress, kRadioAddress, command};
-    a.bytes.insert(a.bytes.end(), body.begin(), body.end());
-    a.bytes.push_back(kFrameEnd);
+    // Laid out at its final size: head, body, end mark, each copied once.
+    a.bytes.resize(kHeader + body.size() + 1);
+    const uint8_t head[kHeader] = {kFrameStart, kFrameStart, kComputerAddress, kRadioAddress, command};
+    const auto bodyAt = std::ranges::copy(head, a.bytes.begin()).out;
+    std::ranges::copy(body, bodyAt);
+    a.bytes.back() = kFrameEnd;
     a.textAt_ = textAt == kNone ? kNone : kHeader + textAt;
     a.statusAt_ = statusAt == kNone ? kNone : kHeader + statusAt;
     return a;
