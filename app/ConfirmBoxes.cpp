@@ -1,4 +1,4 @@
-#include "image/ConfirmBoxes.h"
+#include "app/ConfirmBoxes.h"
 
 #include "foundation/cmcGTex.h"
 
