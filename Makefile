@@ -1,5 +1,5 @@
 # make run   - install what is missing, build, start the program
-# make test  - install what is missing, build with sanitizers, run every test
+# make test  - install what is missing, build with sanitizers and warnings as errors, run every test
 # make bench - build, then time full clone reads and writes against the simulated radio
 JOBS ?= $(shell nproc)
 
@@ -16,7 +16,7 @@ run: build
 	./build/r5520
 
 build-test: deps
-	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DR5520_SANITIZE=ON
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DR5520_SANITIZE=ON -DR5520_WERROR=ON
 	cmake --build build-test -j $(JOBS)
 
 test: build-test

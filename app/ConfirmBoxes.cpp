@@ -8,8 +8,10 @@ using platform::Prompter;
 
 Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = Prompter::Buttons::OkCancel)
 {
-    return platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"), GetGtexMessage(*gGTex, key),
-                                                  Prompter::Icon::Exclamation, buttons);
+    cmcGTex& texts = GTexService::Current();
+    return platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"),
+                                                           GetGtexMessage(texts, key), Prompter::Icon::Exclamation,
+                                                           buttons);
 }
 
 } // namespace

@@ -30,8 +30,9 @@ void ShowFileError(int code)
 {
     if (code <= 0 || code >= static_cast<int>(kMessageKeys.size()))
         return;
-    cmcGTex& texts = *gGTex;
+    cmcGTex& texts = GTexService::Current();
     const std::string text = texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(kMessageKeys[code]);
-    platform::CurrentPrompter().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
-                                           platform::Prompter::Icon::Exclamation, platform::Prompter::Buttons::Ok);
+    platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
+                                                    platform::Prompter::Icon::Exclamation,
+                                                    platform::Prompter::Buttons::Ok);
 }

@@ -1,34 +1,76 @@
 #pragma once
+#include "clone/ComPortResolver.h"
+#include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "foundation/cmcHelpGTex.h"
+#include "foundation/indEnviron.h"
+
+#include <filesystem>
 #include <memory>
+#include <optional>
 
-namespace platform { class SettingsStore; }
+namespace platform {
+class InstanceLock;
+class SettingsStore;
+} // namespace platform
 
-class Application;
-class ComPortResolver;
-class cmcEvMan;
-class cmcGTex;
-class cmcHelpGTex;
-class indEnviron;
-
-// The objects that live for the whole run, in the order they are built; the members'
-// reverse declaration order is the order they are destroyed in, so the settings are
-// saved after everything that writes into them is gone.
+// The composition root: the objects that live for the whole run, each installed as the
+// program's service while it lives. Members are built in declaration order and destroyed
+// in reverse, so the settings are saved after everything that writes into them is gone,
+// and no service is ever left pointing at an object that is gone.
+//
+// main() builds it over the user's files; tests build it over a temporary folder and the
+// shipped data, with their own clock, scheduler and prompter installed around it.
 class ProgramFrame {
 public:
-    // Builds the frame, runs the event loop, tears down; answers the exit status.
-    static int Run(Application& app);
+    // Where the frame's objects read from and write to.
+    struct Sources {
+        std::filesystem::path dataDir;                            // overlays, templates, help
+        std::unique_ptr<platform::InstanceLock> lock;             // the single-instance lock
+        std::unique_ptr<platform::SettingsStore> userSettings;    // read at start, written at the end
+        std::unique_ptr<platform::SettingsStore> machineSettings; // read only; may be null
+        std::unique_ptr<platform::SettingsStore> portSettings;    // the "Ports" map, read only; may be null
+        Size screen;
+    };
 
-    ProgramFrame();
+    // The program's own files: the data folder by its rule, the settings file and lock
+    // file of the user, the installation values.
+    static Sources UserSources(const Size& screen);
+
+    // Builds the settings (which take the lock); only in the first instance also the text
+    // tables (in the language the settings name), the event bus and the port map.
+    explicit ProgramFrame(Sources sources);
     ~ProgramFrame();
     ProgramFrame(const ProgramFrame&) = delete;
     ProgramFrame& operator=(const ProgramFrame&) = delete;
 
+    indEnviron& Environ() { return environ_; }
+    // True when this process holds the lock and built the rest of the frame.
+    bool IsFirstInstance() const { return shared_.has_value(); }
+
 private:
-    std::unique_ptr<indEnviron> environ_;
-    std::unique_ptr<cmcGTex> main_;
-    std::unique_ptr<cmcGTex> base_;
-    std::unique_ptr<cmcHelpGTex> help_;
-    std::unique_ptr<cmcEvMan> evMan_;
+    struct ComPortResolverInstall {
+        explicit ComPortResolverInstall(ComPortResolver& ports) { SetPortResolver(&ports); }
+        ~ComPortResolverInstall() { SetPortResolver(nullptr); }
+    };
+    // What only the first instance builds, in build order.
+    struct Shared {
+        Shared(const std::filesystem::path& dataDir, int& language, platform::SettingsStore* portSettings);
+
+        cmcGTex main;
+        GTexService::Scoped mainInstalled{main};
+        cmcGTex base;
+        BaseGTexService::Scoped baseInstalled{base};
+        cmcHelpGTex help;
+        HelpGTexService::Scoped helpInstalled{help};
+        cmcEvMan evMan;
+        EvManService::Scoped evManInstalled{evMan};
+        ComPortResolver ports;
+        ComPortResolverInstall portsInstalled{ports};
+    };
+
     std::unique_ptr<platform::SettingsStore> portSettings_;
-    std::unique_ptr<ComPortResolver> ports_;
+    indEnviron environ_;
+    EnvironService::Scoped environInstalled_{environ_};
+    std::optional<Shared> shared_;
 };

@@ -10,12 +10,12 @@
 
 TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
 {
-    const QString title = QString::fromStdString(gGTex->GetLine("GI_Sys_AppTitle", 0));
+    const QString title = QString::fromStdString(GTexService::Current().GetLine("GI_Sys_AppTitle", 0));
     setWindowTitle(title);
     QApplication::setApplicationDisplayName(title);
     setMinimumSize(kMainFormMinWidth, kMainFormMinHeight);
 
-    const auto& stored = gEnviron->WindowRect;
+    const auto& stored = EnvironService::Current().WindowRect;
     const Rect bounds = ClampToWorkArea({stored.left, stored.top, stored.width, stored.height}, platform::GetMainWorkArea());
     // pos() and move() both address the frame, resize() and size() the client area,
     // so a save-and-restore round trip does not creep by the title bar's height.
@@ -35,7 +35,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     const QPoint frameOffset = geometry().topLeft() - pos();
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry().translated(-frameOffset)
                                                          : QRect(pos(), size());
-    auto& stored = gEnviron->WindowRect;
+    auto& stored = EnvironService::Current().WindowRect;
     stored.left = normal.x();
     stored.top = normal.y();
     stored.width = normal.width();

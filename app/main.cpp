@@ -1,11 +1,76 @@
-// The program entry: builds the long-lived objects in their order, decides the single
-// instance before any text table is read, shows the splash and the main form, and
-// destroys everything in reverse order when the event loop ends.
+// The program entry: installs the desktop's ports, builds the program's objects (the
+// single instance is decided before any text table is read), shows the splash and the
+// main form, and takes everything down in reverse order when the event loop ends.
 #include "app/Application.h"
 #include "app/ProgramFrame.h"
+#include "app/TForm1.h"
+#include "app/TForm_Opening.h"
+#include "foundation/CodePage.h"
+#include "foundation/Fatal.h"
+#include "platform/qt/InstanceAlert.h"
+#include "platform/qt/FileInstanceLock.h"
+#include "platform/qt/QtFatalSink.h"
+#include "platform/qt/QtScheduler.h"
+#include "platform/qt/TerminationSignals.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+Size PrimaryScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? Size{screen->geometry().width(), screen->geometry().height()} : Size{800, 600};
+}
+
+bool Unattended() { return qEnvironmentVariableIntValue("R5520_UNATTENDED") != 0; }
+
+// The splash, then the main form until the event loop ends.
+void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& alert)
+{
+    QApplication::setApplicationDisplayName(QString::fromStdString(GTexService::Current().GetLine("GI_Sys_AppTitle", 0)));
+    if (!Unattended()) {
+        TForm_Opening splash(QString::fromStdString(frame.Environ().Revision));
+        splash.exec();
+    }
+    TForm1 form;
+    form.show();
+    // Ready for a signal before a second instance (or a script) can find us.
+    platform::TerminationSignals termination([] { QApplication::closeAllWindows(); });
+    alert.Listen([&form] { form.Alert(); });
+    app.exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    return ProgramFrame::Run(app);
+    platform::QtFatalSink fatalSink;
+    FatalSinkService::Scoped fatalSinkInstalled(fatalSink);
+    platform::QtScheduler scheduler;
+    platform::SchedulerService::Scoped schedulerInstalled(scheduler);
+    InitCodePageFromEnvironment();
+
+    ProgramFrame frame(ProgramFrame::UserSources(PrimaryScreenSize()));
+    if (frame.Environ().LockFailed()) {
+        std::fprintf(stderr, "r5520: cannot take the single-instance lock: %s\n",
+                     frame.Environ().LockErrorText().c_str());
+        return 1;
+    }
+    platform::InstanceAlert alert(QString::fromStdString(platform::DefaultInstanceLockPath()));
+    if (!frame.IsFirstInstance()) {
+        alert.Notify(); // the first instance draws attention to itself; this one writes nothing
+        return 0;
+    }
+    try {
+        RunWindows(app, frame, alert);
+    } catch (const std::exception& e) {
+        Application::ShowException(e.what());
+    }
+    return 0;
 }

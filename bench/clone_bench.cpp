@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::QtScheduler scheduler;
-    platform::SetScheduler(&scheduler);
+    platform::SchedulerService::Scoped installed(scheduler);
     int failures = 0;
     for (const int speed : Speeds(argc, argv)) {
         for (const bool write : {false, true}) {
@@ -146,6 +146,5 @@ int main(int argc, char** argv)
             failures += outcome.error != CDERR_Ok || !outcome.same;
         }
     }
-    platform::SetScheduler(nullptr);
     return failures == 0 ? 0 : 1;
 }

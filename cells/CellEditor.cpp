@@ -18,7 +18,7 @@ constexpr int32_t kLastRefusedKey = 126;
 void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, int& editorRequest)
 {
     request.opener = capsule;
-    CurrentCellHost().Popups().OpenChooser(request);
+    CellHostService::Current().Popups().OpenChooser(request);
     editorRequest = kEditorPopup;
 }
 

@@ -2,19 +2,4 @@
 
 #include "foundation/Fatal.h"
 
-#include <utility>
-
-namespace {
-
-CellHost* gCellHost = nullptr;
-
-} // namespace
-
-CellHost& CurrentCellHost()
-{
-    if (!gCellHost)
-        Fatal("The cell procedure has no host.");
-    return *gCellHost;
-}
-
-CellHost* SetCellHost(CellHost* host) { return std::exchange(gCellHost, host); }
+CellHost& NoCellHost() { Fatal("The cell procedure has no host."); }

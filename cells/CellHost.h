@@ -1,5 +1,6 @@
 #pragma once
 #include "cells/cmcCellCapsule.h"
+#include "platform/Installed.h"
 
 #include <optional>
 #include <string>
@@ -47,7 +48,8 @@ public:
     virtual std::string SerialNumberField() = 0;
 };
 
+// Reports that no host is installed: a fatal fault.
+[[noreturn]] CellHost& NoCellHost();
+
 // The host every cell runs against; none installed is fatal.
-CellHost& CurrentCellHost();
-// Installs a host (nullptr for none); answers the previous one.
-CellHost* SetCellHost(CellHost* host);
+using CellHostService = platform::Installed<CellHost, CellHost, &NoCellHost>;

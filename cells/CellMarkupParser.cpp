@@ -24,14 +24,13 @@ struct MarkupFault : std::runtime_error {
 // Turns the fatal errors of a strict parse into reports for the scope's life.
 class ReportingFatalSink final : public platform::FatalSink {
 public:
-    ReportingFatalSink() : previous_(SetFatalSink(this)) {}
-    ~ReportingFatalSink() override { SetFatalSink(previous_); }
+    ReportingFatalSink() = default;
     ReportingFatalSink(const ReportingFatalSink&) = delete;
     ReportingFatalSink& operator=(const ReportingFatalSink&) = delete;
     void OnFatal(const std::string& text) override { throw MarkupFault(text); }
 
 private:
-    platform::FatalSink* previous_;
+    FatalSinkService::Scoped installed_{*this};
 };
 
 bool IsSingleByte(std::string_view text, size_t pos, char c)
@@ -253,7 +252,7 @@ void CellMarkupParser::ParseModel(std::string_view name, int depth)
         Fatal("CellModel recursion.\n'" + key + "'");
     if (++modelUses_ > kMaxModelUses)
         Fatal("Too many cell models.\n'" + key + "'");
-    const std::string model = gGTex->GetLine(key, 0);
+    const std::string model = GTexService::Current().GetLine(key, 0);
     ParseFormat(model, depth + 1);
 }
 

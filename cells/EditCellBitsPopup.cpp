@@ -58,7 +58,7 @@ bool ReadPatternAnswer(const std::string& text, uint32_t& pattern)
 void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,
                         const std::string& titleKey, bool modelRules, int& editorRequest)
 {
-    CurrentCellHost().Popups().OpenFlagBits({capsule, pattern, first, last, mode, kTickDisplay, titleKey, modelRules});
+    CellHostService::Current().Popups().OpenFlagBits({capsule, pattern, first, last, mode, kTickDisplay, titleKey, modelRules});
     editorRequest = kEditorPopup;
 }
 

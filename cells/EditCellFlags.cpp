@@ -54,7 +54,7 @@ int EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& fl
         if (chosen == flags)
             return 0;
         flags = chosen;
-        cmcEvMan& bus = CurrentCellHost().Model().Bus();
+        cmcEvMan& bus = CellHostService::Current().Model().Bus();
         bus.Post(EV_RefreshTreeBanks);
         bus.Post(EV_RefreshBankSheet);
         return 1;

@@ -39,7 +39,7 @@ std::optional<int> TakeChooserAnswer(const cmcCellCapsule& capsule, int32_t list
 // first when needed.
 std::optional<int32_t> StepListValue(std::string_view listKey, int32_t listId, int32_t current, int step)
 {
-    cmcFCache& cache = CurrentListCache();
+    cmcFCache& cache = ListCacheService::Current();
     std::string unused;
     if (!cache.FindText(listKey, listId, current, unused))
         cache.Load(listKey, listId);
@@ -148,7 +148,7 @@ int StepPastNumber(std::string_view listKeyA, int32_t listIdA, const NumberRange
 int EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
                  int32_t shownValue, int& editorRequest)
 {
-    ShowText(capsule, CurrentListCache().GetText(listKey, listId, shownValue));
+    ShowText(capsule, ListCacheService::Current().GetText(listKey, listId, shownValue));
     if (const auto answered = TakeChooserAnswer(capsule, listId, value))
         return *answered;
     if (IsStepKey(capsule.Command)) {
@@ -230,7 +230,7 @@ int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std
     // A number shows as itself; its chooser and its steps start at the item standing for it.
     const bool number = range.Holds(value);
     const int32_t shown = number ? range.lo : value;
-    ShowText(capsule, number ? std::to_string(value) : CurrentListCache().GetText(listKeyA, listIdA, value));
+    ShowText(capsule, number ? std::to_string(value) : ListCacheService::Current().GetText(listKeyA, listIdA, value));
     if (IsStepKey(key))
         changed |= StepPastNumber(listKeyA, listIdA, range, shown, key, value);
     else if (key == kCommandEnter)

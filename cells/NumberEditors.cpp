@@ -143,7 +143,7 @@ std::string DecimalText(const cmcCellCapsule& capsule, int32_t value, int32_t sc
                         int32_t wordValue, int zerosToTrim)
 {
     if (capsule.Command == kCommandShow && wordMode != kDecimalNoWord && value == wordValue)
-        return gGTex->GetLine("GI_AppInd_TimerOff", wordMode - 1);
+        return GTexService::Current().GetLine("GI_AppInd_TimerOff", wordMode - 1);
     if (wordMode == kDecimalWordAuto)
         return std::to_string(value / scale);
     return FixedPointText(value, scale, zerosToTrim);

@@ -11,8 +11,6 @@
 
 namespace {
 
-cmcFCache* gListCache = nullptr;
-
 bool BeginsWith(std::string_view item, std::string_view prefix)
 {
     return prefix.size() <= item.size() &&
@@ -21,14 +19,7 @@ bool BeginsWith(std::string_view item, std::string_view prefix)
 
 } // namespace
 
-cmcFCache& CurrentListCache()
-{
-    if (!gListCache)
-        Fatal("The list cells have no list cache.");
-    return *gListCache;
-}
-
-cmcFCache* SetListCache(cmcFCache* cache) { return std::exchange(gListCache, cache); }
+cmcFCache& NoListCache() { Fatal("The list cells have no list cache."); }
 
 std::vector<SelectionListItem> ReadSelectionList(std::string_view listKey, int32_t listId)
 {
@@ -37,7 +28,7 @@ std::vector<SelectionListItem> ReadSelectionList(std::string_view listKey, int32
     ChannelVariables scratch{};
     const std::string cellsKey = std::string(listKey) + "_Cells";
     for (int n = 0;; ++n) {
-        const std::string line = gGTex->GetLine(cellsKey, n);
+        const std::string line = GTexService::Current().GetLine(cellsKey, n);
         if (line.starts_with('#'))
             return items;
         std::string_view rest = line;
@@ -69,7 +60,7 @@ int GtexListMatchPrefix(std::string_view textKey, std::string_view typed, int& f
     int number = 0;
     first = 0;
     for (int n = 0;; ++n) {
-        const std::string line = gGTex->GetLine(textKey, n);
+        const std::string line = GTexService::Current().GetLine(textKey, n);
         if (line.starts_with('#'))
             return matches;
         for (int field = 0;; ++field, ++number) {

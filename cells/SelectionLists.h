@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,11 +13,12 @@ class cmcFCache;
 // the line that begins with "#") whose label is the list id; an item's value is the
 // cell's index, its text the cell's parameter text, else its display text.
 
+// Reports that no list cache is installed: a fatal fault.
+[[noreturn]] cmcFCache& NoListCache();
+
 // The list cache the list cells show and step through: the main controller's. None
 // installed is fatal.
-cmcFCache& CurrentListCache();
-// Installs a cache (nullptr for none); answers the previous one.
-cmcFCache* SetListCache(cmcFCache* cache);
+using ListCacheService = platform::Installed<cmcFCache, cmcFCache, &NoListCache>;
 
 struct SelectionListItem {
     int32_t value;

@@ -53,7 +53,7 @@ void SetCtcss(ToneRecord& tone, int32_t value)
 
 std::string ToneText(const ToneRecord& tone)
 {
-    return IsOnDcs(tone) ? DcsText(tone) : CurrentListCache().GetText(kToneListKey, Flex0, ListValue(tone));
+    return IsOnDcs(tone) ? DcsText(tone) : ListCacheService::Current().GetText(kToneListKey, Flex0, ListValue(tone));
 }
 
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }

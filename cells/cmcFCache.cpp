@@ -33,7 +33,7 @@ cmcFCache::List cmcFCache::ReadList(std::string_view sheetKey, int32_t label)
     ChannelVariables scratch{};
     const std::string cellsKey = std::string(sheetKey) + "_Cells";
     int32_t row = 0;
-    for (std::string line; !(line = gGTex->GetLine(cellsKey, row)).starts_with('#'); ++row) {
+    for (std::string line; !(line = GTexService::Current().GetLine(cellsKey, row)).starts_with('#'); ++row) {
         std::string_view rest = line;
         int32_t column = 0;
         do {

@@ -57,7 +57,7 @@ int indActiveCell::Proc(cmcCellCapsule& capsule, int notify)
 {
     if (!capsule.Cell)
         return 0;
-    indActiveCell call(CurrentCellHost(), capsule);
+    indActiveCell call(CellHostService::Current(), capsule);
     return call.Run(notify);
 }
 
@@ -175,8 +175,8 @@ bool indActiveCell::IsFactoryLocked(const RowSpan& rows, int first, int last)
 
 void indActiveCell::RefuseRows(const RowSpan& rows)
 {
-    platform::CurrentPrompter().MessageBox(gGTex->GetText("GI_Sys_AppTitle"),
-                                           GetGtexMessage(*gGTex, "GI_AppMess_ChErr_FactoryLocked"),
+    platform::PrompterService::Current().MessageBox(GTexService::Current().GetText("GI_Sys_AppTitle"),
+                                           GetGtexMessage(GTexService::Current(), "GI_AppMess_ChErr_FactoryLocked"),
                                            platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
     // The sheet marks the refused rows.
     capsule_.Range.Flags |= kRangeRefused;
@@ -186,7 +186,7 @@ void indActiveCell::RefuseRows(const RowSpan& rows)
 
 void indActiveCell::ShowHelp()
 {
-    host_.ShowHelpPopup(gGTex->GetLine("GI_Sys_MyHelpFile", 0), host_.GetHelpIds(capsule_), capsule_.Rect);
+    host_.ShowHelpPopup(GTexService::Current().GetLine("GI_Sys_MyHelpFile", 0), host_.GetHelpIds(capsule_), capsule_.Rect);
 }
 
 void indActiveCell::CopySerialNumber()
@@ -194,7 +194,7 @@ void indActiveCell::CopySerialNumber()
     if (Label != CL_CloneInfo_Esn)
         return;
     if (const auto text = FormatSerialNumber(host_.SerialNumberField()))
-        platform::CurrentClipboard().SetText(*text);
+        platform::ClipboardService::Current().SetText(*text);
 }
 
 void indActiveCell::EditRights()
@@ -282,7 +282,7 @@ int indActiveCell::Epilogue(int notify)
     }
     if (Refused)
         host_.Model().Bus().PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed,
-                                         gGTex->GetText("GI_Botttom_EditRestrected"));
+                                         GTexService::Current().GetText("GI_Botttom_EditRestrected"));
     return Result;
 }
 

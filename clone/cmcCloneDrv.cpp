@@ -191,11 +191,13 @@ void cmcCloneDrv::LatchSettings()
         netAddress_ = netAddressOption_;
         netPort_ = netPortOption_;
     } else {
-        useNetwork_ = gEnviron && gEnviron->UseNetwork != 0;
-        netAddress_ = gEnviron ? gEnviron->NetAddress : std::string();
-        netPort_ = gEnviron ? gEnviron->NetPort : 0;
+        const indEnviron* settings = EnvironService::Find();
+        useNetwork_ = settings && settings->UseNetwork != 0;
+        netAddress_ = settings ? settings->NetAddress : std::string();
+        netPort_ = settings ? settings->NetPort : 0;
     }
-    password_ = passwordOption_ ? *passwordOption_ : gEnviron ? gEnviron->ClonePassword : std::string();
+    const indEnviron* settings = EnvironService::Find();
+    password_ = passwordOption_ ? *passwordOption_ : settings ? settings->ClonePassword : std::string();
 }
 
 // A range past the image is the caller's mistake (an image size never set, say); the

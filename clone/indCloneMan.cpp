@@ -63,10 +63,11 @@ void indCloneMan::SetAdjustBuffer(std::span<const AdjustItem> items) { adjust_.S
 
 indCloneMan::Link indCloneMan::SettingsLink()
 {
-    if (gEnviron == nullptr)
+    const indEnviron* settings = EnvironService::Find();
+    if (settings == nullptr)
         return {};
-    return {gEnviron->UseNetwork != 0, gEnviron->NetAddress, gEnviron->NetPort, gEnviron->ComPort,
-            gEnviron->ComSpeedHigh != 0};
+    return {settings->UseNetwork != 0, settings->NetAddress, settings->NetPort, settings->ComPort,
+            settings->ComSpeedHigh != 0};
 }
 
 std::string indCloneMan::DeviceLabel(const Link& link)
@@ -338,10 +339,10 @@ void indCloneMan::Finish(const dst_CDrv_Result& result)
 void indCloneMan::ShowCloneError(int code, const std::string& detail)
 {
     const std::string device = device_.empty() ? DeviceLabel(SettingsLink()) : device_;
-    std::optional<std::string> text = FormatCloneError(code, device, *gGTex);
+    std::optional<std::string> text = FormatCloneError(code, device, GTexService::Current());
     if (text && !detail.empty())
         *text += "\n\n" + detail;
     if (text)
-        platform::CurrentPrompter().MessageBox(gGTex->GetLine("GI_Sys_AppTitle", 0), *text,
+        platform::PrompterService::Current().MessageBox(GTexService::Current().GetLine("GI_Sys_AppTitle", 0), *text,
                                                platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
 }

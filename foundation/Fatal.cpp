@@ -7,7 +7,7 @@
 
 namespace {
 
-class StderrFatalSink final : public platform::FatalSink {
+class StderrExitSink final : public platform::FatalSink {
 public:
     void OnFatal(const std::string& text) override
     {
@@ -17,21 +17,17 @@ public:
     }
 };
 
-StderrFatalSink gStderrSink;
-platform::FatalSink* gSink = &gStderrSink;
-
 } // namespace
 
 void Fatal(const std::string& text)
 {
-    gSink->OnFatal(text);
+    FatalSinkService::Current().OnFatal(text);
     // A sink must either end the process or throw.
     std::abort();
 }
 
-platform::FatalSink* SetFatalSink(platform::FatalSink* sink)
+platform::FatalSink& StderrFatalSink()
 {
-    platform::FatalSink* previous = gSink;
-    gSink = sink ? sink : &gStderrSink;
-    return previous;
+    static StderrExitSink sink;
+    return sink;
 }

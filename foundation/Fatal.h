@@ -1,12 +1,15 @@
 #pragma once
-#include <string>
+#include "platform/FatalSink.h"
+#include "platform/Installed.h"
 
-namespace platform { class FatalSink; }
+#include <string>
 
 // Ends the program on a fault in its own configuration data (a missing text key,
 // a duplicate dictionary key, an index out of range). Nothing is saved.
 [[noreturn]] void Fatal(const std::string& text);
 
-// Installs the sink that reports the fault; answers the previous one.
-// nullptr restores the default, which writes to stderr and exits with status 1.
-platform::FatalSink* SetFatalSink(platform::FatalSink* sink);
+// Writes the fault to stderr and exits with status 1.
+platform::FatalSink& StderrFatalSink();
+
+// The sink Fatal() reports to: the program installs its stop box, tests a sink that throws.
+using FatalSinkService = platform::Installed<platform::FatalSink, platform::FatalSink, &StderrFatalSink>;

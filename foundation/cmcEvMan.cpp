@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-cmcEvMan* gEvMan = nullptr;
-
 namespace {
 
 constexpr int kPumpIntervalMs = 10;

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/EventIds.h"
 #include "foundation/cmcTask.h"
+#include "platform/Installed.h"
 
 #include <cstdint>
 #include <list>
@@ -107,4 +108,5 @@ private:
     cmcTask::Ptr pump_; // declared last: stopped before anything else goes
 };
 
-extern cmcEvMan* gEvMan;
+// The program's event bus.
+using EvManService = platform::Installed<cmcEvMan>;

@@ -6,9 +6,6 @@
 #include <iterator>
 #include <utility>
 
-cmcGTex* gGTex = nullptr;
-cmcGTex* gBaseGTex = nullptr;
-
 namespace {
 
 constexpr std::size_t kMaxLine = 8191;     // bytes of one line, without its line end

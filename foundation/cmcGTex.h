@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <cstdint>
 #include <fstream>
 #include <list>
@@ -79,5 +81,8 @@ private:
 // with "#" (an empty value is an empty line).
 std::string GetGtexMessage(cmcGTex& table, std::string_view key);
 
-extern cmcGTex* gGTex;     // the chosen language's texts
-extern cmcGTex* gBaseGTex; // the language index
+// The chosen language's texts.
+using GTexService = platform::Installed<cmcGTex>;
+// The language index.
+struct BaseGTexTag;
+using BaseGTexService = platform::Installed<cmcGTex, BaseGTexTag>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/cmcGTex.h"
+#include "platform/Installed.h"
 
 #include <string>
 #include <string_view>
@@ -13,4 +14,5 @@ public:
     std::string GetText(std::string_view key, int n);
 };
 
-extern cmcHelpGTex* gHelpGTex;
+// The help texts of the chosen language.
+using HelpGTexService = platform::Installed<cmcHelpGTex>;

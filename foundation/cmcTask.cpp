@@ -24,7 +24,7 @@ private:
 
 cmcTask::Ptr cmcTask::Create() { return Ptr(new cmcTask); }
 
-cmcTask::cmcTask() : timer_(platform::CurrentScheduler().CreateTimer([this] { Tick(); })) {}
+cmcTask::cmcTask() : timer_(platform::SchedulerService::Current().CreateTimer([this] { Tick(); })) {}
 
 cmcTask::~cmcTask() = default;
 

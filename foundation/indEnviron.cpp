@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-indEnviron* gEnviron = nullptr;
-
 namespace {
 
 constexpr const char* kGlobal = "Global";

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/cmcRecent.h"
+#include "platform/Installed.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
 
@@ -122,4 +123,5 @@ private:
     std::list<EditFormPos> editForms_; // most recently used first; records never move in memory
 };
 
-extern indEnviron* gEnviron;
+// The program's settings.
+using EnvironService = platform::Installed<indEnviron>;

@@ -40,19 +40,11 @@ int HasBanks() { return GetBankSize(0) > 0 && !IsBankStubC(0) ? 1 : 0; }
 
 int IsSingleBankOr(int flag) { return GetBankSize(0) == 0 || IsBankStubC(0) ? 1 : (flag != 0 ? 1 : 0); }
 
-int GetBankSmarTrunk(int) { return 0; }
-
-void SetBankSmarTrunk(int, int) {}
-
-int IsBankStubB(int) { return 0; }
-
 int IsBankStubC(int) { return 0; }
 
 bool IsValidBank2(int bank) { return bank == 0; }
 
 int GetBank2Size(int) { return 0; }
-
-int GetBank2SizeOpt(int) { return 0; }
 
 int GetBank2FirstIndex(int) { return 0; }
 

@@ -20,14 +20,10 @@ int CountAllBankChannels(ListContext& context);
 
 int HasBanks();
 int IsSingleBankOr(int flag);
-int GetBankSmarTrunk(int bank);
-void SetBankSmarTrunk(int bank, int value);
-int IsBankStubB(int bank);
 int IsBankStubC(int bank);
 
 bool IsValidBank2(int bank);
 int GetBank2Size(int bank);
-int GetBank2SizeOpt(int bank);
 int GetBank2FirstIndex(int bank);
 int GetBank2LastIndex(int bank);
 int GetBank2Total();

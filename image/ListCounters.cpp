@@ -64,10 +64,6 @@ int CountNetworkMembers(const cmcEeprom& image, int network)
     return members;
 }
 
-int GetInvIdListCount(int) { return 0; }
-
-int GetTgIdListCount(int) { return 0; }
-
 std::string FormatListEntryLabel(ListContext& context, int kind, int index)
 {
     if (!IsReferableKind(kind))
@@ -75,5 +71,3 @@ std::string FormatListEntryLabel(ListContext& context, int kind, int index)
     datCh record(context, &context.CurrentImage());
     return std::to_string(index + 1) + ". " + EntryText(record.LoadAt(kind, index));
 }
-
-int StubTempObject() { return 0; }

@@ -11,13 +11,8 @@ class cmcEeprom;
 int CountUsedEntries(const cmcEeprom& image, int kind);
 // Channels that belong to network 0..9; 0 for another number.
 int CountNetworkMembers(const cmcEeprom& image, int network);
-// The digital-id lists have no entries in this model.
-int GetInvIdListCount(int kind);
-int GetTgIdListCount(int kind);
 
 // "n. text" of an entry of the current image (n = index + 1): the name of a channel,
 // network or phone link, the first 10 characters of a message followed by "..." when it
 // is longer, the identifier of an ALE network; an empty text for any other kind.
 std::string FormatListEntryLabel(ListContext& context, int kind, int index);
-
-int StubTempObject();

@@ -3,17 +3,17 @@
 namespace platform {
 namespace {
 
-class NoClipboard final : public Clipboard {
+class DroppingClipboard final : public Clipboard {
 public:
     void SetText(const std::string&) override {}
 };
 
-NoClipboard gNoClipboard;
-Clipboard* gCurrentClipboard = &gNoClipboard;
-
 } // namespace
 
-Clipboard& CurrentClipboard() { return *gCurrentClipboard; }
-void SetClipboard(Clipboard* clipboard) { gCurrentClipboard = clipboard ? clipboard : &gNoClipboard; }
+Clipboard& NoClipboard()
+{
+    static DroppingClipboard clipboard;
+    return clipboard;
+}
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <string>
 
 namespace platform {
@@ -12,8 +14,10 @@ public:
     virtual void SetText(const std::string& text) = 0;
 };
 
-// The clipboard every core component uses. Without one installed, texts are dropped.
-Clipboard& CurrentClipboard();
-void SetClipboard(Clipboard* clipboard);
+// Drops every text.
+Clipboard& NoClipboard();
+
+// The clipboard every core component uses: the program installs the desktop's.
+using ClipboardService = Installed<Clipboard, Clipboard, &NoClipboard>;
 
 } // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-class SteadyClock final : public Clock {
+class SteadyChronoClock final : public Clock {
 public:
     uint32_t NowMs() override
     {
@@ -15,12 +15,12 @@ public:
     }
 };
 
-SteadyClock gSteadyClock;
-Clock* gCurrentClock = &gSteadyClock;
-
 } // namespace
 
-Clock& CurrentClock() { return *gCurrentClock; }
-void SetClock(Clock* clock) { gCurrentClock = clock ? clock : &gSteadyClock; }
+Clock& SteadyClock()
+{
+    static SteadyChronoClock clock;
+    return clock;
+}
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -11,9 +13,11 @@ public:
     virtual uint32_t NowMs() = 0;
 };
 
-// The clock every deadline reads. Defaults to std::chrono::steady_clock;
-// tests install a manual clock. Passing nullptr restores the default.
-Clock& CurrentClock();
-void SetClock(Clock* clock);
+// std::chrono::steady_clock.
+Clock& SteadyClock();
+
+// The clock every deadline reads: the steady clock unless another is installed
+// (tests install a manual clock).
+using ClockService = Installed<Clock, Clock, &SteadyClock>;
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -13,20 +14,20 @@ namespace platform {
 // build order, so the services go away in reverse when it ends; a test installs its own
 // for the test's scope. Installations nest: a Scoped restores what it replaced.
 //
-// Fallback, when given, answers the object used while none is installed (the steady
-// clock, the stderr prompter, ...). Tag tells apart two services of one type, such as the
+// Fallback, when given, is a function `T& ()` that answers the object used while none is
+// installed (the steady clock, the stderr prompter, ...). Tag tells apart two services of one type, such as the
 // main and the base text tables.
-template <class T, class Tag = T, T& (*Fallback)() = nullptr>
+template <class T, class Tag = T, auto Fallback = nullptr>
 class Installed {
 public:
     static T& Current()
     {
         if (current_)
             return *current_;
-        if constexpr (Fallback != nullptr)
-            return Fallback();
-        else
+        if constexpr (std::is_null_pointer_v<decltype(Fallback)>)
             ServiceNotInstalled(__PRETTY_FUNCTION__);
+        else
+            return Fallback();
     }
 
     // The installed object; nullptr when none is (the fallback does not count).

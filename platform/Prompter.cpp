@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-class StderrPrompter final : public Prompter {
+class StderrBoxes final : public Prompter {
 public:
     Answer MessageBox(const std::string& title, const std::string& text, Icon, Buttons buttons) override
     {
@@ -18,12 +18,12 @@ public:
     }
 };
 
-StderrPrompter gStderrPrompter;
-Prompter* gCurrentPrompter = &gStderrPrompter;
-
 } // namespace
 
-Prompter& CurrentPrompter() { return *gCurrentPrompter; }
-void SetPrompter(Prompter* prompter) { gCurrentPrompter = prompter ? prompter : &gStderrPrompter; }
+Prompter& StderrPrompter()
+{
+    static StderrBoxes prompter;
+    return prompter;
+}
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <string>
 
 namespace platform {
@@ -18,9 +20,10 @@ public:
     virtual Answer MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons) = 0;
 };
 
-// The prompter every core component uses. Without one installed, boxes are written
-// to stderr and answer as if closed.
-Prompter& CurrentPrompter();
-void SetPrompter(Prompter* prompter);
+// Writes each box to stderr and answers as if it was closed.
+Prompter& StderrPrompter();
+
+// The prompter every box goes through: the program installs its dialogs, tests a script.
+using PrompterService = Installed<Prompter, Prompter, &StderrPrompter>;
 
 } // namespace platform

@@ -3,7 +3,6 @@
 namespace platform {
 namespace {
 
-// Used when no event loop exists: timers keep their state but never fire.
 class IdleTimer final : public Timer {
 public:
     void Start(int) override { active_ = true; }
@@ -14,17 +13,17 @@ private:
     bool active_ = false;
 };
 
-class IdleScheduler final : public Scheduler {
+class NeverFiringScheduler final : public Scheduler {
 public:
     std::unique_ptr<Timer> CreateTimer(std::function<void()>) override { return std::make_unique<IdleTimer>(); }
 };
 
-IdleScheduler gIdleScheduler;
-Scheduler* gCurrentScheduler = &gIdleScheduler;
-
 } // namespace
 
-Scheduler& CurrentScheduler() { return *gCurrentScheduler; }
-void SetScheduler(Scheduler* scheduler) { gCurrentScheduler = scheduler ? scheduler : &gIdleScheduler; }
+Scheduler& IdleScheduler()
+{
+    static NeverFiringScheduler scheduler;
+    return scheduler;
+}
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Installed.h"
+
 #include <functional>
 #include <memory>
 
@@ -21,9 +23,11 @@ public:
     virtual std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) = 0;
 };
 
+// Used where no event loop exists: its timers keep their state but never fire.
+Scheduler& IdleScheduler();
+
 // The scheduler every timer task uses. The program installs the Qt event loop's;
-// tests install a manual one. Without one, timers are created but never fire.
-Scheduler& CurrentScheduler();
-void SetScheduler(Scheduler* scheduler);
+// tests install a manual one.
+using SchedulerService = Installed<Scheduler, Scheduler, &IdleScheduler>;
 
 } // namespace platform

@@ -18,13 +18,10 @@ protected:
                         "Really?", "#GI_Mess_Confirm_CloneWriteClonePass", "Pass?", "#GI_Mess_Confirm_ImportFile",
                         "Import?", "#", "#GI_Mess_Confirm_Init", "Init?", "#GI_Mess_Confirm_Stun", "Stunned.",
                         "#GI_Mess_Maker_Caution", "Maker?", "#End_Of_Ovl"});
-        previous = gGTex;
-        gGTex = &table;
     }
-    ~ConfirmBoxes() override { gGTex = previous; }
 
     cmcGTex table;
-    cmcGTex* previous;
+    GTexService::Scoped texts{table};
     testing_support::ScriptedPrompter prompter;
 };
 

@@ -16,18 +16,11 @@ using platform::Prompter;
 
 class FileErrorBoxTest : public testing::Test {
 protected:
-    FileErrorBoxTest() : previous_(gGTex)
-    {
-        overlay.Open(std::string(R5520_DATA_DIR) + "/KTR5520_ENG.OVL");
-        gGTex = &overlay;
-    }
-    ~FileErrorBoxTest() override { gGTex = previous_; }
+    FileErrorBoxTest() { overlay.Open(std::string(R5520_DATA_DIR) + "/KTR5520_ENG.OVL"); }
 
     cmcGTex overlay;
+    GTexService::Scoped texts{overlay};
     testing_support::ScriptedPrompter prompter;
-
-private:
-    cmcGTex* previous_;
 };
 
 // Each code shows the headline and, after a blank line, the one message that tells

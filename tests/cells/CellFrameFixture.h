@@ -65,19 +65,17 @@ inline constexpr uint32_t kFrequency = 14200000;
 
 class CellFrameFixture : public testing::Test {
 protected:
-    CellFrameFixture() : previousTexts_(gGTex)
+    CellFrameFixture()
     {
         texts.SetTable({"#GI_Sys_AppTitle", "R5520 Test", "#GI_AppMess_ChErr_FactoryLocked", "Rows are locked.",
                         "They stay as they are.", "#", "#GI_Botttom_EditRestrected", "Not editable here",
                         "#GI_Sys_MyHelpFile", "help/r5520.html", "#End_Of_Ovl"});
-        gGTex = &texts;
         host.bus.AddListener<&CellFrameFixture::OnEvent>(this);
         capsule.Cell = &cell;
     }
     ~CellFrameFixture() override
     {
         host.bus.RemoveListener<&CellFrameFixture::OnEvent>(this);
-        gGTex = previousTexts_;
     }
 
     void SetCell(int32_t category, int32_t label, int32_t index = 0)
@@ -141,7 +139,7 @@ private:
             host.bus.Answer(0, 0);
     }
 
-    cmcGTex* previousTexts_;
+    GTexService::Scoped installedTexts_{texts};
 };
 
 } // namespace cell_frame_tests

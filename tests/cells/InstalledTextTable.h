@@ -4,19 +4,14 @@
 #include <string>
 #include <vector>
 
-// A main text table over the given lines, installed as gGTex for the scope's life.
+// A main text table over the given lines, installed as the main texts for the scope's life.
 class InstalledTextTable {
 public:
-    explicit InstalledTextTable(std::vector<std::string> lines) : previous_(gGTex)
-    {
-        table_.SetTable(std::move(lines));
-        gGTex = &table_;
-    }
-    ~InstalledTextTable() { gGTex = previous_; }
+    explicit InstalledTextTable(std::vector<std::string> lines) { table_.SetTable(std::move(lines)); }
     InstalledTextTable(const InstalledTextTable&) = delete;
     InstalledTextTable& operator=(const InstalledTextTable&) = delete;
 
 private:
     cmcGTex table_;
-    cmcGTex* previous_;
+    GTexService::Scoped installed_{table_};
 };

@@ -77,8 +77,6 @@ struct RxTxOutcome {
 
 class ListEditorFixture : public editor_tests::EditorFixture {
 protected:
-    ListEditorFixture() : previousCache_(SetListCache(&cache)) {}
-    ~ListEditorFixture() override { SetListCache(previousCache_); }
 
     // Runs each case through `run`, which puts the case's values in place, sends its event
     // to its cell and returns the outcome.
@@ -102,9 +100,7 @@ protected:
 
     InstalledTextTable listTexts{kListTexts};
     cmcFCache cache;
-
-private:
-    cmcFCache* previousCache_;
+    ListCacheService::Scoped installedCache_{cache};
 };
 
 } // namespace list_editor_tests

@@ -78,7 +78,6 @@ TEST_F(SelectionListsTest, ThePrefixIsComparedInUpperCase)
 
 TEST_F(SelectionListsTest, ListCellsNeedAnInstalledCache)
 {
-    cmcFCache* previous = SetListCache(nullptr);
-    EXPECT_FATAL(CurrentListCache(), "list cache");
-    SetListCache(previous);
+    ASSERT_EQ(ListCacheService::Find(), nullptr);
+    EXPECT_FATAL(ListCacheService::Current(), "list cache");
 }

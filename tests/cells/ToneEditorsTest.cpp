@@ -262,8 +262,8 @@ TEST(ShippedToneLists, TheChooserListsTheToneTextsInOrder)
         lines.push_back(line);
     InstalledTextTable shipped(std::move(lines));
     std::vector<std::string> tones;
-    for (int n = 0; !gGTex->GetLine("GI_AppItem_Ctcss", n).starts_with('#'); ++n) {
-        const std::string line = gGTex->GetLine("GI_AppItem_Ctcss", n);
+    for (int n = 0; !GTexService::Current().GetLine("GI_AppItem_Ctcss", n).starts_with('#'); ++n) {
+        const std::string line = GTexService::Current().GetLine("GI_AppItem_Ctcss", n);
         for (int field = 0; const auto item = GetToken(line, ',', field); ++field)
             tones.push_back(*item);
     }

@@ -350,7 +350,7 @@ TEST_F(CellFrameTest, ALaterRegistrationReplacesTheCase)
 
 TEST(CellHostTest, CellsCannotRunWithoutAHost)
 {
-    EXPECT_FATAL(CurrentCellHost(), "no host");
+    EXPECT_FATAL(CellHostService::Current(), "no host");
 }
 
 TEST(CellFieldNumberTest, OnlyADecimalNumberNamesAField)

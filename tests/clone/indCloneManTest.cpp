@@ -102,7 +102,6 @@ public:
         if (Serial() && !PtyPair::Available())
             GTEST_SKIP() << "no pseudo-terminals here";
         texts.Open(std::string(R5520_DATA_DIR) + "/KTR5520_ENG.OVL");
-        previousTexts = std::exchange(gGTex, &texts);
         environ->ComPort = kComPort;
         environ->ClonePassword = "abc";
         man.SetModel(kModelId, 0);
@@ -111,8 +110,6 @@ public:
         man.SetAdjustBuffer(StatusItems());
         InstallChecks();
     }
-
-    void TearDown() override { gGTex = previousTexts; }
 
     bool Serial() const { return GetParam() == Transport::Pty; }
 
@@ -206,7 +203,7 @@ public:
     ManualScheduler clock; // first: every task runs on it
     ScopedEnviron environ;
     cmcGTex texts; // the shipped overlay
-    cmcGTex* previousTexts = nullptr;
+    GTexService::Scoped installedTexts{texts};
     FakeCloneUi ui;
     std::optional<ScopedPortMap> ports;
     std::unique_ptr<SimRadio> radio;
@@ -361,7 +358,7 @@ const FailureCase kFailures[] = {
     {"status value garbled", Op::AdjustItems, CDERR_Timeout,
      {{.on = On::Command, .code = 0x03, .nth = 5, .action = Do::BadHex}}},
     {"password refused: no box", Op::Password, CDERR_Password, {},
-     [](CloneManTest& t) { gEnviron->ClonePassword = "abd"; }},
+     [](CloneManTest& t) { EnvironService::Current().ClonePassword = "abd"; }},
 };
 
 TEST_P(CloneManTest, EachFailureShowsItsBoxOnceBeforeTheCallback)

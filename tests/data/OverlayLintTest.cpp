@@ -150,18 +150,13 @@ std::set<int32_t> SelectionListLabels(const std::vector<MarkupLine>& lines, cons
 // Each overlay file as its own main text table, for the cell models and lists it holds.
 class OverlayAsMainTable {
 public:
-    explicit OverlayAsMainTable(const fs::path& file) : previous_(gGTex)
-    {
-        table_.Open(file.string());
-        gGTex = &table_;
-    }
-    ~OverlayAsMainTable() { gGTex = previous_; }
+    explicit OverlayAsMainTable(const fs::path& file) { table_.Open(file.string()); }
     OverlayAsMainTable(const OverlayAsMainTable&) = delete;
     OverlayAsMainTable& operator=(const OverlayAsMainTable&) = delete;
 
 private:
     cmcGTex table_;
-    cmcGTex* previous_;
+    GTexService::Scoped installed_{table_};
 };
 
 } // namespace

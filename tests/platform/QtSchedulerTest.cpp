@@ -16,8 +16,6 @@ namespace {
 // Real timers on the Qt event loop; the timings are loose on purpose.
 class QtSchedulerTest : public ::testing::Test {
 protected:
-    QtSchedulerTest() { platform::SetScheduler(&scheduler_); }
-    ~QtSchedulerTest() override { platform::SetScheduler(nullptr); }
 
     // Runs the event loop until `done` answers true or `limitMs` pass; answers `done()`.
     static bool SpinUntil(const std::function<bool()>& done, int limitMs = 2000)
@@ -44,6 +42,7 @@ protected:
 
 private:
     platform::QtScheduler scheduler_;
+    platform::SchedulerService::Scoped installed_{scheduler_};
 };
 
 struct Counter {

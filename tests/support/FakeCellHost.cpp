@@ -4,8 +4,6 @@
 
 namespace testing_support {
 
-FakeCellHost::FakeCellHost() : previous_(SetCellHost(this)) {}
-FakeCellHost::~FakeCellHost() { SetCellHost(previous_); }
 
 bool FakeCellHost::IsModified()
 {

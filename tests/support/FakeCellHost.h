@@ -22,6 +22,7 @@ namespace testing_support {
 // current cell host (and its scheduler the current scheduler and clock).
 class FakeCellHost final : public CellHost {
 public:
+    FakeCellHost() = default;
     struct RowCommand {
         int32_t popupCommand;
         int32_t index; // the record's index
@@ -35,8 +36,6 @@ public:
         std::optional<CellRect> rect;
     };
 
-    FakeCellHost();
-    ~FakeCellHost() override;
     FakeCellHost(const FakeCellHost&) = delete;
     FakeCellHost& operator=(const FakeCellHost&) = delete;
 
@@ -74,7 +73,7 @@ public:
     std::vector<HelpPopup> helpPopups;
 
 private:
-    CellHost* previous_;
+    CellHostService::Scoped installed_{*this};
 };
 
 } // namespace testing_support

@@ -2,8 +2,6 @@
 
 namespace testing_support {
 
-FakeCloneUi::FakeCloneUi() : previous_(&platform::CurrentPrompter()) { platform::SetPrompter(this); }
-FakeCloneUi::~FakeCloneUi() { platform::SetPrompter(previous_); }
 
 void FakeCloneUi::SetBusy(bool on)
 {

@@ -12,14 +12,13 @@ namespace testing_support {
 // journal, so a test sees the order of lock, window and boxes. Boxes answer Ok.
 class FakeCloneUi final : public CloneUi, public platform::Prompter {
 public:
+    FakeCloneUi() = default;
     struct Box {
         std::string title;
         std::string text;
         Icon icon;
     };
 
-    FakeCloneUi();
-    ~FakeCloneUi() override;
     FakeCloneUi(const FakeCloneUi&) = delete;
     FakeCloneUi& operator=(const FakeCloneUi&) = delete;
 
@@ -38,7 +37,7 @@ public:
     bool progressShown = false;
 
 private:
-    platform::Prompter* previous_;
+    platform::PrompterService::Scoped installed_{*this};
 };
 
 } // namespace testing_support

@@ -4,8 +4,6 @@
 
 namespace testing_support {
 
-FatalCatcher::FatalCatcher() : previous_(SetFatalSink(this)) {}
-FatalCatcher::~FatalCatcher() { SetFatalSink(previous_); }
 void FatalCatcher::OnFatal(const std::string& text) { throw FatalError(text); }
 
 } // namespace testing_support

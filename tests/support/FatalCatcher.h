@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/FatalSink.h"
+#include "foundation/Fatal.h"
 
 #include <stdexcept>
 #include <string>
@@ -14,14 +14,13 @@ struct FatalError : std::runtime_error {
 // Installs a sink that throws FatalError for the scope's life.
 class FatalCatcher final : public platform::FatalSink {
 public:
-    FatalCatcher();
-    ~FatalCatcher() override;
+    FatalCatcher() = default;
     FatalCatcher(const FatalCatcher&) = delete;
     FatalCatcher& operator=(const FatalCatcher&) = delete;
     void OnFatal(const std::string& text) override;
 
 private:
-    platform::FatalSink* previous_;
+    FatalSinkService::Scoped installed_{*this};
 };
 
 } // namespace testing_support

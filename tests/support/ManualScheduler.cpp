@@ -33,17 +33,9 @@ private:
 
 } // namespace
 
-ManualScheduler::ManualScheduler(uint32_t startMs) : now_(startMs)
-{
-    platform::SetScheduler(this);
-    platform::SetClock(this);
-}
+ManualScheduler::ManualScheduler(uint32_t startMs) : now_(startMs) {}
 
-ManualScheduler::~ManualScheduler()
-{
-    platform::SetScheduler(nullptr);
-    platform::SetClock(nullptr);
-}
+ManualScheduler::~ManualScheduler() = default;
 
 std::unique_ptr<platform::Timer> ManualScheduler::CreateTimer(std::function<void()> onTick)
 {

@@ -33,6 +33,8 @@ private:
     uint32_t now_;
     uint64_t elapsed_ = 0; // monotonic time for due dates; the clock may wrap
     std::vector<std::weak_ptr<TimerState>> timers_;
+    platform::SchedulerService::Scoped scheduler_{*this};
+    platform::ClockService::Scoped clock_{*this};
 };
 
 } // namespace testing_support

@@ -9,8 +9,7 @@ namespace testing_support {
 // Keeps every text put on the clipboard, in order. While alive it is the current clipboard.
 class MemoryClipboard final : public platform::Clipboard {
 public:
-    MemoryClipboard();
-    ~MemoryClipboard() override;
+    MemoryClipboard() = default;
     MemoryClipboard(const MemoryClipboard&) = delete;
     MemoryClipboard& operator=(const MemoryClipboard&) = delete;
 
@@ -19,7 +18,7 @@ public:
     std::vector<std::string> texts;
 
 private:
-    platform::Clipboard* previous_;
+    platform::ClipboardService::Scoped installed_{*this};
 };
 
 } // namespace testing_support

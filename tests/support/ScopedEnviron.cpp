@@ -1,26 +1,17 @@
 #include "tests/support/ScopedEnviron.h"
 
+#include "tests/support/FixedInstanceLock.h"
 #include "tests/support/MemorySettingsStore.h"
 
 namespace testing_support {
-namespace {
-
-class FirstInstanceLock final : public platform::InstanceLock {
-public:
-    State Acquire() override { return State::First; }
-    std::string ErrorText() const override { return {}; }
-};
-
-} // namespace
 
 ScopedEnviron::ScopedEnviron()
-    : environ_(std::make_unique<indEnviron>(std::make_unique<FirstInstanceLock>(),
+    : environ_(std::make_unique<indEnviron>(std::make_unique<FixedInstanceLock>(),
                                             std::make_unique<MemorySettingsStore>(), nullptr, Size{1920, 1080})),
-      previous_(gEnviron)
+      installed_(*environ_)
 {
-    gEnviron = environ_.get();
 }
 
-ScopedEnviron::~ScopedEnviron() { gEnviron = previous_; }
+ScopedEnviron::~ScopedEnviron() = default;
 
 } // namespace testing_support

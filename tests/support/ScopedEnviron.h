@@ -6,7 +6,7 @@
 namespace testing_support {
 
 // A settings object at its defaults over in-memory stores, as the first instance; it is
-// gEnviron while alive. Tests set its fields directly.
+// the installed settings while alive. Tests set its fields directly.
 class ScopedEnviron {
 public:
     ScopedEnviron();
@@ -19,7 +19,7 @@ public:
 
 private:
     std::unique_ptr<indEnviron> environ_;
-    indEnviron* previous_;
+    EnvironService::Scoped installed_;
 };
 
 } // namespace testing_support

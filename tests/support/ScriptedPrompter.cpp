@@ -2,8 +2,6 @@
 
 namespace testing_support {
 
-ScriptedPrompter::ScriptedPrompter() : previous_(&platform::CurrentPrompter()) { platform::SetPrompter(this); }
-ScriptedPrompter::~ScriptedPrompter() { platform::SetPrompter(previous_); }
 
 platform::Prompter::Answer ScriptedPrompter::MessageBox(const std::string& title, const std::string& text, Icon icon,
                                                         Buttons buttons)

@@ -12,6 +12,7 @@ namespace testing_support {
 // While alive it is the current prompter.
 class ScriptedPrompter final : public platform::Prompter {
 public:
+    ScriptedPrompter() = default;
     struct Box {
         std::string title;
         std::string text;
@@ -19,8 +20,6 @@ public:
         Buttons buttons;
     };
 
-    ScriptedPrompter();
-    ~ScriptedPrompter() override;
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
@@ -30,7 +29,7 @@ public:
     std::vector<Box> boxes;
 
 private:
-    platform::Prompter* previous_;
+    platform::PrompterService::Scoped installed_{*this};
 };
 
 } // namespace testing_support

@@ -29,7 +29,7 @@ SimRadio::SimRadio(Transport transport, SimRadioConfig config)
         link_ = std::move(tcp);
     }
     lineFreeNs_ = Now() * kNsPerMs;
-    timer_ = platform::CurrentScheduler().CreateTimer([this] { Pump(); });
+    timer_ = platform::SchedulerService::Current().CreateTimer([this] { Pump(); });
     timer_->Start(1);
 }
 

@@ -63,7 +63,7 @@ SimRadioCore::SimRadioCore(SimRadioConfig config) : config_(std::move(config))
 
 uint64_t SimRadioCore::Now()
 {
-    const uint32_t raw = platform::CurrentClock().NowMs();
+    const uint32_t raw = platform::ClockService::Current().NowMs();
     if (!clockStarted_) {
         monotonic_ = raw;
         clockStarted_ = true;

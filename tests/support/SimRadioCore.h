@@ -22,7 +22,7 @@ namespace testing_support {
 // answers come out in order when due (Take). It answers every request of the clone and
 // adjustment protocols as the wire format lays them down, echoes the line when it is a
 // serial cable, injects faults by rule, and records what it saw. Time comes from the
-// clock port (platform::CurrentClock()), so delays run in virtual time in tests.
+// clock port (platform::ClockService::Current()), so delays run in virtual time in tests.
 class SimRadioCore {
 public:
     // The line the bytes came over.

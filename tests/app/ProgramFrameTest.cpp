@@ -1,0 +1,94 @@
+// The composition root built as main() builds it, over in-memory settings and the shipped data.
+#include "app/ProgramFrame.h"
+
+#include "tests/support/FixedInstanceLock.h"
+#include "tests/support/MemorySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::FixedInstanceLock;
+using testing_support::MemorySettingsStore;
+using State = platform::InstanceLock::State;
+
+// The frame's sources; `user` stays readable after the frame is gone.
+struct Sandbox {
+    ProgramFrame::Sources Sources(State lock)
+    {
+        ProgramFrame::Sources sources;
+        sources.dataDir = R5520_DATA_DIR;
+        sources.lock = std::make_unique<FixedInstanceLock>(lock);
+        sources.userSettings = std::make_unique<ForwardingStore>(user);
+        sources.screen = {1920, 1080};
+        return sources;
+    }
+
+    // Hands the frame a store whose contents outlive it.
+    class ForwardingStore final : public platform::SettingsStore {
+    public:
+        explicit ForwardingStore(MemorySettingsStore& to) : to_(to) {}
+        std::optional<int32_t> ReadInt(const std::string& s, const std::string& n) override { return to_.ReadInt(s, n); }
+        std::optional<std::string> ReadString(const std::string& s, const std::string& n) override
+        {
+            return to_.ReadString(s, n);
+        }
+        void WriteInt(const std::string& s, const std::string& n, int32_t v) override { to_.WriteInt(s, n, v); }
+        void WriteString(const std::string& s, const std::string& n, const std::string& v) override
+        {
+            to_.WriteString(s, n, v);
+        }
+        void RemoveSection(const std::string& s) override { to_.RemoveSection(s); }
+        bool SectionExists(const std::string& s) override { return to_.SectionExists(s); }
+        bool Sync() override { return to_.Sync(); }
+
+    private:
+        MemorySettingsStore& to_;
+    };
+
+    MemorySettingsStore user;
+};
+
+bool NoServiceInstalled()
+{
+    return !EnvironService::Find() && !GTexService::Find() && !BaseGTexService::Find() && !HelpGTexService::Find() &&
+           !EvManService::Find();
+}
+
+TEST(ProgramFrame, TheFirstInstanceInstallsEveryServiceAndRemovesThemAtTheEnd)
+{
+    ASSERT_TRUE(NoServiceInstalled());
+    Sandbox sandbox;
+    {
+        ProgramFrame frame(sandbox.Sources(State::First));
+        ASSERT_TRUE(frame.IsFirstInstance());
+        EXPECT_EQ(EnvironService::Find(), &frame.Environ());
+        // The text tables are open in the language the settings name.
+        EXPECT_FALSE(GTexService::Current().GetLine("GI_Sys_AppTitle", 0).empty());
+        EXPECT_NE(BaseGTexService::Find(), nullptr);
+        EXPECT_NE(HelpGTexService::Find(), nullptr);
+        EXPECT_NE(EvManService::Find(), nullptr);
+        EXPECT_EQ(sandbox.user.syncs, 0);
+    }
+    EXPECT_TRUE(NoServiceInstalled());
+    // The settings were saved last, once.
+    EXPECT_EQ(sandbox.user.syncs, 1);
+    EXPECT_EQ(std::get<int32_t>(sandbox.user.values.at({"Global", "BBT"})), 753951);
+}
+
+TEST(ProgramFrame, ASecondInstanceReadsNoTextTableAndWritesNothing)
+{
+    Sandbox sandbox;
+    {
+        ProgramFrame frame(sandbox.Sources(State::Second));
+        EXPECT_FALSE(frame.IsFirstInstance());
+        EXPECT_EQ(EnvironService::Find(), &frame.Environ());
+        EXPECT_EQ(GTexService::Find(), nullptr);
+        EXPECT_EQ(EvManService::Find(), nullptr);
+    }
+    EXPECT_TRUE(NoServiceInstalled());
+    EXPECT_EQ(sandbox.user.syncs, 0);
+    EXPECT_TRUE(sandbox.user.values.empty());
+}
+
+} // namespace
