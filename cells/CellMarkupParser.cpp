@@ -243,11 +243,15 @@ void CellMarkupParser::ParseCommand(std::string_view command, int depth)
     }
 }
 
+// A model may use another several times, so the uses can grow with the power of the
+// depth: the count of uses bounds a cell's work where the depth alone does not.
 void CellMarkupParser::ParseModel(std::string_view name, int depth)
 {
     const std::string key = "CellModel_" + std::string(name);
     if (depth >= kMaxModelDepth)
         Fatal("CellModel recursion.\n'" + key + "'");
+    if (++modelUses_ > kMaxModelUses)
+        Fatal("Too many cell models.\n'" + key + "'");
     const std::string model = GTexService::Current().GetLine(key, 0);
     ParseFormat(model, depth + 1);
 }

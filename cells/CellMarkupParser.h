@@ -20,6 +20,8 @@ class CellMarkupParser {
 public:
     // Cell models nest at most this deep.
     static constexpr int kMaxModelDepth = 16;
+    // A cell uses at most this many cell models, nested ones included.
+    static constexpr int kMaxModelUses = 256;
 
     CellMarkupParser(cmcCellObj& cell, ChannelVariables* chVars, CellMarkupProblems* problems);
 
@@ -57,4 +59,5 @@ private:
     cmcCellObj& cell_;
     ChannelVariables* chVars_;
     CellMarkupProblems* problems_;
+    int modelUses_ = 0;
 };

@@ -63,8 +63,8 @@ public:
     // makes `parent` this cell's Parent, resets and, unless `splitOnly`, parses it.
     // Answers the rest of `source` after the "|" (a view into `source`; "" when there
     // is none). Faults in the markup (unknown names, bad channel variables, a missing
-    // or endlessly nested cell model) are fatal; whatever else the parse does not know
-    // it ignores.
+    // or endlessly nested cell model, more cell models than one cell may use) are
+    // fatal; whatever else the parse does not know it ignores.
     std::string_view Parse(std::string_view source, ChannelVariables* chVars = nullptr,
                            const cmcCellObj* parent = nullptr, bool splitOnly = false);
     // The same parse, for checking the overlays: what the tolerant parse ignores, and

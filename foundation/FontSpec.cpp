@@ -53,7 +53,18 @@ constexpr Keyword kPitches[] = {
 
 enum Field { kCharsetField, kFaceField, kColourField, kHeightField, kSizeField, kStyleField, kPitchField, kFieldCount };
 
-// number x numerator / denominator rounded to the nearest, halves away from zero.
+constexpr int64_t kIntLimit = std::numeric_limits<int>::max();
+
+// Within -INT_MAX .. INT_MAX, so the caller may negate it.
+int Saturated(int64_t value) { return static_cast<int>(std::clamp(value, -kIntLimit, kIntLimit)); }
+
+int ClampedHeight(int64_t height)
+{
+    return static_cast<int>(std::clamp<int64_t>(height, -FontSpec::kMaxHeight, FontSpec::kMaxHeight));
+}
+
+// number x numerator / denominator rounded to the nearest, halves away from zero;
+// saturated, for a small denominator can take the result past an int.
 int MulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)
@@ -62,7 +73,7 @@ int MulDiv(int number, int numerator, int denominator)
     const int64_t half = std::abs(int64_t{denominator}) / 2;
     const bool negative = (product < 0) != (denominator < 0);
     const int64_t quotient = (std::abs(product) + half) / std::abs(int64_t{denominator});
-    return static_cast<int>(negative ? -quotient : quotient);
+    return Saturated(negative ? -quotient : quotient);
 }
 
 // A keyword matches when the field, after leading blanks, begins with it and only
@@ -79,15 +90,17 @@ std::optional<int> FindKeyword(std::string_view field, std::span<const Keyword> 
     return it == table.end() ? std::nullopt : std::optional<int>(it->value);
 }
 
-// An integer at the start of the text, after blanks and an optional sign; 0 when none.
-int64_t LeadingNumber(std::string_view text)
+// An integer at the start of the text, after blanks and an optional sign; 0 when
+// none. Saturated, so that any product of two of them fits in 64 bits.
+int LeadingNumber(std::string_view text)
 {
     text = SkipBlanks(text);
     if (text.starts_with('+'))
         text.remove_prefix(1);
     int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
+        value = text.starts_with('-') ? -kIntLimit : kIntLimit;
+    return Saturated(value);
 }
 
 // A height or size field: the number itself, or "%" and a percentage of `current`
@@ -95,15 +108,10 @@ int64_t LeadingNumber(std::string_view text)
 int ScaledValue(std::string_view field, int current)
 {
     field = SkipBlanks(field);
-    int64_t value = 0;
-    if (field.starts_with('%')) {
-        value = int64_t{current} * LeadingNumber(field.substr(1)) / 100;
-        if (value == 0)
-            value = 1;
-    } else {
-        value = LeadingNumber(field);
-    }
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (!field.starts_with('%'))
+        return LeadingNumber(field);
+    const int64_t value = int64_t{current} * LeadingNumber(field.substr(1)) / 100;
+    return value == 0 ? 1 : Saturated(value);
 }
 
 // Style names joined by "+": the recognised ones replace the style; with none
@@ -146,7 +154,7 @@ void ApplyField(int index, std::string_view field, FontSpec& font)
     }
     case kHeightField:
         if (const int height = ScaledValue(field, font.height))
-            font.height = height;
+            font.height = ClampedHeight(height);
         break;
     case kSizeField:
         if (const int size = ScaledValue(field, font.Size()))
@@ -165,7 +173,7 @@ void ApplyField(int index, std::string_view field, FontSpec& font)
 
 int FontSpec::Size() const { return -MulDiv(height, 72, pixelsPerInch); }
 
-void FontSpec::SetSize(int points) { height = -MulDiv(points, pixelsPerInch, 72); }
+void FontSpec::SetSize(int points) { height = -ClampedHeight(MulDiv(points, pixelsPerInch, 72)); }
 
 void ParseFontSpec(std::string_view description, FontSpec& font)
 {

@@ -71,15 +71,27 @@ std::string RecentName(int i)
     return "Recent" + std::to_string(i);
 }
 
-// A missing, empty or malformed stored code gives `fallback`.
+// A missing, empty or malformed stored code gives `fallback`. Each byte is stored as
+// two digits, so a digit without its pair is malformed too.
 std::string LoadCode(platform::SettingsStore& store, const char* name, const std::string& fallback)
 {
     const auto text = store.ReadString(kPassword, name);
-    if (!text || text->empty())
+    if (!text || text->empty() || text->size() % 2 != 0)
         return fallback;
     if (*text == kEmptyCode)
         return {};
     return HexTextToStr(*text).value_or(fallback);
+}
+
+// The values that live only while the program runs: every start begins with these,
+// whatever the store holds.
+void SetRunTimeDefaults(indEnviron& settings)
+{
+    settings.NetAddress = "192.168.0.10";
+    settings.NetPort = 41000;
+    settings.UseNetwork = 0;
+    settings.ClonePassword.clear();
+    settings.AdWindowActive = 0;
 }
 
 std::string StoredCode(const std::string& code)
@@ -126,10 +138,7 @@ void indEnviron::SetDefaults()
     FontSizePrinter = 10;
     ComPort = 1;
     ComSpeedHigh = 1;
-    NetAddress = "192.168.0.10";
-    NetPort = 41000;
-    UseNetwork = 0;
-    ClonePassword.clear();
+    SetRunTimeDefaults(*this);
     CurrentDirectory.clear();
     WindowRect = DefaultWindow(screen_);
     SplitterV = 200;
@@ -137,7 +146,6 @@ void indEnviron::SetDefaults()
     SynchTime = 0;
     Language = 0;
     editForms_.clear();
-    AdWindowActive = 0;
     MakerModeCode = kDefaultMakerModeCode;
     AdjustAccessCode.clear();
 }
@@ -146,6 +154,7 @@ void indEnviron::Load()
 {
     if (!LoadUserSettings() || Signature != kSignature)
         SetDefaults();
+    SetRunTimeDefaults(*this);
     LoadRevision();
 }
 

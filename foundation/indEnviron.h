@@ -66,7 +66,9 @@ public:
     // defaults are what gets saved. The installation's revision is kept.
     void SetDefaults();
     // Reads the per-user store; any missing or unreadable value, or a wrong signature,
-    // sets the defaults instead. Then reads the revision from the per-machine store.
+    // sets the defaults instead. The values that are never stored (network address,
+    // port and switch, clone password, A/D window flag) start at their defaults on
+    // every load. Then reads the revision from the per-machine store.
     void Load();
     // Writes every persisted field (first instance with a valid signature only) and
     // makes the store durable; a failed write is reported on stderr.

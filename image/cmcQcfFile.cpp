@@ -1,13 +1,10 @@
 #include "image/cmcQcfFile.h"
 
 #include "foundation/Fatal.h"
-#include "foundation/cmcGTex.h"
 #include "image/cmcEeprom.h"
 #include "platform/FileSync.h"
-#include "platform/Prompter.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -15,10 +12,13 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using Result = cmcQcfFile::Result;
 
 constexpr int kBytesPerLine = 16;
 // Address (4 digits) and count (2 digits), then 2 digits per byte: 1 to 255 bytes.
@@ -124,19 +124,21 @@ std::FILE* CreateFileBeside(const fs::path& target, fs::path& temp)
 }
 
 // The file a path finally names: a save through a symbolic link replaces the
-// user's real file and keeps the link. Empty for a chain of links too long to follow.
-fs::path FinalTarget(fs::path path)
+// user's real file and keeps the link. Sets `error` for a link that cannot be read
+// or a chain of links too long to follow.
+fs::path FinalTarget(fs::path path, std::error_code& error)
 {
     constexpr int kMaxLinks = 40; // as the system's own limit
-    std::error_code error;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        if (!fs::is_symlink(path, error))
+        std::error_code absent; // a path that does not exist yet is its own target
+        if (!fs::is_symlink(path, absent))
             return path;
         const fs::path next = fs::read_symlink(path, error);
         if (error)
             return {};
         path = path.parent_path() / next; // a relative link is relative to its folder
     }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return {};
 }
 
@@ -149,29 +151,51 @@ void CopyPermissions(const fs::path& from, const fs::path& to)
         fs::permissions(to, status.permissions(), ignored);
 }
 
+// The reason the system gave for the call that has just failed.
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+Result Failed(int code, std::error_code reason) { return {code, reason.message()}; }
+
+// A result of the file's content, not of the system: no reason to add.
+Result ContentResult(int code) { return {code, {}}; }
+
+// Writes all of `text` and puts it on the disk; the reason when any step fails.
+std::error_code WriteAndClose(std::FILE* file, std::string_view text)
+{
+    std::error_code reason;
+    // On the disk before the rename: after a power loss the old file or the new one.
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || !platform::FlushToDisk(file))
+        reason = LastError();
+    if (std::fclose(file) != 0 && !reason)
+        reason = LastError();
+    return reason;
+}
+
 // Writes a complete new file and renames it over the target: readers, and the
 // user after a failure, see either the whole previous file or the whole new one.
-int ReplaceFile(const fs::path& name, std::string_view text)
+Result ReplaceFile(const fs::path& name, std::string_view text)
 {
-    const fs::path target = FinalTarget(name);
-    std::error_code error;
+    std::error_code reason;
+    const fs::path target = FinalTarget(name, reason);
+    if (reason)
+        return Failed(cmcQcfFile::kFileOpen, reason);
+    std::error_code ignored;
+    if (fs::is_directory(target, ignored))
+        return Failed(cmcQcfFile::kFileOpen, std::make_error_code(std::errc::is_a_directory));
     fs::path temp;
-    std::FILE* file = target.empty() || fs::is_directory(target, error) ? nullptr : CreateFileBeside(target, temp);
+    std::FILE* file = CreateFileBeside(target, temp);
     if (!file)
-        return cmcQcfFile::kFileOpen;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    // On the disk before the rename: after a power loss the old file or the new one.
-    written = written && platform::FlushToDisk(file);
-    written = std::fclose(file) == 0 && written;
-    if (written) {
+        return Failed(cmcQcfFile::kFileOpen, LastError());
+    reason = WriteAndClose(file, text);
+    if (!reason) {
         CopyPermissions(target, temp);
-        fs::rename(temp, target, error);
+        fs::rename(temp, target, reason);
     }
-    if (!written || error) {
-        fs::remove(temp, error);
-        return cmcQcfFile::kFileAccess;
+    if (reason) {
+        fs::remove(temp, ignored);
+        return Failed(cmcQcfFile::kFileAccess, reason);
     }
-    return cmcQcfFile::kOk;
+    return {};
 }
 
 } // namespace
@@ -210,11 +234,9 @@ void cmcQcfFile::ForEachRange(std::span<const CloneRange> ranges, Visit visit) c
 
 // ---- Save
 
-int cmcQcfFile::Save(const std::string& fileName, std::span<const CloneRange> ranges)
+cmcQcfFile::Result cmcQcfFile::Save(const std::string& fileName, std::span<const CloneRange> ranges)
 {
-    const int code = ReplaceFile(fileName, FormatFile(ranges));
-    ShowFileError(code);
-    return code;
+    return ReplaceFile(fileName, FormatFile(ranges));
 }
 
 std::string cmcQcfFile::FormatFile(std::span<const CloneRange> ranges) const
@@ -246,44 +268,50 @@ void cmcQcfFile::AppendDataLines(std::string& out, const CloneRange& range) cons
 
 // ---- Load
 
-int cmcQcfFile::Load(const std::string& fileName) { return LoadReporting(fileName, nullptr); }
+cmcQcfFile::Result cmcQcfFile::Load(const std::string& fileName) { return LoadRestoring(fileName, nullptr); }
 
-int cmcQcfFile::Load(const std::string& fileName, std::span<const CloneRange> ranges)
+cmcQcfFile::Result cmcQcfFile::Load(const std::string& fileName, std::span<const CloneRange> ranges)
 {
-    return LoadReporting(fileName, &ranges);
+    return LoadRestoring(fileName, &ranges);
 }
 
-int cmcQcfFile::LoadReporting(const std::string& fileName, const std::span<const CloneRange>* ranges)
+// A failed load, however it ends, leaves the image and the map revision as they were:
+// a later save through this object must not write a revision that was refused.
+cmcQcfFile::Result cmcQcfFile::LoadRestoring(const std::string& fileName, const std::span<const CloneRange>* ranges)
 {
     cmcEeprom backup;
     backup.Assign(Image());
-    int code = kOk;
+    const int mapRev = mapRev_;
+    const auto restore = [&] {
+        Image().Assign(backup);
+        mapRev_ = mapRev;
+    };
+    Result result;
     try {
-        code = Read(fileName, ranges);
+        result = Read(fileName, ranges);
     } catch (...) {
-        Image().Assign(backup); // a failed load, however it ends, leaves the image as it was
+        restore();
         throw;
     }
-    if (code != kOk)
-        Image().Assign(backup);
-    ShowFileError(code);
-    return code;
+    if (result.code != kOk)
+        restore();
+    return result;
 }
 
-int cmcQcfFile::Read(const std::string& fileName, const std::span<const CloneRange>* ranges)
+cmcQcfFile::Result cmcQcfFile::Read(const std::string& fileName, const std::span<const CloneRange>* ranges)
 {
     readMap_.assign(static_cast<size_t>(Image().Size()), false);
-    std::error_code error;
-    if (fs::is_directory(fileName, error))
-        return kFileOpen;
+    std::error_code ignored;
+    if (fs::is_directory(fileName, ignored))
+        return Failed(kFileOpen, std::make_error_code(std::errc::is_a_directory));
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        return kFileOpen;
+        return Failed(kFileOpen, LastError());
     if (const int code = ReadHeader(in))
-        return code;
+        return ContentResult(code);
     if (const int code = ReadBody(in))
-        return code;
-    return ranges ? CheckCoverage(*ranges) : kOk;
+        return code == kFileAccess ? Failed(code, LastError()) : ContentResult(code);
+    return ContentResult(ranges ? CheckCoverage(*ranges) : kOk);
 }
 
 int cmcQcfFile::ReadHeader(std::istream& in) const
@@ -307,19 +335,22 @@ int cmcQcfFile::CheckModelWords(uint32_t modelId, uint32_t variantCode) const
     return variantCode == variantCode_ ? kOk : kExtra;
 }
 
+// The header's comment lines end at the first data line, where the map revision is
+// checked; a comment line after it cannot change the revision that was accepted.
 int cmcQcfFile::ReadBody(std::istream& in)
 {
-    bool mapRevAccepted = false;
+    bool inHeader = true;
     for (std::string line; ReadLine(in, line);) {
         if (line.empty())
             continue;
         if (line.front() == '#') {
-            ReadCommentLine(line);
+            if (inHeader)
+                ReadCommentLine(line);
             continue;
         }
-        if (!mapRevAccepted && !(mapRevCheck_ && mapRevCheck_(mapRev_)))
+        if (inHeader && !(mapRevCheck_ && mapRevCheck_(mapRev_)))
             return kMapRev;
-        mapRevAccepted = true;
+        inHeader = false;
         if (const int code = ParseDataLine(line))
             return code;
     }
@@ -368,27 +399,4 @@ int cmcQcfFile::CheckCoverage(std::span<const CloneRange> ranges)
         if (readMap_[address] && !expectedMap_[address])
             return kData;
     return kCoverage;
-}
-
-// ---- Messages
-
-void ShowFileError(int code)
-{
-    static constexpr std::array<std::string_view, 10> kKeys = {
-        "",
-        "GI_Mess_FileErr_FileOpen",
-        "GI_Mess_FileErr_FileAccess",
-        "GI_Mess_FileErr_Model",
-        "GI_Mess_FileErr_Extra",
-        "GI_Mess_FileErr_MapRev",
-        "GI_Mess_FileErr_Format",
-        "GI_Mess_FileErr_Coverage",
-        "GI_Mess_FileErr_Data",
-        "GI_Mess_FileErr_Newer",
-    };
-    if (code <= 0 || code >= static_cast<int>(kKeys.size()))
-        return;
-    const std::string text = GTexService::Current().GetText("GI_Mess_FileErr_Headline") + "\n\n" + GTexService::Current().GetText(kKeys[code]);
-    platform::PrompterService::Current().MessageBox(GTexService::Current().GetText("GI_Sys_AppTitle"), text,
-                                           platform::Prompter::Icon::Exclamation, platform::Prompter::Buttons::Ok);
 }

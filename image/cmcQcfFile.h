@@ -17,7 +17,8 @@ struct CloneRange {
 
 // The clone-data file: address ranges of a memory image as lines of hex text,
 // headed by the model words, a comment and the memory-map revision.
-// Save and Load show the file error box for their own result before answering it.
+// Save and Load only answer their result; the caller tells the person (the
+// program through its file error box, a tool on its error output).
 class cmcQcfFile {
 public:
     // Results of Save, Load and CheckCoverage; each failure has its own message.
@@ -32,6 +33,13 @@ public:
         kCoverage = 7,   // an expected address is missing
         kData = 8,       // data outside the image or the expected ranges
         kNewer = 9,      // the image is newer than the program
+    };
+
+    // What Save and Load answer: the code and, when the file system refused, its
+    // reason ("No such file or directory"); the reason is empty for every other code.
+    struct Result {
+        int code = kOk;
+        std::string detail;
     };
 
     // Answers true to accept the file's map revision.
@@ -52,12 +60,14 @@ public:
 
     // Writes the ranges of the image to a new file that replaces `fileName` only
     // once it is complete: a failed save leaves the previous file as it was.
-    int Save(const std::string& fileName, std::span<const CloneRange> ranges);
+    Result Save(const std::string& fileName, std::span<const CloneRange> ranges);
 
     // Reads a file into the image. With ranges, the file must cover exactly them.
-    // On failure the image is left byte for byte as it was.
-    int Load(const std::string& fileName);
-    int Load(const std::string& fileName, std::span<const CloneRange> ranges);
+    // The map revision is taken from the comment lines before the first data line
+    // (a later one is a plain comment). On failure the image is left byte for byte
+    // as it was, and the map revision too.
+    Result Load(const std::string& fileName);
+    Result Load(const std::string& fileName, std::span<const CloneRange> ranges);
 
     // Compares the addresses the last load read with the ranges: 0 when equal,
     // kData when something lies outside them, kCoverage when something is missing.
@@ -65,8 +75,8 @@ public:
 
 private:
     cmcEeprom& Image() const;
-    int LoadReporting(const std::string& fileName, const std::span<const CloneRange>* ranges);
-    int Read(const std::string& fileName, const std::span<const CloneRange>* ranges);
+    Result LoadRestoring(const std::string& fileName, const std::span<const CloneRange>* ranges);
+    Result Read(const std::string& fileName, const std::span<const CloneRange>* ranges);
     int ReadHeader(std::istream& in) const;
     int CheckModelWords(uint32_t modelId, uint32_t variantCode) const;
     int ReadBody(std::istream& in);
@@ -88,7 +98,3 @@ private:
     MapRevCheck mapRevCheck_;
     ModelCheck modelCheck_;
 };
-
-// The file error box for a result code: the headline, a blank line and the code's
-// text, titled with the application's name. Code 0 and unknown codes show nothing.
-void ShowFileError(int code);

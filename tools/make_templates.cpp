@@ -1,6 +1,8 @@
 // Builds the template images from their field table and writes each as the
 // clone-data file that the overlay names for its model type:
 //   make_templates <field table> <overlay> <output folder>
+// The overlay is read for those file names only: no text table is installed, and a
+// failed save is told on the error output.
 #include "foundation/cmcGTex.h"
 #include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
@@ -34,7 +36,12 @@ bool WriteTemplate(const TemplateTable& table, int modelType, const std::filesys
     file.AttachImage(image);
     PrepareModelFile(file, modelType);
     file.SetComment(table.Comment());
-    return file.Save(path.string(), MakeCloneRanges(2)) == cmcQcfFile::kOk;
+    const cmcQcfFile::Result result = file.Save(path.string(), MakeCloneRanges(2));
+    if (result.code == cmcQcfFile::kOk)
+        return true;
+    std::fprintf(stderr, "make_templates: %s: cannot be written (code %d): %s\n", path.c_str(), result.code,
+                 result.detail.c_str());
+    return false;
 }
 
 } // namespace
@@ -48,10 +55,8 @@ int main(int argc, char** argv)
     TemplateTable table;
     if (!ReadTable(argv[1], table))
         return 1;
-    // The overlay gives the file names, and the texts of a file error box.
-    cmcGTex overlay;
+    cmcGTex overlay; // the file names of the model types
     overlay.Open(argv[2]);
-    GTexService::Scoped texts(overlay);
     for (int type : table.ModelTypes()) {
         const std::filesystem::path path = std::filesystem::path(argv[3]) / overlay.GetLine("GI_App_InitialFile", type);
         if (!WriteTemplate(table, type, path))

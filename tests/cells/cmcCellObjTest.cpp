@@ -1,4 +1,5 @@
 #include "foundation/CellIds.h"
+#include "cells/CellMarkupParser.h"
 #include "cells/cmcCellObj.h"
 #include "foundation/CodePage.h"
 #include "tests/cells/InstalledTextTable.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -301,6 +303,76 @@ TEST_F(CellObjTest, StrictParseReportsWhatTheProgramIgnores)
     // The strict parse gave the fatal errors back: they end the parse again.
     cmcCellObj cell;
     EXPECT_FATAL(cell.Parse("{(%CL_Nope)}"), "CL_Nope");
+}
+
+// Models that each use the next one several times: `fanOut` uses per level, `depth`
+// levels below Tree0; the last level counts its uses in @ch1.
+std::vector<std::string> ModelTree(int fanOut, int depth)
+{
+    std::vector<std::string> lines;
+    for (int level = 0; level < depth; ++level) {
+        std::string uses;
+        for (int i = 0; i < fanOut; ++i)
+            uses += "($Tree" + std::to_string(level + 1) + ")";
+        lines.insert(lines.end(), {"#CellModel_Tree" + std::to_string(level), uses});
+    }
+    lines.insert(lines.end(), {"#CellModel_Tree" + std::to_string(depth), "W(@ch1++)", "#End_Of_Ovl"});
+    return lines;
+}
+
+// Parses `count` cells of the markup; answers the time they took.
+template <typename Parse>
+std::chrono::duration<double> TimeCells(int count, Parse parse)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        parse();
+    return std::chrono::steady_clock::now() - start;
+}
+
+TEST_F(CellObjTest, ModelsUpToTheLimitOfUsesAreAllApplied)
+{
+    // One model using a counting model as often as the limit allows, with itself.
+    constexpr int kLimit = CellMarkupParser::kMaxModelUses;
+    const InstalledTextTable wide{ModelTree(kLimit - 1, 1)};
+    for (int cells = 0; cells < 20; ++cells) {
+        chVars = kInitialVariables;
+        cmcCellObj cell;
+        cell.Parse("{($Tree0)}", &chVars);
+        ASSERT_EQ(chVars[1], kInitialVariables[1] + kLimit - 1);
+        ASSERT_EQ(cell.FirstFlags, kCellFlagW);
+    }
+    // A full binary tree of 255 uses, eight levels deep, gives what it always gave.
+    static_assert(kLimit >= 255);
+    const InstalledTextTable binary{ModelTree(2, 7)};
+    chVars = kInitialVariables;
+    cmcCellObj cell;
+    cell.Parse("{S($Tree0)}", &chVars);
+    EXPECT_EQ(chVars[1], kInitialVariables[1] + 128);
+    EXPECT_EQ(cell.FirstFlags, kCellFlagW);
+    EXPECT_EQ(cell.SecondFlags, kCellFlagS);
+}
+
+TEST_F(CellObjTest, ACellUsingModelsBeyondTheLimitIsAFaultFoundAtOnce)
+{
+    // Uses grow tenfold per level; seven levels are well within the depth limit, but
+    // a cell would use ten million models.
+    const InstalledTextTable deep{ModelTree(10, 7)};
+    CellMarkupProblems problems;
+    const auto elapsed = TimeCells(50, [&] {
+        cmcCellObj cell;
+        EXPECT_FATAL(cell.Parse("{($Tree0)}", &chVars), "Too many cell models.\n'CellModel_Tree");
+        problems.clear();
+        cell.ParseStrict("{($Tree0)}", &chVars, nullptr, problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems.front().find("Too many cell models."), std::string::npos) << problems.front();
+    });
+    EXPECT_LT(elapsed.count(), 1.0) << "50 cells took " << elapsed.count() << " s";
+
+    // One use past the limit, in one level.
+    const InstalledTextTable wide{ModelTree(CellMarkupParser::kMaxModelUses, 1)};
+    cmcCellObj cell;
+    EXPECT_FATAL(cell.Parse("{($Tree0)}", &chVars), "Too many cell models.\n'CellModel_Tree1'");
 }
 
 TEST_F(CellObjTest, DoubleByteCharactersAreNeverSyntax)

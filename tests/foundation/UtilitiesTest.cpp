@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,6 +250,9 @@ TEST(FontSpec, SizeAndHeightConvertThroughThePixelsPerInch)
     };
     const Case cases[] = {
         {-11, 96, 8}, {-16, 96, 12}, {-2, 96, 2}, {2, 96, -2}, {-11, 120, 7}, {0, 96, 0},
+        // Heights set by hand, beyond what a description can give, convert without overflow.
+        {std::numeric_limits<int>::min(), 1, std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::max(), 1, -std::numeric_limits<int>::max()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " at " << c.pixelsPerInch);
@@ -260,6 +264,13 @@ TEST(FontSpec, SizeAndHeightConvertThroughThePixelsPerInch)
     font.pixelsPerInch = 96;
     font.SetSize(8);
     EXPECT_EQ(font.height, -11);
+    // The largest sizes give the largest height, never a wrapped or negated one.
+    for (int points : {1610612736, std::numeric_limits<int>::max()}) {
+        font.SetSize(points);
+        EXPECT_EQ(font.height, -FontSpec::kMaxHeight) << points;
+        font.SetSize(-points);
+        EXPECT_EQ(font.height, FontSpec::kMaxHeight) << -points;
+    }
 }
 
 TEST(FontSpec, ParseAppliesTheFieldsInOrder)
@@ -293,6 +304,15 @@ TEST(FontSpec, ParseAppliesTheFieldsInOrder)
          {.charset = 1, .face = "Keep", .colour = clWindowText, .height = -17}},
         {"", {.face = "Keep"}, {.face = "Keep"}},
         {",,,,,,,fsBold", {}, {}}, // an eighth field is not read
+        // Huge numbers end at the largest height, with their sign.
+        {",,,%1000000000000000000", {.height = -11}, {.height = -FontSpec::kMaxHeight}},
+        {",,,%1000000000000000000", {.height = 12}, {.height = FontSpec::kMaxHeight}},
+        {",,,-99999999999", {}, {.height = -FontSpec::kMaxHeight}},
+        {",,,99999999999", {}, {.height = FontSpec::kMaxHeight}},
+        {",,,,1610612736", {}, {.height = -FontSpec::kMaxHeight}},
+        {",,,,-1610612736", {}, {.height = FontSpec::kMaxHeight}},
+        {",,,,%1000000000000000000", {.height = -11}, {.height = -FontSpec::kMaxHeight}},
+        {",,,,99999999999999999999999", {.height = -11}, {.height = -FontSpec::kMaxHeight}}, // beyond 64 bits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);

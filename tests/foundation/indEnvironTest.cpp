@@ -317,6 +317,24 @@ TEST_F(indEnvironTest, RunTimeValuesAreNeverStored)
     EXPECT_EQ(machine.syncs, 0);
 }
 
+TEST_F(indEnvironTest, RunTimeValuesStartAtTheirDefaultsInEveryRun)
+{
+    SeedComplete();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        auto env = Make();
+        ASSERT_EQ(env->ComPort, 3); // the stored set was complete, so no stored default applies
+        EXPECT_EQ(env->NetAddress, "192.168.0.10");
+        EXPECT_EQ(env->NetPort, 41000);
+        EXPECT_EQ(env->UseNetwork, 0);
+        EXPECT_EQ(env->ClonePassword, "");
+        EXPECT_EQ(env->AdWindowActive, 0);
+        env->NetAddress = "10.1.2.3";
+        env->NetPort = 5000;
+        env->UseNetwork = 1;
+    }
+}
+
 TEST_F(indEnvironTest, StoredRecentFilesCollapseDuplicatesAndSkipEmptyValues)
 {
     SeedComplete();
@@ -373,7 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, indEnvironCodeTest,
     testing::Values(CodeCase{"AdjustMode", "00", "", "00"}, CodeCase{"AdjustMode", "", "", "00"},
                     CodeCase{"AdjustMode", nullptr, "", "00"}, CodeCase{"AdjustMode", "414243", "ABC", "414243"},
-                    CodeCase{"AdjustMode", "4G", "", "00"}, CodeCase{"AdjustMode", "414", "A\x04", "4104"},
+                    CodeCase{"AdjustMode", "4G", "", "00"}, CodeCase{"AdjustMode", "414", "", "00"},
+                    CodeCase{"AdjustMode", "0", "", "00"}, CodeCase{"MakerReserveMode", "6D6", nullptr, nullptr},
                     CodeCase{"MakerReserveMode", "00", "", "00"}, CodeCase{"MakerReserveMode", "", nullptr, nullptr},
                     CodeCase{"MakerReserveMode", nullptr, nullptr, nullptr},
                     CodeCase{"MakerReserveMode", "zz", nullptr, nullptr},

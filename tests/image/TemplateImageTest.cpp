@@ -9,7 +9,6 @@
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
 #include "tests/support/ManualScheduler.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace fs = std::filesystem;
 using testing_support::ReadFileBytes;
@@ -37,22 +37,28 @@ std::set<std::string> FileNames(const fs::path& folder)
     return names;
 }
 
-// Runs the generator; answers its exit status.
-int RunMakeTemplates(const fs::path& table, const fs::path& output, bool quiet)
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+struct ToolRun {
+    int status;
+    std::string errors; // what the generator wrote on its error output
+};
+
+ToolRun RunMakeTemplates(const fs::path& table, const fs::path& output, const fs::path& overlay = kOverlay)
 {
-    const std::string command = std::string("\"") + R5520_MAKE_TEMPLATES + "\" \"" + table.string() + "\" \"" +
-                                kOverlay.string() + "\" \"" + output.string() + "\"" +
-                                (quiet ? " >/dev/null 2>&1" : " >/dev/null");
-    return std::system(command.c_str());
+    const TempFolder scratch;
+    const fs::path errors = scratch.Path("errors.txt");
+    const std::string command = Quoted(R5520_MAKE_TEMPLATES) + " " + Quoted(table) + " " + Quoted(overlay) + " " +
+                                Quoted(output) + " >/dev/null 2>" + Quoted(errors);
+    const int status = std::system(command.c_str());
+    return {status, ReadFileBytes(errors)};
 }
 
-// The shipped overlay as the main text table, as in the program.
+// The shipped overlay gives the file names. No text table is installed: loading and
+// saving the templates need none.
 class TemplateImageTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        overlay.Open(kOverlay.string());
-    }
+    void SetUp() override { overlay.Open(kOverlay.string()); }
 
     std::string InitialFile(int modelType) { return overlay.GetLine("GI_App_InitialFile", modelType); }
 
@@ -63,19 +69,18 @@ protected:
         cmcQcfFile file;
         file.AttachImage(image);
         PrepareModelFile(file, modelType);
-        EXPECT_EQ(file.Load((kData / InitialFile(modelType)).string(), MakeCloneRanges(3)), cmcQcfFile::kOk);
+        EXPECT_EQ(file.Load((kData / InitialFile(modelType)).string(), MakeCloneRanges(3)).code, cmcQcfFile::kOk);
         return image;
     }
 
     cmcGTex overlay;
-    GTexService::Scoped texts_{overlay};
-    testing_support::ScriptedPrompter prompter;
 };
 
 TEST_F(TemplateImageTest, GeneratorRebuildsTheShippedFilesExactly)
 {
     TempFolder output;
-    ASSERT_EQ(RunMakeTemplates(kTable, output.Path(), false), 0);
+    const ToolRun run = RunMakeTemplates(kTable, output.Path());
+    ASSERT_EQ(run.status, 0) << run.errors;
     const std::set<std::string> expected = {InitialFile(0), InitialFile(1), InitialFile(2), InitialFile(3)};
     ASSERT_EQ(FileNames(output.Path()), expected) << "one file per model type; type 2 shares the file of type 0";
     for (const std::string& name : expected) {
@@ -111,8 +116,7 @@ TEST_F(TemplateImageTest, EveryModelTypeLoadsItsTemplateAsTheProgramDoes)
         file.AttachImage(image);
         PrepareModelFile(file, type);
         const auto ranges = MakeCloneRanges(3);
-        ASSERT_EQ(file.Load(path.string(), ranges), cmcQcfFile::kOk);
-        EXPECT_TRUE(prompter.boxes.empty());
+        ASSERT_EQ(file.Load(path.string(), ranges).code, cmcQcfFile::kOk);
         EXPECT_EQ(file.CheckCoverage(ranges), cmcQcfFile::kOk);
 
         const std::string words = ReadFileBytes(path).substr(0, 8);
@@ -176,9 +180,34 @@ TEST_F(TemplateImageTest, GeneratorRefusesFaultyTablesAndWritesNothing)
         const fs::path output = scratch.Path("out");
         fs::create_directory(output);
         const fs::path table = scratch.Write("table.txt", c.table);
-        EXPECT_NE(RunMakeTemplates(table, output, true), 0);
+        EXPECT_NE(RunMakeTemplates(table, output).status, 0);
         EXPECT_TRUE(FileNames(output).empty());
     }
+}
+
+TEST_F(TemplateImageTest, GeneratorNeedsNoTextButTheFileNames)
+{
+    // An overlay with the file names alone: no title, no headline, no message.
+    TempFolder scratch;
+    std::string names = "#GI_App_InitialFile\n";
+    for (int type = 0; type <= 3; ++type)
+        names += InitialFile(type) + "\n";
+    const fs::path namesOnly = scratch.Write("names.OVL", names + "#End_Of_Ovl\n");
+    const fs::path output = scratch.Path("out");
+    fs::create_directory(output);
+    const ToolRun written = RunMakeTemplates(kTable, output, namesOnly);
+    EXPECT_EQ(written.status, 0) << written.errors;
+    EXPECT_EQ(FileNames(output).size(), 3u);
+
+    // A save that fails is told on the error output: the file and the system's reason.
+    const fs::path missing = scratch.Path("missing");
+    const ToolRun failed = RunMakeTemplates(kTable, missing, namesOnly);
+    EXPECT_NE(failed.status, 0);
+    EXPECT_NE(failed.errors.find((missing / InitialFile(0)).string()), std::string::npos) << failed.errors;
+    EXPECT_NE(failed.errors.find(std::make_error_code(std::errc::no_such_file_or_directory).message()),
+              std::string::npos)
+        << failed.errors;
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST(ModelIdentity, VariantCodeOfEachModelType)

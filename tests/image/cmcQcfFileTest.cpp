@@ -1,10 +1,8 @@
 #include "image/cmcQcfFile.h"
 
-#include "foundation/cmcGTex.h"
 #include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
 #include "tests/support/FatalCatcher.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -23,23 +22,8 @@ namespace {
 using Code = cmcQcfFile::Code;
 using testing_support::ReadFileBytes;
 
-// The message key of every result code (0 has none).
-const char* const kCodeKeys[] = {
-    "",
-    "GI_Mess_FileErr_FileOpen",
-    "GI_Mess_FileErr_FileAccess",
-    "GI_Mess_FileErr_Model",
-    "GI_Mess_FileErr_Extra",
-    "GI_Mess_FileErr_MapRev",
-    "GI_Mess_FileErr_Format",
-    "GI_Mess_FileErr_Coverage",
-    "GI_Mess_FileErr_Data",
-    "GI_Mess_FileErr_Newer",
-};
-
-std::string TextOf(std::string_view key) { return "Text of " + std::string(key); }
-
-std::string ExpectedBoxText(int code) { return "File trouble\n\n" + TextOf(kCodeKeys[code]); }
+// The reason the system gives for an error, as a failed save or load reports it.
+std::string Reason(std::errc error) { return std::make_error_code(error).message(); }
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -64,16 +48,11 @@ void FillPattern(cmcEeprom& image)
 const std::string kHead = "35000004\n#Comment=c\n#MapRev=2\n";
 const std::string kLine0 = "000010" + std::string(32, 'A') + "\n";
 
+// No text table is installed: the file layer needs none.
 class QcfFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<std::string> lines = {"#GI_Sys_AppTitle", "R5520 test", "#GI_Mess_FileErr_Headline", "File trouble"};
-        for (const char* key : kCodeKeys)
-            if (*key)
-                lines.insert(lines.end(), {std::string("#") + key, TextOf(key)});
-        lines.push_back("#End_Of_Ovl");
-        texts_.SetTable(lines);
         FillPattern(image);
         Prepare(file);
     }
@@ -92,15 +71,11 @@ protected:
         f.SetMapRev(-1);
     }
 
-    // Exactly one box was shown, the file error box for the code.
-    void ExpectOneBox(int code)
+    // A failure and the system's reason for it.
+    static void ExpectFailure(const cmcQcfFile::Result& result, int code, std::errc reason)
     {
-        ASSERT_EQ(prompter.boxes.size(), 1u);
-        EXPECT_EQ(prompter.boxes[0].title, "R5520 test");
-        EXPECT_EQ(prompter.boxes[0].text, ExpectedBoxText(code));
-        EXPECT_EQ(prompter.boxes[0].icon, platform::Prompter::Icon::Exclamation);
-        EXPECT_EQ(prompter.boxes[0].buttons, platform::Prompter::Buttons::Ok);
-        prompter.boxes.clear();
+        EXPECT_EQ(result.code, code);
+        EXPECT_EQ(result.detail, Reason(reason));
     }
 
     std::vector<std::string> FolderEntries() const
@@ -112,13 +87,8 @@ protected:
     }
 
     testing_support::TempFolder folder;
-    testing_support::ScriptedPrompter prompter;
     cmcEeprom image{cmcEeprom::kImageSize};
     cmcQcfFile file;
-
-private:
-    cmcGTex texts_;
-    GTexService::Scoped installedTexts_{texts_};
 };
 
 TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
@@ -126,8 +96,9 @@ TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
     const CloneRange ranges[] = {{0x0005, 0x0015}, {0x0000, 0xFFEF}};
     file.SetComment("Line\nbreak\tand tab");
     const std::string path = folder.Path("doc.qcf").string();
-    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
-    EXPECT_TRUE(prompter.boxes.empty());
+    const cmcQcfFile::Result saved = file.Save(path, ranges);
+    ASSERT_EQ(saved.code, Code::kOk);
+    EXPECT_EQ(saved.detail, "");
 
     const std::string text = ReadFileBytes(path);
     ASSERT_TRUE(text.ends_with('\n'));
@@ -146,22 +117,23 @@ TEST_F(QcfFileTest, SaveWritesBlockAlignedLinesThatLoadBack)
         ASSERT_EQ(lines[i].substr(0, 6), start) << "line " << i;
     }
 
-    const cmcEeprom saved = image;
+    const cmcEeprom before = image;
     image.Fill(0);
     cmcQcfFile reader;
     PrepareLoader(reader);
-    EXPECT_EQ(reader.Load(path, ranges), Code::kOk);
-    EXPECT_TRUE(image.Equals(saved));
+    const cmcQcfFile::Result loaded = reader.Load(path, ranges);
+    EXPECT_EQ(loaded.code, Code::kOk);
+    EXPECT_EQ(loaded.detail, "");
+    EXPECT_TRUE(image.Equals(before));
     EXPECT_EQ(reader.CheckCoverage(ranges), Code::kOk);
     EXPECT_EQ(reader.MapRev(), 2);
-    EXPECT_TRUE(prompter.boxes.empty());
 }
 
 TEST_F(QcfFileTest, EveryDataLineStaysInsideOneSixteenByteBlock)
 {
     const CloneRange ranges[] = {{0x0003, 0x0042}, {0x00FE, 0x0101}, {0x0200, 0x0200}};
     const std::string path = folder.Path("doc.qcf").string();
-    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    ASSERT_EQ(file.Save(path, ranges).code, Code::kOk);
     const auto lines = SplitLines(ReadFileBytes(path));
     std::vector<std::pair<int, int>> runs;
     for (size_t i = 3; i < lines.size(); ++i)
@@ -175,7 +147,7 @@ TEST_F(QcfFileTest, RangeListEndsAtTheFirstReversedPair)
 {
     const CloneRange ranges[] = {{0x0000, 0x000F}, {1, 0}, {0x0020, 0x002F}};
     const std::string path = folder.Path("doc.qcf").string();
-    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    ASSERT_EQ(file.Save(path, ranges).code, Code::kOk);
     EXPECT_EQ(SplitLines(ReadFileBytes(path)).size(), 4u);
 }
 
@@ -241,9 +213,14 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
         if (c.source == Source::Folder)
             path = folder.Path().string();
 
-        const int code = c.ranges.empty() ? loader.Load(path) : loader.Load(path, c.ranges);
-        EXPECT_EQ(code, c.code);
-        ExpectOneBox(c.code);
+        const cmcQcfFile::Result result = c.ranges.empty() ? loader.Load(path) : loader.Load(path, c.ranges);
+        EXPECT_EQ(result.code, c.code);
+        // Only the file system gives a reason; a damaged text is told by its code alone.
+        if (c.source == Source::Text)
+            EXPECT_EQ(result.detail, "");
+        else
+            EXPECT_EQ(result.detail, Reason(c.source == Source::Missing ? std::errc::no_such_file_or_directory
+                                                                        : std::errc::is_a_directory));
         EXPECT_TRUE(image.Equals(before));
     }
 }
@@ -274,15 +251,16 @@ TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
         FillPattern(image);
         cmcQcfFile loader;
         PrepareLoader(loader);
-        EXPECT_EQ(loader.Load(folder.Write("tolerated.qcf", c.text)), Code::kOk);
-        EXPECT_TRUE(prompter.boxes.empty());
+        EXPECT_EQ(loader.Load(folder.Write("tolerated.qcf", c.text)).code, Code::kOk);
         for (size_t i = 0; i < c.bytes.size(); ++i)
             EXPECT_EQ(image.GetByte(static_cast<int>(i)), c.bytes[i]) << "address " << i;
         EXPECT_EQ(image.GetByte(static_cast<int>(c.bytes.size())), PatternByte(static_cast<int>(c.bytes.size())));
     }
 }
 
-TEST_F(QcfFileTest, WithoutAMapRevLineTheLoadKeepsTheCallersRevision)
+// The revision a load leaves is the one of the header's map-revision line, or the
+// caller's when the header has none or the load is refused.
+TEST_F(QcfFileTest, TheRevisionAfterALoadIsTheHeadersOrTheCallers)
 {
     struct Case {
         const char* name;
@@ -297,6 +275,10 @@ TEST_F(QcfFileTest, WithoutAMapRevLineTheLoadKeepsTheCallersRevision)
         {"the revision of a new object", -1, noMapRev, Code::kMapRev, -1},
         {"a revision the check refuses", 1, noMapRev, Code::kMapRev, 1},
         {"the file's line replaces the caller's", 1, kHead + kLine0, Code::kOk, 2},
+        {"a file refused for its revision", 2, "35000004\n#MapRev=1\n" + kLine0, Code::kMapRev, 2},
+        {"a file refused for its data", -1, kHead + kLine0 + "001000\n", Code::kFormat, -1},
+        {"a line after the data is a comment", -1, kHead + kLine0 + "#MapRev=7\n", Code::kOk, 2},
+        {"a line between data lines is a comment", -1, kHead + kLine0 + "#MapRev=1\n" + kLine0, Code::kOk, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,10 +286,9 @@ TEST_F(QcfFileTest, WithoutAMapRevLineTheLoadKeepsTheCallersRevision)
         cmcQcfFile loader;
         Prepare(loader);
         loader.SetMapRev(c.callerRev);
-        EXPECT_EQ(loader.Load(folder.Write("doc.qcf", c.text)), c.code);
+        EXPECT_EQ(loader.Load(folder.Write("doc.qcf", c.text)).code, c.code);
         EXPECT_EQ(loader.MapRev(), c.mapRevAfter);
         EXPECT_EQ(image.GetByte(0), c.code == Code::kOk ? 0xAA : PatternByte(0));
-        prompter.boxes.clear();
     }
     EXPECT_EQ(cmcQcfFile().MapRev(), -1);
 }
@@ -328,7 +309,7 @@ TEST_F(QcfFileTest, LoadEndingInAnExceptionLeavesTheImageAsItWas)
 TEST_F(QcfFileTest, CoverageComparesTheReadAddressesWithTheRanges)
 {
     EXPECT_EQ(cmcQcfFile().CheckCoverage(std::vector<CloneRange>{{0, 15}}), Code::kCoverage); // nothing attached
-    ASSERT_EQ(file.Load(folder.Write("part.qcf", kHead + "000010" + std::string(32, 'C') + "\n")), Code::kOk);
+    ASSERT_EQ(file.Load(folder.Write("part.qcf", kHead + "000010" + std::string(32, 'C') + "\n")).code, Code::kOk);
     const std::vector<CloneRange> exact = {{0x0000, 0x000F}};
     const std::vector<CloneRange> split = {{0x0000, 0x0007}, {0x0008, 0x000F}};
     const std::vector<CloneRange> wider = {{0x0000, 0x0010}};
@@ -352,7 +333,7 @@ TEST_F(QcfFileTest, CoverageAfterTheImageWasResizedIsRefusedUntilTheNextLoad)
         const std::vector<CloneRange> whole = {{0, size - 1}};
         EXPECT_EQ(loader.CheckCoverage(whole), Code::kCoverage); // the maps describe the old size
         const std::vector<CloneRange> line0 = {{0x0000, 0x000F}};
-        EXPECT_EQ(loader.Load(path, line0), Code::kOk);
+        EXPECT_EQ(loader.Load(path, line0).code, Code::kOk);
         EXPECT_EQ(loader.CheckCoverage(line0), Code::kOk);
     }
 }
@@ -367,8 +348,7 @@ TEST_F(QcfFileTest, SaveThroughSymbolicLinksReplacesTheRealFileAndKeepsTheLinks)
     fs::create_symlink("../second.qcf", folder.Path("links/first.qcf"));
     const CloneRange ranges[] = {{0x0000, 0x000F}};
 
-    ASSERT_EQ(file.Save(folder.Path("links/first.qcf").string(), ranges), Code::kOk);
-    EXPECT_TRUE(prompter.boxes.empty());
+    ASSERT_EQ(file.Save(folder.Path("links/first.qcf").string(), ranges).code, Code::kOk);
     EXPECT_EQ(SplitLines(ReadFileBytes(real)).size(), 4u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
     EXPECT_EQ(fs::read_symlink(folder.Path("links/first.qcf")), "../second.qcf");
@@ -381,8 +361,8 @@ TEST_F(QcfFileTest, SaveThroughALoopOfLinksFailsAndKeepsTheLinks)
 {
     fs::create_symlink("b.qcf", folder.Path("a.qcf"));
     fs::create_symlink("a.qcf", folder.Path("b.qcf"));
-    EXPECT_EQ(file.Save(folder.Path("a.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
-    ExpectOneBox(Code::kFileOpen);
+    ExpectFailure(file.Save(folder.Path("a.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen,
+                  std::errc::too_many_symbolic_link_levels);
     EXPECT_TRUE(fs::is_symlink(folder.Path("a.qcf")));
     EXPECT_TRUE(fs::is_symlink(folder.Path("b.qcf")));
     EXPECT_EQ(FolderEntries().size(), 2u);
@@ -391,16 +371,16 @@ TEST_F(QcfFileTest, SaveThroughALoopOfLinksFailsAndKeepsTheLinks)
 TEST_F(QcfFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
     const fs::path missing = folder.Path("missing");
-    EXPECT_EQ(file.Save((missing / "doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
-    ExpectOneBox(Code::kFileOpen);
+    ExpectFailure(file.Save((missing / "doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen,
+                  std::errc::no_such_file_or_directory);
     EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(QcfFileTest, SaveOntoAFolderFailsAndLeavesIt)
 {
     fs::create_directory(folder.Path("doc.qcf"));
-    EXPECT_EQ(file.Save(folder.Path("doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen);
-    ExpectOneBox(Code::kFileOpen);
+    ExpectFailure(file.Save(folder.Path("doc.qcf").string(), MakeCloneRanges(2)), Code::kFileOpen,
+                  std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(folder.Path("doc.qcf")));
     EXPECT_EQ(FolderEntries().size(), 1u);
 }
@@ -430,13 +410,12 @@ private:
 TEST_F(QcfFileTest, FailedWriteLeavesThePreviousFileWhole)
 {
     const std::string path = folder.Write("doc.qcf", "previous content\n").string();
-    int code = Code::kOk;
+    cmcQcfFile::Result result;
     {
         FileSizeLimit limit(4096);
-        code = file.Save(path, MakeCloneRanges(2));
+        result = file.Save(path, MakeCloneRanges(2));
     }
-    EXPECT_EQ(code, Code::kFileAccess);
-    ExpectOneBox(Code::kFileAccess);
+    ExpectFailure(result, Code::kFileAccess, std::errc::file_too_large);
     EXPECT_EQ(ReadFileBytes(path), "previous content\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"}) << "the unfinished file must be gone";
 }
@@ -446,22 +425,10 @@ TEST_F(QcfFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions)
     const std::string path = folder.Write("doc.qcf", "previous content\n").string();
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     const CloneRange ranges[] = {{0x0000, 0x000F}};
-    ASSERT_EQ(file.Save(path, ranges), Code::kOk);
+    ASSERT_EQ(file.Save(path, ranges).code, Code::kOk);
     EXPECT_EQ(SplitLines(ReadFileBytes(path)).size(), 4u);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"});
-}
-
-TEST_F(QcfFileTest, ErrorBoxShowsTheHeadlineAndTheCodesText)
-{
-    for (int code = 1; code <= 9; ++code) {
-        SCOPED_TRACE(code);
-        ShowFileError(code);
-        ExpectOneBox(code);
-    }
-    for (int code : {0, -1, 10})
-        ShowFileError(code);
-    EXPECT_TRUE(prompter.boxes.empty());
 }
 
 } // namespace

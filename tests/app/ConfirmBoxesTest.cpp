@@ -1,5 +1,5 @@
 // The confirmation boxes ask through the prompter with the overlay's texts.
-#include "image/ConfirmBoxes.h"
+#include "app/ConfirmBoxes.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include "foundation/cmcGTex.h"

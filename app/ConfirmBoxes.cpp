@@ -1,4 +1,4 @@
-#include "image/ConfirmBoxes.h"
+#include "app/ConfirmBoxes.h"
 
 #include "foundation/cmcGTex.h"
 
@@ -8,8 +8,10 @@ using platform::Prompter;
 
 Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = Prompter::Buttons::OkCancel)
 {
-    return platform::PrompterService::Current().MessageBox(GTexService::Current().GetText("GI_Sys_AppTitle"), GetGtexMessage(GTexService::Current(), key),
-                                                  Prompter::Icon::Exclamation, buttons);
+    cmcGTex& texts = GTexService::Current();
+    return platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"),
+                                                           GetGtexMessage(texts, key), Prompter::Icon::Exclamation,
+                                                           buttons);
 }
 
 } // namespace

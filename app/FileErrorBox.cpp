@@ -1,0 +1,38 @@
+#include "app/FileErrorBox.h"
+
+#include "foundation/cmcGTex.h"
+#include "image/cmcQcfFile.h"
+#include "platform/Prompter.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// The message of each result code; code 0 is success and has none.
+constexpr std::array<std::string_view, 10> kMessageKeys = {
+    "",
+    "GI_Mess_FileErr_FileOpen",
+    "GI_Mess_FileErr_FileAccess",
+    "GI_Mess_FileErr_Model",
+    "GI_Mess_FileErr_Extra",
+    "GI_Mess_FileErr_MapRev",
+    "GI_Mess_FileErr_Format",
+    "GI_Mess_FileErr_Coverage",
+    "GI_Mess_FileErr_Data",
+    "GI_Mess_FileErr_Newer",
+};
+static_assert(kMessageKeys.size() == cmcQcfFile::kNewer + 1, "a message for every code");
+
+} // namespace
+
+void ShowFileError(int code)
+{
+    if (code <= 0 || code >= static_cast<int>(kMessageKeys.size()))
+        return;
+    cmcGTex& texts = GTexService::Current();
+    const std::string text = texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(kMessageKeys[code]);
+    platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
+                                                    platform::Prompter::Icon::Exclamation,
+                                                    platform::Prompter::Buttons::Ok);
+}
