@@ -8,6 +8,7 @@
 #include "image/ModelIdentity.h"
 #include "platform/Scheduler.h"
 #include "platform/qt/QtScheduler.h"
+#include "tests/support/CloneHarness.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimRadio.h"
@@ -49,18 +50,13 @@ SimRadioConfig PacedRadio(int speed)
     return config;
 }
 
-// The options of the clone manager's line set-up, with its write time-outs.
+// The options of the clone manager's line set-up, with time-outs for real time.
 cmcCloneDrv::Options CloneLine(int speed)
 {
-    cmcCloneDrv::Options options;
-    options.link.comPort = kComPort;
-    options.link.lineSettings = std::to_string(speed) + ",N,8,1";
-    options.model = kModelId;
-    options.imageSize = cmcEeprom::kImageSize;
-    options.echoCheck = true;
-    options.endCount = true;
-    options.writeAck = true;
-    options.ackInterval = 128;
+    CloneLink link;
+    link.comPort = kComPort;
+    link.lineSettings = std::to_string(speed) + ",N,8,1";
+    cmcCloneDrv::Options options = testing_support::CloneOperation(link, cmcEeprom::kImageSize);
     options.answerTimeout = 5000;
     options.ackTimeout = 5000;
     return options;

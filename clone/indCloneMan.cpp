@@ -74,15 +74,8 @@ cmcCloneDrv::Options indCloneMan::CloneOptions(const CloneSettings& settings) co
 // the radio's speed.
 cmcCloneDrv::Options indCloneMan::AdjustOptions(const CloneSettings& settings, bool fast) const
 {
-    cmcCloneDrv::Options options;
-    options.link = settings.link;
-    options.model = model_;
-    options.subCode = subCode_;
+    cmcCloneDrv::Options options = CloneOptions(settings);
     options.echoCheck = false;
-    options.endCount = true;
-    options.writeAck = true;
-    options.ackInterval = kAckInterval;
-    options.answerTimeout = kAnswerTimeoutMs;
     return imcCloneDrv::WithSpeedSwitch(options, fast);
 }
 

@@ -19,32 +19,10 @@ struct Sandbox {
         ProgramFrame::Sources sources;
         sources.dataDir = R5520_DATA_DIR;
         sources.lock = std::make_unique<FixedInstanceLock>(lock);
-        sources.userSettings = std::make_unique<ForwardingStore>(user);
+        sources.userSettings = std::make_unique<testing_support::StoreView>(user);
         sources.screen = {1920, 1080};
         return sources;
     }
-
-    // Hands the frame a store whose contents outlive it.
-    class ForwardingStore final : public platform::SettingsStore {
-    public:
-        explicit ForwardingStore(MemorySettingsStore& to) : to_(to) {}
-        std::optional<int32_t> ReadInt(const std::string& s, const std::string& n) override { return to_.ReadInt(s, n); }
-        std::optional<std::string> ReadString(const std::string& s, const std::string& n) override
-        {
-            return to_.ReadString(s, n);
-        }
-        void WriteInt(const std::string& s, const std::string& n, int32_t v) override { to_.WriteInt(s, n, v); }
-        void WriteString(const std::string& s, const std::string& n, const std::string& v) override
-        {
-            to_.WriteString(s, n, v);
-        }
-        void RemoveSection(const std::string& s) override { to_.RemoveSection(s); }
-        bool SectionExists(const std::string& s) override { return to_.SectionExists(s); }
-        bool Sync() override { return to_.Sync(); }
-
-    private:
-        MemorySettingsStore& to_;
-    };
 
     MemorySettingsStore user;
 };

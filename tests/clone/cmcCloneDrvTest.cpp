@@ -32,6 +32,7 @@ namespace {
 
 using testing_support::Bytes;
 using testing_support::CloneHarness;
+using testing_support::CloneOperation;
 using testing_support::FakeDevices;
 using testing_support::FakeSerialDevice;
 using testing_support::FaultRow;
@@ -90,22 +91,6 @@ std::vector<std::pair<int, int>> Pairs(const std::vector<CloneRange>& ranges)
     for (const CloneRange& r : ranges)
         pairs.emplace_back(r.first, r.last);
     return pairs;
-}
-
-// The options the clone manager sets for a clone operation, on `link`.
-cmcCloneDrv::Options CloneOperation(const CloneLink& link, int imageSize)
-{
-    cmcCloneDrv::Options options;
-    options.link = link;
-    options.model = kModelId;
-    options.imageSize = imageSize;
-    options.echoCheck = true;
-    options.endCount = true;
-    options.writeAck = true;
-    options.ackInterval = 128;
-    options.answerTimeout = 1000;
-    options.ackTimeout = 1000;
-    return options;
 }
 
 // The driver against the harness's radio. The parameter names the transport: a

@@ -1,5 +1,6 @@
 #include "tests/support/CloneHarness.h"
 
+#include "image/ModelIdentity.h"
 #include "tests/support/PtyPair.h"
 
 #include <algorithm>
@@ -7,6 +8,22 @@
 #include <iterator>
 
 namespace testing_support {
+
+// The options the clone manager sets for a clone operation, on `link`.
+cmcCloneDrv::Options CloneOperation(const CloneLink& link, int imageSize)
+{
+    cmcCloneDrv::Options options;
+    options.link = link;
+    options.model = kModelId;
+    options.imageSize = imageSize;
+    options.echoCheck = true;
+    options.endCount = true;
+    options.writeAck = true;
+    options.ackInterval = 128;
+    options.answerTimeout = 1000;
+    options.ackTimeout = 1000;
+    return options;
+}
 
 bool CloneHarness::Unavailable() const { return Serial() && !PtyPair::Available(); }
 

@@ -25,6 +25,9 @@ namespace testing_support {
 
 using Transport = SimRadio::Transport;
 
+// The options the clone manager sets for a clone operation, on `link`.
+cmcCloneDrv::Options CloneOperation(const CloneLink& link, int imageSize);
+
 // What a request ended with, and when (virtual ms).
 struct CloneOutcome {
     dst_CDrv_Result result;
