@@ -6,6 +6,7 @@
 #include <string>
 
 class CellCaseTable;
+class CellCommands;
 class CellPopups;
 class ModelData;
 class cmcClipCh;
@@ -26,6 +27,8 @@ public:
     // The label cases.
     virtual const CellCaseTable& Cases() = 0;
     virtual CellPopups& Popups() = 0;
+    // The controller's commands that command cells carry out.
+    virtual CellCommands& Commands() = 0;
 
     // (Re)starts the delayed warning re-check; every cell change calls it.
     virtual void ScheduleRecheck() = 0;

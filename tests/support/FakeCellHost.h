@@ -6,6 +6,7 @@
 #include "image/cmcEeprom.h"
 #include "tests/support/BlankImage.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/RecordingCellCommands.h"
 #include "tests/support/RecordingCellPopups.h"
 
 #include "foundation/cmcEvMan.h"
@@ -43,6 +44,7 @@ public:
     cmcClipCh& ClipCh() override { return clipCh; }
     const CellCaseTable& Cases() override { return cases; }
     CellPopups& Popups() override { return popups; }
+    CellCommands& Commands() override { return commands; }
     void ScheduleRecheck() override { ++recheckCount; }
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
@@ -59,6 +61,7 @@ public:
     cmcClipCh clipCh{model};
     CellCaseTable cases;
     RecordingCellPopups popups;
+    RecordingCellCommands commands;
 
     // Answers.
     int helpContextId = 0;

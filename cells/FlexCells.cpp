@@ -1,0 +1,127 @@
+#include "cells/FlexCells.h"
+
+#include "cells/CellCaseTable.h"
+#include "cells/CellHost.h"
+#include "cells/CellVocabulary.h"
+#include "cells/cmcCellObj.h"
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "image/ListBanks.h"
+#include "image/ModelData.h"
+#include "image/cmcEeprom.h"
+#include "image/datCh.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+void ShowOwnText(indActiveCell& call) { call.Capsule().DisplayText = call.Cell().Text(); }
+
+// "%3d" of a number counted from 1.
+void ShowNumber(indActiveCell& call, int32_t zeroBased)
+{
+    std::string number = std::to_string(zeroBased + 1);
+    if (number.size() < 3)
+        number.insert(0, 3 - number.size(), ' ');
+    call.Capsule().DisplayText = std::move(number);
+}
+
+// A reference to a list entry: the entry's number counted from 1, nothing for `none`.
+void ShowReference(indActiveCell& call, int32_t none)
+{
+    call.Capsule().DisplayText = call.Index == none ? std::string() : std::to_string(call.Index + 1);
+}
+
+// Where the image keeps each transmit/receive mode's setting byte (0 the mode shows as
+// USB, 1 receive only, 2 transmit and receive).
+constexpr std::array<int, 11> kModeSettingAddresses = {0xD32B, 0xD32F, 0xD333, 0xD336, 0xD33A, 0xD33E,
+                                                      0xD342, 0xD346, 0xD34A, 0xD34E, 0xD352};
+constexpr int32_t kModeOutOfRange = 3; // a mode past the table reads as mode 3
+constexpr uint8_t kModeShownAsUsb = 0;
+constexpr uint8_t kModeTransmits = 2;
+
+uint8_t ModeSetting(indActiveCell& call, int32_t mode)
+{
+    if (mode < 0 || mode >= static_cast<int32_t>(kModeSettingAddresses.size()))
+        mode = kModeOutOfRange;
+    return call.Host().Model().CurrentImage().Bytes()[static_cast<size_t>(kModeSettingAddresses[mode])];
+}
+
+enum class Mark { None, Warning, Error };
+
+// The mark of choice `choice` of the chooser opened on the owner cell, whose entry is
+// `entry`. Only the channel list's mode rule and the fixed errors apply in this model: its
+// capability tests answer no.
+Mark ChoiceMark(indActiveCell& call, const cmcCellObj& owner, const datCh& entry, int32_t choice)
+{
+    switch (owner.Label) {
+    case CL_ChL_Mode: {
+        const uint8_t setting = ModeSetting(call, choice);
+        const bool transmits = entry.TxFreq != 0;
+        const bool suspect = transmits ? setting != kModeTransmits : setting == kModeShownAsUsb;
+        return suspect ? Mark::Warning : Mark::None;
+    }
+    case CL_Mch_OperationMode:
+        return (choice == 0 || choice == 1) && entry.RxFreq == entry.TxFreq ? Mark::Warning : Mark::None;
+    case CL_Mch_Lockout_Local:
+        return choice == 12 || choice == 16 ? Mark::Error : Mark::None;
+    case CL_Mch_Dig_Sig:
+        return choice != 0 ? Mark::Error : Mark::None;
+    case CL_MultiTable_Type:
+        return choice == 1 ? Mark::Error : Mark::None;
+    default:
+        if (owner.Label >= CL_KDisp_Key_Conv_P0 && owner.Label <= CL_KDisp_Key_Conv_P4)
+            return choice == 83 ? Mark::Error : Mark::None;
+        return Mark::None;
+    }
+}
+
+// A choice of a chooser: its own text, marked by the rule of the cell that opened the
+// chooser. Both mark bits are decided on every call, so a repainted choice never keeps
+// the mark of an earlier state.
+void FlexMarkCase(indActiveCell& call)
+{
+    ShowOwnText(call);
+    cmcCellCapsule& capsule = call.Capsule();
+    capsule.Flags &= static_cast<uint8_t>(~(kCapsuleWarning | kCapsuleError));
+    const cmcCellCapsule* owner = capsule.OwnerCapsule;
+    if (!owner || !owner->Cell)
+        return;
+    datCh entry(call.Host().Model(), &call.Host().Model().CurrentImage());
+    if (const int32_t list = ListOfCategory(owner->Cell->Category); list != 0)
+        entry.LoadAt(list, owner->Cell->Index);
+    switch (ChoiceMark(call, *owner->Cell, entry, call.Index)) {
+    case Mark::None:
+        return;
+    case Mark::Warning:
+        capsule.Flags |= kCapsuleWarning;
+        break;
+    case Mark::Error:
+        capsule.Flags |= kCapsuleError;
+        break;
+    }
+    capsule.MarkWord = 1;
+}
+
+} // namespace
+
+int32_t BankOfChannel(int32_t index)
+{
+    int32_t bank = 0;
+    while (IsValidBank(bank) && index > GetBankLastIndex(bank))
+        ++bank;
+    return bank;
+}
+
+void RegisterFlexCells(CellCaseTable& cases)
+{
+    for (const int32_t label : {Flex0, Flex1, Flex2, FlexMark2, FlexDtcs, FlexZoneSel, FlexCHSel, FlexRxCodeAUX})
+        cases.Set(label, ShowOwnText);
+    cases.Set(FlexMark, FlexMarkCase);
+    cases.Set(FlexZoneSelNum, [](indActiveCell& call) { ShowNumber(call, BankOfChannel(call.Index)); });
+    cases.Set(FlexCHSelNum, [](indActiveCell& call) { ShowNumber(call, call.Index); });
+    cases.Set(FlexRefCh, [](indActiveCell& call) { ShowReference(call, 0xFF); });
+    cases.Set(FlexRefChW, [](indActiveCell& call) { ShowReference(call, 0xFFFF); });
+}

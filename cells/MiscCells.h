@@ -1,0 +1,12 @@
+#pragma once
+#include "cells/cmcCellCapsule.h"
+
+class CellCaseTable;
+
+// The row numbers of list sheets, counted from 0 or from 1, and the quarter pillar
+// (a grey band along the bottom of a cell).
+void RegisterMiscCells(CellCaseTable& cases);
+
+// The band the quarter pillar fills: the bottom three tenths of the cell's height, over
+// its full width.
+CellRect QuarterPillarRect(const CellRect& cell);
