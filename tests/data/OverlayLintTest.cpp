@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -147,6 +149,33 @@ std::set<int32_t> SelectionListLabels(const std::vector<MarkupLine>& lines, cons
     return labels;
 }
 
+// The values of every key of an overlay, in file order; a key's values end at the next
+// line that begins with "#".
+std::vector<std::pair<std::string, std::vector<std::string>>> KeyValues(const std::vector<std::string>& lines)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+    for (const auto& line : lines) {
+        if (IsKeyLine(line))
+            keys.push_back({line.substr(1), {}});
+        else if (!keys.empty() && !line.starts_with('#'))
+            keys.back().second.push_back(line);
+    }
+    return keys;
+}
+
+// The "_Cells" keys of the reference lists: the lists whose rows a list directive
+// (":(Ind ...)") repeats over the entries in use of another list.
+std::set<std::string> ReferenceListKeys(const std::vector<std::string>& lines)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, values] : KeyValues(lines)) {
+        if (IsSelectionListCells(key) &&
+            std::ranges::any_of(values, [](const std::string& v) { return v.starts_with(":(Ind "); }))
+            keys.insert(key);
+    }
+    return keys;
+}
+
 // Each overlay file as its own main text table, for the cell models and lists it holds.
 class OverlayAsMainTable {
 public:
@@ -235,13 +264,17 @@ TEST(OverlayLint, EverySelectionListLoadsWithItems)
         testing_support::FatalCatcher catcher;
         OverlayAsMainTable table(file);
         const auto lines = CellMarkupLines(Lines(ReadFileBytes(file)));
+        const auto referenceLists = ReferenceListKeys(Lines(ReadFileBytes(file)));
         std::set<std::string> cellsKeys;
         for (const auto& line : lines) {
             if (!IsSelectionListCells(line.key))
                 continue;
             cellsKeys.insert(line.key);
-            // The cache parses a list without the sheet's variables or basic cell.
-            EXPECT_EQ(line.markup.find("@ch"), std::string::npos) << line.key << ": " << line.markup;
+            // The cache parses a list without the sheet's variables or basic cell; only the
+            // reference sheet, which sets the variables, builds a reference list.
+            if (!referenceLists.contains(line.key)) {
+                EXPECT_EQ(line.markup.find("@ch"), std::string::npos) << line.key << ": " << line.markup;
+            }
         }
         for (const auto& cellsKey : cellsKeys) {
             SCOPED_TRACE(cellsKey);
@@ -255,5 +288,171 @@ TEST(OverlayLint, EverySelectionListLoadsWithItems)
                 EXPECT_TRUE(cache.StepValue(key, label, first, +1, first)) << "list " << label << " is empty";
             }
         }
+    }
+}
+
+namespace {
+
+using KeyTable = std::map<std::string, std::vector<std::string>>;
+
+KeyTable KeysOf(const fs::path& file)
+{
+    KeyTable table;
+    for (auto& [key, values] : KeyValues(Lines(ReadFileBytes(file))))
+        table.emplace(key, std::move(values));
+    return table;
+}
+
+// The language overlays the index names: the second TAB-separated field of each variant
+// of "GI_Sys_Language".
+std::vector<fs::path> LanguageOverlays()
+{
+    std::vector<fs::path> files;
+    auto index = KeysOf(kData / "KTR5520.OVL");
+    for (const auto& variant : index["GI_Sys_Language"]) {
+        const size_t tab = variant.find('\t');
+        if (tab != std::string::npos)
+            files.push_back(kData / variant.substr(tab + 1));
+    }
+    return files;
+}
+
+// A sheet reference "[type]key,param": untyped when it does not begin with "[".
+struct SheetReference {
+    bool typed;
+    std::string param;
+};
+
+SheetReference ParseReference(const std::string& reference)
+{
+    const size_t comma = reference.find(',');
+    return {reference.starts_with('[') && reference.find(']') != std::string::npos,
+            comma == std::string::npos ? std::string() : reference.substr(comma + 1)};
+}
+
+} // namespace
+
+TEST(OverlayLint, EveryLanguageHasTheShellKeys)
+{
+    const auto languages = LanguageOverlays();
+    ASSERT_FALSE(languages.empty());
+    for (const auto& file : languages) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        // One root caption variant per model type: a missing one would show the next key.
+        EXPECT_EQ(keys["GI_AppInd_ModelTree"].size(), 4u);
+        EXPECT_EQ(keys["GI_Sys_TreeChangeDelay"].size(), 1u);
+        EXPECT_TRUE(keys.contains("GI_WarningCheckList"));
+        for (const char* key : {"GI_Tree_Main_BasicCell", "GI_Form_Main_BasicCell", "GI_CellWidthRegList"})
+            EXPECT_TRUE(keys.contains(key)) << "missing key " << key;
+    }
+}
+
+// Every definition whose value 0 the program reads as one line has that line: a key
+// without one would read the next key's line as its value.
+TEST(OverlayLint, EveryStyleAndBasicCellHasAValueLine)
+{
+    for (const auto& file : OverlayFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        for (const auto& [key, values] : KeyValues(Lines(ReadFileBytes(file)))) {
+            if (key.ends_with("_Style") || key.ends_with("_BasicCell")) {
+                EXPECT_FALSE(values.empty()) << key << " has no value line";
+            }
+        }
+    }
+}
+
+TEST(OverlayLint, EveryPopupMenuIsDefined)
+{
+    static const std::regex menu(R"re(\(PopupMenu=([^)]*)\))re");
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = ReadFileBytes(file);
+        const auto keys = KeysOf(file);
+        std::set<std::string> names;
+        for (std::sregex_iterator it(text.begin(), text.end(), menu), end; it != end; ++it)
+            names.insert((*it)[1]);
+        EXPECT_FALSE(names.empty());
+        for (const auto& name : names) {
+            EXPECT_TRUE(keys.contains(name + "_BasicCell")) << "menu " << name << " has no _BasicCell";
+            EXPECT_TRUE(keys.contains(name + "_Body")) << "menu " << name << " has no _Body";
+        }
+    }
+}
+
+// The stored column widths: each line names a sheet and the settings group its widths
+// are kept in, which must be a plain name.
+TEST(OverlayLint, EveryColumnWidthEntryNamesASheetAndAPlainGroup)
+{
+    static const std::regex plainName("[A-Za-z0-9_]+");
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        const auto lines = Lines(ReadFileBytes(file));
+        const auto keys = KeysOf(file);
+        const auto start = std::ranges::find(lines, std::string("#GI_CellWidthRegList"));
+        ASSERT_NE(start, lines.end());
+        auto line = std::next(start);
+        for (; line != lines.end() && !line->starts_with('#'); ++line) {
+            const size_t colon = line->find(':');
+            ASSERT_NE(colon, std::string::npos) << *line;
+            const std::string sheet = line->substr(0, colon);
+            EXPECT_TRUE(keys.contains(sheet + "_Cells")) << "no sheet " << sheet;
+            EXPECT_TRUE(std::regex_match(line->substr(colon + 1), plainName)) << *line;
+        }
+        ASSERT_NE(line, lines.end());
+        EXPECT_EQ(*line, "#") << "the list must end with a line holding # alone";
+    }
+}
+
+// The tree is built one level from its first line: a line shallower than that ends the
+// walk and every later line would be dropped without a word; a blank line would add an
+// empty node.
+TEST(OverlayLint, TheTreeBodyIsReadWhole)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        const auto body = KeysOf(file)["GI_Tree_Main_Body"];
+        ASSERT_FALSE(body.empty());
+        const size_t rootDepth = body.front().find('+');
+        for (const auto& line : body) {
+            const size_t depth = line.find('+');
+            ASSERT_NE(depth, std::string::npos) << "a tree line without a node: \"" << line << '"';
+            EXPECT_GE(depth, rootDepth) << line;
+            EXPECT_EQ(line.find_first_not_of(' '), depth) << "only blanks may indent a node: " << line;
+        }
+    }
+}
+
+// The factory makes an untyped reference whose parameter begins with one of these letters
+// into a memory-channel sheet, which no plain sheet may become.
+TEST(OverlayLint, NoSheetReferenceFallsIntoTheMemoryChannelKind)
+{
+    static const std::regex callSheet(R"re(CallSheet:([^)]*)\))re");
+    for (const auto& file : OverlayFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = ReadFileBytes(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), callSheet), end; it != end; ++it) {
+            const auto reference = ParseReference((*it)[1]);
+            if (!reference.typed && !reference.param.empty()) {
+                EXPECT_EQ(std::string_view("RXQxqM").find(reference.param.front()), std::string_view::npos)
+                    << (*it)[1];
+            }
+        }
+    }
+}
+
+TEST(OverlayLint, TheLintReadsReferencesAsTheFactoryDoes)
+{
+    struct Case {
+        const char* reference;
+        bool typed;
+        const char* param;
+    };
+    for (const Case& c : {Case{"[St_Common]Sheet1,5", true, "5"}, Case{"Sheet1", false, ""},
+                          Case{"[abc", false, ""}, Case{"[St_Channels]K,a,b", true, "a,b"},
+                          Case{"Sheet1,R12", false, "R12"}}) {
+        const auto parsed = ParseReference(c.reference);
+        EXPECT_EQ(parsed.typed, c.typed) << c.reference;
+        EXPECT_EQ(parsed.param, c.param) << c.reference;
     }
 }
