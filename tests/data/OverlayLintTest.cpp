@@ -456,3 +456,39 @@ TEST(OverlayLint, TheLintReadsReferencesAsTheFactoryDoes)
         EXPECT_EQ(parsed.param, c.param) << c.reference;
     }
 }
+
+// Every tree node that links a sheet links a defined one, typed so that its access icons
+// show; node 0 opens a sheet, since it is what every start and load shows; no sheet is
+// linked twice (printing all sheets prints each link); and no node is one that is removed
+// by mode, since their sheets have no cells in this model.
+TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        const auto keys = KeysOf(file);
+        const auto body = keys.at("GI_Tree_Main_Body");
+        std::set<std::string> linked;
+        for (size_t n = 0; n < body.size(); ++n) {
+            SCOPED_TRACE(body[n]);
+            const size_t plus = body[n].find('+');
+            ASSERT_NE(plus, std::string::npos);
+            cmcCellObj cell;
+            cell.Parse(std::string_view(body[n]).substr(plus + 1), nullptr);
+            EXPECT_FALSE(cell.Flag(0) || cell.Flag(1));
+            if (cell.Label != CallSheet) {
+                EXPECT_EQ(cell.Label, CL_Null) << "a folder node does nothing";
+                EXPECT_NE(n, 0u) << "node 0 must open a sheet";
+                continue;
+            }
+            static const std::string kType = "[St_Channels]";
+            ASSERT_TRUE(cell.Param.starts_with(kType)) << cell.Param;
+            const std::string sheet = cell.Param.substr(kType.size());
+            EXPECT_TRUE(linked.insert(sheet).second) << sheet << " is linked twice";
+            for (const char* part : {"_Style", "_BasicCell", "_Cells"})
+                EXPECT_TRUE(keys.contains(sheet + part)) << "no " << sheet << part;
+        }
+        EXPECT_EQ(linked.size(), 36u);
+    }
+}
