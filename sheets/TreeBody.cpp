@@ -51,8 +51,8 @@ std::vector<std::string> ReadTreeBody(cmcGTex& table, std::string_view name)
     }
 }
 
-// The levels are a stack rather than nested calls, so that no body, however deep its
-// indentation runs, can exhaust the call stack.
+// The open levels form a stack: each line continues the innermost level that is not
+// deeper than it, or opens a level under that level's last node.
 TreeBodyLayout WalkTreeBody(const std::vector<std::string>& lines)
 {
     TreeBodyLayout layout;

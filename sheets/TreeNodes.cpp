@@ -133,7 +133,6 @@ std::vector<TreeNode*> TreeNodes::Range(const TreeNode& start)
     return range;
 }
 
-// A stack rather than nested calls: a body may nest as deep as it has lines.
 void TreeNodes::AppendRange(TreeNode* start, std::vector<TreeNode*>& out)
 {
     std::vector<TreeNode*> pending{start};
