@@ -1,14 +1,16 @@
 // Checks the shipped overlays against the rules the program relies on at run time:
 // a fault here would otherwise end the program with the fatal text-table box.
-#include "foundation/CellIds.h"
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
+#include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
+#include "sheets/TreeBody.h"
 #include "tests/support/FatalCatcher.h"
 #include "tests/support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -413,13 +415,10 @@ TEST(OverlayLint, TheTreeBodyIsReadWhole)
         SCOPED_TRACE(file.filename().string());
         const auto body = KeysOf(file)["GI_Tree_Main_Body"];
         ASSERT_FALSE(body.empty());
-        const size_t rootDepth = body.front().find('+');
-        for (const auto& line : body) {
-            const size_t depth = line.find('+');
-            ASSERT_NE(depth, std::string::npos) << "a tree line without a node: \"" << line << '"';
-            EXPECT_GE(depth, rootDepth) << line;
-            EXPECT_EQ(line.find_first_not_of(' '), depth) << "only blanks may indent a node: " << line;
-        }
+        // The program's own walk, so the lint and the tree cannot read the body apart.
+        EXPECT_THAT(WalkTreeBody(body).Problems(), testing::IsEmpty());
+        for (const auto& line : body)
+            EXPECT_EQ(line.find_first_not_of(' '), line.find('+')) << "only blanks may indent a node: " << line;
     }
 }
 
