@@ -161,6 +161,9 @@ void cuiSheet::LoadCells()
     FitCellSizes(key_ + "_Cells");
 }
 
+// Cell models come from the sheet's own table: a window that writes its definition
+// into a table of its own carries its models there too; a main sheet's table is the
+// main texts anyway.
 void cuiSheet::LoadBasicCell()
 {
     std::string markup = table_.GetLine(key_ + "_BasicCell", 0);
@@ -170,7 +173,7 @@ void cuiSheet::LoadBasicCell()
         markup += FontPart("%" + std::to_string(context_.settings.FontSizePercentage));
     if (printing_ && style_.PrintFontRatio != 100)
         markup += FontPart("%" + std::to_string(style_.PrintFontRatio));
-    defaultCell_.Parse(markup, &chVars_, nullptr);
+    defaultCell_.Parse(markup, &chVars_, nullptr, false, &table_);
 }
 
 void cuiSheet::AssignCells(const std::string& cellsKey)
@@ -200,7 +203,7 @@ int cuiSheet::LayoutRowLine(int row, std::string_view text)
     for (; !text.empty() && col < slots_.ColCount(); ++col) {
         OnLayoutCell(col, row);
         clsSheetCellId& slot = slots_.At(col, row);
-        text = slot.Cell.Parse(text, &chVars_, &defaultCell_);
+        text = slot.Cell.Parse(text, &chVars_, &defaultCell_, false, &table_);
         FitToCell(col, row, slot.Cell);
         NoteCell(col, row, slot, rows_.Rows()[row]);
     }

@@ -132,6 +132,22 @@ TEST_F(SheetBuild, DefaultCellFontTable)
     }
 }
 
+TEST_F(SheetBuild, CellModelsComeFromTheSheetsOwnTable)
+{
+    SheetDefinition definition{"", "{($Basic)}", {"{($Tick)}a"}};
+    std::vector<std::string> lines = definition.Lines("S");
+    for (const char* line : {"#CellModel_Basic", "(Color=clBtnFace)", "#CellModel_Tick", "SW(Flag3=1)"})
+        lines.emplace_back(line);
+    lines.emplace_back("#");
+    table.SetTable(std::move(lines));
+    cuiSheet sheet(context, table, "S"); // no main texts are installed: a lookup there would abort
+    sheet.Build();
+    EXPECT_EQ(sheet.DefaultCell().Color, clBtnFace);
+    EXPECT_EQ(sheet.GetCell(0, 0).Color, clBtnFace); // from its parent
+    EXPECT_TRUE(sheet.IsSelectable(0, 0));
+    EXPECT_TRUE(sheet.GetCell(0, 0).Flag(3));
+}
+
 // A kind that keeps room for rows it adds while it runs.
 class ReservingSheet : public cuiSheet {
 public:
