@@ -9,9 +9,7 @@
 #include "sheets/StoredColumnWidths.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
