@@ -98,8 +98,9 @@ void SetField(uint8_t& byte, uint8_t mask, int value)
 
 } // namespace
 
-CellMarkupParser::CellMarkupParser(cmcCellObj& cell, ChannelVariables* chVars, CellMarkupProblems* problems)
-    : cell_(cell), chVars_(chVars), problems_(problems)
+CellMarkupParser::CellMarkupParser(cmcCellObj& cell, ChannelVariables* chVars, CellMarkupProblems* problems,
+                                   cmcGTex* models)
+    : cell_(cell), chVars_(chVars), problems_(problems), models_(models)
 {
 }
 
@@ -252,7 +253,7 @@ void CellMarkupParser::ParseModel(std::string_view name, int depth)
         Fatal("CellModel recursion.\n'" + key + "'");
     if (++modelUses_ > kMaxModelUses)
         Fatal("Too many cell models.\n'" + key + "'");
-    const std::string model = GTexService::Current().GetLine(key, 0);
+    const std::string model = (models_ ? *models_ : GTexService::Current()).GetLine(key, 0);
     ParseFormat(model, depth + 1);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class cmcGTex;
+
 // Parses the text of one cell (already split off its source) into a cell:
 //   text and {format} groups; format characters < ^ > ~ - _ W H + B S T X Q and the
 //   "!" that negates the next one; commands in parentheses: ($model) (Color=name)
@@ -23,7 +25,9 @@ public:
     // A cell uses at most this many cell models, nested ones included.
     static constexpr int kMaxModelUses = 256;
 
-    CellMarkupParser(cmcCellObj& cell, ChannelVariables* chVars, CellMarkupProblems* problems);
+    // `models` is the table the ($model) names are looked up in; null for the main texts.
+    CellMarkupParser(cmcCellObj& cell, ChannelVariables* chVars, CellMarkupProblems* problems,
+                     cmcGTex* models = nullptr);
 
     void ParseCell(std::string_view cellText);
 
@@ -59,5 +63,6 @@ private:
     cmcCellObj& cell_;
     ChannelVariables* chVars_;
     CellMarkupProblems* problems_;
+    cmcGTex* models_;
     int modelUses_ = 0;
 };

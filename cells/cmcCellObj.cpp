@@ -44,26 +44,26 @@ void cmcCellObj::Reset()
 void cmcCellObj::Assign(const cmcCellObj& other) { *this = other; }
 
 std::string_view cmcCellObj::Parse(std::string_view source, ChannelVariables* chVars, const cmcCellObj* parent,
-                                   bool splitOnly)
+                                   bool splitOnly, cmcGTex* models)
 {
-    return ParseWith(source, chVars, parent, splitOnly, nullptr);
+    return ParseWith(source, chVars, parent, splitOnly, nullptr, models);
 }
 
 std::string_view cmcCellObj::ParseStrict(std::string_view source, ChannelVariables* chVars,
                                          const cmcCellObj* parent, CellMarkupProblems& problems)
 {
-    return ParseWith(source, chVars, parent, false, &problems);
+    return ParseWith(source, chVars, parent, false, &problems, nullptr);
 }
 
 std::string_view cmcCellObj::ParseWith(std::string_view source, ChannelVariables* chVars, const cmcCellObj* parent,
-                                       bool splitOnly, CellMarkupProblems* problems)
+                                       bool splitOnly, CellMarkupProblems* problems, cmcGTex* models)
 {
     const size_t end = CellMarkupParser::FindCellEnd(source);
     const std::string_view rest = end < source.size() ? source.substr(end + 1) : std::string_view();
     Parent = parent;
     Reset();
     if (!splitOnly)
-        CellMarkupParser(*this, chVars, problems).ParseCell(source.substr(0, end));
+        CellMarkupParser(*this, chVars, problems, models).ParseCell(source.substr(0, end));
     return rest;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class cmcGTex;
+
 // The channel variables @ch0 to @ch9 of the cell markup. A sheet owns one set and
 // shares it with all its cells; a parse reads and changes it.
 using ChannelVariables = std::array<int32_t, 10>;
@@ -64,9 +66,11 @@ public:
     // Answers the rest of `source` after the "|" (a view into `source`; "" when there
     // is none). Faults in the markup (unknown names, bad channel variables, a missing
     // or endlessly nested cell model, more cell models than one cell may use) are
-    // fatal; whatever else the parse does not know it ignores.
+    // fatal; whatever else the parse does not know it ignores. Cell models are looked
+    // up in `models` when given (a sheet that carries its own models in its own
+    // table), else in the main texts.
     std::string_view Parse(std::string_view source, ChannelVariables* chVars = nullptr,
-                           const cmcCellObj* parent = nullptr, bool splitOnly = false);
+                           const cmcCellObj* parent = nullptr, bool splitOnly = false, cmcGTex* models = nullptr);
     // The same parse, for checking the overlays: what the tolerant parse ignores, and
     // the faults that would end the program, are added to `problems` instead.
     std::string_view ParseStrict(std::string_view source, ChannelVariables* chVars,
@@ -108,7 +112,7 @@ private:
     friend class CellMarkupParser;
 
     std::string_view ParseWith(std::string_view source, ChannelVariables* chVars, const cmcCellObj* parent,
-                               bool splitOnly, CellMarkupProblems* problems);
+                               bool splitOnly, CellMarkupProblems* problems, cmcGTex* models);
 
     std::string text_;
 };

@@ -1,0 +1,19 @@
+#include "sheets/SheetRef.h"
+
+SheetRef SheetRef::Parse(std::string_view reference)
+{
+    SheetRef ref;
+    const size_t comma = reference.find(',');
+    std::string_view head = reference.substr(0, comma);
+    if (comma != std::string_view::npos)
+        ref.param = reference.substr(comma + 1);
+    // A "[" without a later "]" is part of the key: the key is then the whole head.
+    const size_t open = head.find('[');
+    const size_t close = open == std::string_view::npos ? open : head.find(']', open + 1);
+    if (close != std::string_view::npos) {
+        ref.type = head.substr(open + 1, close - open - 1);
+        head = head.substr(close + 1);
+    }
+    ref.key = head;
+    return ref;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cmcGTex;
+class indEnviron;
+
+// The column widths a user gave a sheet, kept in the settings under
+// "Display/<name>/colwidth" with the column numbers as value names. Only the sheets
+// that "GI_CellWidthRegList" of the main texts names ("key:name" lines) keep widths.
+class StoredColumnWidths {
+public:
+    // The widths a column may take: narrower hides the column beyond reach, wider
+    // pushes the rest of the sheet out of the window.
+    static constexpr int kMinWidth = 10;
+    static constexpr int kMaxWidth = 650;
+
+    StoredColumnWidths(indEnviron& settings, std::string name);
+
+    // The stored width within kMinWidth..kMaxWidth; nullopt when none is stored, or
+    // the stored value is below 1 (damaged or hand-edited: the fitted width stays).
+    std::optional<int> Read(int col) const;
+    void Write(int col, int width);
+
+    // The name the sheet of `key` stores its widths under; nullopt when it is not listed.
+    static std::optional<std::string> RegName(cmcGTex& mainTexts, std::string_view key);
+    // Every listed name, in the list's order.
+    static std::vector<std::string> RegNames(cmcGTex& mainTexts);
+    // Deletes the stored widths of every listed sheet.
+    static void ResetAll(indEnviron& settings, cmcGTex& mainTexts);
+
+private:
+    std::string Path() const;
+
+    indEnviron& settings_;
+    std::string name_;
+};

@@ -1,0 +1,124 @@
+#include "sheets/StoredColumnWidths.h"
+#include "tests/sheets/SheetFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+using testing_support::SheetDefinition;
+
+class SheetColumnWidths : public testing_support::SheetFixture {
+protected:
+    using Widths = std::array<int, 3>;
+
+    // Columns 0 and 2 are selectable in the first data row, so only they are stored.
+    static SheetDefinition Definition()
+    {
+        return {"(FixedRows=1)", "{}", {"{W}Head|{W}Second|{W}Third", "{SW}aa|b|{SW}ccc"}};
+    }
+    static constexpr Widths kFitted{36, 50, 43};
+
+    void Store(const std::string& name, const Widths& widths)
+    {
+        for (int col = 0; col < 3; ++col)
+            environ->RegWriteInt("Display/" + name + "/colwidth", std::to_string(col), widths[col]);
+    }
+    Widths Stored(const std::string& name)
+    {
+        Widths widths{};
+        for (int col = 0; col < 3; ++col)
+            widths[col] = environ->RegReadInt("Display/" + name + "/colwidth", std::to_string(col));
+        return widths;
+    }
+    static Widths Shown(const cuiSheet& sheet)
+    {
+        return {sheet.Grid().ColWidth(0), sheet.Grid().ColWidth(1), sheet.Grid().ColWidth(2)};
+    }
+};
+
+TEST_F(SheetColumnWidths, LoadSaveAndResetTable)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        bool popup;
+        bool reset;
+        Widths shown;
+        Widths storedAfter; // under "ListedW"
+        int otherAfter;     // column 0 under "OtherW"
+    };
+    const Case cases[] = {
+        {"listed: stored widths of selectable columns load, then all of them are saved", "Listed", false, false,
+         {120, 50, 43}, {120, 200, 43}, 77},
+        {"reset: every listed sheet forgets, the fitted widths are saved", "Listed", false, true, kFitted,
+         {36, -1, 43}, -1},
+        {"unlisted: nothing read or written", "Plain", false, false, kFitted, {120, 200, 0}, 77},
+        {"pop-up: nothing read or written", "Listed", true, false, kFitted, {120, 200, 0}, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store("ListedW", {120, 200, 0});
+        Store("OtherW", {77, 77, 77});
+        cmcGTex own;
+        own.SetTable(Definition().Lines(c.key));
+        {
+            cuiSheet sheet(context, own, c.key);
+            sheet.SetOption0(c.popup);
+            sheet.SetResetWidths(c.reset);
+            sheet.Build();
+            EXPECT_EQ(Shown(sheet), c.shown);
+            EXPECT_EQ(Stored("ListedW"), c.storedAfter);
+            EXPECT_EQ(Stored("OtherW")[0], c.otherAfter);
+        }
+    }
+}
+
+// A damaged or hand-edited value never hides a column or swamps the window.
+TEST_F(SheetColumnWidths, StoredValuesAreClampedWhenRead)
+{
+    Store("ListedW", {0, -5, 99999});
+    cuiSheet& sheet = Built({"", "{}", {"{SW}a|{SW}b|{SW}c"}}, "Listed");
+    EXPECT_EQ(Shown(sheet), (Widths{15, 15, StoredColumnWidths::kMaxWidth}));
+    Store("ListedW", {3, 1, 650});
+    StoredColumnWidths stored(*environ, "ListedW");
+    EXPECT_EQ(stored.Read(0), StoredColumnWidths::kMinWidth);
+    EXPECT_EQ(stored.Read(1), StoredColumnWidths::kMinWidth);
+    EXPECT_EQ(stored.Read(2), 650);
+    EXPECT_EQ(stored.Read(3), std::nullopt);
+}
+
+TEST_F(SheetColumnWidths, TheSheetKeepsTheUsersWidthWhenItGoes)
+{
+    cuiSheet& sheet = Built(Definition(), "Listed");
+    sheet.Grid().SetColWidth(2, 90);
+    DropSheet();
+    EXPECT_EQ(Stored("ListedW"), (Widths{36, -1, 90}));
+}
+
+TEST_F(SheetColumnWidths, PrintingScalesStoredWidthsButNeverWidens)
+{
+    Store("ListedW", {20, 0, 200});
+    cuiSheet& sheet = Make(Definition(), "Listed");
+    sheet.SetPrintTarget();
+    // 10 pt at 96 dpi on a 96 dpi screen at 100 %: a factor of 1.
+    sheet.SetPrintFontMetrics(10, 96, 96);
+    sheet.Build();
+    EXPECT_EQ(Shown(sheet), (Widths{20, 50, 43}));
+    DropSheet();
+    EXPECT_EQ(Stored("ListedW"), (Widths{20, 0, 200})); // printing writes nothing
+}
+
+TEST_F(SheetColumnWidths, RegNamesComeFromTheMainTexts)
+{
+    cuiSheet& sheet = Make(Definition(), "Listed");
+    EXPECT_EQ(sheet.GetWidthRegName("Other"), "OtherW");
+    EXPECT_EQ(sheet.GetWidthRegName("Plain"), std::nullopt);
+    cmcGTex shortList;
+    shortList.SetTable({"#GI_CellWidthRegList", "A:a", "no colon ends it", "B:b", "#"});
+    EXPECT_EQ(StoredColumnWidths::RegNames(shortList), (std::vector<std::string>{"a"}));
+}
+
+} // namespace
