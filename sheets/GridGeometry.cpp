@@ -1,6 +1,7 @@
 #include "sheets/GridGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 // One direction of the layout: the sizes of the columns (rows), how many are fixed, the
@@ -217,6 +218,25 @@ std::vector<int> GridGeometry::VisibleCols() const { return ColAxis().InView(); 
 std::vector<int> GridGeometry::VisibleRows() const { return RowAxis().InView(); }
 
 int GridGeometry::PageRows() const { return std::max(RowAxis().WhollyInView(), 1); }
+
+int GridGeometry::PageCols() const { return std::max(ColAxis().WhollyInView(), 1); }
+
+int GridGeometry::SizingColAt(int x, int y) const
+{
+    if (y < 0 || y >= std::min(FixedHeight(), clientHeight_))
+        return -1;
+    int found = -1;
+    int distance = kSizingMargin + 1;
+    ColAxis().Walk([&](int col, int start) {
+        const int away = std::abs(x - (start + ColWidth(col)));
+        if (ColWidth(col) >= 1 && away < distance) {
+            found = col;
+            distance = away;
+        }
+        return true;
+    });
+    return found;
+}
 
 int GridGeometry::FixedWidth() const { return ColAxis().FixedSize(); }
 

@@ -77,8 +77,9 @@ public:
     // The columns (rows) in view, fixed ones first, the last one possibly cut off.
     std::vector<int> VisibleCols() const;
     std::vector<int> VisibleRows() const;
-    // The scrolling rows wholly in view, at least 1: what a page up or down moves.
+    // The scrolling rows (columns) wholly in view, at least 1: what a page moves.
     int PageRows() const;
+    int PageCols() const;
     // The widths (heights) of the fixed columns (rows) together.
     int FixedWidth() const;
     int FixedHeight() const;
@@ -89,6 +90,12 @@ public:
     // client area; scrolling further would only show background.
     int MaxLeftCol() const;
     int MaxTopRow() const;
+
+    // The column whose right edge lies within kSizingMargin pixels of a point in the
+    // fixed rows, nearest first, the left one of two as near: the column a drag there
+    // resizes. -1 elsewhere, and hidden columns are never taken.
+    static constexpr int kSizingMargin = 3;
+    int SizingColAt(int x, int y) const;
 
     // Makes the cell current; with `show`, scrolls the least that brings a scrolling
     // cell wholly into view (as much of it as fits when it is larger than the client).

@@ -136,10 +136,33 @@ TEST_F(ScrolledGrid, VisibleRangeAndPage)
     EXPECT_EQ(grid.VisibleCols(), (std::vector<int>{0, 2, 3, 4, 5}));
     EXPECT_EQ(grid.VisibleRows(), (std::vector<int>{0, 5, 6, 7, 8, 9}));
     EXPECT_EQ(grid.PageRows(), 4); // row 9 is cut off
+    EXPECT_EQ(grid.PageCols(), 3); // the hidden column 2, then 3 and 4; 5 is cut off
     EXPECT_EQ(grid.FixedWidth(), 30);
     EXPECT_EQ(grid.FixedHeight(), 20);
     EXPECT_EQ(grid.UsedWidth(), 140);
     EXPECT_EQ(grid.UsedHeight(), 110);
+}
+
+TEST_F(ScrolledGrid, ColumnsAreSizedOnlyFromTheirRightEdgeInAFixedRow)
+{
+    struct Case {
+        int x, y, col;
+    };
+    const Case cases[] = {
+        {30, 10, 0},  // column 0's edge, where the hidden column 2 also ends
+        {27, 0, 0},   {33, 19, 0}, {26, 10, -1}, {34, 10, -1},
+        {78, 10, 3},  {82, 10, 3}, {118, 10, 4}, {50, 10, -1},
+        {139, 10, -1}, // column 5 ends past the client
+        {30, 20, -1}, {80, 50, -1}, // data rows never size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(grid.SizingColAt(c.x, c.y), c.col);
+    }
+    // Two edges near the point: the nearer one wins, the left one of two as near.
+    grid.SetColWidth(4, 4);
+    EXPECT_EQ(grid.SizingColAt(83, 10), 4);
+    EXPECT_EQ(grid.SizingColAt(82, 10), 3);
 }
 
 TEST_F(ScrolledGrid, LargestScrollPositionsStillFillTheClient)
