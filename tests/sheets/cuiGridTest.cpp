@@ -114,6 +114,25 @@ TEST_F(GridWidget, AProgrammaticMoveRunsTheHookAndScrollsTheLeast)
     EXPECT_EQ(chosen.size(), 2u);
 }
 
+TEST_F(GridWidget, ScrollBarsCountColumnsAndRows)
+{
+    grid.SetScrollBars(true);
+    QApplication::processEvents();
+    EXPECT_EQ(geometry.ClientHeight(), grid.viewport()->height()); // the bars take their room
+    QScrollBar* vertical = grid.verticalScrollBar();
+    EXPECT_EQ(vertical->minimum(), 1);
+    EXPECT_EQ(vertical->maximum(), geometry.MaxTopRow());
+    EXPECT_GT(vertical->maximum(), 20);
+    EXPECT_EQ(vertical->pageStep(), geometry.PageRows());
+    vertical->setValue(10);
+    EXPECT_EQ(geometry.TopRow(), 10);
+    QScrollBar* horizontal = grid.horizontalScrollBar();
+    EXPECT_EQ(horizontal->minimum(), 1);
+    horizontal->setValue(horizontal->maximum());
+    EXPECT_EQ(geometry.LeftCol(), geometry.MaxLeftCol());
+    EXPECT_GT(geometry.LeftCol(), 1);
+}
+
 TEST_F(GridWidget, AFixedCellCanBeMadeCurrentByTheProgram)
 {
     grid.MoveCursorTo(3, 4, true, false);
