@@ -222,6 +222,19 @@ TEST_F(GridWidget, KeysGoToTheHookAndCtrlDownScrollsWithoutMovingTheCursor)
     EXPECT_EQ(GridCoord(geometry.Col(), geometry.Row()), (GridCoord{1, 1}));
 }
 
+TEST_F(GridWidget, MouseEventsReachTheHooksAfterTheGridsOwnChoice)
+{
+    std::vector<std::string> calls;
+    grid.onSelectCell = [&](int, int, bool&) { calls.push_back("select"); };
+    grid.onMouseDown = [&](QMouseEvent& event) { calls.push_back(event.button() == Qt::RightButton ? "right" : "down"); };
+    grid.onMouseUp = [&](QMouseEvent&) { calls.push_back("up"); };
+    grid.onDblClick = [&](QMouseEvent&) { calls.push_back("double"); };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, Centre(3, 4));
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::NoModifier, Centre(4, 4)); // the sheet's to handle
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, Centre(3, 4)); // the double click alone
+    EXPECT_EQ(calls, (std::vector<std::string>{"select", "down", "up", "right", "up", "double"}));
+}
+
 TEST_F(GridWidget, FocusHooksRunOnFocusChanges)
 {
     QWidget window;
