@@ -276,8 +276,7 @@ protected:
 
 TEST_F(PaintedGrid, EveryCellInViewIsPaintedOnceFixedCellsFirst)
 {
-    const QImage image = grid.viewport()->grab().toImage();
-    image.save(QStringLiteral("/tmp/r5520-grid.png"));
+    grid.viewport()->grab();
 
     // Columns 0, 1, 3, 4, 5 by rows 0 to 7; the hidden column 2 never.
     ASSERT_EQ(painted.size(), 5u * 8u);
