@@ -1,5 +1,14 @@
 #pragma once
+#include "cells/cmcCellCapsule.h"
+
 #include <vector>
+
+// A cell's column and row; -1/-1 is no cell.
+struct GridCoord {
+    int col = -1;
+    int row = -1;
+    bool operator==(const GridCoord&) const = default;
+};
 
 // The geometry of a grid, without a window: column and row counts, the fixed rows and
 // columns at the top and left, column widths and row heights, the scroll position in
@@ -55,7 +64,48 @@ public:
     int Col() const { return col_; }
     int Row() const { return row_; }
 
+    // The layout on the client area: the fixed columns (rows) from the left (top), then
+    // the scrolling ones from LeftCol (TopRow) on, as far as the client reaches.
+
+    // The rectangle of a cell in client coordinates; a cell cut off at the client's
+    // edge keeps its whole size, so text aligns as in the full cell. Empty ({}) for a
+    // cell out of range, not in view, or of width or height 0: callers place editors
+    // and pop-ups by it and must not place them on a hidden cell.
+    CellRect GetCellRect(int col, int row) const;
+    // The cell under a client point; -1/-1 outside every cell in view.
+    GridCoord MouseToCell(int x, int y) const;
+    // The columns (rows) in view, fixed ones first, the last one possibly cut off.
+    std::vector<int> VisibleCols() const;
+    std::vector<int> VisibleRows() const;
+    // The scrolling rows (columns) wholly in view, at least 1: what a page moves.
+    int PageRows() const;
+    int PageCols() const;
+    // The widths (heights) of the fixed columns (rows) together.
+    int FixedWidth() const;
+    int FixedHeight() const;
+    // Where the cells in view end, at most the client's size; beyond is background.
+    int UsedWidth() const;
+    int UsedHeight() const;
+    // The largest LeftCol (TopRow) at which the last columns (rows) still fill the
+    // client area; scrolling further would only show background.
+    int MaxLeftCol() const;
+    int MaxTopRow() const;
+
+    // The column whose right edge lies within kSizingMargin pixels of a point in the
+    // fixed rows, nearest first, the left one of two as near: the column a drag there
+    // resizes. -1 elsewhere, and hidden columns are never taken.
+    static constexpr int kSizingMargin = 3;
+    int SizingColAt(int x, int y) const;
+
+    // Makes the cell current; with `show`, scrolls the least that brings a scrolling
+    // cell wholly into view (as much of it as fits when it is larger than the client).
+    // Answers whether LeftCol or TopRow changed.
+    bool MoveCursorTo(int col, int row, bool show);
+
 private:
+    struct Axis;
+    Axis ColAxis() const;
+    Axis RowAxis() const;
     static int Clamp(int value, int low, int high);
     void KeepInRange();
 

@@ -1,0 +1,339 @@
+#include "sheets/widgets/cuiGrid.h"
+
+#include "foundation/ColorNames.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+QRect ToQRect(const CellRect& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
+
+platform::PaintRect ToPaintRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+bool IsEmpty(const CellRect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+} // namespace
+
+cuiGrid::cuiGrid(GridGeometry& geometry, QWidget* parent)
+    : QAbstractScrollArea(parent), geometry_(geometry), gridColour_(clWindow), anchor_{geometry.Col(), geometry.Row()}
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // Every pixel is painted by the cells or the background fill.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true); // the sizing cursor shows before a button is down
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setTracking(true);
+        bar->setSingleStep(1);
+    }
+    scrollTimer_.setInterval(kTimedScrollMs);
+    connect(&scrollTimer_, &QTimer::timeout, this, &cuiGrid::TimedScroll);
+    GeometryChanged();
+}
+
+void cuiGrid::GeometryChanged()
+{
+    geometry_.SetClientSize(viewport()->width(), viewport()->height());
+    SyncScrollBars();
+    viewport()->update();
+}
+
+void cuiGrid::SetScrollBars(bool on)
+{
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void cuiGrid::SetGridColour(uint32_t colour)
+{
+    gridColour_ = colour;
+    viewport()->update();
+}
+
+// The bars count items: their values are LeftCol and TopRow. A position the owner set
+// past the usual end stays, so the bars never move the view behind its back.
+void cuiGrid::SyncScrollBars()
+{
+    syncing_ = true;
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(geometry_.FixedCols(), std::max(geometry_.MaxLeftCol(), geometry_.LeftCol()));
+    horizontal->setPageStep(geometry_.PageCols());
+    horizontal->setValue(geometry_.LeftCol());
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(geometry_.FixedRows(), std::max(geometry_.MaxTopRow(), geometry_.TopRow()));
+    vertical->setPageStep(geometry_.PageRows());
+    vertical->setValue(geometry_.TopRow());
+    syncing_ = false;
+}
+
+void cuiGrid::scrollContentsBy(int, int)
+{
+    if (syncing_)
+        return;
+    geometry_.SetLeftCol(horizontalScrollBar()->value());
+    geometry_.SetTopRow(verticalScrollBar()->value());
+    viewport()->update();
+}
+
+void cuiGrid::ScrollBy(int cols, int rows)
+{
+    geometry_.SetLeftCol(std::clamp(geometry_.LeftCol() + cols, geometry_.FixedCols(),
+                                    std::max(geometry_.MaxLeftCol(), geometry_.FixedCols())));
+    geometry_.SetTopRow(std::clamp(geometry_.TopRow() + rows, geometry_.FixedRows(),
+                                   std::max(geometry_.MaxTopRow(), geometry_.FixedRows())));
+    GeometryChanged();
+}
+
+void cuiGrid::resizeEvent(QResizeEvent*) { GeometryChanged(); }
+
+void cuiGrid::GetCellRect(int col, int row, CellRect& rect) const { rect = geometry_.GetCellRect(col, row); }
+
+void cuiGrid::MouseToCell(int x, int y, int& col, int& row) const
+{
+    const GridCoord cell = geometry_.MouseToCell(x, y);
+    col = cell.col;
+    row = cell.row;
+}
+
+void cuiGrid::InvalidateRect(const CellRect& rect)
+{
+    if (!IsEmpty(rect))
+        viewport()->update(ToQRect(rect));
+}
+
+void cuiGrid::InvalidateCellAt(int col, int row) { InvalidateRect(geometry_.GetCellRect(col, row)); }
+
+bool cuiGrid::MoveCursorTo(int col, int row, bool moveAnchor, bool show)
+{
+    if (col < 0 || col >= geometry_.ColCount() || row < 0 || row >= geometry_.RowCount())
+        return false;
+    bool canSelect = true;
+    if (onSelectCell)
+        onSelectCell(col, row, canSelect);
+    if (!canSelect)
+        return false;
+    InvalidateCellAt(geometry_.Col(), geometry_.Row());
+    if (moveAnchor)
+        anchor_ = {col, row};
+    if (geometry_.MoveCursorTo(col, row, show))
+        GeometryChanged();
+    else
+        InvalidateCellAt(col, row);
+    return true;
+}
+
+bool cuiGrid::IsDataCell(const GridCoord& cell) const
+{
+    return cell.col >= geometry_.FixedCols() && cell.row >= geometry_.FixedRows();
+}
+
+// Fixed cells first, each cut off at its own area, so a scrolling cell drawn wider than
+// itself (a continuation reaching back left) never covers the fixed rows or columns.
+void cuiGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter qpainter(viewport());
+    platform::QtPainter painter(qpainter, palette(), pictures_);
+    if (!onDrawCell) {
+        painter.FillRect(ToPaintRect(viewport()->rect()), gridColour_);
+        return;
+    }
+    PaintCells(painter, event->region(), true);
+    PaintCells(painter, event->region(), false);
+    painter.ClearClip();
+    PaintBackground(painter);
+}
+
+void cuiGrid::PaintCells(platform::QtPainter& painter, const QRegion& region, bool fixedCells)
+{
+    const int fixedWidth = geometry_.FixedWidth();
+    const int fixedHeight = geometry_.FixedHeight();
+    const std::vector<int> cols = geometry_.VisibleCols();
+    for (const int row : geometry_.VisibleRows()) {
+        for (const int col : cols) {
+            const bool fixedCol = col < geometry_.FixedCols();
+            const bool fixedRow = row < geometry_.FixedRows();
+            const CellRect rect = geometry_.GetCellRect(col, row);
+            if (fixedCells != (fixedCol || fixedRow) || IsEmpty(rect) || !region.intersects(ToQRect(rect)))
+                continue;
+            const QRect area(QPoint(fixedCol ? 0 : fixedWidth, fixedRow ? 0 : fixedHeight),
+                             QPoint(fixedCol ? fixedWidth - 1 : viewport()->width() - 1,
+                                    fixedRow ? fixedHeight - 1 : viewport()->height() - 1));
+            painter.SetClipRect(ToPaintRect(area));
+            onDrawCell(col, row, rect, painter);
+        }
+    }
+}
+
+void cuiGrid::PaintBackground(platform::QtPainter& painter)
+{
+    const int usedWidth = geometry_.UsedWidth();
+    const int usedHeight = geometry_.UsedHeight();
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    painter.FillRect({usedWidth, 0, width, height}, gridColour_);
+    painter.FillRect({0, usedHeight, usedWidth, height}, gridColour_);
+}
+
+void cuiGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const int sizingCol = colSizing_ ? geometry_.SizingColAt(position.x(), position.y()) : -1;
+        if (sizingCol >= 0) {
+            StartSizing(sizingCol, position.x());
+        } else {
+            const GridCoord cell = geometry_.MouseToCell(position.x(), position.y());
+            selecting_ = cell.col >= 0 && IsDataCell(cell);
+            dragPosition_ = position;
+            if (selecting_)
+                MoveCursorTo(cell.col, cell.row, true, true);
+        }
+    }
+    if (onMouseDown)
+        onMouseDown(*event);
+}
+
+void cuiGrid::StartSizing(int col, int x)
+{
+    sizingCol_ = col;
+    sizingFromX_ = x;
+    sizingFromWidth_ = geometry_.ColWidth(col);
+}
+
+void cuiGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (sizingCol_ >= 0) {
+        geometry_.SetColWidth(sizingCol_, std::max(sizingFromWidth_ + position.x() - sizingFromX_, 0));
+        if (onColWidthsChanged)
+            onColWidthsChanged();
+        GeometryChanged();
+    } else if (selecting_) {
+        DragTo(position);
+    } else {
+        const bool onEdge = colSizing_ && geometry_.SizingColAt(position.x(), position.y()) >= 0;
+        viewport()->setCursor(onEdge ? Qt::SplitHCursor : Qt::ArrowCursor);
+    }
+    if (onMouseMove)
+        onMouseMove(*event);
+}
+
+// While choosing with the button held, the current cell follows the mouse over the
+// cells; outside them the view scrolls on a timer until the mouse comes back.
+void cuiGrid::DragTo(QPoint position)
+{
+    dragPosition_ = position;
+    if (DirectionOutside(position) != 0) {
+        if (!scrollTimer_.isActive())
+            scrollTimer_.start();
+        return;
+    }
+    scrollTimer_.stop();
+    const GridCoord cell = geometry_.MouseToCell(position.x(), position.y());
+    if (cell.col >= 0 && IsDataCell(cell) && (cell.col != geometry_.Col() || cell.row != geometry_.Row()))
+        MoveCursorTo(cell.col, cell.row, false, false);
+}
+
+int cuiGrid::DirectionOutside(QPoint position) const
+{
+    int direction = 0;
+    if (position.x() < geometry_.FixedWidth())
+        direction |= kScrollLeft;
+    else if (position.x() >= geometry_.UsedWidth())
+        direction |= kScrollRight;
+    if (position.y() < geometry_.FixedHeight())
+        direction |= kScrollUp;
+    else if (position.y() >= geometry_.UsedHeight())
+        direction |= kScrollDown;
+    return direction;
+}
+
+void cuiGrid::TimedScroll()
+{
+    const int direction = DirectionOutside(dragPosition_);
+    if (direction == 0) {
+        scrollTimer_.stop();
+        return;
+    }
+    if (onTimedScroll) {
+        onTimedScroll(direction);
+        return;
+    }
+    ScrollBy((direction & kScrollRight ? 1 : 0) - (direction & kScrollLeft ? 1 : 0),
+             (direction & kScrollDown ? 1 : 0) - (direction & kScrollUp ? 1 : 0));
+}
+
+void cuiGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        selecting_ = false;
+        sizingCol_ = -1;
+        scrollTimer_.stop();
+    }
+    if (onMouseUp)
+        onMouseUp(*event);
+}
+
+void cuiGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (onDblClick)
+        onDblClick(*event);
+}
+
+void cuiGrid::wheelEvent(QWheelEvent* event)
+{
+    if (onWheel && onWheel(*event))
+        event->accept();
+    else
+        QAbstractScrollArea::wheelEvent(event);
+}
+
+// Keys the sheet leaves alone: Ctrl+Up and Ctrl+Down scroll the view one row and keep
+// the cursor; the rest go on to the window (its shortcuts), never to the scroll bars,
+// whose own scrolling would leave the current cell behind.
+void cuiGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (onKeyDown && onKeyDown(*event)) {
+        event->accept();
+        return;
+    }
+    const bool ctrlAlone = event->modifiers() == Qt::ControlModifier;
+    if (ctrlAlone && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        ScrollBy(0, event->key() == Qt::Key_Down ? 1 : -1);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void cuiGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    if (onKeyUp && onKeyUp(*event))
+        event->accept();
+    else
+        QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void cuiGrid::focusInEvent(QFocusEvent* event)
+{
+    if (onFocus)
+        onFocus();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void cuiGrid::focusOutEvent(QFocusEvent* event)
+{
+    if (onKillFocus)
+        onKillFocus();
+    QAbstractScrollArea::focusOutEvent(event);
+}
