@@ -3,6 +3,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
+#include "platform/Painter.h"
 
 #include <string>
 
@@ -18,4 +19,11 @@ void RegisterMiscCells(CellCaseTable& cases)
     cases.Set(CL_Misc_ChNo_0Base, [](indActiveCell& call) { call.Capsule().DisplayText = std::to_string(call.Index); });
     cases.Set(CL_Misc_ChNo_1Base,
               [](indActiveCell& call) { call.Capsule().DisplayText = std::to_string(call.Index + 1); });
+    cases.Set(CL_Misc_QuarterPillar, [](indActiveCell& call) {
+        const cmcCellCapsule& capsule = call.Capsule();
+        if (!capsule.Canvas || !capsule.Rect)
+            return;
+        const CellRect band = QuarterPillarRect(*capsule.Rect);
+        capsule.Canvas->FillRect({band.left, band.top, band.right, band.bottom}, kQuarterPillarColour);
+    });
 }

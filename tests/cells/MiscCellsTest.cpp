@@ -1,6 +1,7 @@
 #include "cells/MiscCells.h"
 
 #include "tests/cells/CellFrameFixture.h"
+#include "tests/support/RecordingPainter.h"
 
 #include <vector>
 
@@ -32,6 +33,25 @@ TEST_F(MiscCellsTest, RowNumbersCountFromZeroOrOne)
         Run(0);
         EXPECT_EQ(capsule.DisplayText, c.shown);
     }
+}
+
+TEST_F(MiscCellsTest, TheQuarterPillarPaintsOnlyWhenItHasACanvasAndARectangle)
+{
+    testing_support::RecordingPainter painter;
+    SetCell(CT_Null, CL_Misc_QuarterPillar);
+    Run(0); // neither
+    capsule.Canvas = &painter;
+    Run(0); // no rectangle
+    capsule.Rect = CellRect{10, 20, 110, 40};
+    Run(0);
+    const auto fills = painter.OpsOf(testing_support::PaintOp::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect.left, 10);
+    EXPECT_EQ(fills[0].rect.top, 34);
+    EXPECT_EQ(fills[0].rect.right, 110);
+    EXPECT_EQ(fills[0].rect.bottom, 40);
+    EXPECT_EQ(fills[0].colour, kQuarterPillarColour);
+    EXPECT_EQ(capsule.DisplayText.find("*Yet*"), std::string::npos); // the case ran
 }
 
 TEST(QuarterPillar, FillsTheBottomThreeTenthsOverTheFullWidth)
