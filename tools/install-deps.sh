@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core
+  adwaita-icon-theme # the main window's pictures, looked up by their freedesktop names
   locales
 )
 
