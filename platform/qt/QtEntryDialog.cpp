@@ -9,19 +9,13 @@
 #include <QPushButton>
 
 namespace platform {
-namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-} // namespace
-
 QtEntryDialog::QtEntryDialog(Prompter::EntryRequest request, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       request_(std::move(request)), edit_(new QLineEdit(this))
 {
-    setWindowTitle(FromUtf8(request_.title));
-    edit_->setText(FromUtf8(request_.text));
+    setWindowTitle(QString::fromStdString(request_.title));
+    edit_->setText(QString::fromStdString(request_.text));
     if (request_.maxLength > 0)
         edit_->setMaxLength(request_.maxLength);
     if (request_.masked) {
@@ -41,16 +35,16 @@ void QtEntryDialog::BuildLayout()
     const int buttonHeight = 2 * metrics.height();
     const int gap = buttonHeight / 2;
 
-    auto* notice = new QLabel(FromUtf8(request_.notice), this);
+    auto* notice = new QLabel(QString::fromStdString(request_.notice), this);
     notice->setTextFormat(Qt::PlainText);
     if (!request_.widthSample.empty())
-        edit_->setFixedWidth(metrics.horizontalAdvance(FromUtf8(request_.widthSample)));
+        edit_->setFixedWidth(metrics.horizontalAdvance(QString::fromStdString(request_.widthSample)));
 
-    auto* ok = new QPushButton(FromUtf8(request_.okCaption), this);
-    auto* cancel = new QPushButton(FromUtf8(request_.cancelCaption), this);
+    auto* ok = new QPushButton(QString::fromStdString(request_.okCaption), this);
+    auto* cancel = new QPushButton(QString::fromStdString(request_.cancelCaption), this);
     const int buttonWidth = request_.buttonWidthSample.empty()
                                 ? std::max(ok->sizeHint().width(), cancel->sizeHint().width())
-                                : metrics.horizontalAdvance(FromUtf8(request_.buttonWidthSample));
+                                : metrics.horizontalAdvance(QString::fromStdString(request_.buttonWidthSample));
     for (QPushButton* button : {ok, cancel})
         button->setFixedSize(buttonWidth, buttonHeight);
     ok->setDefault(true);

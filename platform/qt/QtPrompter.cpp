@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
@@ -17,14 +18,19 @@
 namespace platform {
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// The window the person works in: a dialog over the main window, else the main window.
+// The window the person works in: a dialog over the main window, else the active window.
+// While the person works in another program there is none, yet a box that a clone step
+// shows belongs over the main window all the same. Never a hidden window: a dialog that
+// has just finished is about to go, and would take the box with it.
 QWidget* Owner()
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
+    for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (candidate && candidate->isVisible())
+            return candidate;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 // Where a file dialog opens: the folder asked while it exists (a stored folder may be on
@@ -64,7 +70,7 @@ QMessageBox::StandardButtons ToQButtons(Prompter::Buttons buttons)
 QMessageBox* BuildBox(const std::string& title, const std::string& text, Prompter::Icon icon,
                       Prompter::Buttons buttons)
 {
-    auto* box = new QMessageBox(ToQIcon(icon), FromUtf8(title), FromUtf8(text), ToQButtons(buttons), Owner());
+    auto* box = new QMessageBox(ToQIcon(icon), QString::fromStdString(title), QString::fromStdString(text), ToQButtons(buttons), Owner());
     box->setTextFormat(Qt::PlainText); // a file name with '<' in it is no markup
     // Escape and the close button give the answer of a closed box; Qt finds it alone
     // except among Yes and No.
@@ -169,13 +175,13 @@ Prompter::Text QtPrompter::SaveFileDialog(const FileRequest& request) { return R
 
 Prompter::Text QtPrompter::RunFileDialog(const FileRequest& request, FileMode mode) const
 {
-    auto* dialog = new QFileDialog(Owner(), FromUtf8(request.title));
+    auto* dialog = new QFileDialog(Owner(), QString::fromStdString(request.title));
     dialog->setOption(QFileDialog::DontUseNativeDialog, fileDialogs_ == FileDialogs::Widgets);
     dialog->setAcceptMode(mode == FileMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(mode == FileMode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filter.empty())
-        dialog->setNameFilter(FromUtf8(request.filter));
-    dialog->setDefaultSuffix(FromUtf8(request.suffix));
+        dialog->setNameFilter(QString::fromStdString(request.filter));
+    dialog->setDefaultSuffix(QString::fromStdString(request.suffix));
     // File names are the file system's bytes, not necessarily UTF-8.
     dialog->setDirectory(StartFolder(request.folder));
     if (!request.name.empty())

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -324,6 +325,19 @@ TEST_F(QtPrompterTest, AnAsyncEntryReturnsAtOnceAndAnswersTheTextOnOk)
     Settle();
     EXPECT_EQ(answers, std::vector<Prompter::Text>{"pass"});
     EXPECT_EQ(Shown<platform::QtEntryDialog>(), nullptr);
+}
+
+TEST_F(QtPrompterTest, ABoxAskedWhileNoWindowIsActiveGoesOverTheMainWindow)
+{
+    QMainWindow main; // shown, but the person works in another program
+    main.show();
+    QApplication::setActiveWindow(nullptr);
+    prompter.MessageBoxAsync("R5520", "The radio has been written.", Prompter::Icon::Information,
+                             Prompter::Buttons::Ok, [](Prompter::Answer) {});
+    QMessageBox* box = Shown<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), &main);
+    delete box;
 }
 
 // --- file dialogs -----------------------------------------------------------------
