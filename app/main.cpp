@@ -9,7 +9,9 @@
 #include "foundation/Fatal.h"
 #include "platform/qt/InstanceAlert.h"
 #include "platform/posix/FileInstanceLock.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFatalSink.h"
+#include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/TerminationSignals.h"
 
@@ -54,6 +56,12 @@ int main(int argc, char** argv)
     FatalSinkService::Scoped fatalSinkInstalled(fatalSink);
     platform::QtScheduler scheduler;
     platform::SchedulerService::Scoped schedulerInstalled(scheduler);
+    // An unattended run has nobody to answer: its boxes go to stderr and answer as closed,
+    // as the fatal sink's do.
+    platform::QtPrompter dialogs;
+    platform::PrompterService::Scoped prompterInstalled(Unattended() ? platform::StderrPrompter() : dialogs);
+    platform::QtClipboard clipboard;
+    platform::ClipboardService::Scoped clipboardInstalled(clipboard);
     InitCodePageFromEnvironment();
 
     ProgramFrame frame(ProgramFrame::UserSources(PrimaryScreenSize()));

@@ -2,7 +2,6 @@
 
 namespace testing_support {
 
-
 void FakeCloneUi::SetBusy(bool on)
 {
     busy = on;
@@ -30,5 +29,26 @@ platform::Prompter::Answer FakeCloneUi::MessageBox(const std::string& title, con
     journal.push_back("box");
     return Answer::Ok;
 }
+
+void FakeCloneUi::MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                                  std::function<void(Answer)> done)
+{
+    AnswerLater([answer = MessageBox(title, text, icon, buttons), done = std::move(done)] { done(answer); });
+}
+
+platform::Prompter::Text FakeCloneUi::Entry(const EntryRequest&)
+{
+    journal.push_back("dialog");
+    return std::nullopt;
+}
+
+void FakeCloneUi::EntryAsync(const EntryRequest& request, std::function<void(Text)> done)
+{
+    AnswerLater([answer = Entry(request), done = std::move(done)] { done(answer); });
+}
+
+platform::Prompter::Text FakeCloneUi::OpenFileDialog(const FileRequest&) { return Entry({}); }
+
+platform::Prompter::Text FakeCloneUi::SaveFileDialog(const FileRequest&) { return Entry({}); }
 
 } // namespace testing_support

@@ -28,8 +28,15 @@ public:
     void RepaintProgress(int filled) override;
     void HideProgress() override;
     Answer MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons) override;
+    void MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                         std::function<void(Answer)> done) override;
+    // Dialogs are journalled as "dialog" and cancelled.
+    Text Entry(const EntryRequest& request) override;
+    void EntryAsync(const EntryRequest& request, std::function<void(Text)> done) override;
+    Text OpenFileDialog(const FileRequest& request) override;
+    Text SaveFileDialog(const FileRequest& request) override;
 
-    // Journal entries: "busy", "idle", "show <caption>", "hide", "box"; repaints go to
+    // Journal entries: "busy", "idle", "show <caption>", "hide", "box", "dialog"; repaints go to
     // `repaints` only.
     std::vector<std::string> journal;
     std::vector<int> repaints;

@@ -1,0 +1,197 @@
+#include "platform/qt/QtPrompter.h"
+
+#include "platform/qt/QtEntryDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <memory>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// The window the person works in: a dialog over the main window, else the active window.
+// While the person works in another program there is none, yet a box that a clone step
+// shows belongs over the main window all the same. Never a hidden window: a dialog that
+// has just finished is about to go, and would take the box with it.
+QWidget* Owner()
+{
+    for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (candidate && candidate->isVisible())
+            return candidate;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Where a file dialog opens: the folder asked while it exists (a stored folder may be on
+// a drive that is gone), else the documents folder, else home.
+QString StartFolder(const std::string& asked)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    for (const QString& folder : {QFile::decodeName(asked.c_str()), documents})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
+QMessageBox::Icon ToQIcon(Prompter::Icon icon)
+{
+    switch (icon) {
+    case Prompter::Icon::Information: return QMessageBox::Information;
+    case Prompter::Icon::Exclamation: return QMessageBox::Warning;
+    case Prompter::Icon::Question: return QMessageBox::Question;
+    case Prompter::Icon::Stop: return QMessageBox::Critical;
+    case Prompter::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQButtons(Prompter::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Prompter::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompter::Buttons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox* BuildBox(const std::string& title, const std::string& text, Prompter::Icon icon,
+                      Prompter::Buttons buttons)
+{
+    auto* box = new QMessageBox(ToQIcon(icon), QString::fromStdString(title), QString::fromStdString(text), ToQButtons(buttons), Owner());
+    box->setTextFormat(Qt::PlainText); // a file name with '<' in it is no markup
+    // Escape and the close button give the answer of a closed box; Qt finds it alone
+    // except among Yes and No.
+    if (buttons == Prompter::Buttons::YesNo)
+        box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+Prompter::Answer AnswerOf(const QMessageBox& box, Prompter::Buttons buttons)
+{
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return Prompter::Answer::Ok;
+    case QMessageBox::Cancel: return Prompter::Answer::Cancel;
+    case QMessageBox::Yes: return Prompter::Answer::Yes;
+    case QMessageBox::No: return Prompter::Answer::No;
+    default: return Prompter::ClosedAnswer(buttons);
+    }
+}
+
+// Shows `dialog` window-modal without waiting. `done` runs once: with `answer()` when
+// the dialog finishes, or with `closed` from the event loop when the dialog goes with its
+// owner before that, so a caller's chain always ends.
+template <class T, class AnswerFn>
+void OpenThen(QDialog* dialog, AnswerFn answer, T closed, std::function<void(T)> done)
+{
+    auto pending = std::make_shared<std::function<void(T)>>(std::move(done));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [pending, answer] {
+        if (auto reply = std::exchange(*pending, nullptr))
+            reply(answer());
+    });
+    QObject::connect(dialog, &QObject::destroyed, qApp, [pending, closed] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [pending, closed] {
+                if (auto reply = std::exchange(*pending, nullptr))
+                    reply(closed);
+            },
+            Qt::QueuedConnection);
+    });
+    dialog->open();
+}
+
+// Runs `dialog` modal; nothing when it went away during its own loop (its owner closed).
+template <class Dialog, class AnswerFn>
+auto ExecThen(Dialog* created, AnswerFn answer) -> std::optional<decltype(answer(*created, 0))>
+{
+    QPointer<Dialog> dialog = created;
+    const int result = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    auto value = answer(*dialog, result);
+    delete dialog.data();
+    return value;
+}
+
+} // namespace
+
+Prompter::Answer QtPrompter::MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons)
+{
+    if (buttons == Buttons::Ok) {
+        MessageBoxAsync(title, text, icon, buttons, [](Answer) {});
+        return Answer::Ok;
+    }
+    return ExecThen(BuildBox(title, text, icon, buttons), [buttons](const QMessageBox& box, int) {
+               return AnswerOf(box, buttons);
+           }).value_or(ClosedAnswer(buttons));
+}
+
+void QtPrompter::MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                                 std::function<void(Answer)> done)
+{
+    QMessageBox* box = BuildBox(title, text, icon, buttons);
+    OpenThen(box, [box, buttons] { return AnswerOf(*box, buttons); }, ClosedAnswer(buttons), std::move(done));
+}
+
+namespace {
+
+Prompter::Text EntryAnswer(const QtEntryDialog& dialog, int result)
+{
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Text();
+}
+
+} // namespace
+
+Prompter::Text QtPrompter::Entry(const EntryRequest& request)
+{
+    return ExecThen(new QtEntryDialog(request, Owner()), EntryAnswer).value_or(std::nullopt);
+}
+
+void QtPrompter::EntryAsync(const EntryRequest& request, std::function<void(Text)> done)
+{
+    auto* dialog = new QtEntryDialog(request, Owner());
+    OpenThen(dialog, [dialog] { return EntryAnswer(*dialog, dialog->result()); }, Text{}, std::move(done));
+}
+
+Prompter::Text QtPrompter::OpenFileDialog(const FileRequest& request) { return RunFileDialog(request, FileMode::Open); }
+
+Prompter::Text QtPrompter::SaveFileDialog(const FileRequest& request) { return RunFileDialog(request, FileMode::Save); }
+
+Prompter::Text QtPrompter::RunFileDialog(const FileRequest& request, FileMode mode) const
+{
+    auto* dialog = new QFileDialog(Owner(), QString::fromStdString(request.title));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, fileDialogs_ == FileDialogs::Widgets);
+    dialog->setAcceptMode(mode == FileMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(mode == FileMode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.filter.empty())
+        dialog->setNameFilter(QString::fromStdString(request.filter));
+    dialog->setDefaultSuffix(QString::fromStdString(request.suffix));
+    // File names are the file system's bytes, not necessarily UTF-8.
+    dialog->setDirectory(StartFolder(request.folder));
+    if (!request.name.empty())
+        dialog->selectFile(QFile::decodeName(request.name.c_str()));
+    return ExecThen(dialog, [](const QFileDialog& done, int result) -> Text {
+               const QStringList chosen = done.selectedFiles();
+               if (result != QDialog::Accepted || chosen.isEmpty())
+                   return std::nullopt;
+               return QFile::encodeName(chosen.front()).toStdString();
+           }).value_or(std::nullopt);
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/Prompter.h"
+
+namespace platform {
+
+// The program's questions as Qt dialogs, each owned by the window the person works in
+// (the topmost modal dialog, else the active window), so it stays over it and goes with
+// it. The modal calls run the dialog's own event loop; the Async calls show it
+// window-modal and return. A box with only Ok never waits: it is a message, not a
+// question. Needs a QApplication.
+class QtPrompter final : public Prompter {
+public:
+    // The desktop's file dialogs where it has its own; Qt's widget dialogs everywhere
+    // (tests drive those offscreen).
+    enum class FileDialogs { Desktop, Widgets };
+
+    explicit QtPrompter(FileDialogs fileDialogs = FileDialogs::Desktop) : fileDialogs_(fileDialogs) {}
+
+    Answer MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons) override;
+    void MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                         std::function<void(Answer)> done) override;
+    Text Entry(const EntryRequest& request) override;
+    void EntryAsync(const EntryRequest& request, std::function<void(Text)> done) override;
+    Text OpenFileDialog(const FileRequest& request) override;
+    Text SaveFileDialog(const FileRequest& request) override;
+
+private:
+    enum class FileMode { Open, Save };
+    Text RunFileDialog(const FileRequest& request, FileMode mode) const;
+
+    FileDialogs fileDialogs_;
+};
+
+} // namespace platform
