@@ -12,10 +12,12 @@ std::string TransportName(const testing::TestParamInfo<SimRadio::Transport>& inf
 
 bool RunRadioUntil(ManualScheduler& clock, const std::function<bool()>& done, uint32_t limitMs)
 {
+    // Bytes on a pseudo-terminal reach the other side through a kernel worker, in real
+    // time: every virtual millisecond gives it a moment, so a loaded machine does not
+    // run the virtual clock past an answer that is still on its way.
     for (uint32_t t = 0; !done() && t < limitMs; ++t) {
         clock.AdvanceBy(1);
-        if (t % 4 == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     return done();
 }
