@@ -1,13 +1,25 @@
 // Checks the shipped overlays against the rules the program relies on at run time:
 // a fault here would otherwise end the program with the fatal text-table box.
+#include "cells/CommandCells.h"
+#include "cells/FlexCells.h"
+#include "cells/MiscCells.h"
+#include "cells/CellVocabulary.h"
+#include "cells/indActiveCell.h"
+#include "cells/SelectionLists.h"
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
+#include "sheets/SheetFactory.h"
 #include "sheets/TreeBody.h"
+#include "sheets/cuiSheet.h"
+#include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
+#include "tests/support/FixedTextMeasurer.h"
+#include "tests/support/RecordingPainter.h"
+#include "tests/support/ScopedEnviron.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -489,5 +501,88 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
                 EXPECT_TRUE(keys.contains(sheet + part)) << "no " << sheet << part;
         }
         EXPECT_EQ(linked.size(), 36u);
+    }
+}
+
+namespace {
+
+// The label groups whose cases come with later work: their cells may show the frame's
+// "*Yet*" text until then. The list shrinks as the cases land.
+constexpr std::string_view kCasesYetToCome[] = {
+    "CL_AR_",  "CL_ChL_",   "CL_NetL_",     "CL_NetCh_",   "CL_AddrL_", "CL_MsgL_", "CL_PhoneLinkL_",
+    "CL_ProfileL_", "CL_Ale_", "CL_Ref_", "CL_SetM_", "CL_Scan_", "FlexRef",
+};
+
+bool CaseYetToCome(int32_t label)
+{
+    const std::string_view name = CellLabelName(label);
+    return std::ranges::any_of(kCasesYetToCome, [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
+
+// Paints every cell of a built sheet headless; answers the texts that must never show:
+// "error" (a list that lacks the value) and "*Yet*" outside the groups still to come.
+std::vector<std::string> PaintEveryCell(cuiSheet& sheet)
+{
+    std::vector<std::string> faults;
+    testing_support::RecordingPainter painter;
+    const GridGeometry& grid = sheet.Grid();
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            cmcCellObj& cell = sheet.GetCell(col, row);
+            if (cell.Label == kLabelNone)
+                continue;
+            cmcCellCapsule capsule;
+            capsule.Cell = &cell;
+            capsule.Canvas = &painter;
+            indActiveCell::Proc(capsule, 0);
+            const std::string at = std::string(CellLabelName(cell.Label)) + " at " + std::to_string(col) + "," +
+                                   std::to_string(row) + ": " + capsule.DisplayText;
+            const bool yet = capsule.DisplayText.find("*Yet*") != std::string::npos;
+            if ((yet && !CaseYetToCome(cell.Label)) || capsule.DisplayText == "error")
+                faults.push_back(at);
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+// Every node's sheet is built through the program's factory and every cell painted, as a
+// click on the node would: a fault here would end the program at the user's click.
+TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        RegisterFlexCells(host.cases);
+        RegisterCommandCells(host.cases);
+        RegisterMiscCells(host.cases);
+        testing_support::ScopedEnviron settings;
+        testing_support::FixedTextMeasurer measurer;
+        cmcGTex table;
+        table.Open(file.string());
+        GTexService::Scoped texts(table);
+        cmcFCache cache;
+        ListCacheService::Scoped lists(cache);
+        const SheetContext context{table, *settings, measurer};
+        const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
+        int sheets = 0;
+        for (const TreeBodyNode& node : tree.nodes) {
+            cmcCellObj nodeCell;
+            nodeCell.Parse(node.cellText, nullptr);
+            if (nodeCell.Label != CallSheet)
+                continue;
+            SCOPED_TRACE(nodeCell.Param);
+            try {
+                auto sheet = CreateSheet(nodeCell.Param, context, table, SheetKinds{});
+                sheet->Build();
+                EXPECT_THAT(PaintEveryCell(*sheet), testing::IsEmpty());
+                ++sheets;
+            } catch (const testing_support::FatalError& e) {
+                ADD_FAILURE() << "fatal: " << e.what();
+            }
+        }
+        EXPECT_EQ(sheets, 36);
     }
 }
