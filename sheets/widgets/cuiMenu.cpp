@@ -98,10 +98,10 @@ void cuiMenu::AddAction(QWidget& container, const MenuItem& item)
     } else {
         action = new QAction(&container);
     }
-    action->setText(QString::fromUtf8(item.Caption()));
     if (item.IsSeparator()) {
-        action->setSeparator(true);
+        action->setSeparator(true); // with no text: a menu shows a separator's text as a heading
     } else {
+        action->setText(QString::fromUtf8(item.Caption()));
         action->setObjectName(CellActionName(*item.Cell()));
         action->setShortcuts(ShortcutsOf(item.ShortcutText()));
         ShowState(*action, item);

@@ -85,6 +85,7 @@ TEST_F(MenuWidgetTest, ActionsCarryTheirLabelNamesAndShortcuts)
     const QList<QAction*> file = window.menuBar()->actions().front()->menu<QMenu*>()->actions();
     ASSERT_EQ(file.size(), 3);
     EXPECT_TRUE(file.at(1)->isSeparator());
+    EXPECT_TRUE(file.at(1)->text().isEmpty()) << "a menu would show it as a heading";
 }
 
 struct StateCase {
