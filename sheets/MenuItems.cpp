@@ -139,9 +139,11 @@ void MenuItems::Click(const MenuItem& item)
         return;
     const MenuItems* menu = item.source_ ? item.source_ : this;
     if (menu->clickHandler_) {
-        // A copy: the handler may rebuild the menu the item hangs in.
+        // Copies: the handler may rebuild the menu the item hangs in.
         const ClickHandler handler = menu->clickHandler_;
-        handler(*item.cell_);
+        cmcCellObj cell;
+        cell.Assign(*item.cell_);
+        handler(cell);
         return;
     }
     RunDefaultClick(*item.cell_);

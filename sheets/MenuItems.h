@@ -70,7 +70,7 @@ private:
 // valid only during the query, and V2 = its owner token.
 class MenuItems {
 public:
-    // Runs a clicked item's cell.
+    // Runs a clicked item's cell; it gets a copy, valid during the call.
     using ClickHandler = std::function<void(const cmcCellObj& cell)>;
     // Answers true while the program refuses input (a clone request runs).
     using Lock = std::function<bool()>;

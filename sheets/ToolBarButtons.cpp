@@ -65,8 +65,11 @@ void ToolBarButtons::Click(size_t index)
         return;
     const std::shared_ptr<bool> alive = alive_;
     if (clickHandler_) {
+        // Copies: the handler may rebuild the tool bar (a change of language).
         const ClickHandler handler = clickHandler_;
-        handler(*buttons_[index].cell_);
+        cmcCellObj cell;
+        cell.Assign(*buttons_[index].cell_);
+        handler(cell);
     } else {
         RunCellClick(*buttons_[index].cell_, owner_, nullptr);
     }

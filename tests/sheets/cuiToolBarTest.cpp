@@ -123,3 +123,21 @@ TEST_F(ToolBarTest, HidingTheToolBarHidesEveryRow)
 }
 
 } // namespace
+
+// A click handler may rebuild the tool bar it was clicked in (a change of language).
+TEST(ToolBarRebuild, AHandlerThatRebuildsTheToolBarIsSafe)
+{
+    testing_support::FatalCatcher fatal;
+    InstalledTable table;
+    testing_support::FakeCellHost host;
+    QMainWindow window;
+    cuiToolBar toolBar(window, table.Table(), kToolBarName, {}, host.bus);
+    std::vector<int32_t> clicked;
+    toolBar.BuildButtons([&](const cmcCellObj& cell) {
+        toolBar.BuildButtons();
+        clicked.push_back(cell.Label);
+    });
+    toolBar.ActionAt(0)->trigger();
+    EXPECT_EQ(clicked, std::vector<int32_t>{CL_Menu_File_New});
+    EXPECT_EQ(toolBar.Buttons().Buttons().size(), 6u);
+}
