@@ -545,6 +545,18 @@ std::vector<std::string> PaintEveryCell(cuiSheet& sheet)
     return faults;
 }
 
+// The size of the program's tool-bar picture list, which menu items and buttons index.
+constexpr int kToolBarPictures = 21;
+
+// The cell of a menu or tool-bar body line: from the line's first '+' when it has one.
+cmcCellObj BodyLineCell(const std::string& line)
+{
+    const size_t plus = line.find('+');
+    cmcCellObj cell;
+    cell.Parse(plus == std::string::npos ? std::string_view(line) : std::string_view(line).substr(plus + 1), nullptr);
+    return cell;
+}
+
 } // namespace
 
 // Every node's sheet is built through the program's factory and every cell painted, as a
@@ -584,5 +596,87 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             }
         }
         EXPECT_EQ(sheets, 36);
+    }
+}
+
+// The main menu is built one level from its first line, as the tree is: a line shallower
+// than that would drop every later item without a word. The tool bar takes one button per
+// line: a blank line would be a button without a picture or a command.
+TEST(OverlayLint, TheMainMenuAndToolBarBodiesAreReadWhole)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        auto keys = KeysOf(file);
+        for (const char* key : {"GI_Menu_Main_BasicCell", "GI_ToolBar_Main_BasicCell"})
+            EXPECT_EQ(keys[key].size(), 1u) << key;
+
+        const auto menu = keys["GI_Menu_Main_Body"];
+        ASSERT_FALSE(menu.empty());
+        EXPECT_THAT(WalkTreeBody(menu).Problems(), testing::IsEmpty());
+        for (const auto& line : menu)
+            EXPECT_EQ(line.find_first_not_of(' '), line.find('+')) << "only blanks may indent an item: " << line;
+
+        const auto toolBar = keys["GI_ToolBar_Main_Body"];
+        ASSERT_FALSE(toolBar.empty());
+        for (const auto& line : toolBar) {
+            SCOPED_TRACE(line);
+            const cmcCellObj cell = BodyLineCell(line);
+            if (cell.Text() == "-" || cell.Text() == "/")
+                continue;
+            EXPECT_NE(cell.Label, kLabelNone) << "a button without a command";
+            EXPECT_GE(cell.ImageIndex, 0) << "a button without a picture";
+        }
+    }
+}
+
+// Menu items and tool buttons index the tool-bar picture list; an index outside it shows
+// no picture.
+TEST(OverlayLint, MenuAndToolBarPicturesLieInThePictureList)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        auto keys = KeysOf(file);
+        for (const char* key : {"GI_Menu_Main_Body", "GI_ToolBar_Main_Body"}) {
+            for (const auto& line : keys[key]) {
+                const cmcCellObj cell = BodyLineCell(line);
+                EXPECT_LT(cell.ImageIndex, kToolBarPictures) << key << ": " << line;
+            }
+        }
+    }
+}
+
+// The model items name the models as the tree's root caption does (" (Export)" there,
+// "&Export" in the menu), so the user finds the model chosen under the same name.
+TEST(OverlayLint, TheModelItemsNameTheModelsAsTheTreeDoes)
+{
+    struct Model {
+        int32_t label;
+        size_t type;
+    };
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        auto keys = KeysOf(file);
+        const auto& suffixes = keys["GI_AppInd_ModelTree"];
+        ASSERT_EQ(suffixes.size(), 4u);
+        for (const Model model : {Model{CL_Model_Exp, 0}, Model{CL_Model_Aus, 1}, Model{CL_Model_Exp_NoOp, 3}}) {
+            std::string caption;
+            int items = 0;
+            for (const auto& line : keys["GI_Menu_Main_Body"]) {
+                const cmcCellObj cell = BodyLineCell(line);
+                if (cell.Label == model.label) {
+                    ++items;
+                    caption = cell.Text();
+                }
+            }
+            ASSERT_EQ(items, 1) << "label " << model.label;
+            std::erase(caption, '&');
+            EXPECT_EQ(" (" + caption + ")", suffixes[model.type]);
+        }
     }
 }
