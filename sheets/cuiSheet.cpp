@@ -112,25 +112,27 @@ void cuiSheet::ClampFixedCounts()
 void cuiSheet::ApplyLoopOption(std::string_view directive)
 {
     const size_t blank = directive.find(' ');
-    const std::optional<int32_t> number =
+    const std::optional<int32_t> parsed =
         blank == std::string_view::npos ? std::nullopt : LeadingDecimal(directive.substr(blank + 1));
+    const bool hasNumber = parsed.has_value();
+    const int32_t number = parsed.value_or(0);
     const bool mobile = IsMobileModel() != 0;
     if (directive.starts_with("Only_Handy")) {
-        if (number && mobile)
-            rows_.SkipLines(*number);
+        if (hasNumber && mobile)
+            rows_.SkipLines(number);
     } else if (directive.starts_with("Only_Mob")) {
-        if (number && !mobile)
-            rows_.SkipLines(*number);
+        if (hasNumber && !mobile)
+            rows_.SkipLines(number);
     } else if (directive.starts_with("Never")) {
-        if (number)
-            rows_.SkipLines(*number);
+        if (hasNumber)
+            rows_.SkipLines(number);
     } else if (directive.starts_with("TG List") || directive.starts_with("Ind List")) {
         rows_.StartLoop(kDigitalIdListEntries);
     } else if (directive.starts_with("End")) {
         rows_.EndLoop();
     } else if (directive.starts_with("LoopFrom")) {
-        if (number)
-            rows_.StartLoop(std::max<int32_t>(1, *number));
+        if (hasNumber)
+            rows_.StartLoop(std::max<int32_t>(1, number));
     } else if (directive.starts_with("LoopTo")) {
         rows_.EndLoop();
     } else if (directive.starts_with("SelectON")) {
