@@ -244,8 +244,11 @@ TEST(OverlayLint, EveryKeyTheSourcesLookUpExists)
         int chosen = language;
         OpenTextTables(kData, chosen, base, languageTable, helpTable);
         SCOPED_TRACE("language " + std::to_string(language));
+        // A definition name (a menu, tool bar, tree or sheet) is no key itself: it names
+        // the keys that begin with it, and its "_BasicCell" is in every kind.
+        const auto exists = [&](const std::string& key) { return HasKey(languageTable, key) || HasKey(base, key); };
         for (const auto& key : keys)
-            EXPECT_TRUE(HasKey(languageTable, key) || HasKey(base, key)) << "missing key " << key;
+            EXPECT_TRUE(exists(key) || exists(key + "_BasicCell")) << "missing key " << key;
         EXPECT_TRUE(HasKey(helpTable, "GI_Help_Main"));
     }
 }

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CellPopups;
+class cmcCellObj;
+class cuiSheet;
+
+// Everything the main controller needs the main window to do. The controller is plain
+// C++ and decides; the window shows. The main window implements it; tests record it.
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // Commits the open sheet's in-place editor at once, so the typed text is in the image
+    // before the controller compares, saves, loads or closes.
+    virtual void CommitEditor() = 0;
+
+    // The window title, with "[*]" where the modified mark goes, and whether it shows.
+    virtual void SetCaption(const std::string& caption, bool modified) = 0;
+    virtual void SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour) = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+    // The interaction lock: menus, tool bar, sheet area, drops and close refused.
+    virtual void SetLocked(bool locked) = 0;
+    virtual void SetToolBarVisible(bool visible) = 0;
+    virtual bool IsShowing() const = 0;
+    // Asks the window to close (it asks the controller's close query first).
+    virtual void Close() = 0;
+    // Stores the window's placement and the tree panel's width in the settings.
+    virtual void StorePlacement() = 0;
+
+    // Shows a built sheet in the sheet area; the window owns it from now on.
+    virtual void ShowSheet(std::unique_ptr<cuiSheet> sheet) = 0;
+    // Takes the shown sheet off the bus, hides it, announces that it closes and deletes
+    // it once no handler of it can be running. Nothing when none is shown.
+    virtual void RetireSheet() = 0;
+    // Moves the keyboard focus to the sheet (true) or to the tree.
+    virtual void FocusSheet(bool onSheet) = 0;
+    // Whether the tree holds the keyboard focus.
+    virtual bool TreeHasFocus() const = 0;
+
+    // Replaces the category tree with one built from definition `name`; its selection
+    // changes reach the controller after `changeDelayMs` of rest. No node is selected yet.
+    virtual void BuildTree(const std::string& name, int changeDelayMs) = 0;
+    virtual bool HasTree() const = 0;
+    virtual void AppendToTreeRoot(const std::string& suffix) = 0;
+    // The cell of the selected node; null when none.
+    virtual const cmcCellObj* SelectedTreeCell() const = 0;
+    // Selects the first node whose cell names `reference`; false when none does.
+    virtual bool SelectTreeNode(std::string_view reference) = 0;
+    virtual void SelectFirstTreeNode() = 0;
+    // Clears every mark, then marks the nodes whose sheets the lists name.
+    virtual void MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors) = 0;
+    // Deletes the nodes whose cell carries Flag`flag`, with the nodes under them.
+    virtual void RemoveTreeNodes(int flag) = 0;
+
+    // The entries of the Edit menu now.
+    virtual int EditMenuEntryCount() const = 0;
+    // Opens the language dialog (window-modal).
+    virtual void ShowLanguageDialog() = 0;
+    // The windows cells open beside themselves.
+    virtual CellPopups& Popups() = 0;
+};

@@ -1,0 +1,657 @@
+#include "app/cuiMain.h"
+
+#include "app/FileErrorBox.h"
+#include "app/MainSheetKinds.h"
+#include "cells/CellPopups.h"
+#include "cells/CommandCells.h"
+#include "cells/FlexCells.h"
+#include "cells/MiscCells.h"
+#include "cells/cmcCellObj.h"
+#include "cells/indActiveCell.h"
+#include "foundation/EventIds.h"
+#include "foundation/Fatal.h"
+#include "foundation/SafeFormat.h"
+#include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
+#include "image/ModelIdentity.h"
+#include "image/cmcQcfFile.h"
+#include "sheets/SheetRef.h"
+#include "sheets/cuiSheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+static_assert(cmcEeprom::kImageSize >= 0xFFF0, "the memory map must fit the image");
+
+namespace {
+
+constexpr const char* kTreeName = "GI_Tree_Main";
+constexpr int kCommentAddress = 0x702;
+constexpr int kCommentLength = 16;
+constexpr int kModelCodeAddress = 0x643;
+constexpr std::string_view kModelCode = "QM4410";
+constexpr int kMapRevAddress = 0x700;
+constexpr int kMakerAddress = 0xD38D;
+constexpr std::string_view kMakerText = "QARN Inc";
+
+// Cells open nothing beside themselves while no window is there.
+class NoPopups final : public CellPopups {
+public:
+    void OpenFlagBits(const FlagBitsRequest&) override {}
+    void OpenChooser(const ChooserRequest&) override {}
+};
+
+// The window before it is handed over and after it has closed: shows nothing, has no
+// tree and no sheet, so the controller never needs to ask whether a window is there.
+class NoView final : public MainView {
+public:
+    void CommitEditor() override {}
+    void SetCaption(const std::string&, bool) override {}
+    void SetStatusMessage(const std::string&, uint32_t, uint32_t) override {}
+    void SetWaitCursor(bool) override {}
+    void SetLocked(bool) override {}
+    void SetToolBarVisible(bool) override {}
+    bool IsShowing() const override { return false; }
+    void Close() override {}
+    void StorePlacement() override {}
+    void ShowSheet(std::unique_ptr<cuiSheet>) override {}
+    void RetireSheet() override {}
+    void FocusSheet(bool) override {}
+    bool TreeHasFocus() const override { return false; }
+    void BuildTree(const std::string&, int) override {}
+    bool HasTree() const override { return false; }
+    void AppendToTreeRoot(const std::string&) override {}
+    const cmcCellObj* SelectedTreeCell() const override { return nullptr; }
+    bool SelectTreeNode(std::string_view) override { return false; }
+    void SelectFirstTreeNode() override {}
+    void MarkTree(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+    void RemoveTreeNodes(int) override {}
+    int EditMenuEntryCount() const override { return 0; }
+    void ShowLanguageDialog() override {}
+    CellPopups& Popups() override { return popups_; }
+
+private:
+    NoPopups popups_;
+};
+
+NoView& TheNoView()
+{
+    static NoView view;
+    return view;
+}
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string FileNamePart(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The 16 comment bytes as the file's comment line: unprintable bytes become blanks and
+// the end is trimmed.
+std::string CommentOf(const cmcEeprom& image)
+{
+    std::string comment;
+    for (int i = 0; i < kCommentLength; ++i) {
+        const uint8_t byte = image.GetByte(kCommentAddress + i);
+        comment += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : ' ';
+    }
+    while (!comment.empty() && static_cast<unsigned char>(comment.back()) <= ' ')
+        comment.pop_back();
+    return comment;
+}
+
+bool BytesDiffer(const cmcEeprom& image, int address, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (image.GetByte(address + static_cast<int>(i)) != static_cast<uint8_t>(text[i]))
+            return true;
+    return false;
+}
+
+int LeadingNumber(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? value : 0;
+}
+
+} // namespace
+
+// The hourglass for the span of a load or save, however it ends.
+class cuiMain::WaitCursor {
+public:
+    explicit WaitCursor(MainView& view) : view_(view) { view_.SetWaitCursor(true); }
+    ~WaitCursor() { view_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    MainView& view_;
+};
+
+cuiMain::cuiMain(Context context, int imageSize)
+    : context_(std::move(context)),
+      prompter_(platform::PrompterService::Current()),
+      view_(&TheNoView()),
+      current_(imageSize),
+      second_(imageSize),
+      template_(current_),
+      compare_(current_),
+      model_(current_, template_, context_.bus),
+      clipCh_(model_),
+      sheetKinds_(MakeMainSheetKinds(MakeMainSheet)),
+      idle_(cmcTask::Create())
+{
+    RegisterFlexCells(cases_);
+    RegisterCommandCells(cases_);
+    RegisterMiscCells(cases_);
+    std::string folder = context_.settings.CurrentDirectory;
+    if (folder.empty())
+        folder = context_.documentsFolder;
+    if (folder.empty())
+        folder = std::filesystem::current_path().string();
+    directory_ = WithTrailingSlash(folder);
+    idle_->SetCallback<&cuiMain::OnIdle>(this);
+    context_.bus.AddListener<&cuiMain::OnEvent>(this);
+}
+
+cuiMain::~cuiMain()
+{
+    idle_.reset();
+    context_.bus.RemoveListener<&cuiMain::OnEvent>(this);
+}
+
+bool cuiMain::HasView() const { return view_ != &TheNoView(); }
+
+void cuiMain::ResetModelIdentity() { SetModelIdentity(0, 0); }
+
+void cuiMain::SetModelIdentity(uint32_t modelIdA, uint32_t modelIdB)
+{
+    modelIdA_ = modelIdA;
+    modelIdB_ = modelIdB;
+}
+
+// ---- the window ----
+
+void cuiMain::BuildMainWindow(MainView& view)
+{
+    int32_t& type = context_.settings.ModelType;
+    if (type < 0 || type > 3)
+        type = 0;
+    model_.SetModelType(type);
+    ResetModelIdentity();
+    OpenInitialFile(type);
+    current_.Assign(template_);
+    NotifyImageLoaded(current_);
+    second_.Assign(current_);
+    view_ = &view;
+    MarkSaved();
+    compare_.Assign(template_);
+    view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
+    context_.bus.Send(EV_UiStateChanged);
+    BuildTree();
+    idle_->Start(kIdleMs);
+}
+
+bool cuiMain::OnCloseQuery()
+{
+    if (locked_)
+        return false;
+    if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+        return false;
+    view_->StorePlacement();
+    return true;
+}
+
+void cuiMain::OnClose()
+{
+    idle_->Stop();
+    view_->RetireSheet();
+    openSheet_ = nullptr;
+    recheck_.reset();
+    view_ = &TheNoView();
+}
+
+void cuiMain::SetInteractionLock(bool locked)
+{
+    locked_ = locked;
+    view_->SetLocked(locked);
+}
+
+void cuiMain::OnTreeChange()
+{
+    const cmcCellObj* cell = view_->SelectedTreeCell();
+    if (!cell || (openSheet_ && cell->Param == openSheet_->GetSheetRef()))
+        return;
+    view_->CommitEditor();
+    RunCellEnter(*cell);
+}
+
+void cuiMain::OnTreeExpandCollapse() { RunWarningCheckList(); }
+
+void cuiMain::RunCellEnter(const cmcCellObj& cell)
+{
+    cmcCellObj copy;
+    copy.Assign(cell);
+    cmcCellCapsule capsule;
+    capsule.Cell = &copy;
+    capsule.OwnerControl = view_;
+    capsule.Command = kCommandEnter;
+    indActiveCell::Proc(capsule, 0);
+}
+
+void cuiMain::BuildTree()
+{
+    view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
+    RunWarningCheckList();
+    RememberSheetPosition();
+    context_.bus.Send(EV_DocumentChanged);
+    view_->SelectFirstTreeNode();
+}
+
+void cuiMain::OnIdle()
+{
+    if (!openSheet_)
+        ReopenSheet();
+    if (recheck_ && recheck_->Remaining() == 0) {
+        recheck_.reset();
+        RunWarningCheckList();
+        context_.bus.Post(EV_RefreshHexDump);
+    }
+}
+
+void cuiMain::ScheduleRecheck()
+{
+    if (!recheck_)
+        recheck_.emplace();
+    recheck_->Start(kRecheckMs);
+}
+
+void cuiMain::RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
+                           std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam)
+{
+    cmcCellObj cell;
+    cell.Parse(markup);
+    cmcCellCapsule capsule;
+    capsule.Cell = &cell;
+    capsule.OwnerControl = view_;
+    indActiveCell::Proc(capsule, 0);
+    if (capsule.Flags & kCapsuleError) {
+        errors.push_back(cell.Param);
+        ++errorCount;
+    } else if (capsule.Flags & kCapsuleWarning) {
+        warnings.push_back(cell.Param);
+        ++warningCount;
+    }
+    hasParam = !cell.Param.empty();
+}
+
+void cuiMain::RunWarningCheckList(int* errors, int* warnings)
+{
+    int errorCount = 0;
+    int warningCount = 0;
+    if (errors)
+        *errors = 0;
+    if (warnings)
+        *warnings = 0;
+    if (!view_->HasTree())
+        return;
+    std::vector<std::string> errorList;
+    std::vector<std::string> warningList;
+    bool hasParam = false;
+    for (int i = 0;; ++i) {
+        const std::string line = context_.texts.GetLine("GI_WarningCheckList", i);
+        if (line.starts_with('#'))
+            break;
+        RunCheckCell(line, errorList, warningList, errorCount, warningCount, hasParam);
+    }
+    // The memory-channel check of bank 0. This model names no sheet for it, so its
+    // reference carries the bare key stem.
+    RunCheckCell("{(%CL_Check_Mch:[St_ChBank]GI_Sheet_Mch_,Bank 0)}", errorList, warningList, errorCount,
+                 warningCount, hasParam);
+    if (hasParam)
+        view_->MarkTree(warningList, errorList);
+    if (errors)
+        *errors = errorCount;
+    if (warnings)
+        *warnings = warningCount;
+}
+
+void cuiMain::OnEvent(const cmcEvent& event)
+{
+    switch (event.Id) {
+    case EV_UiStateChanged:
+        context_.bus.Send(EV_RefreshMenus);
+        context_.bus.Send(EV_RefreshToolBar);
+        break;
+    case EV_StatusMessage:
+        view_->SetStatusMessage(event.Text(), static_cast<uint32_t>(event.P1), static_cast<uint32_t>(event.P2));
+        break;
+    case EV_TakeCompareBase:
+        compare_.Assign(current_);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- checks ----
+
+int cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
+{
+    if (BytesDiffer(image, kModelCodeAddress, kModelCode) || !IsSupportedMapRev(image.GetByte(kMapRevAddress)))
+        return 1;
+    return checkMaker && BytesDiffer(image, kMakerAddress, kMakerText) ? 1 : 0;
+}
+
+int cuiMain::IsImageNewer(const cmcEeprom&) const { return 0; }
+
+// ---- the document ----
+
+std::string cuiMain::GetFileTitle() const { return IsUntitled() ? directory_ + "Untitled" : fileName_; }
+
+void cuiMain::SetFileName(std::string name)
+{
+    fileName_ = std::move(name);
+    UpdateCaption();
+}
+
+std::string cuiMain::Caption() const
+{
+    return FileNamePart(GetFileTitle()) + "[*] - " + context_.texts.GetLine("GI_Sys_AppTitle", 0);
+}
+
+void cuiMain::UpdateCaption() { view_->SetCaption(Caption(), modified_); }
+
+void cuiMain::MarkModified()
+{
+    modified_ = true;
+    UpdateCaption();
+}
+
+void cuiMain::MarkSaved()
+{
+    lastSaved_.Assign(current_);
+    modified_ = false;
+    UpdateCaption();
+}
+
+bool cuiMain::IsModified()
+{
+    if (!modified_ && current_.NotEquals(lastSaved_))
+        MarkModified();
+    return modified_;
+}
+
+void cuiMain::SetDirectoryOf(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    directory_ = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    context_.settings.CurrentDirectory = directory_;
+}
+
+platform::Prompter::Answer cuiMain::QuerySaveChanges()
+{
+    using Answer = platform::Prompter::Answer;
+    view_->CommitEditor();
+    if (!IsModified())
+        return Answer::Yes;
+    const std::string text = SafeFormat(GetGtexMessage(context_.texts, "GI_Mess_Confirm_WriteFile"),
+                                        {FileNamePart(GetFileTitle())});
+    const Answer answer = prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0), text,
+                                               platform::Prompter::Icon::Exclamation,
+                                               platform::Prompter::Buttons::YesNoCancel);
+    if (answer != Answer::Yes)
+        return answer == Answer::No ? Answer::No : Answer::Cancel;
+    const int failed = IsUntitled() ? SaveFileAs() : SaveFile(fileName_);
+    return failed ? Answer::Cancel : Answer::Yes;
+}
+
+int cuiMain::NewDocument()
+{
+    if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+        return 1;
+    current_.Assign(template_);
+    NotifyImageLoaded(current_);
+    second_.Assign(current_);
+    fileName_.clear();
+    MarkSaved();
+    adjustData_ = false;
+    RememberSheetPosition();
+    BuildTree();
+    return 0;
+}
+
+int cuiMain::OpenFileDialog()
+{
+    if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+        return 1;
+    view_->CommitEditor();
+    platform::Prompter::FileRequest request;
+    request.folder = directory_;
+    request.suffix = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 0);
+    request.filter = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 1);
+    const platform::Prompter::Text chosen = prompter_.OpenFileDialog(request);
+    return chosen ? LoadFile(*chosen, false) : 1;
+}
+
+int cuiMain::LoadFile(const std::string& name, bool ask)
+{
+    if (ask && QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+        return 1;
+    int code = 0;
+    {
+        WaitCursor wait(*view_);
+        cmcEeprom scratch(current_.Size());
+        cmcQcfFile file;
+        file.AttachImage(scratch);
+        PrepareModelFile(file, context_.settings.ModelType);
+        const std::vector<CloneRange> ranges = MakeCloneRanges(3);
+        code = file.Load(name).code;
+        if (code == 0 && CheckImageModel(scratch, false))
+            code = cmcQcfFile::kData;
+        if (code == 0 && IsImageNewer(scratch))
+            code = cmcQcfFile::kNewer;
+        if (code == 0)
+            code = file.CheckCoverage(ranges);
+        if (code == 0) {
+            SetDirectoryOf(name);
+            context_.settings.Recent.AddFront(name);
+            current_.Assign(scratch);
+            // The model change inside forgets the file name of a document of another
+            // type, so the name is set after it.
+            AfterLoad(current_);
+            second_.Assign(current_);
+            fileName_ = name;
+            MarkSaved();
+            adjustData_ = false;
+            RememberSheetPosition();
+            context_.bus.Send(EV_DocumentChanged);
+        }
+    }
+    if (code != 0)
+        ShowFileError(code);
+    BuildTree();
+    return code == 0 ? 0 : 1;
+}
+
+int cuiMain::SaveFileAs()
+{
+    view_->CommitEditor();
+    platform::Prompter::FileRequest request;
+    request.folder = directory_;
+    request.name = FileNamePart(GetFileTitle());
+    request.suffix = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 0);
+    request.filter = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 1);
+    const platform::Prompter::Text chosen = prompter_.SaveFileDialog(request);
+    return chosen ? SaveFile(*chosen) : 1;
+}
+
+int cuiMain::SaveFile(const std::string& name)
+{
+    view_->CommitEditor();
+    // The save prepares a copy, so a failed save leaves the document as it was.
+    cmcEeprom prepared;
+    prepared.Assign(current_);
+    PrepareSettings(prepared, 1);
+    NotifyImageLoaded(prepared);
+    cmcQcfFile file;
+    file.AttachImage(prepared);
+    PrepareModelFile(file, context_.settings.ModelType);
+    file.SetComment(CommentOf(prepared));
+    int code = 0;
+    {
+        WaitCursor wait(*view_);
+        code = file.Save(name, MakeCloneRanges(2)).code;
+    }
+    if (code != 0) {
+        ShowFileError(code);
+        return 1;
+    }
+    current_.Assign(prepared);
+    SetDirectoryOf(name);
+    context_.settings.Recent.AddFront(name);
+    fileName_ = name;
+    MarkSaved();
+    return 0;
+}
+
+void cuiMain::OpenInitialFile(int modelType)
+{
+    const std::filesystem::path path =
+        context_.dataDir / context_.texts.GetLine("GI_App_InitialFile", modelType);
+    cmcQcfFile file;
+    file.AttachImage(template_);
+    PrepareModelFile(file, modelType);
+    const int code = file.Load(path.string(), MakeCloneRanges(3)).code;
+    if (code == 0)
+        return;
+    ShowFileError(code);
+    Fatal("Cannot open '" + path.string() + "'.");
+}
+
+// ---- sheets ----
+
+std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
+{
+    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
+    std::unique_ptr<cuiSheet> sheet = CreateSheet(reference, sheetContext, context_.texts, sheetKinds_);
+    if (const auto position = history_.Find(sheet->Key()))
+        sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
+    sheet->SetNotify(&indActiveCell::Proc);
+    sheet->Build();
+    return sheet;
+}
+
+void cuiMain::OpenSheet(const std::string& reference)
+{
+    RememberSheetPosition();
+    std::unique_ptr<cuiSheet> sheet = MakeSheet(reference);
+    openSheet_ = sheet.get();
+    view_->ShowSheet(std::move(sheet));
+    if (view_->IsShowing())
+        view_->FocusSheet(focusOnSheet_);
+}
+
+void cuiMain::RememberSheetPosition()
+{
+    if (!openSheet_)
+        return;
+    const GridGeometry& grid = openSheet_->Grid();
+    history_.Remember(openSheet_->GetSheetRef(), openSheet_->Key(),
+                      {grid.Col(), grid.Row(), grid.LeftCol(), grid.TopRow()});
+    focusOnSheet_ = !view_->HasTree() || !view_->TreeHasFocus();
+    // The window retires it: a handler of the sheet may be running (a cell of the sheet
+    // opened another one), so it is taken off the bus now and deleted later.
+    openSheet_ = nullptr;
+    view_->RetireSheet();
+}
+
+void cuiMain::ReopenSheet()
+{
+    if (!view_->IsShowing())
+        return;
+    if (!view_->HasTree()) {
+        if (const SheetHistory::Entry* newest = history_.Newest())
+            OpenSheet(newest->reference);
+        return;
+    }
+    if (const cmcCellObj* cell = view_->SelectedTreeCell())
+        RunCellEnter(*cell);
+}
+
+// ---- CellHost ----
+
+CellPopups& cuiMain::Popups() { return view_->Popups(); }
+
+void cuiMain::NotifyImageLoaded(cmcEeprom&) {}
+
+void cuiMain::ChListEditCommand(cmcCellCapsule&, datCh&, int, int, int) {}
+
+int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }
+
+void cuiMain::ShowHelpPopup(const std::string&, int, const std::optional<CellRect>&) {}
+
+std::string cuiMain::SerialNumberField() { return {}; }
+
+// ---- CellCommands: refused while a clone request holds the lock ----
+
+void cuiMain::FileNew()
+{
+    if (!locked_)
+        NewDocument();
+}
+
+void cuiMain::FileOpen()
+{
+    if (!locked_)
+        OpenFileDialog();
+}
+
+void cuiMain::FileSave()
+{
+    if (!locked_)
+        IsUntitled() ? SaveFileAs() : SaveFile(fileName_);
+}
+
+void cuiMain::FileSaveAs()
+{
+    if (!locked_)
+        SaveFileAs();
+}
+
+void cuiMain::FileRecent(int index)
+{
+    const std::string name = context_.settings.Recent.Item(index);
+    if (!locked_ && !name.empty())
+        LoadFile(name, true);
+}
+
+void cuiMain::ToggleToolBar()
+{
+    int32_t& visible = context_.settings.ToolbarVisible;
+    visible = visible ? 0 : 1;
+    view_->SetToolBarVisible(visible != 0);
+}
+
+void cuiMain::CloseMainForm() { view_->Close(); }
+
+void cuiMain::ChooseLanguage()
+{
+    if (!locked_)
+        view_->ShowLanguageDialog();
+}
+
+bool cuiMain::IsSheetImportable() { return openSheet_ && openSheet_->IsImportable(); }
+bool cuiMain::IsSheetExportable() { return openSheet_ && openSheet_->IsExportable(); }
+bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(); }
+int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }

@@ -1,0 +1,207 @@
+#pragma once
+#include "app/MainView.h"
+#include "app/SheetHistory.h"
+#include "cells/CellCaseTable.h"
+#include "cells/CellCommands.h"
+#include "cells/CellHost.h"
+#include "cells/SelectionLists.h"
+#include "cells/cmcFCache.h"
+#include "clone/indCloneMan.h"
+#include "foundation/cmcTask.h"
+#include "foundation/cmcTick.h"
+#include "image/ModelData.h"
+#include "image/cmcClipCh.h"
+#include "image/cmcEeprom.h"
+#include "platform/Prompter.h"
+#include "sheets/SheetFactory.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cmcEvMan;
+class cmcGTex;
+class indEnviron;
+struct cmcEvent;
+namespace platform { class TextMeasurer; }
+
+// The main window's controller, without the window: it owns the document (the images,
+// the file name, the modified state, the recent files), the model's data, the case
+// table, the selection-list cache, the clone manager, the open sheet's history, the idle
+// task and the delayed warning re-check. It decides; the window (a MainView) shows.
+//
+// It is built before the window and destroyed after it, and is the cell host and the
+// list cache for its whole life. The model class derives from it.
+class cuiMain : public CellHost, public CellCommands {
+public:
+    // What the controller works with; everything outlives it.
+    struct Context {
+        indEnviron& settings;
+        cmcGTex& texts;
+        cmcEvMan& bus;
+        platform::TextMeasurer& measurer; // the screen's, for building sheets
+        std::filesystem::path dataDir;    // the template images
+        std::string documentsFolder;      // the dialogs' folder when none is stored
+    };
+
+    static constexpr int kIdleMs = 50;
+    static constexpr uint32_t kRecheckMs = 250;
+
+    cuiMain(Context context, int imageSize);
+    ~cuiMain() override;
+    cuiMain(const cuiMain&) = delete;
+    cuiMain& operator=(const cuiMain&) = delete;
+
+    // The window hands itself over, once: the template document, the tree, the
+    // tool-bar state, the caption, then the idle task.
+    virtual void BuildMainWindow(MainView& view);
+    // Answers whether the window may close: refused while locked, asked when modified.
+    bool OnCloseQuery();
+    // The window closes: the idle task stops, the sheet goes, the window is forgotten.
+    void OnClose();
+    // The interaction lock, held while a clone request runs.
+    void SetInteractionLock(bool locked);
+    bool IsLocked() const { return locked_; }
+    // The tree's selection has rested; a node was expanded or collapsed.
+    void OnTreeChange();
+    void OnTreeExpandCollapse();
+
+    // The document.
+    const std::string& FileName() const { return fileName_; }
+    bool IsUntitled() const { return fileName_.empty(); }
+    // The file name, or the directory followed by "Untitled".
+    std::string GetFileTitle() const;
+    void SetFileName(std::string name);
+    const std::string& Directory() const { return directory_; }
+    std::string Caption() const;
+    void UpdateCaption();
+    void MarkModified();
+    void MarkSaved();
+    bool ModifiedFlag() const { return modified_; }
+    // Asks to save unsaved changes: Yes (saved, or nothing to save), No or Cancel.
+    platform::Prompter::Answer QuerySaveChanges();
+    // 0 done; 1 cancelled or failed. A failure changes nothing of the document.
+    int NewDocument();
+    int OpenFileDialog();
+    int LoadFile(const std::string& name, bool ask);
+    int SaveFileAs();
+    int SaveFile(const std::string& name);
+
+    // Sheets.
+    void OpenSheet(const std::string& reference) override;
+    void ReopenSheet();
+    void RememberSheetPosition();
+    const SheetHistory& History() const { return history_; }
+    cuiSheet* OpenSheetObject() const { return openSheet_; }
+
+    // Checks and hooks.
+    // 1 when the image is not of this model (model code, map revision, and the maker
+    // text when asked); else 0.
+    virtual int CheckImageModel(const cmcEeprom& image, bool checkMaker) const;
+    virtual int IsImageNewer(const cmcEeprom& image) const;
+    virtual void RunWarningCheckList(int* errors = nullptr, int* warnings = nullptr);
+    virtual void BuildTree();
+    virtual void OpenInitialFile(int modelType);
+    virtual void AfterLoad(cmcEeprom& image) = 0;
+    virtual void PrepareSettings(cmcEeprom& image, int mode) = 0;
+    virtual void ResetModelIdentity();
+
+    cmcEeprom& CurrentImage() { return current_; }
+    cmcEeprom& SecondImage() { return second_; }
+    cmcEeprom& TemplateImage() { return template_; }
+    cmcEeprom& LastSavedImage() { return lastSaved_; }
+    cmcEeprom& CompareImage() { return compare_; }
+    indCloneMan& CloneMan() { return cloneMan_; }
+    cmcFCache& ListCache() { return listCache_; }
+    bool AdjustDataFlag() const { return adjustData_; }
+    void SetAdjustDataFlag(bool on) { adjustData_ = on; }
+    bool MakerMode() const { return makerMode_; }
+    void SetMakerMode(bool on) { makerMode_ = on; }
+    uint32_t ModelIdA() const { return modelIdA_; }
+    uint32_t ModelIdB() const { return modelIdB_; }
+
+    // CellHost.
+    ModelData& Model() override { return model_; }
+    cmcClipCh& ClipCh() override { return clipCh_; }
+    const CellCaseTable& Cases() override { return cases_; }
+    CellPopups& Popups() override;
+    CellCommands& Commands() override { return *this; }
+    void ScheduleRecheck() override;
+    bool IsModified() override;
+    void NotifyImageLoaded(cmcEeprom& image) override;
+    void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
+    int GetHelpIds(const cmcCellCapsule& capsule) override;
+    void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
+    std::string SerialNumberField() override;
+
+    // CellCommands.
+    void FileNew() override;
+    void FileOpen() override;
+    void FileSave() override;
+    void FileSaveAs() override;
+    void FileRecent(int index) override;
+    void ToggleToolBar() override;
+    void CloseMainForm() override;
+    void ChooseLanguage() override;
+    bool IsSheetImportable() override;
+    bool IsSheetExportable() override;
+    bool IsSheetPrintable() override;
+    int EditMenuEntryCount() override;
+
+protected:
+    MainView& View() { return *view_; }
+    bool HasView() const;
+    Context& Ctx() { return context_; }
+    void OnEvent(const cmcEvent& event);
+    void SetModelIdentity(uint32_t modelIdA, uint32_t modelIdB);
+    // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
+    void RunCellEnter(const cmcCellObj& cell);
+
+private:
+    class WaitCursor;
+
+    void OnIdle();
+    void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
+                      std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
+    void SetDirectoryOf(const std::string& fileName);
+    std::unique_ptr<cuiSheet> MakeSheet(const std::string& reference);
+
+    Context context_;
+    platform::Prompter& prompter_;
+    MainView* view_;
+    bool locked_ = false;
+
+    cmcEeprom current_;
+    cmcEeprom second_;
+    cmcEeprom template_;
+    cmcEeprom lastSaved_;
+    cmcEeprom compare_;
+    ModelData model_;
+    cmcClipCh clipCh_;
+    CellCaseTable cases_;
+    cmcFCache listCache_;
+    indCloneMan cloneMan_;
+    SheetKinds sheetKinds_;
+
+    std::string fileName_;
+    std::string directory_;
+    bool modified_ = false;
+    bool makerMode_ = false;
+    bool adjustData_ = false;
+    uint32_t modelIdA_ = 0;
+    uint32_t modelIdB_ = 0;
+
+    cuiSheet* openSheet_ = nullptr; // the window owns it
+    SheetHistory history_;
+    bool focusOnSheet_ = false;
+
+    std::optional<cmcTick> recheck_;
+    cmcTask::Ptr idle_;
+
+    // Installed last, removed first: nothing reaches a half-built or half-gone controller.
+    CellHostService::Scoped hostInstalled_{*this};
+    ListCacheService::Scoped cacheInstalled_{listCache_};
+};

@@ -1,0 +1,158 @@
+#include "app/indMain.h"
+
+#include "app/FileErrorBox.h"
+#include "cells/cmcCellObj.h"
+#include "foundation/EventIds.h"
+#include "foundation/SafeFormat.h"
+#include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
+#include "image/ModelIdentity.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// The texts of the import codes past those of the file codes.
+constexpr std::array<std::string_view, 4> kImportMessageKeys = {
+    "GI_Mess_ImportErr_ChNo",
+    "GI_Mess_ImportErr_SheetName",
+    "GI_Mess_ImportErr_Header",
+    "GI_Mess_ImportErr_ChType",
+};
+constexpr int kFirstImportCode = 10;
+
+} // namespace
+
+indMain::indMain(Context context) : cuiMain(std::move(context), kImageSize)
+{
+    ResetModelIdentity();
+    Ctx().bus.AddListener<&indMain::OnModelEvent>(this);
+}
+
+indMain::~indMain() { Ctx().bus.RemoveListener<&indMain::OnModelEvent>(this); }
+
+void indMain::ResetModelIdentity()
+{
+    cuiMain::ResetModelIdentity();
+    SetModelIdentity(kModelId, VariantCodeForModelType(Ctx().settings.ModelType));
+}
+
+void indMain::BuildMainWindow(MainView& view)
+{
+    cuiMain::BuildMainWindow(view);
+    // The document starts as the template; the cache describes the document.
+    RebuildAddressIds();
+}
+
+void indMain::BuildTree()
+{
+    cuiMain::BuildTree();
+    View().AppendToTreeRoot(Ctx().texts.GetLine("GI_AppInd_ModelTree", Ctx().settings.ModelType));
+}
+
+void indMain::RunWarningCheckList(int* errors, int* warnings)
+{
+    cuiMain::RunWarningCheckList(errors, warnings);
+    Ctx().bus.Post(EV_RefreshTreeBanks);
+    Ctx().bus.Post(EV_RefreshBankSheet);
+}
+
+void indMain::AfterLoad(cmcEeprom& image)
+{
+    Model().AfterLoad(image, [this](int modelType) { ChangeModel(modelType, false); });
+}
+
+void indMain::PrepareSettings(cmcEeprom& image, int mode) { Model().PrepareSettings(image, mode); }
+
+void indMain::RebuildAddressIds() { Model().AddressIds().RebuildChannelNameCache(CurrentImage()); }
+
+void indMain::ChangeModel(int modelType, bool ask)
+{
+    indEnviron& settings = Ctx().settings;
+    if (modelType == settings.ModelType)
+        return;
+    if (ask) {
+        cmcGTex& texts = Ctx().texts;
+        const auto answer = platform::PrompterService::Current().MessageBox(
+            texts.GetLine("GI_Sys_AppTitle", 0), GetGtexMessage(texts, "GI_AppMess_ChangeModel"),
+            platform::Prompter::Icon::Exclamation, platform::Prompter::Buttons::OkCancel);
+        // The change marks the document saved: unsaved edits are offered a save first.
+        if (answer != platform::Prompter::Answer::Ok ||
+            QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+            return;
+    }
+    settings.ModelType = modelType;
+    Model().SetModelType(modelType);
+    ResetModelIdentity();
+    OpenInitialFile(modelType);
+    NotifyImageLoaded(CurrentImage());
+    MarkSaved();
+    SetFileName("");
+    SetAdjustDataFlag(false);
+    RebuildAddressIds();
+    BuildTree();
+}
+
+int indMain::ReloadAndRebuildCache()
+{
+    const int result = NewDocument();
+    if (result == 0)
+        RebuildAddressIds();
+    return result;
+}
+
+void indMain::FileNew()
+{
+    if (!IsLocked())
+        ReloadAndRebuildCache();
+}
+
+void indMain::OnModelEvent(const cmcEvent& event)
+{
+    if (event.Id == EV_ImageReadFromRadio)
+        BuildTree();
+    else if (event.Id == EV_DocumentChanged)
+        PruneTree();
+}
+
+// Hides the maker's nodes outside maker mode and the adjustment nodes until adjustment
+// values have been read, keeping the selection when its node stays.
+void indMain::PruneTree()
+{
+    MainView& view = View();
+    if (!view.HasTree())
+        return;
+    const cmcCellObj* selected = view.SelectedTreeCell();
+    const std::string reference = selected ? selected->Param : std::string();
+    if (!MakerMode())
+        view.RemoveTreeNodes(0);
+    if (!AdjustDataFlag())
+        view.RemoveTreeNodes(1);
+    if (reference.empty() || !view.SelectTreeNode(reference))
+        view.SelectFirstTreeNode();
+    Ctx().bus.Send(EV_RefreshBankSheet);
+}
+
+void indMain::ShowImportError(int code)
+{
+    if (code < kFirstImportCode) {
+        ShowFileError(code);
+        return;
+    }
+    const int index = code - kFirstImportCode;
+    if (index >= static_cast<int>(kImportMessageKeys.size()))
+        return;
+    cmcGTex& texts = GTexService::Current();
+    const std::string text =
+        texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(kImportMessageKeys[index]);
+    platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
+                                                    platform::Prompter::Icon::Exclamation,
+                                                    platform::Prompter::Buttons::Ok);
+}
+
+std::string indMain::MakeIndexedName(const std::string& name, int index)
+{
+    return SafeFormat("%s#%d", {name, static_cast<long long>(index)});
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "app/cuiMain.h"
+
+#include <string>
+
+// The controller of this transceiver model: its model words, the model type kept in
+// step between the settings and the model's data, the tree's root caption by model
+// type, the address identifier cache that follows the current image, the model change
+// and the model's bus events.
+class indMain : public cuiMain {
+public:
+    static constexpr int kImageSize = cmcEeprom::kImageSize;
+
+    explicit indMain(Context context);
+    ~indMain() override;
+
+    void ResetModelIdentity() override;
+    void BuildTree() override;
+    void RunWarningCheckList(int* errors = nullptr, int* warnings = nullptr) override;
+    void AfterLoad(cmcEeprom& image) override;
+    void PrepareSettings(cmcEeprom& image, int mode) override;
+    void BuildMainWindow(MainView& view) override;
+
+    // Changes the model type: asks first when `ask` (then also the save question), takes
+    // the type's template, keeps the document's bytes untitled and unmodified. Nothing
+    // when the type is the current one.
+    void ChangeModel(int modelType, bool ask);
+    void ChangeModel(int modelType) override { ChangeModel(modelType, true); }
+    // The New command: a new document, and the identifier cache from it.
+    int ReloadAndRebuildCache();
+    void FileNew() override;
+
+    // The file and import error box: the headline and the text of codes 1 to 13.
+    static void ShowImportError(int code);
+    static std::string MakeIndexedName(const std::string& name, int index);
+
+private:
+    void OnModelEvent(const cmcEvent& event);
+    void RebuildAddressIds();
+    void PruneTree();
+};

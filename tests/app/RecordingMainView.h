@@ -1,0 +1,131 @@
+#pragma once
+#include "app/MainView.h"
+#include "sheets/TreeNodes.h"
+#include "sheets/cuiSheet.h"
+#include "tests/support/RecordingCellPopups.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cmcGTex;
+
+namespace testing_support {
+
+// The main window as the controller sees it, without widgets: the tree is the real tree
+// model over the text table, sheets are kept as shown and retired, and every other
+// request is recorded.
+class RecordingMainView final : public MainView {
+public:
+    explicit RecordingMainView(cmcGTex& table) : table_(table) {}
+
+    void CommitEditor() override
+    {
+        ++commits;
+        if (onCommit)
+            onCommit();
+    }
+    void SetCaption(const std::string& text, bool isModified) override
+    {
+        caption = text;
+        modified = isModified;
+    }
+    void SetStatusMessage(const std::string& text, uint32_t, uint32_t) override { status = text; }
+    void SetWaitCursor(bool on) override { waitCursor += on ? 1 : -1; }
+    void SetLocked(bool isLocked) override { locked = isLocked; }
+    void SetToolBarVisible(bool visible) override { toolBarVisible = visible; }
+    bool IsShowing() const override { return showing; }
+    void Close() override { ++closeRequests; }
+    void StorePlacement() override { ++placementsStored; }
+
+    void ShowSheet(std::unique_ptr<cuiSheet> sheet) override
+    {
+        // The controller retires the shown sheet before it shows the next one.
+        if (shown)
+            ++showsOverAShownSheet;
+        shown = std::move(sheet);
+    }
+    void RetireSheet() override
+    {
+        if (shown)
+            retired.push_back(std::move(shown));
+    }
+    void FocusSheet(bool onSheet) override { focusOnSheet = onSheet; }
+    bool TreeHasFocus() const override { return treeHasFocus; }
+
+    void BuildTree(const std::string& name, int changeDelayMs) override
+    {
+        tree = std::make_unique<TreeNodes>();
+        tree->Build(table_, name);
+        selected = nullptr;
+        treeName = name;
+        treeDelayMs = changeDelayMs;
+        rootSuffix.clear();
+        ++treeBuilds;
+    }
+    bool HasTree() const override { return tree != nullptr; }
+    void AppendToTreeRoot(const std::string& suffix) override { rootSuffix += suffix; }
+    const cmcCellObj* SelectedTreeCell() const override { return selected ? &selected->Cell() : nullptr; }
+    bool SelectTreeNode(std::string_view reference) override
+    {
+        for (const TreeNode* node : tree->InOrder())
+            if (node->Cell().Param == reference) {
+                selected = node;
+                return true;
+            }
+        return false;
+    }
+    void SelectFirstTreeNode() override { selected = tree ? tree->First() : nullptr; }
+    void MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors) override
+    {
+        warningMarks = warnings;
+        errorMarks = errors;
+        ++markings;
+    }
+    void RemoveTreeNodes(int flag) override
+    {
+        tree->RemoveWithFlag(flag);
+        if (selected && selected->IsRemoved())
+            selected = nullptr;
+    }
+    int EditMenuEntryCount() const override { return editMenuEntries; }
+    void ShowLanguageDialog() override { ++languageDialogs; }
+    CellPopups& Popups() override { return popups; }
+
+    // Answers.
+    bool showing = true;
+    bool treeHasFocus = true;
+    int editMenuEntries = 1;
+    std::function<void()> onCommit; // what the in-place editor holds, put in the image
+
+    // State and records.
+    std::string caption;
+    bool modified = false;
+    std::string status;
+    int waitCursor = 0;
+    bool locked = false;
+    bool toolBarVisible = false;
+    int closeRequests = 0;
+    int placementsStored = 0;
+    int commits = 0;
+    std::unique_ptr<cuiSheet> shown;
+    std::vector<std::unique_ptr<cuiSheet>> retired;
+    int showsOverAShownSheet = 0;
+    bool focusOnSheet = false;
+    std::unique_ptr<TreeNodes> tree;
+    const TreeNode* selected = nullptr;
+    std::string treeName;
+    int treeDelayMs = -1;
+    std::string rootSuffix;
+    int treeBuilds = 0;
+    std::vector<std::string> warningMarks;
+    std::vector<std::string> errorMarks;
+    int markings = 0;
+    int languageDialogs = 0;
+    RecordingCellPopups popups;
+
+private:
+    cmcGTex& table_;
+};
+
+} // namespace testing_support
