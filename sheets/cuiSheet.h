@@ -174,7 +174,6 @@ public:
     void GridEnter();
     void GridExit();
     bool GridKeyDown(int virtualKey, bool ctrl);
-    void GridKeyUp();
     void GridKeyPress(int character);
     void GridMouseDown(SheetButton button, int x, int y);
     void GridMouseUp(SheetButton button, int x, int y);
@@ -301,7 +300,6 @@ private:
     GridCoord menuCell_;
     std::string menuName_;
     char menuToken_ = 0;
-    bool autoPopup_ = true;
     GridCoord lastMouse_;
     int wheelDelta_ = 0;
     uint32_t colourText_ = 0xFFFFFFFF; // the desktop colours the selection colours came from

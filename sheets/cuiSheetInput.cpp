@@ -54,8 +54,6 @@ bool cuiSheet::GridKeyDown(int virtualKey, bool ctrl)
     }
 }
 
-void cuiSheet::GridKeyUp() { autoPopup_ = true; }
-
 // The character goes as a signed byte: the frame ignores what is not ASCII.
 void cuiSheet::GridKeyPress(int character)
 {
@@ -67,7 +65,6 @@ void cuiSheet::GridMouseDown(SheetButton button, int x, int y)
 {
     if (!built_ || closing_)
         return;
-    autoPopup_ = false;
     lastMouse_ = {x, y};
     if (button == SheetButton::Right) {
         const bool taken = !MarksPresent() && SelectCellAt(x, y, false);

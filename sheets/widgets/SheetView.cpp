@@ -158,10 +158,6 @@ void SheetView::HookGrid()
     grid_->onFocus = [&sheet] { sheet.GridEnter(); };
     grid_->onKillFocus = [&sheet] { sheet.GridExit(); };
     grid_->onKeyDown = [this](QKeyEvent& event) { return GridKey(event); };
-    grid_->onKeyUp = [&sheet](QKeyEvent&) {
-        sheet.GridKeyUp();
-        return false;
-    };
     grid_->onMouseDown = [&sheet](QMouseEvent& event) {
         sheet.GridMouseDown(ButtonOf(event.button()), PositionOf(event).x(), PositionOf(event).y());
     };

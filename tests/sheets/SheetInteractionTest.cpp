@@ -248,6 +248,36 @@ TEST_F(SheetInteraction, APopupSheetActsOnlyOnEnterAndDoubleClickForItsOpener)
     EXPECT_EQ(display.popupCloses, 1);
 }
 
+TEST_F(SheetInteraction, InAPopupTheMouseChoosesAndOneClickActs)
+{
+    cmcCellObj openerCell;
+    cmcCellCapsule opener;
+    opener.Cell = &openerCell;
+    table.SetTable(Definition("(FixedCols=1)(FixedRows=1)").Lines("P"));
+    auto popup = std::make_unique<cuiSheet>(context, table, "P", &opener);
+    popup->SetOption0(true);
+    popup->SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
+    popup->Build();
+    for (int row = 0; row < popup->Grid().RowCount(); ++row)
+        popup->Grid().SetRowHeight(row, 20);
+    for (int col = 0; col < popup->Grid().ColCount(); ++col)
+        popup->Grid().SetColWidth(col, 40);
+    popup->Grid().SetClientSize(400, 300);
+    popup->Show(display, host.bus);
+    const CellRect mode = popup->Grid().GetCellRect(kMode, 4);
+    popup->GridMouseMove(mode.left + 2, mode.top + 2);
+    EXPECT_EQ(popup->Current(), At(kMode, 4)) << "the cursor follows the mouse";
+    const CellRect hole = popup->Grid().GetCellRect(4, 4);
+    popup->GridMouseMove(hole.left + 2, hole.top + 2);
+    EXPECT_EQ(popup->Current(), At(kMode, 4)) << "not onto a hole";
+    calls.clear();
+    popup->GridMouseUp(SheetButton::Left, mode.left + 2, mode.top + 2);
+    const auto sent = Commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cell, &openerCell);
+    EXPECT_EQ(display.popupCloses, 1);
+}
+
 TEST_F(SheetInteraction, ShiftDownOnALineSheetHighlightsBothWholeRowsAndAPlainMoveClears)
 {
     cuiSheet& s = Shown();
