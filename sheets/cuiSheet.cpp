@@ -16,15 +16,6 @@ namespace {
 // This model keeps no digital id lists (kinds 16 and 17), so their loops show once.
 constexpr int32_t kDigitalIdListEntries = 0;
 
-// The font a cell is drawn in: its own, else the nearest ancestor's.
-FontSpec EffectiveFont(const cmcCellObj& cell)
-{
-    for (const cmcCellObj* c = &cell; c; c = c->Parent)
-        if (c->Font)
-            return *c->Font;
-    return FontSpec{};
-}
-
 std::string FontPart(const std::string& height) { return "{(Font=,,," + height + ",,,)}"; }
 
 } // namespace
@@ -37,8 +28,19 @@ cuiSheet::cuiSheet(const SheetContext& context, cmcGTex& table, std::string key,
 {
 }
 
+// The font a cell is drawn in: its own, else the nearest ancestor's.
+FontSpec cuiSheet::EffectiveFont(const cmcCellObj& cell)
+{
+    for (const cmcCellObj* c = &cell; c; c = c->Parent)
+        if (c->Font)
+            return *c->Font;
+    return FontSpec{};
+}
+
 cuiSheet::~cuiSheet()
 {
+    *self_ = nullptr;
+    LeaveBus();
     // Only the base's own saving can run here: a kind's part is gone already.
     if (built_ && !printing_ && !IsPopup())
         cuiSheet::SaveColumnWidths();

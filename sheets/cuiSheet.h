@@ -3,6 +3,7 @@
 #include "cells/cmcCellObj.h"
 #include "sheets/GridGeometry.h"
 #include "sheets/SheetContext.h"
+#include "sheets/SheetDisplay.h"
 #include "sheets/SheetRowTable.h"
 #include "sheets/SheetSlots.h"
 #include "sheets/SheetStyle.h"
@@ -15,6 +16,9 @@
 #include <string_view>
 
 class cmcGTex;
+class cmcEvMan;
+struct cmcEvent;
+namespace platform { class Painter; }
 
 // The base of every sheet: a grid of cells built from three keys of a text table,
 // key + "_Style" (options in parentheses), key + "_BasicCell" (the default cell, parent
@@ -115,6 +119,100 @@ public:
     // text the cell procedure shows.
     void AutoFitColumn(int col);
 
+    // ---- The shown sheet: cursor, marks, commands, input, editor, menu, painting.
+
+    // Shows the built sheet in `display` and listens to `bus` until retired or gone.
+    // Then, like the build's last step, the cursor lands on a selectable cell.
+    void Show(SheetDisplay& display, cmcEvMan& bus);
+    // Takes the sheet out of use while one of its handlers may still be running: the
+    // editor's text is committed, the window hidden, the bus left and event 1 sent.
+    // The owner deletes the sheet later; commands already running stop.
+    void Retire();
+    bool IsClosing() const { return closing_; }
+    // Replaces the pause between follow-up commands (tests count it in virtual time).
+    void SetPause(std::function<void(int ms)> pause) { pause_ = std::move(pause); }
+    // The list-editing mark lock: while it answers true, moves never extend marks.
+    void SetMarkLock(std::function<bool()> lock) { markLock_ = std::move(lock); }
+
+    void FillCellCapsule(int col, int row, cmcCellCapsule& capsule);
+    void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0,
+                      const std::string* typedText = nullptr);
+    void UpdateCells(const cmcCellCapsule& capsule, int mask);
+    void EditorCallback(cmcCellCapsule& capsule, int flag);
+
+    void MoveCursor(int dx, int dy);
+    void SetCurrentCell(int col, int row);
+    // The cell under a grid client point, moved left to the selectable cell it belongs
+    // to; made current unless `testOnly`. Answers whether there is such a cell.
+    bool SelectCellAt(int x, int y, bool testOnly);
+    bool SelectCellByKey(int32_t category, int32_t label, int32_t index);
+    GridCoord FindCellOrigin(int col, int row) const;
+    void ScrollHome();
+    GridCoord Current() const { return {grid_.Col(), grid_.Row()}; }
+
+    void OpenEditor(int col, int row, const std::string& text, int selStart, int selLength);
+    // With `commit` the editor's text goes to its cell first; the grid takes the focus.
+    void CloseEditor(bool commit);
+    void CommitEditor();
+    // The shell reports every change of the editor's text.
+    void EditorTextChanged(std::string text) { editor_.text = std::move(text); }
+    bool EditorVisible() const { return editor_.visible; }
+    const std::string& EditorText() const { return editor_.text; }
+    GridCoord EditorCell() const { return editor_.cell; }
+
+    void ClearMarks();
+    void SetCellMark(int col, int row, bool on);
+    void SetCellHighlight(int col, int row, bool on);
+    void RefreshHighlights();
+    void InvalidateMarkedCells();
+    bool IsCellSelected(int col, int row) const;
+    void UpdateMarks(int col, int row);
+    bool MarksPresent() const { return (state_ & kStateMarks) != 0; }
+    GridCoord MarkAnchor() const { return anchor_; }
+
+    // The grid's events. Key handlers answer whether they took the key.
+    void GridEnter();
+    void GridExit();
+    bool GridKeyDown(int virtualKey, bool ctrl);
+    void GridKeyPress(int character);
+    void GridMouseDown(SheetButton button, int x, int y);
+    void GridMouseUp(SheetButton button, int x, int y);
+    void GridDblClick(int x, int y);
+    void GridMouseMove(int x, int y);
+    // Asked before the current cell moves; `canSelect` false keeps the cell.
+    void GridSelectCell(int col, int row, bool& canSelect);
+    void ColWidthsChanged();
+    // Wheel turns in eighths of a degree, as the devices report them: one row a notch.
+    bool GridWheel(int angleDelta);
+    void ArrowMove(int direction);
+    bool EditorKeyDown(int virtualKey);
+    // The Menu key: the cell's menu at the current cell.
+    void MenuKey();
+    void MenuItemClick(int32_t itemLabel);
+    void UpdateCellMenu(int col, int row, bool force);
+    const std::string& MenuName() const { return menuName_; }
+    // The pop-up menu's identity on the bus (events 11 and 12).
+    const void* MenuToken() const { return &menuToken_; }
+    // The grid's identity in capsules and event 1.
+    const void* GridToken() const { return &grid_; }
+
+    void OnEvent(const cmcEvent& event);
+
+    // Paints one cell (rect in grid client coordinates) through the cell procedure,
+    // notify 0.
+    virtual void DrawCell(int col, int row, const CellRect& rect, platform::Painter& painter);
+    // The selection colours for a desktop's window text and window colours.
+    struct SelectionColours {
+        uint32_t unfocused = 0; // the selection while the grid has no focus
+        uint32_t row = 0;       // the current row with ColorSelectLine
+    };
+    static SelectionColours CalcSelectionColors(uint32_t windowText, uint32_t window);
+
+    // Follow-up commands beyond this many in one command are dropped.
+    static constexpr int kMaxFollowUps = 8;
+    static constexpr int kMinColWidth = 10;
+    static constexpr int kMaxColWidth = 650;
+
     // Above this a sheet definition is taken for a fault, not a sheet.
     static constexpr int kMaxRows = SheetRowTable::kMaxRows;
 
@@ -155,6 +253,63 @@ private:
     int TotalRowHeight() const;
     // The smallest top row with which rows up to `row` fit in the client area.
     int TopRowShowingAtBottom(int row) const;
+
+
+    // ---- The shown sheet.
+    enum StateBits : uint8_t { kStateMoving = 1, kStateMarks = 2, kStateDragMarking = 4, kStateClean = 8 };
+    struct EditorState {
+        bool visible = false;
+        GridCoord cell;
+        std::string text;
+    };
+    SheetDisplay& Display() const;
+    cmcCellObj& CellAt(const GridCoord& at) { return slots_.At(at.col, at.row).Cell; }
+    bool Contains(int col, int row) const;
+    void SendStatusClear();
+    // Stops listening and tells the sheet's windows and pop-ups that it closes.
+    void LeaveBus();
+    void SendToBus(int32_t id, intptr_t p1, intptr_t p2);
+    bool StepFrom(GridCoord& at, int sx, int sy, bool wrap);
+    GridCoord NextInLine(GridCoord from, int sx, int sy, bool wrap) const;
+    GridCoord NearestFromTarget(GridCoord from, int sx, int sy) const;
+    void ActForOpener(cmcCellCapsule& chosen);
+    void MarkRefusedRange(const CellRowRange& range);
+    void RepaintMatching(const CellAddress& key, int mask);
+    bool MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const;
+    // A cell with the cells drawn together with it: its continuations and the 'T'
+    // cells that show its selection.
+    void InvalidateRun(int col, int row);
+    void InvalidateRow(int row);
+    void PopupMenuAt(int x, int y);
+    bool OriginPaintsCell(int col, int row) const;
+    void RefreshSelectionColours(platform::Painter& painter);
+    void DrawCellText(const CellRect& r, const cmcCellObj& cell, const std::string& text,
+                      platform::Painter& painter, int& textEnd);
+    void DrawMark(const CellRect& r, int mark, int position, int textEnd, platform::Painter& painter);
+    void AutoFitAtBorder(int x, int y);
+    static void RealPause(int ms);
+    static FontSpec EffectiveFont(const cmcCellObj& cell);
+
+    SheetDisplay* display_ = nullptr;
+    cmcEvMan* bus_ = nullptr;
+    bool closing_ = false;
+    uint8_t state_ = kStateClean;
+    GridCoord anchor_;
+    GridCoord target_;
+    EditorState editor_;
+    GridCoord menuCell_;
+    std::string menuName_;
+    char menuToken_ = 0;
+    GridCoord lastMouse_;
+    int wheelDelta_ = 0;
+    uint32_t colourText_ = 0xFFFFFFFF; // the desktop colours the selection colours came from
+    uint32_t colourWindow_ = 0xFFFFFFFF;
+    SelectionColours selection_;
+    std::function<void(int ms)> pause_ = &cuiSheet::RealPause;
+    std::function<bool()> markLock_;
+    // Capsules may outlive the sheet (a case keeps one across a modal window): their
+    // callbacks reach it through this, and find nothing once it is retired or gone.
+    std::shared_ptr<cuiSheet*> self_ = std::make_shared<cuiSheet*>(this);
 
     SheetContext context_;
     cmcGTex& table_;

@@ -1,0 +1,275 @@
+// The shown sheet's commands to cells, its life on the bus and the events it answers.
+#include "sheets/cuiSheet.h"
+
+#include "cells/CellEditor.h"
+#include "foundation/cmcEvMan.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kFirstPause = 30;
+constexpr int kPauseStep = 6;
+
+} // namespace
+
+void cuiSheet::Show(SheetDisplay& display, cmcEvMan& bus)
+{
+    Build();
+    display_ = &display;
+    if (!bus_) {
+        bus_ = &bus;
+        bus_->AddListener<&cuiSheet::OnEvent>(this);
+    }
+    // Probe the moves so the cursor rests on a selectable cell even when the
+    // definition starts with headers; the selection handler only moves while building.
+    if (!IsSelectable(grid_.Col(), grid_.Row())) {
+        building_ = true;
+        for (const GridCoord step : {GridCoord{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0, -1}})
+            if (!IsSelectable(grid_.Col(), grid_.Row()))
+                MoveCursor(step.col, step.row);
+        building_ = false;
+    }
+    Display().InvalidateAll();
+    UpdateCellMenu(grid_.Col(), grid_.Row(), true);
+}
+
+void cuiSheet::Retire()
+{
+    if (closing_)
+        return;
+    CommitEditor();
+    if (editor_.visible) {
+        editor_.visible = false;
+        Display().HideEditor();
+    }
+    closing_ = true;
+    *self_ = nullptr;
+    LeaveBus();
+}
+
+void cuiSheet::LeaveBus()
+{
+    if (!bus_)
+        return;
+    cmcEvMan* bus = bus_;
+    bus_ = nullptr;
+    bus->RemoveListener<&cuiSheet::OnEvent>(this);
+    bus->Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(GridToken()));
+}
+
+void cuiSheet::RealPause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void cuiSheet::FillCellCapsule(int col, int row, cmcCellCapsule& capsule)
+{
+    capsule.Clear();
+    capsule.OwnerControl = GridToken();
+    capsule.FocusControl = GridToken();
+    capsule.Cell = &slots_.At(col, row).Cell;
+    capsule.Rect = grid_.GetCellRect(col, row);
+    capsule.OwnerCapsule = opener_.get();
+    const std::weak_ptr<cuiSheet*> weak = self_;
+    capsule.OnChange = [weak](cmcCellCapsule& changed, int mask) {
+        if (const auto sheet = weak.lock(); sheet && *sheet)
+            (*sheet)->UpdateCells(changed, mask);
+    };
+    capsule.OnEditor = [weak](cmcCellCapsule& asking, int flag) {
+        if (const auto sheet = weak.lock(); sheet && *sheet)
+            (*sheet)->EditorCallback(asking, flag);
+    };
+    if (col == grid_.Col() && row == grid_.Row())
+        capsule.Flags |= kCapsuleCurrentCell;
+    if (printing_)
+        capsule.Flags |= kCapsuleSheetState;
+    capsule.Range.Sheet = this;
+    if (MarksPresent() && Contains(anchor_.col, anchor_.row)) {
+        const int32_t a = slots_.At(anchor_.col, anchor_.row).Cell.Index;
+        const int32_t c = slots_.At(grid_.Col(), grid_.Row()).Cell.Index;
+        capsule.Range.Flags |= kRangeGiven;
+        capsule.Range.First = std::min(a, c);
+        capsule.Range.Last = std::max(a, c);
+    }
+}
+
+void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText)
+{
+    if (closing_ || !Contains(col, row))
+        return;
+    int delay = kFirstPause;
+    GridCoord at{col, row};
+    cmcCellCapsule capsule;
+    for (int followUps = 0;; ++followUps) {
+        FillCellCapsule(at.col, at.row, capsule);
+        capsule.Command = command;
+        capsule.PopupCommand = popupItem;
+        if (typedText && followUps == 0) {
+            capsule.EditMode = kEditModeTyped;
+            capsule.Command = kCommandShow;
+            capsule.TypedText = *typedText;
+        }
+        if (IsPopup()) {
+            if (command == kCommandEnter || command == kCommandDoubleClick)
+                ActForOpener(capsule);
+            return;
+        }
+        const int result = notify_(capsule, 1);
+        if (closing_)
+            return;
+        // A jump names the cell the answer belongs to; a target that is not there (or
+        // cannot be current) ends the chain, or the same cell would answer the same
+        // jump for ever.
+        bool jumped = false;
+        if (capsule.JumpRequest == 1) {
+            jumped = SelectCellByKey(capsule.JumpCategory, capsule.JumpLabel, capsule.JumpIndex);
+            if (closing_)
+                return;
+            if (jumped)
+                at = Current();
+        }
+        if (result == 1)
+            ClearMarks();
+        else if (result == 2)
+            OpenEditor(at.col, at.row, capsule.DisplayText, capsule.SelStart, capsule.SelLength);
+        const int32_t followUp = capsule.JumpRequest == 1 ? capsule.ForwardKey : 0;
+        if (followUp == 0 || !jumped || followUps + 1 >= kMaxFollowUps)
+            break;
+        if (delay > 0) {
+            Display().RepaintNow();
+            pause_(delay);
+            delay = std::max(0, delay - kPauseStep);
+        }
+        command = followUp;
+        popupItem = 0;
+    }
+    if (style_.MultiSelect != kMultiSelectNone && (capsule.Range.Flags & kRangeRefused)) {
+        MarkRefusedRange(capsule.Range);
+    } else {
+        ClearMarks();
+        UpdateMarks(grid_.Col(), grid_.Row());
+    }
+    SendToBus(EV_RefreshMenus, 0, 0);
+}
+
+// A pop-up sheet chooses for the cell it was opened from: that cell's procedure runs
+// with the chosen cell's capsule as its owner, and the pop-up closes.
+void cuiSheet::ActForOpener(cmcCellCapsule& chosen)
+{
+    if (!opener_)
+        return;
+    cmcCellCapsule forOpener = *opener_;
+    chosen.Command = kCommandShow;
+    forOpener.OwnerCapsule = &chosen;
+    forOpener.EditMode = kEditModeAnswer;
+    notify_(forOpener, 1);
+    Display().ClosePopup();
+}
+
+// The frame names the rows to show marked (a refused command, a new selection) by
+// their indexes: every cell with the current cell's label in that range is marked.
+void cuiSheet::MarkRefusedRange(const CellRowRange& range)
+{
+    ClearMarks();
+    const GridCoord current = Current();
+    const cmcCellObj& here = slots_.At(current.col, current.row).Cell;
+    const int32_t first = std::min(range.First, range.Last);
+    const int32_t last = std::max(range.First, range.Last);
+    const int32_t farEnd = std::abs(range.First - here.Index) >= std::abs(range.Last - here.Index) ? range.First
+                                                                                                   : range.Last;
+    for (int row = 0; row < grid_.RowCount(); ++row) {
+        for (int col = 0; col < grid_.ColCount(); ++col) {
+            const cmcCellObj& cell = slots_.At(col, row).Cell;
+            if (cell.Label != here.Label || cell.Index < first || cell.Index > last)
+                continue;
+            SetCellMark(col, row, true);
+            if (cell.Index == farEnd)
+                anchor_ = {current.col, row};
+        }
+    }
+    state_ |= kStateMarks;
+    RefreshHighlights();
+}
+
+bool cuiSheet::MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const
+{
+    const cmcCellObj& v = slots_.At(at.col, at.row).Cell;
+    const bool empty = v.Label == 2049;
+    const bool real = !empty && key.category != 72;
+    if ((mask & 2) && v.Category == key.category)
+        return true;
+    if (mask & 4) {
+        if (v.Label == key.label)
+            return true;
+        if (v.HasFlag(kCellFlagPlus)) {
+            const GridCoord origin = FindCellOrigin(at.col, at.row);
+            if (slots_.At(origin.col, origin.row).Cell.Label == key.label)
+                return true;
+        }
+    }
+    if ((mask & 8) && real && v.Index == key.index)
+        return true;
+    if ((mask & 128) && real && v.Index <= key.index)
+        return true;
+    if ((mask & 64) && real && v.Index >= key.index)
+        return true;
+    if ((mask & 1) && v.Label == key.label && v.Index == key.index)
+        return true;
+    if ((mask & 16) && v.Category == key.category && !empty && key.index >= v.Index - 1 && key.index <= v.Index + 1)
+        return true;
+    return (mask & 32) && !empty;
+}
+
+// Only the cells in view: the others are painted current when they come into view.
+void cuiSheet::UpdateCells(const cmcCellCapsule& capsule, int mask)
+{
+    if (capsule.Cell)
+        RepaintMatching(capsule.Cell->Address(), mask);
+}
+
+void cuiSheet::RepaintMatching(const CellAddress& key, int mask)
+{
+    if (!built_ || closing_ || mask == 0)
+        return;
+    const std::vector<int> cols = grid_.VisibleCols();
+    for (const int row : grid_.VisibleRows())
+        for (const int col : cols)
+            if (MatchesMask({col, row}, key, mask))
+                Display().InvalidateCell(col, row);
+}
+
+void cuiSheet::EditorCallback(cmcCellCapsule& capsule, int flag)
+{
+    if (flag != 0 || !built_ || capsule.Cell != &slots_.At(grid_.Col(), grid_.Row()).Cell)
+        return;
+    OpenEditor(grid_.Col(), grid_.Row(), capsule.DisplayText, capsule.SelStart, capsule.SelLength);
+}
+
+// ---- The bus.
+
+void cuiSheet::OnEvent(const cmcEvent& event)
+{
+    if (!built_ || closing_)
+        return;
+    // Fields the event does not name are 0, and the index -1.
+    CellAddress key{0, 0, -1};
+    int mask = 0;
+    const auto value = static_cast<int32_t>(event.P2);
+    switch (event.Id) {
+    case EV_QueryPopupCell:
+        // Only this sheet's own menu asks for its cell; the pointer is good during the
+        // query only, and the asker copies the cell at once.
+        if (event.P1 == reinterpret_cast<intptr_t>(MenuToken()) && bus_)
+            bus_->Answer(reinterpret_cast<intptr_t>(&slots_.At(grid_.Col(), grid_.Row()).Cell), 0);
+        return;
+    case EV_EndEditing: CommitEditor(); return;
+    case EV_RefreshAllCells: mask = 32; break;
+    case EV_RefreshCategory: mask = 2; key.category = value; break;
+    case EV_RefreshLabel: mask = 4; key.label = value; break;
+    case EV_RefreshIndex: mask = 8; key.index = value; break;
+    case EV_RefreshIndexAtMost: mask = 128; key.index = value; break;
+    case EV_RefreshIndexAtLeast: mask = 64; key.index = value; break;
+    default: return;
+    }
+    RepaintMatching(key, mask);
+}
