@@ -48,8 +48,8 @@ constexpr SettingsCell Digits(int32_t label, int address, int size, int32_t cate
 constexpr SettingsCell WordList(int32_t label, int address, const char* listKey, int32_t valueOffset,
                                 int32_t category, int32_t row)
 {
-    return {label,   address, 2, SettingField::SignedWord, SettingEditor::List, 0, 0, listKey, valueOffset,
-            category, row};
+    return {label, address, 2, SettingField::SignedWord, SettingEditor::List, 0, 0, listKey, valueOffset, category,
+            row};
 }
 
 // The byte settings lie at 0xD2FF..0xD362 in label order, the texts at 0x0702..0x078F.
