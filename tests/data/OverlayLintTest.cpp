@@ -6,15 +6,20 @@
 #include "cells/CellVocabulary.h"
 #include "cells/indActiveCell.h"
 #include "cells/SelectionLists.h"
+#include "cells/SettingsCells.h"
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
+#include "image/ModelIdentity.h"
+#include "image/cmcEeprom.h"
+#include "image/cmcQcfFile.h"
 #include "sheets/SheetFactory.h"
 #include "sheets/TreeBody.h"
 #include "sheets/cuiSheet.h"
+#include "tests/support/BlankImage.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
 #include "tests/support/FixedTextMeasurer.h"
@@ -27,6 +32,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <regex>
@@ -513,7 +520,7 @@ namespace {
 // "*Yet*" text until then. The list shrinks as the cases land.
 constexpr std::string_view kCasesYetToCome[] = {
     "CL_AR_",  "CL_ChL_",   "CL_NetL_",     "CL_NetCh_",   "CL_AddrL_", "CL_MsgL_", "CL_PhoneLinkL_",
-    "CL_ProfileL_", "CL_Ale_", "CL_Ref_", "CL_SetM_", "CL_Scan_", "FlexRef",
+    "CL_ProfileL_", "CL_Ale_", "CL_Ref_", "CL_Scan_", "FlexRef",
 };
 
 bool CaseYetToCome(int32_t label)
@@ -522,29 +529,37 @@ bool CaseYetToCome(int32_t label)
     return std::ranges::any_of(kCasesYetToCome, [&](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
-// Paints every cell of a built sheet headless; answers the texts that must never show:
-// "error" (a list that lacks the value) and "*Yet*" outside the groups still to come.
-std::vector<std::string> PaintEveryCell(cuiSheet& sheet)
+// Every labelled cell of a built sheet with its place, for messages.
+void ForEachCell(cuiSheet& sheet, const std::function<void(cmcCellObj&, const std::string& at)>& visit)
 {
-    std::vector<std::string> faults;
-    testing_support::RecordingPainter painter;
     const GridGeometry& grid = sheet.Grid();
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (int col = 0; col < grid.ColCount(); ++col) {
             cmcCellObj& cell = sheet.GetCell(col, row);
-            if (cell.Label == kLabelNone)
-                continue;
-            cmcCellCapsule capsule;
-            capsule.Cell = &cell;
-            capsule.Canvas = &painter;
-            indActiveCell::Proc(capsule, 0);
-            const std::string at = std::string(CellLabelName(cell.Label)) + " at " + std::to_string(col) + "," +
-                                   std::to_string(row) + ": " + capsule.DisplayText;
-            const bool yet = capsule.DisplayText.find("*Yet*") != std::string::npos;
-            if ((yet && !CaseYetToCome(cell.Label)) || capsule.DisplayText == "error")
-                faults.push_back(at);
+            if (cell.Label != kLabelNone)
+                visit(cell, std::string(CellLabelName(cell.Label)) + " at " + std::to_string(col) + "," +
+                                std::to_string(row));
         }
     }
+}
+
+// Paints every cell of a built sheet headless; answers the texts that must never show:
+// "error" (a list that lacks the value) and "*Yet*" outside the groups still to come.
+// `mayShowError` are labels whose "error" is right over the image painted.
+std::vector<std::string> PaintEveryCell(cuiSheet& sheet, const std::set<int32_t>& mayShowError)
+{
+    std::vector<std::string> faults;
+    testing_support::RecordingPainter painter;
+    ForEachCell(sheet, [&](cmcCellObj& cell, const std::string& at) {
+        cmcCellCapsule capsule;
+        capsule.Cell = &cell;
+        capsule.Canvas = &painter;
+        indActiveCell::Proc(capsule, 0);
+        const bool yet = capsule.DisplayText.find("*Yet*") != std::string::npos;
+        const bool error = capsule.DisplayText == "error" && !mayShowError.contains(cell.Label);
+        if ((yet && !CaseYetToCome(cell.Label)) || error)
+            faults.push_back(at + ": " + capsule.DisplayText);
+    });
     return faults;
 }
 
@@ -562,43 +577,182 @@ cmcCellObj BodyLineCell(const std::string& line)
 
 } // namespace
 
+namespace {
+
+// A document the sheets are shown over, and the labels whose cells rightly show "error"
+// over it.
+struct Document {
+    std::string name;
+    cmcEeprom image;
+    std::set<int32_t> mayShowError{};
+};
+
+// The shipped templates, one per model type: what a New command starts from.
+std::vector<Document> Templates()
+{
+    cmcGTex overlay; // the file names only
+    overlay.Open((kData / "KTR5520_ENG.OVL").string());
+    std::vector<Document> templates;
+    for (const int modelType : {0, 1, 3}) {
+        Document& document = templates.emplace_back(
+            Document{overlay.GetLine("GI_App_InitialFile", modelType), cmcEeprom(cmcEeprom::kImageSize)});
+        cmcQcfFile file;
+        file.AttachImage(document.image);
+        PrepareModelFile(file, modelType);
+        EXPECT_EQ(file.Load((kData / document.name).string(), MakeCloneRanges(3)).code, cmcQcfFile::kOk)
+            << document.name;
+    }
+    return templates;
+}
+
+// The fake host's blank image and the templates.
+std::vector<Document> Documents()
+{
+    std::vector<Document> documents = Templates();
+    // The blank image holds 0 in every setting, which no document does: USB cannot be
+    // switched off (it is what a switched-off mode falls back to), so its list lacks 0.
+    documents.insert(documents.begin(),
+                     Document{"blank image", testing_support::MakeBlankImage(0), {CL_SetM_USB_Accept}});
+    return documents;
+}
+
+// Builds every sheet the tree of a language overlay links, through the program's factory
+// as a click on the node would, and hands each to `visit`; answers how many were built.
+// The caller installs the cell host the cells run on and the fatal catcher.
+int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit)
+{
+    testing_support::ScopedEnviron settings;
+    testing_support::FixedTextMeasurer measurer;
+    cmcGTex table;
+    table.Open(file.string());
+    GTexService::Scoped texts(table);
+    cmcFCache cache;
+    ListCacheService::Scoped lists(cache);
+    const SheetContext context{table, *settings, measurer};
+    const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
+    int sheets = 0;
+    for (const TreeBodyNode& node : tree.nodes) {
+        cmcCellObj nodeCell;
+        nodeCell.Parse(node.cellText, nullptr);
+        if (nodeCell.Label != CallSheet)
+            continue;
+        SCOPED_TRACE(nodeCell.Param);
+        try {
+            auto sheet = CreateSheet(nodeCell.Param, context, table, SheetKinds{});
+            sheet->Build();
+            visit(*sheet);
+            ++sheets;
+        } catch (const testing_support::FatalError& e) {
+            ADD_FAILURE() << "fatal: " << e.what();
+        }
+    }
+    return sheets;
+}
+
+} // namespace
+
 // Every node's sheet is built through the program's factory and every cell painted, as a
-// click on the node would: a fault here would end the program at the user's click.
+// click on the node would, over a blank image and over each template: a fault here would
+// end the program at the user's click.
 TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
+{
+    const auto documents = Documents();
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        for (const Document& document : documents) {
+            SCOPED_TRACE(document.name);
+            testing_support::FatalCatcher catcher;
+            testing_support::FakeCellHost host;
+            host.current.Assign(document.image);
+            RegisterFlexCells(host.cases);
+            RegisterCommandCells(host.cases);
+            RegisterMiscCells(host.cases);
+            RegisterSettingsCells(host.cases);
+            const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
+                EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
+            });
+            EXPECT_EQ(sheets, 36);
+        }
+    }
+}
+
+// Settings cells carry their label's category and their row inside it, so a row's flag and
+// its access rights lock the row the user locked. Every bound setting is on a sheet; the
+// clock, which has no binding, is on none.
+TEST(OverlayLint, EverySettingsCellSitsOnItsCategoryAndRow)
 {
     for (const auto& file : LanguageOverlays()) {
         SCOPED_TRACE(file.filename().string());
         testing_support::FatalCatcher catcher;
         testing_support::FakeCellHost host;
-        RegisterFlexCells(host.cases);
-        RegisterCommandCells(host.cases);
-        RegisterMiscCells(host.cases);
-        testing_support::ScopedEnviron settings;
-        testing_support::FixedTextMeasurer measurer;
-        cmcGTex table;
-        table.Open(file.string());
-        GTexService::Scoped texts(table);
+        std::set<int32_t> placed;
+        ForEachTreeSheet(file, [&](cuiSheet& sheet) {
+            ForEachCell(sheet, [&](cmcCellObj& cell, const std::string& at) {
+                EXPECT_NE(cell.Label, CL_SetM_Time_Rtc) << at << ": the clock shows no setting";
+                const SettingsCell* setting = FindSettingsCell(cell.Label);
+                if (!setting)
+                    return;
+                placed.insert(cell.Label);
+                EXPECT_EQ(cell.Category, setting->category) << at;
+                EXPECT_EQ(cell.Index, setting->row) << at;
+            });
+        });
+        for (const SettingsCell& setting : SettingsCellTable())
+            EXPECT_TRUE(placed.contains(setting.label)) << CellLabelName(setting.label) << " is on no sheet";
+    }
+}
+
+namespace {
+
+// The values a built list offers, in display order.
+std::vector<int32_t> ListValues(cmcFCache& cache, std::string_view key, int32_t label)
+{
+    cache.GetText(key, label, 0);
+    std::vector<int32_t> values;
+    int32_t value = 0;
+    if (!cache.StepValue(key, label, std::numeric_limits<int32_t>::min(), +1, value))
+        return values;
+    const int32_t first = value;
+    do {
+        values.push_back(value);
+        cache.StepValue(key, label, value, +1, value);
+    } while (value != first && values.size() < 10000);
+    return values;
+}
+
+} // namespace
+
+// A setting's list is what users can store: every value it offers fits the setting's field
+// (a byte holds 0..255), and it holds the value each template stores, so a new document
+// shows no "error".
+TEST(OverlayLint, EverySettingsListFitsItsFieldAndHoldsTheTemplatesValues)
+{
+    const auto templates = Templates();
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        const auto keys = KeysOf(file);
         cmcFCache cache;
-        ListCacheService::Scoped lists(cache);
-        const SheetContext context{table, *settings, measurer};
-        const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
-        int sheets = 0;
-        for (const TreeBodyNode& node : tree.nodes) {
-            cmcCellObj nodeCell;
-            nodeCell.Parse(node.cellText, nullptr);
-            if (nodeCell.Label != CallSheet)
+        for (const SettingsCell& setting : SettingsCellTable()) {
+            if (setting.editor != SettingEditor::List)
                 continue;
-            SCOPED_TRACE(nodeCell.Param);
-            try {
-                auto sheet = CreateSheet(nodeCell.Param, context, table, SheetKinds{});
-                sheet->Build();
-                EXPECT_THAT(PaintEveryCell(*sheet), testing::IsEmpty());
-                ++sheets;
-            } catch (const testing_support::FatalError& e) {
-                ADD_FAILURE() << "fatal: " << e.what();
+            SCOPED_TRACE(std::string(CellLabelName(setting.label)) + ": " + setting.listKey);
+            for (const char* part : {"", "_Style", "_BasicCell", "_Cells"})
+                EXPECT_TRUE(keys.contains(setting.listKey + std::string(part))) << "no key " << part;
+            if (!keys.contains(setting.listKey + std::string("_Cells")))
+                continue;
+            for (const int32_t value : ListValues(cache, setting.listKey, Flex0)) {
+                const int32_t stored = value - setting.valueOffset;
+                EXPECT_TRUE(stored >= SettingStoredMin(setting) && stored <= SettingStoredMax(setting))
+                    << "value " << value << " does not fit the field";
+            }
+            for (const Document& document : templates) {
+                const int32_t value = ReadSettingValue(document.image, setting);
+                EXPECT_NE(cache.GetText(setting.listKey, Flex0, value), "error")
+                    << document.name << " stores " << value;
             }
         }
-        EXPECT_EQ(sheets, 36);
     }
 }
 
