@@ -3,9 +3,7 @@
 #include "app/FileErrorBox.h"
 #include "app/MainSheetKinds.h"
 #include "cells/CellPopups.h"
-#include "cells/CommandCells.h"
-#include "cells/FlexCells.h"
-#include "cells/MiscCells.h"
+#include "cells/CellCases.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
 #include "foundation/EventIds.h"
@@ -151,9 +149,7 @@ cuiMain::cuiMain(Context context, int imageSize)
       sheetKinds_(MakeMainSheetKinds(MakeMainSheet)),
       idle_(cmcTask::Create())
 {
-    RegisterFlexCells(cases_);
-    RegisterCommandCells(cases_);
-    RegisterMiscCells(cases_);
+    RegisterAllCellCases(cases_);
     std::string folder = context_.settings.CurrentDirectory;
     if (folder.empty())
         folder = context_.documentsFolder;

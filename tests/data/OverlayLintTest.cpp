@@ -1,8 +1,6 @@
 // Checks the shipped overlays against the rules the program relies on at run time:
 // a fault here would otherwise end the program with the fatal text-table box.
-#include "cells/CommandCells.h"
-#include "cells/FlexCells.h"
-#include "cells/MiscCells.h"
+#include "cells/CellCases.h"
 #include "cells/CellVocabulary.h"
 #include "cells/indActiveCell.h"
 #include "cells/SelectionLists.h"
@@ -664,10 +662,7 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             testing_support::FatalCatcher catcher;
             testing_support::FakeCellHost host;
             host.current.Assign(document.image);
-            RegisterFlexCells(host.cases);
-            RegisterCommandCells(host.cases);
-            RegisterMiscCells(host.cases);
-            RegisterSettingsCells(host.cases);
+            RegisterAllCellCases(host.cases);
             const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
                 EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
             });

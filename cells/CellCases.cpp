@@ -1,0 +1,14 @@
+#include "cells/CellCases.h"
+
+#include "cells/CommandCells.h"
+#include "cells/FlexCells.h"
+#include "cells/MiscCells.h"
+#include "cells/SettingsCells.h"
+
+void RegisterAllCellCases(CellCaseTable& cases)
+{
+    RegisterFlexCells(cases);
+    RegisterCommandCells(cases);
+    RegisterMiscCells(cases);
+    RegisterSettingsCells(cases);
+}
