@@ -148,7 +148,7 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
         mark = (capsule.Flags & kCapsuleWarning) ? 4 : (capsule.Flags & kCapsuleError) ? 8 : 0;
         markPosition = capsule.MarkWord & 3;
     } else if (text.empty()) {
-        text = " ";
+        text.assign(1, ' ');
     }
     if (printing_) {
         textColour = greyed ? kWhite : kBlack;
