@@ -111,7 +111,7 @@ void RefuseMember(int network)
     cmcGTex& texts = GTexService::Current();
     const std::string text =
         SafeFormat(texts.GetText("GI_AppMess_ChGrpErr_Head"), {static_cast<long long>(network) + 1}) + "\n\n" +
-        texts.GetText("GI_AppMess_ChGrpErr_Overflow");
+        GetGtexMessage(texts, "GI_AppMess_ChGrpErr_Overflow");
     platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
                                                     platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
 }

@@ -2,7 +2,9 @@
 // a fault here would otherwise end the program with the fatal text-table box.
 #include "cells/CommandCells.h"
 #include "cells/FlexCells.h"
+#include "cells/ListSheetCells.h"
 #include "cells/MiscCells.h"
+#include "cells/PopupMenuItemCells.h"
 #include "cells/CellVocabulary.h"
 #include "cells/indActiveCell.h"
 #include "cells/SelectionLists.h"
@@ -509,8 +511,7 @@ namespace {
 // The label groups whose cases come with later work: their cells may show the frame's
 // "*Yet*" text until then. The list shrinks as the cases land.
 constexpr std::string_view kCasesYetToCome[] = {
-    "CL_AR_",  "CL_ChL_",   "CL_NetL_",     "CL_NetCh_",   "CL_AddrL_", "CL_MsgL_", "CL_PhoneLinkL_",
-    "CL_ProfileL_", "CL_Ale_", "CL_Ref_", "CL_SetM_", "CL_Scan_", "FlexRef",
+    "CL_SetM_",
 };
 
 bool CaseYetToCome(int32_t label)
@@ -568,6 +569,8 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
         testing_support::FatalCatcher catcher;
         testing_support::FakeCellHost host;
         RegisterFlexCells(host.cases);
+        RegisterListSheetCells(host.cases);
+        RegisterPopupMenuItemCells(host.cases);
         RegisterCommandCells(host.cases);
         RegisterMiscCells(host.cases);
         testing_support::ScopedEnviron settings;
