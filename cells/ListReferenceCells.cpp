@@ -93,18 +93,6 @@ void SetMember(datCh& network, int channel, bool member)
     byte = static_cast<uint8_t>(member ? byte | bit : byte & ~bit);
 }
 
-// The cell's text for a member bit, without taking any key.
-void ShowMembership(cmcCellCapsule& capsule, bool member)
-{
-    cmcCellCapsule shown = capsule;
-    shown.Command = kCommandShow;
-    shown.EditMode = kEditModeNone;
-    int32_t value = member ? 1 : 0;
-    int request = kEditorNone;
-    EditCellList1(shown, "GI_Sheet_Sel_Misc_Selected", value, request);
-    capsule.DisplayText = shown.DisplayText;
-}
-
 // The box that refuses a 101st member of network `network`.
 void RefuseMember(int network)
 {
@@ -139,8 +127,7 @@ void MembershipCase(indActiveCell& call)
         return;
     // A channel already among the members never counts against the limit.
     if (value != 0 && CountNetworkMembers(model.CurrentImage(), network) >= kNetworkMemberLimit) {
-        ShowMembership(capsule, member);
-        RefuseMember(network); // modal: nothing is stored after it
+        RefuseMember(network); // modal: nothing is stored after it; the cell still shows the old bit
         return;
     }
     SetMember(*record, channel, value != 0);
