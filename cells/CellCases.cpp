@@ -2,7 +2,9 @@
 
 #include "cells/CommandCells.h"
 #include "cells/FlexCells.h"
+#include "cells/ListSheetCells.h"
 #include "cells/MiscCells.h"
+#include "cells/PopupMenuItemCells.h"
 #include "cells/SettingsCells.h"
 
 void RegisterAllCellCases(CellCaseTable& cases)
@@ -11,4 +13,6 @@ void RegisterAllCellCases(CellCaseTable& cases)
     RegisterCommandCells(cases);
     RegisterMiscCells(cases);
     RegisterSettingsCells(cases);
+    RegisterListSheetCells(cases);
+    RegisterPopupMenuItemCells(cases);
 }

@@ -3,6 +3,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellHost.h"
 #include "cells/CellVocabulary.h"
+#include "cells/ListCellText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
@@ -12,7 +13,6 @@
 #include "image/datCh.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 namespace {
@@ -34,21 +34,6 @@ void ShowReference(indActiveCell& call, int32_t none)
     call.Capsule().DisplayText = call.Index == none ? std::string() : std::to_string(call.Index + 1);
 }
 
-// Where the image keeps each transmit/receive mode's setting byte (0 the mode shows as
-// USB, 1 receive only, 2 transmit and receive).
-constexpr std::array<int, 11> kModeSettingAddresses = {0xD32B, 0xD32F, 0xD333, 0xD336, 0xD33A, 0xD33E,
-                                                      0xD342, 0xD346, 0xD34A, 0xD34E, 0xD352};
-constexpr int32_t kModeOutOfRange = 3; // a mode past the table reads as mode 3
-constexpr uint8_t kModeShownAsUsb = 0;
-constexpr uint8_t kModeTransmits = 2;
-
-uint8_t ModeSetting(indActiveCell& call, int32_t mode)
-{
-    if (mode < 0 || mode >= static_cast<int32_t>(kModeSettingAddresses.size()))
-        mode = kModeOutOfRange;
-    return call.Host().Model().CurrentImage().Bytes()[static_cast<size_t>(kModeSettingAddresses[mode])];
-}
-
 enum class Mark { None, Warning, Error };
 
 // The mark of choice `choice` of the chooser opened on the owner cell, whose entry is
@@ -58,7 +43,7 @@ Mark ChoiceMark(indActiveCell& call, const cmcCellObj& owner, const datCh& entry
 {
     switch (owner.Label) {
     case CL_ChL_Mode: {
-        const uint8_t setting = ModeSetting(call, choice);
+        const uint8_t setting = ModeAcceptSetting(call.Host().Model().CurrentImage(), choice);
         const bool transmits = entry.TxFreq != 0;
         const bool suspect = transmits ? setting != kModeTransmits : setting == kModeShownAsUsb;
         return suspect ? Mark::Warning : Mark::None;

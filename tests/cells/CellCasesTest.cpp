@@ -26,9 +26,12 @@ TEST(CellCases, EveryBuiltGroupLabelHasACase)
     for (int32_t label : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16, 17, 18, int32_t{CallSheet}, int32_t{CL_Misc_ChNo_0Base},
                           int32_t{CL_Misc_ChNo_1Base}, int32_t{CL_Misc_QuarterPillar}})
         expect(label);
-    for (int32_t label = 0; label < kLabelNone; ++label)
-        if (CellLabelGroupOf(label) == CellLabelGroup::Settings && label != CL_SetM_Time_Rtc)
+    for (int32_t label = 0; label < kLabelNone; ++label) {
+        const CellLabelGroup group = CellLabelGroupOf(label);
+        if ((group == CellLabelGroup::Settings && label != CL_SetM_Time_Rtc) || group == CellLabelGroup::ListSheet ||
+            group == CellLabelGroup::PopupMenuItem)
             expect(label);
+    }
     EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 

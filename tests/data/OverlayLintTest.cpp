@@ -514,17 +514,12 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
 
 namespace {
 
-// The label groups whose cases come with later work: their cells may show the frame's
-// "*Yet*" text until then. The list shrinks as the cases land.
-constexpr std::string_view kCasesYetToCome[] = {
-    "CL_AR_",  "CL_ChL_",   "CL_NetL_",     "CL_NetCh_",   "CL_AddrL_", "CL_MsgL_", "CL_PhoneLinkL_",
-    "CL_ProfileL_", "CL_Ale_", "CL_Ref_", "CL_Scan_", "FlexRef",
-};
-
+// The label groups whose cases come with later work (the bank and memory-channel cells,
+// the signalling cells): their cells may show the frame's "*Yet*" text until then.
 bool CaseYetToCome(int32_t label)
 {
-    const std::string_view name = CellLabelName(label);
-    return std::ranges::any_of(kCasesYetToCome, [&](std::string_view prefix) { return name.starts_with(prefix); });
+    const CellLabelGroup group = CellLabelGroupOf(label);
+    return group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling;
 }
 
 // Every labelled cell of a built sheet with its place, for messages.

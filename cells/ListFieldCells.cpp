@@ -1,0 +1,340 @@
+#include "cells/ListFieldCells.h"
+
+#include "cells/CellCaseTable.h"
+#include "cells/CellEditor.h"
+#include "cells/CellHost.h"
+#include "cells/FrequencyEditor.h"
+#include "cells/ListCellText.h"
+#include "cells/ListEditors.h"
+#include "cells/ListRecord.h"
+#include "cells/NumberEditors.h"
+#include "cells/TextEditors.h"
+#include "cells/cmcCellObj.h"
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "image/ImageFields.h"
+#include "image/ListLayout.h"
+#include "image/ModelData.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace {
+
+constexpr uint8_t kNoEntry = 0xFF;
+constexpr int32_t kPreambleAuto = 61; // the network's number when the radio picks it
+constexpr int32_t kFirstSlot = 1;
+constexpr int32_t kLastSlot = 20;
+
+using TextField = std::span<uint8_t> (*)(datCh& record);
+using TextEditor = int (*)(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest);
+
+template <auto Member>
+std::span<uint8_t> FieldOf(datCh& record)
+{
+    return std::span<uint8_t>(record.*Member);
+}
+
+// The rights first, so a locked field refuses the key before its editor sees it; then the
+// editor; a change is stored at once.
+template <class Edit>
+void EditField(indActiveCell& call, ListRecord& record, Edit edit)
+{
+    CheckCellLock(call);
+    if (edit(call.Capsule(), *record, call.Result))
+        record.Commit();
+}
+
+// What a text cell shows for an entry without the text.
+enum class Blank {
+    Plain,  // nothing
+    Warn,   // nothing, with a warning (a channel or a link without a name)
+    Dashes, // dashes, and the entry cannot be edited from the pop-up menu
+};
+
+struct TextCell {
+    int32_t label;
+    int list;
+    TextField field;
+    TextEditor editor;
+    Blank blank;
+    bool keyColumn; // the entry's key: it has no rights of its own
+};
+
+const TextCell kTextCells[] = {
+    {CL_ChL_Name, kListChannel, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true},
+    {CL_AddrL_Name, kListAddress, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Plain, true},
+    {CL_NetL_Name, kListNetwork, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Dashes, true},
+    {CL_MsgL_Msg, kListMessage, FieldOf<&datChFields::MsgText>, EditCellTextFF, Blank::Dashes, true},
+    {CL_PhoneLinkL_Name, kListPhoneLink, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true},
+    {CL_PhoneLinkL_Id, kListPhoneLink, FieldOf<&datChFields::ShortId>, EditCellBcdShort, Blank::Plain, false},
+    {CL_ProfileL_Name, kListProfile, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true},
+    {CL_ProfileL_Id, kListProfile, FieldOf<&datChFields::ShortId>, EditCellBcdShort, Blank::Plain, false},
+    {CL_Ale_NetId_Id, kListAleNetId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true},
+    {CL_Ale_SelfId_Id, kListAleSelfId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true},
+    {CL_Ale_CallId_Id, kListAleCallId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true},
+    {CL_Ale_Msg_Msg, kListAleMessage, FieldOf<&datChFields::AleMsgText>, EditCellSixBit, Blank::Plain, true},
+};
+
+void TextCase(indActiveCell& call, const TextCell& c)
+{
+    ListRecord record(call, c.list);
+    if (c.keyColumn)
+        call.Cell().SetFlag(kFlagNoFieldRights, true);
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        return c.editor(capsule, c.field(entry), request);
+    });
+    cmcCellCapsule& capsule = call.Capsule();
+    switch (c.blank) {
+    case Blank::Plain: break;
+    case Blank::Warn:
+        if (IsAllFF(c.field(*record)))
+            MarkWarning(capsule);
+        break;
+    case Blank::Dashes: {
+        const bool empty = !record->HasData;
+        call.Cell().SetFlag(kFlagNotEditable, empty);
+        if (empty && call.Result != kEditorInPlace) // the in-place editor opens on the field itself
+            capsule.DisplayText = kEmptyEntryText;
+        break;
+    }
+    }
+}
+
+// A field chosen from a selection list: a whole byte, or one bit of it shown as 0 or 1.
+struct ChoiceCell {
+    int32_t label;
+    int list;
+    uint8_t datChFields::*field;
+    uint8_t bit; // 0 for the whole byte
+    const char* listKey;
+};
+
+const ChoiceCell kChoiceCells[] = {
+    {CL_AddrL_Emergency, kListAddress, &datChFields::OnOff, 0x01, "GI_Sheet_Sel_Misc_OnOff"},
+    // The scan conditions in the order of their columns: S-meter, voice, call.
+    {CL_NetL_Scan_SMeter, kListNetwork, &datChFields::NetOptions, 0x04, "GI_Sheet_Sel_Misc_Selected"},
+    {CL_NetL_Scan_Voice, kListNetwork, &datChFields::NetOptions, 0x02, "GI_Sheet_Sel_Misc_Selected"},
+    {CL_NetL_Scan_Call, kListNetwork, &datChFields::NetOptions, 0x01, "GI_Sheet_Sel_Misc_Selected"},
+    {CL_NetL_DetectTime, kListNetwork, &datChFields::CallDetect, 0, "GI_Sheet_Sel_CallDetectTime"},
+    {CL_NetL_SoundInterval, kListNetwork, &datChFields::Sounding, 0, "GI_Sheet_Sel_Sounding"},
+    {CL_NetL_Priority, kListNetwork, &datChFields::Exclusive, 0, "GI_Sheet_Sel_Misc_OnOff2"},
+};
+
+void EditChoice(indActiveCell& call, ListRecord& record, const ChoiceCell& c)
+{
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        uint8_t& byte = entry.*c.field;
+        int32_t value = c.bit ? ((byte & c.bit) != 0 ? 1 : 0) : byte;
+        if (!EditCellList1(capsule, c.listKey, value, request))
+            return 0;
+        if (c.bit)
+            byte = static_cast<uint8_t>(value ? byte | c.bit : byte & ~c.bit);
+        else
+            byte = static_cast<uint8_t>(value);
+        return 1;
+    });
+}
+
+void ChoiceCase(indActiveCell& call, const ChoiceCell& c)
+{
+    ListRecord record(call, c.list);
+    EditChoice(call, record, c);
+}
+
+// A reference to an entry of another list, shown by that entry's label.
+struct ReferenceCell {
+    int32_t label;
+    int list;
+    uint8_t datChFields::*field;
+    int referenced;
+    const char* chooserKey;
+    bool noneIsAll; // a profile's "no network" stands for every network
+};
+
+const ReferenceCell kReferenceCells[] = {
+    {CL_AddrL_Network, kListAddress, &datChFields::NetRef, kListNetwork, "GI_Sheet_Sel_NetworkList", false},
+    {CL_AddrL_PhoneLink, kListAddress, &datChFields::PhoneRef, kListPhoneLink, "GI_Sheet_Sel_PhoneList", false},
+    {CL_AddrL_Msg, kListAddress, &datChFields::MsgRef, kListMessage, "GI_Sheet_Sel_MessageList", false},
+    {CL_PhoneLinkL_Network, kListPhoneLink, &datChFields::NetRef, kListNetwork, "GI_Sheet_Sel_NetworkList", false},
+    {CL_ProfileL_Network, kListProfile, &datChFields::NetRef, kListNetwork, "GI_Sheet_Sel_NetworkList_All", true},
+    {CL_Ale_SelfId_NetId, kListAleSelfId, &datChFields::AleNetRef, kListAleNetId, "GI_Sheet_Sel_NetId", false},
+    {CL_Ale_SelfId_Network, kListAleSelfId, &datChFields::NetRef, kListNetwork, "GI_Sheet_Sel_NetworkList", false},
+    {CL_Ale_CallId_NetId, kListAleCallId, &datChFields::AleNetRef, kListAleNetId, "GI_Sheet_Sel_NetId", false},
+    {CL_Ale_CallId_Network, kListAleCallId, &datChFields::NetRef, kListNetwork, "GI_Sheet_Sel_NetworkList", false},
+};
+
+void ReferenceCase(indActiveCell& call, const ReferenceCell& c)
+{
+    ListRecord record(call, c.list);
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        int32_t value = entry.*c.field;
+        if (!EditCellIndList17(capsule, c.chooserKey, value, request))
+            return 0;
+        entry.*c.field = static_cast<uint8_t>(value);
+        return 1;
+    });
+    const uint8_t value = (*record).*c.field;
+    call.Capsule().DisplayText =
+        c.noneIsAll && value == kNoEntry ? "ALL" : ReferenceLabel(call.Host().Model(), c.referenced, value);
+}
+
+bool LinksNetwork(const datCh& entry) { return entry.NetRef < kNetworkCount; }
+bool LinksAleNetId(const datCh& entry) { return IsValidEntry(*FindListLayout(kListAleNetId), entry.AleNetRef); }
+
+// Call systems in which an address is not called by its identifier.
+bool CallsWithoutId(uint8_t callSystem) { return callSystem == 0 || callSystem == 3 || callSystem == 4; }
+
+// The call system of the network the address links; none without a link.
+std::optional<uint8_t> LinkedCallSystem(indActiveCell& call, const datCh& address)
+{
+    if (!LinksNetwork(address))
+        return std::nullopt;
+    ListRecord network(call, kListNetwork, address.NetRef);
+    return network->CallSystem;
+}
+
+// The address's identifier and call type are silver where its network does not use them.
+void SilverUnusedId(indActiveCell& call, const datCh& address, bool editable)
+{
+    const std::optional<uint8_t> system = LinkedCallSystem(call, address);
+    if (editable && system && CallsWithoutId(*system))
+        PaintSilver(call.Capsule());
+}
+
+void AddressIdCase(indActiveCell& call)
+{
+    ListRecord record(call, kListAddress);
+    const bool editable = (CellRights(call) & kRightsLocked) == 0;
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        return entry.CallType == kLongIdCallType ? EditCellBcd(capsule, entry.LongId, request)
+                                                 : EditCellBcdShort(capsule, entry.ShortId, request);
+    });
+    SilverUnusedId(call, *record, editable);
+}
+
+void CallTypeCase(indActiveCell& call)
+{
+    ListRecord record(call, kListAddress);
+    const bool editable = (CellRights(call) & kRightsLocked) == 0;
+    EditChoice(call, record, {CL_AddrL_CallType, kListAddress, &datChFields::CallType, 0, "GI_Sheet_Sel_CallType"});
+    SilverUnusedId(call, *record, editable);
+}
+
+// A channel reference applies only to an entry that links a network.
+void ChannelReferenceCase(indActiveCell& call, int list, bool silverByCallType)
+{
+    ListRecord record(call, list);
+    if (!LinksNetwork(*record)) {
+        ShowNotApplicable(call);
+        return;
+    }
+    call.Cell().SetFlag(kFlagNotEditable, false);
+    const bool editable = CheckCellLock(call);
+    int32_t value = record->ChRef;
+    if (EditCellIndList18(call.Capsule(), "GI_Sheet_Sel_ChannelList", value, call.Result)) {
+        record->ChRef = static_cast<uint16_t>(value);
+        record.Commit();
+    }
+    call.Capsule().DisplayText = ReferenceLabel(call.Host().Model(), kListChannel, record->ChRef);
+    if (!silverByCallType || !editable)
+        return;
+    const std::optional<uint8_t> system = LinkedCallSystem(call, *record);
+    if (system && !CallsWithoutId(*system) && record->CallType == kLongIdCallType)
+        PaintSilver(call.Capsule());
+}
+
+void CallSystemCase(indActiveCell& call)
+{
+    const int modelType = call.Host().Model().ModelType();
+    const char* listKey = modelType == 0 || modelType == 3 ? "GI_Sheet_Sel_CallSystem"
+                          : modelType == 1                 ? "GI_Sheet_Sel_CallSystem_Aus"
+                                                           : nullptr;
+    if (!listKey) {
+        call.Capsule().DisplayText = "model error";
+        return;
+    }
+    ListRecord record(call, kListNetwork);
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        int32_t value = entry.CallSystem;
+        if (!EditCellList1(capsule, listKey, value, request))
+            return 0;
+        entry.CallSystem = static_cast<uint8_t>(value);
+        entry.NetNumber = kPreambleAuto; // a new system starts with the radio's own number
+        return 1;
+    });
+}
+
+void PreambleCase(indActiveCell& call)
+{
+    ListRecord record(call, kListNetwork);
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        int32_t value = entry.NetNumber;
+        if (!EditCellDecimal(capsule, value, 1, 1, kPreambleAuto, kDecimalWordAuto, kPreambleAuto, 0, request))
+            return 0;
+        entry.NetNumber = static_cast<uint8_t>(value);
+        return 1;
+    });
+}
+
+// The time slot applies only to an identity that links an ALE network id.
+void SlotCase(indActiveCell& call, int list)
+{
+    ListRecord record(call, list);
+    if (!LinksAleNetId(*record)) {
+        ShowNotApplicable(call);
+        return;
+    }
+    call.Cell().SetFlag(kFlagNotEditable, false);
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        int32_t value = entry.AleNumber;
+        if (!EditCellNumber(capsule, value, kFirstSlot, kLastSlot, request))
+            return 0;
+        entry.AleNumber = static_cast<uint8_t>(value);
+        return 1;
+    });
+}
+
+void FrequencyCase(indActiveCell& call, bool rx)
+{
+    ListRecord record(call, kListChannel);
+    EditField(call, record,
+              [rx](cmcCellCapsule& capsule, datCh& entry, int& request) { return EditCellFreq(capsule, entry, rx, request); });
+}
+
+void ModeCase(indActiveCell& call)
+{
+    ListRecord record(call, kListChannel);
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+        int32_t value = entry.Mode;
+        if (!EditCellList4(capsule, "GI_Sheet_Sel_SetM_TxRxMode", value, request))
+            return 0;
+        entry.Mode = static_cast<uint8_t>(value);
+        return 1;
+    });
+    ApplyModeSetting(call.Host().Model().CurrentImage(), call.Capsule(), record->Mode, record->TxFreq != 0);
+}
+
+} // namespace
+
+void RegisterListFieldCells(CellCaseTable& cases)
+{
+    for (const TextCell& c : kTextCells)
+        cases.Set(c.label, [&c](indActiveCell& call) { TextCase(call, c); });
+    for (const ChoiceCell& c : kChoiceCells)
+        cases.Set(c.label, [&c](indActiveCell& call) { ChoiceCase(call, c); });
+    for (const ReferenceCell& c : kReferenceCells)
+        cases.Set(c.label, [&c](indActiveCell& call) { ReferenceCase(call, c); });
+    cases.Set(CL_ChL_FreqR, [](indActiveCell& call) { FrequencyCase(call, true); });
+    cases.Set(CL_ChL_FreqT, [](indActiveCell& call) { FrequencyCase(call, false); });
+    cases.Set(CL_ChL_Mode, ModeCase);
+    cases.Set(CL_AddrL_Id, AddressIdCase);
+    cases.Set(CL_AddrL_CallType, CallTypeCase);
+    cases.Set(CL_AddrL_Channel, [](indActiveCell& call) { ChannelReferenceCase(call, kListAddress, true); });
+    cases.Set(CL_PhoneLinkL_Channel, [](indActiveCell& call) { ChannelReferenceCase(call, kListPhoneLink, false); });
+    cases.Set(CL_NetL_CallSys, CallSystemCase);
+    cases.Set(CL_NetL_Preamble, PreambleCase);
+    cases.Set(CL_Ale_SelfId_Slot, [](indActiveCell& call) { SlotCase(call, kListAleSelfId); });
+    cases.Set(CL_Ale_CallId_Slot, [](indActiveCell& call) { SlotCase(call, kListAleCallId); });
+}

@@ -1,0 +1,30 @@
+#include "cells/ListRecord.h"
+
+#include "cells/CellHost.h"
+#include "cells/indActiveCell.h"
+#include "image/ModelData.h"
+
+namespace {
+constexpr int kRedrawIndex = 8;
+}
+
+ListRecord::ListRecord(indActiveCell& call, int list, int index) : call_(call)
+{
+    if (call.List == list && call.Index == index) {
+        record_ = &call.Record();
+        return;
+    }
+    ModelData& model = call.Host().Model();
+    own_.emplace(model, &model.CurrentImage());
+    own_->LoadAt(list, index);
+    record_ = &*own_;
+}
+
+ListRecord::ListRecord(indActiveCell& call, int list) : ListRecord(call, list, call.Index) {}
+
+void ListRecord::Commit()
+{
+    record_->Commit();
+    if (own_)
+        call_.ChangeMask |= kRedrawIndex;
+}

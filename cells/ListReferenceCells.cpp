@@ -1,0 +1,147 @@
+#include "cells/ListReferenceCells.h"
+
+#include "cells/CellCaseTable.h"
+#include "cells/CellEditor.h"
+#include "cells/CellHost.h"
+#include "cells/FrequencyEditor.h"
+#include "cells/ListCellText.h"
+#include "cells/ListEditors.h"
+#include "cells/ListRecord.h"
+#include "cells/TextEditors.h"
+#include "cells/cmcCellObj.h"
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "foundation/SafeFormat.h"
+#include "foundation/cmcGTex.h"
+#include "image/ImageFields.h"
+#include "image/ListCounters.h"
+#include "image/ListLayout.h"
+#include "image/ModelData.h"
+#include "platform/Prompter.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kNetworkMemberLimit = 100;
+
+// A view is never editable: a key is refused before anything sees it, and the view works
+// on a copy of the entry, which it never stores.
+datChFields ViewedEntry(indActiveCell& call, int list)
+{
+    EditCellLocked(call.Capsule(), false, call.Refused, call.Result);
+    ListRecord record(call, list);
+    return *record;
+}
+
+void NetworkNameView(indActiveCell& call)
+{
+    datChFields network = ViewedEntry(call, kListNetwork);
+    EditCellTextFF(call.Capsule(), network.Name, call.Result);
+    call.Cell().SetFlag(kFlagNotEditable, !network.HasData);
+    if (!network.HasData)
+        call.Capsule().DisplayText = kEmptyEntryText;
+}
+
+// The views of a channel; a channel without data shows `blank` in silver.
+template <class Show>
+void ChannelView(indActiveCell& call, std::string_view blank, Show show)
+{
+    datChFields channel = ViewedEntry(call, kListChannel);
+    call.Cell().SetFlag(kFlagNotEditable, true);
+    if (!channel.HasData) {
+        call.Capsule().DisplayText = blank;
+        PaintSilver(call.Capsule());
+        return;
+    }
+    show(call, channel);
+}
+
+void ChannelNameView(indActiveCell& call)
+{
+    ChannelView(call, kEmptyEntryText, [](indActiveCell& c, datChFields& channel) {
+        EditCellTextFF(c.Capsule(), channel.Name, c.Result);
+    });
+    if (call.Capsule().DisplayText == kEmptyEntryText)
+        SetCellAlignment(call.Capsule(), kAlignCentre);
+}
+
+void ChannelFrequencyView(indActiveCell& call, bool rx)
+{
+    ChannelView(call, kNotApplicableText,
+                [rx](indActiveCell& c, datChFields& channel) { EditCellFreq(c.Capsule(), channel, rx, c.Result); });
+}
+
+void ChannelModeView(indActiveCell& call)
+{
+    ChannelView(call, kNotApplicableText, [](indActiveCell& c, datChFields& channel) {
+        int32_t mode = channel.Mode;
+        EditCellList4(c.Capsule(), "GI_Sheet_Sel_SetM_TxRxMode", mode, c.Result);
+        ApplyModeSetting(c.Host().Model().CurrentImage(), c.Capsule(), mode, channel.TxFreq != 0);
+    });
+}
+
+bool IsMember(const datCh& network, int channel)
+{
+    return (network.MemberBits[static_cast<size_t>(channel / 8)] >> (channel % 8) & 1) != 0;
+}
+
+void SetMember(datCh& network, int channel, bool member)
+{
+    uint8_t& byte = network.MemberBits[static_cast<size_t>(channel / 8)];
+    const auto bit = static_cast<uint8_t>(1u << (channel % 8));
+    byte = static_cast<uint8_t>(member ? byte | bit : byte & ~bit);
+}
+
+// The box that refuses a 101st member of network `network`.
+void RefuseMember(int network)
+{
+    cmcGTex& texts = GTexService::Current();
+    const std::string text =
+        SafeFormat(texts.GetText("GI_AppMess_ChGrpErr_Head"), {static_cast<long long>(network) + 1}) + "\n\n" +
+        GetGtexMessage(texts, "GI_AppMess_ChGrpErr_Overflow");
+    platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
+                                                    platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+}
+
+// The membership sheet's cell of (channel row, network column): its index is the column
+// times the channel count plus the channel, its parameter the column.
+void MembershipCase(indActiveCell& call)
+{
+    const int channel = call.Index % kChannelCount;
+    const int32_t column = CellFieldNumber(call.Cell().Param);
+    ModelData& model = call.Host().Model();
+    const bool known = column >= 0 && column < static_cast<int32_t>(model.NetworkColumnMap.size());
+    if (!known || !ListRecord(call, kListChannel, channel)->HasData) {
+        ShowNotApplicable(call);
+        return;
+    }
+    call.Cell().SetFlag(kFlagNotEditable, false);
+    const int network = model.NetworkColumnMap[static_cast<size_t>(column)];
+    CheckCellLock(call);
+    ListRecord record(call, kListNetwork, network);
+    const bool member = IsMember(*record, channel);
+    int32_t value = member ? 1 : 0;
+    cmcCellCapsule& capsule = call.Capsule();
+    if (!EditCellList1(capsule, "GI_Sheet_Sel_Misc_Selected", value, call.Result) || (value != 0) == member)
+        return;
+    // A channel already among the members never counts against the limit.
+    if (value != 0 && CountNetworkMembers(model.CurrentImage(), network) >= kNetworkMemberLimit) {
+        RefuseMember(network); // modal: nothing is stored after it; the cell still shows the old bit
+        return;
+    }
+    SetMember(*record, channel, value != 0);
+    record.Commit();
+}
+
+} // namespace
+
+void RegisterListReferenceCells(CellCaseTable& cases)
+{
+    cases.Set(CL_Ref_Net_Name, NetworkNameView);
+    cases.Set(CL_Ref_Name, ChannelNameView);
+    cases.Set(CL_Ref_FreqR, [](indActiveCell& call) { ChannelFrequencyView(call, true); });
+    cases.Set(CL_Ref_FreqT, [](indActiveCell& call) { ChannelFrequencyView(call, false); });
+    cases.Set(CL_Ref_Mode, ChannelModeView);
+    cases.Set(CL_NetCh_Selected, MembershipCase);
+}
