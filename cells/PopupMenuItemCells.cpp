@@ -1,6 +1,7 @@
 #include "cells/PopupMenuItemCells.h"
 
 #include "cells/CellCaseTable.h"
+#include "cells/CellCommands.h"
 #include "cells/CellHost.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
@@ -130,9 +131,10 @@ void RegisterPopupMenuItemCells(CellCaseTable& cases)
 {
     for (const ItemCell& item : kItemCells)
         cases.Set(item.label, [&item](indActiveCell& call) { ItemCase(call, item); });
-    // The stand-in of an empty Edit menu is never a command.
+    // The stand-in of an empty Edit menu is never a command, and shows only while it is
+    // the Edit menu's one entry.
     cases.Set(CL_PMenu_NoItem, [](indActiveCell& call) {
         call.Cell().SetFlag(kFlagDisabled, true);
-        call.Cell().SetFlag(kFlagHidden, false);
+        call.Cell().SetFlag(kFlagHidden, call.Host().Commands().EditMenuEntryCount() != 1);
     });
 }

@@ -129,10 +129,15 @@ TEST_F(PopupMenuItemCellsTest, WithoutAnEntryUnderTheMenuEveryItemIsDisabled)
         EXPECT_TRUE(Refresh(item, false, false).first) << item;
 }
 
-TEST_F(PopupMenuItemCellsTest, TheStandInOfAnEmptyMenuIsShownAndDisabled)
+TEST_F(PopupMenuItemCellsTest, TheStandInOfAnEmptyMenuIsDisabledAndShownOnlyAsTheMenusOneEntry)
 {
-    for (const bool preset : {true, false})
-        EXPECT_EQ(Refresh(CL_PMenu_NoItem, preset, false), std::make_pair(true, false));
+    for (const bool preset : {true, false}) {
+        for (const int entries : {0, 1, 2}) {
+            host.commands.editMenuEntries = entries;
+            EXPECT_EQ(Refresh(CL_PMenu_NoItem, preset, false), std::make_pair(true, entries != 1))
+                << "preset " << preset << ", entries " << entries;
+        }
+    }
 }
 
 // A chosen item reaches the controller's row command with the rows of its list.
