@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build with sanitizers and warnings as errors, run every test
-# make bench - build, then time full clone reads and writes against the simulated radio
+# make bench - build, then time the sheets, and full clone reads and writes against the simulated radio
 JOBS ?= $(shell nproc)
 
 .PHONY: deps run test build build-test bench clean
@@ -23,6 +23,7 @@ test: build-test
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	./build/bench/sheet_bench
 	./build/bench/clone_bench
 
 clean:
