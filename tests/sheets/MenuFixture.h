@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/sheets/NumberedPictures.h"
 // The menu and tool-bar tests' shared parts: a main text table with a test menu, a sheet's
 // pop-up menu, the "No item" menu and a test tool bar; cases that record every call of
 // their labels and answer with the flags a test sets; a stand-in sheet that answers which
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace menu_tests {
+
+using testing_support::NumberedPictures;
 
 inline constexpr const char* kMenuName = "GI_Menu_Test";
 inline constexpr const char* kSheetMenuName = "GI_PMenu_Test";
@@ -183,23 +186,6 @@ private:
             bus.Answer(reinterpret_cast<intptr_t>(&current), reinterpret_cast<intptr_t>(this));
     }
 };
-
-// `count` pictures, each a square of its own colour with its index written on it.
-inline QList<QIcon> NumberedPictures(int count)
-{
-    QList<QIcon> pictures;
-    for (int index = 0; index < count; ++index) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(QColor::fromHsv(index * 360 / count, 200, 230));
-        QPainter painter(&pixmap);
-        QFont font = painter.font();
-        font.setPixelSize(10);
-        painter.setFont(font);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(index));
-        pictures.push_back(QIcon(pixmap));
-    }
-    return pictures;
-}
 
 // The items under `item` as "caption[children],...": "_" for an empty caption, "(sep)" for a
 // separator, "<text>" after an item with a parameter text.

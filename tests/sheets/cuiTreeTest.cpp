@@ -4,6 +4,7 @@
 
 #include "image/ListLayout.h"
 #include "image/datCh.h"
+#include "tests/sheets/NumberedPictures.h"
 #include "tests/sheets/TreeFixture.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
@@ -21,25 +22,12 @@ using namespace tree_tests;
 
 namespace {
 
-QColor PictureColour(int index) { return QColor::fromHsv(index * 360 / 13, 200, 230); }
+constexpr int kTreePictures = 13;
 
-// Thirteen plain pictures in the tree's order, each a square of its own colour with its
-// index written on it.
-QList<QIcon> Pictures()
-{
-    QList<QIcon> pictures;
-    for (int index = 0; index < 13; ++index) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(PictureColour(index));
-        QPainter painter(&pixmap);
-        QFont font = painter.font();
-        font.setPixelSize(10);
-        painter.setFont(font);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(index));
-        pictures.push_back(QIcon(pixmap));
-    }
-    return pictures;
-}
+QColor PictureColour(int index) { return testing_support::NumberedPictureColour(index, kTreePictures); }
+
+// Thirteen plain pictures in the tree's order.
+QList<QIcon> Pictures() { return testing_support::NumberedPictures(kTreePictures); }
 
 class TreeWidgetTest : public ::testing::Test {
 protected:
