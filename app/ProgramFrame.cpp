@@ -4,6 +4,9 @@
 #include "platform/qt/DataFolder.h"
 #include "platform/posix/FileInstanceLock.h"
 #include "platform/qt/IniSettingsStore.h"
+#include "platform/qt/QtTextMeasurer.h"
+
+#include <QStandardPaths>
 
 namespace {
 
@@ -30,24 +33,29 @@ ProgramFrame::Sources ProgramFrame::UserSources(const Size& screen)
     sources.portSettings = std::make_unique<platform::IniSettingsStore>(platform::DefaultUserSettingsPath(),
                                                                        platform::IniSettingsStore::Mode::ReadOnly);
     sources.screen = screen;
+    sources.measurer = std::make_unique<platform::QtTextMeasurer>();
+    sources.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     return sources;
 }
 
-ProgramFrame::Shared::Shared(const std::filesystem::path& dataDir, int& language,
+ProgramFrame::Shared::Shared(indEnviron& settings, const Sources& sources, platform::TextMeasurer& measurer,
                              platform::SettingsStore* portSettings)
     : ports(ComPortResolver::Sources{std::nullopt, portSettings})
 {
-    OpenTextTables(dataDir, language, base, main, help);
+    OpenTextTables(sources.dataDir, settings.Language, base, main, help);
+    // After the tables: its constructor reads them.
+    controller.emplace(indMain::Context{settings, main, evMan, measurer, sources.dataDir, sources.documentsFolder});
 }
 
 ProgramFrame::ProgramFrame(Sources sources)
     : portSettings_(std::move(sources.portSettings)),
+      measurer_(std::move(sources.measurer)),
       environ_(std::move(sources.lock), std::move(sources.userSettings), std::move(sources.machineSettings),
                sources.screen)
 {
     // A second instance reads no text table: it only alerts the first one and ends.
     if (environ_.IsFirstInstance())
-        shared_.emplace(sources.dataDir, environ_.Language, portSettings_.get());
+        shared_.emplace(environ_, sources, *measurer_, portSettings_.get());
 }
 
 ProgramFrame::~ProgramFrame() = default;

@@ -1,14 +1,17 @@
 #pragma once
+#include "app/indMain.h"
 #include "clone/ComPortResolver.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
+#include "platform/TextMeasurer.h"
 #include "platform/posix/PosixDeviceFactory.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 class InstanceLock;
@@ -32,6 +35,10 @@ public:
         std::unique_ptr<platform::SettingsStore> machineSettings; // read only; may be null
         std::unique_ptr<platform::SettingsStore> portSettings;    // the "Ports" map, read only; may be null
         Size screen;
+        // How the sheets measure their texts: the screen's fonts in the program, fixed
+        // figures where no font may be asked (a test without a display).
+        std::unique_ptr<platform::TextMeasurer> measurer;
+        std::string documentsFolder; // the file dialogs' folder until the user picks one
     };
 
     // The program's own files: the data folder by its rule, the settings file and lock
@@ -48,11 +55,14 @@ public:
     indEnviron& Environ() { return environ_; }
     // True when this process holds the lock and built the rest of the frame.
     bool IsFirstInstance() const { return shared_.has_value(); }
+    // The main window's controller; only in the first instance.
+    indMain& Controller() { return *shared_->controller; }
 
 private:
     // What only the first instance builds, in build order.
     struct Shared {
-        Shared(const std::filesystem::path& dataDir, int& language, platform::SettingsStore* portSettings);
+        Shared(indEnviron& settings, const Sources& sources, platform::TextMeasurer& measurer,
+               platform::SettingsStore* portSettings);
 
         cmcGTex main;
         GTexService::Scoped mainInstalled{main};
@@ -66,9 +76,13 @@ private:
         PortResolverService::Scoped portsInstalled{ports};
         platform::PosixDeviceFactory devices;
         platform::DeviceService::Scoped devicesInstalled{devices};
+        // Last, so it goes first: it is the cell host and the list cache while it lives,
+        // and talks to everything above.
+        std::optional<indMain> controller;
     };
 
     std::unique_ptr<platform::SettingsStore> portSettings_;
+    std::unique_ptr<platform::TextMeasurer> measurer_;
     indEnviron environ_;
     EnvironService::Scoped environInstalled_{environ_};
     std::optional<Shared> shared_;

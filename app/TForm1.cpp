@@ -1,18 +1,131 @@
 #include "app/TForm1.h"
 
+#include "app/CloneProgressWindow.h"
 #include "app/FormBounds.h"
+#include "app/PictureLists.h"
+#include "app/cuiMain.h"
+#include "cells/CellPopups.h"
+#include "cells/cmcCellObj.h"
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
+#include "platform/qt/QtFontSpec.h"
 #include "platform/qt/QtWindowPlacement.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/cuiGrid.h"
+#include "sheets/widgets/cuiMenu.h"
+#include "sheets/widgets/cuiToolBar.h"
+#include "sheets/widgets/iuiTree.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
 
-TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinTreeWidth = 8;
+constexpr int kSplitterHandle = 3;
+
+QList<QIcon> ToList(const std::vector<QIcon>& icons) { return QList<QIcon>(icons.begin(), icons.end()); }
+
+// The font a cell draws in: its own, else its nearest parent's.
+FontSpec FontOf(const cmcCellObj& cell)
 {
-    const QString title = QString::fromStdString(GTexService::Current().GetLine("GI_Sys_AppTitle", 0));
+    for (const cmcCellObj* at = &cell; at; at = at->Parent)
+        if (at->Font)
+            return *at->Font;
+    return {};
+}
+
+// Where a text of `width` x `height` starts in `rect` by the cell's placement.
+platform::PaintPoint TextOrigin(const cmcCellObj& cell, const CellRect& rect, int width, int height)
+{
+    constexpr int kPadding = 2;
+    const int free = std::max(0, static_cast<int>(rect.right - rect.left) - width - 2 * kPadding);
+    const int freeHeight = std::max(0, static_cast<int>(rect.bottom - rect.top) - height);
+    const int x = rect.left + kPadding + (cell.HorzPlacement() == 1 ? free / 2 : cell.HorzPlacement() == 2 ? free : 0);
+    const int y = rect.top + (cell.VertPlacement() == 0 ? 0 : cell.VertPlacement() == 2 ? freeHeight : freeHeight / 2);
+    return {x, y};
+}
+
+// One cell as the cell procedure shows it: its background, what the procedure draws,
+// then its display text by the cell's placement. The current cell shows in the
+// selection colours.
+void PaintSheetCell(cmcCellObj& cell, const void* owner, bool current, const CellRect& rect,
+                    platform::Painter& painter)
+{
+    const platform::PaintRect area{rect.left, rect.top, rect.right, rect.bottom};
+    const FontSpec font = FontOf(cell);
+    painter.SetFont(font);
+    painter.SetFontColor(current ? clHighlightText : font.colour);
+    painter.FillRect(area, current ? clHighlight : cell.Color);
+    cmcCellCapsule capsule;
+    capsule.Cell = &cell;
+    capsule.OwnerControl = owner;
+    capsule.Canvas = &painter;
+    capsule.Rect = rect;
+    if (current)
+        capsule.Flags |= kCapsuleCurrentCell;
+    indActiveCell::Proc(capsule, 0);
+    const std::string& text = capsule.DisplayText;
+    if (text.empty())
+        return;
+    const platform::PaintPoint at = TextOrigin(cell, rect, painter.TextWidth(text), painter.TextHeight(text));
+    painter.DrawText(at.x, at.y, text, area);
+}
+
+// The sheet's widget in the sheet area: a grid over the sheet's geometry that paints
+// each cell in view through the cell procedure and moves the cursor to a clicked
+// selectable cell. The grid deletes the sheet when it goes.
+QWidget* MakeSheetWidget(std::unique_ptr<cuiSheet> owned, QWidget* parent)
+{
+    cuiSheet& sheet = *owned;
+    auto* grid = new cuiGrid(sheet.Grid(), parent);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->SetColSizing(sheet.Style().Has(kSheetColSizing));
+    grid->onDrawCell = [grid, &sheet](int col, int row, const CellRect& rect, platform::Painter& painter) {
+        const GridGeometry& geometry = sheet.Grid();
+        PaintSheetCell(sheet.GetCell(col, row), grid, col == geometry.Col() && row == geometry.Row(), rect, painter);
+    };
+    grid->onSelectCell = [&sheet](int col, int row, bool& canSelect) { canSelect = sheet.IsSelectable(col, row); };
+    // The sheet lives exactly as long as its grid.
+    QObject::connect(grid, &QObject::destroyed, [kept = std::shared_ptr<cuiSheet>(std::move(owned))] {});
+    grid->GeometryChanged();
+    return grid;
+}
+
+} // namespace
+
+// Cells open nothing beside themselves until the pop-up windows exist.
+class TForm1::NoPopups final : public CellPopups {
+public:
+    void OpenFlagBits(const FlagBitsRequest&) override {}
+    void OpenChooser(const ChooserRequest&) override {}
+};
+
+TForm1::TForm1(cuiMain& controller, QWidget* owner)
+    : QMainWindow(owner), controller_(controller), popups_(std::make_unique<NoPopups>()),
+      treePictures_(ToList(PictureLists::Tree()))
+{
+    cmcGTex& texts = GTexService::Current();
+    const QString title = QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0));
     setWindowTitle(title);
     QApplication::setApplicationDisplayName(title);
+    ApplyFormFont();
     setMinimumSize(kMainFormMinWidth, kMainFormMinHeight);
 
     const auto& stored = EnvironService::Current().WindowRect;
@@ -21,24 +134,293 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
     // so a save-and-restore round trip does not creep by the title bar's height.
     move(bounds.left, bounds.top);
     resize(bounds.width, bounds.height);
+
+    // The window's own context menu could hide the tool bar behind the setting's back.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    const QList<QIcon> toolPictures = ToList(PictureLists::ToolBar());
+    const auto locked = [this] { return controller_.IsLocked(); };
+    menu_ = std::make_unique<cuiMenu>(menuBar(), static_cast<const MainView*>(this), texts, "GI_Menu_Main",
+                                      toolPictures);
+    menu_->SetLock(locked);
+    menu_->Build();
+    toolBar_ = std::make_unique<cuiToolBar>(*this, texts, "GI_ToolBar_Main", toolPictures);
+    toolBar_->SetLock(locked);
+    toolBar_->BuildButtons();
+    BuildPanes();
+
+    progress_ = new CloneProgressWindow(this, [this](bool on) { controller_.SetInteractionLock(on); });
+    controller_.CloneMan().SetUi(progress_);
+    controller_.BuildMainWindow(*this);
+    setAcceptDrops(true);
 }
 
-void TForm1::Alert()
+TForm1::~TForm1()
 {
-    QApplication::alert(this, 0);
+    controller_.CloneMan().SetUi(nullptr);
+    // A window that goes without closing (the event loop ended) is still forgotten.
+    if (!closed_)
+        controller_.OnClose();
 }
+
+void TForm1::ApplyFormFont()
+{
+    cmcCellObj cell;
+    cell.Parse(GTexService::Current().GetLine("GI_Form_Main_BasicCell", 0));
+    if (cell.Font)
+        setFont(platform::ToQFont(*cell.Font));
+}
+
+// The tree panel on the left, at least a few pixels wide, and the sheet area filling
+// the rest; the status bar's one panel below.
+void TForm1::BuildPanes()
+{
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setHandleWidth(kSplitterHandle);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setOpaqueResize(true);
+    for (QPointer<QWidget>* pane : {&treePanel_, &sheetArea_}) {
+        *pane = new QWidget(splitter_);
+        auto* layout = new QVBoxLayout(*pane);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        splitter_->addWidget(*pane);
+    }
+    treePanel_->setMinimumWidth(kMinTreeWidth);
+    splitter_->setStretchFactor(1, 1);
+    const int treeWidth = std::max(kMinTreeWidth, static_cast<int>(EnvironService::Current().SplitterV));
+    splitter_->setSizes({treeWidth, std::max(kMinTreeWidth, width() - treeWidth)});
+    setCentralWidget(splitter_);
+
+    status_ = new QLabel(this);
+    status_->setAutoFillBackground(true);
+    status_->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(status_, 1);
+}
+
+void TForm1::Alert() { QApplication::alert(this, 0); }
+
+iuiTree* TForm1::Tree() const { return tree_; }
+QWidget* TForm1::SheetWidget() const { return sheetWidget_; }
+QSplitter* TForm1::Splitter() const { return splitter_; }
+QLabel* TForm1::StatusLabel() const { return status_; }
+
+// ---- closing ----
 
 void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!controller_.OnCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    controller_.OnClose();
+    closed_ = true;
+    event->accept();
+}
+
+void TForm1::StorePlacement()
 {
     // The stored position is the frame's; normalGeometry() is the client area's, so a
     // maximized window takes the frame's offset off again, or it would creep each run.
     const QPoint frameOffset = geometry().topLeft() - pos();
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry().translated(-frameOffset)
                                                          : QRect(pos(), size());
-    auto& stored = EnvironService::Current().WindowRect;
-    stored.left = normal.x();
-    stored.top = normal.y();
-    stored.width = normal.width();
-    stored.height = normal.height();
-    event->accept();
+    indEnviron& settings = EnvironService::Current();
+    settings.WindowRect.left = normal.x();
+    settings.WindowRect.top = normal.y();
+    settings.WindowRect.width = normal.width();
+    settings.WindowRect.height = normal.height();
+    if (treePanel_)
+        settings.SplitterV = treePanel_->width();
 }
+
+void TForm1::Close() { close(); }
+
+// ---- drops: one clone-data file opens as if chosen from the recent list ----
+
+std::string TForm1::DroppedDocument(const QDropEvent& event) const
+{
+    const QMimeData* data = event.mimeData();
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    const QString extension = QString::fromStdString(GTexService::Current().GetLine("GI_Sys_Dialog_FOpen", 0));
+    return QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0 ? path.toStdString() : std::string();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!controller_.IsLocked() && !DroppedDocument(*event).empty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const std::string name = DroppedDocument(*event);
+    if (controller_.IsLocked() || name.empty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    raise();
+    controller_.LoadFile(name, true);
+}
+
+// ---- what the controller shows ----
+
+void TForm1::CommitEditor() { EvManService::Current().Send(EV_EndEditing); }
+
+void TForm1::SetCaption(const std::string& caption, bool modified)
+{
+    setWindowTitle(QString::fromStdString(caption));
+    setWindowModified(modified);
+}
+
+void TForm1::SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour)
+{
+    QPalette look = status_->palette();
+    look.setColor(QPalette::WindowText, platform::ToQColor(textColour, look));
+    look.setColor(QPalette::Window, platform::ToQColor(backColour, look));
+    status_->setPalette(look);
+    status_->setText(QString::fromStdString(text));
+}
+
+void TForm1::SetWaitCursor(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TForm1::SetLocked(bool locked)
+{
+    menuBar()->setEnabled(!locked);
+    for (QToolBar* bar : toolBar_->Bars())
+        bar->setEnabled(!locked);
+    if (splitter_)
+        splitter_->setEnabled(!locked);
+}
+
+void TForm1::SetToolBarVisible(bool visible) { toolBar_->SetVisible(visible); }
+
+bool TForm1::IsShowing() const { return isVisible(); }
+
+void TForm1::ShowSheet(std::unique_ptr<cuiSheet> sheet)
+{
+    RetireSheet();
+    sheetWidget_ = MakeSheetWidget(std::move(sheet), sheetArea_);
+    sheetArea_->layout()->addWidget(sheetWidget_);
+    sheetWidget_->show();
+}
+
+// The sheet's handler may be on the stack (its own cell opened another sheet): it is
+// taken off the bus and out of sight now, told that it closes, and deleted later.
+void TForm1::RetireSheet()
+{
+    QPointer<QWidget> widget = std::exchange(sheetWidget_, nullptr);
+    if (!widget)
+        return;
+    widget->setUpdatesEnabled(false);
+    widget->hide();
+    sheetArea_->layout()->removeWidget(widget);
+    EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(widget.data()));
+    if (widget)
+        widget->deleteLater();
+}
+
+void TForm1::FocusSheet(bool onSheet)
+{
+    if (onSheet && sheetWidget_)
+        sheetWidget_->setFocus();
+    else if (!onSheet && tree_)
+        tree_->setFocus();
+}
+
+bool TForm1::TreeHasFocus() const { return tree_ && tree_->hasFocus(); }
+
+// ---- the tree ----
+
+void TForm1::BuildTree(const std::string& name, int changeDelayMs)
+{
+    RetireTree();
+    tree_ = new iuiTree(treePanel_, GTexService::Current(), name, treePictures_, controller_.Model());
+    tree_->SetChangeDelay(changeDelayMs);
+    tree_->SetOnChange([this] { controller_.OnTreeChange(); });
+    tree_->SetOnExpandCollapse([this] { controller_.OnTreeExpandCollapse(); });
+    tree_->SetOnParentClosing([this] { RetireTree(); });
+    tree_->Build();
+    treePanel_->layout()->addWidget(tree_);
+    tree_->show();
+}
+
+// A tree handler may be running (a node's cell rebuilt the tree): it goes later.
+void TForm1::RetireTree()
+{
+    QPointer<iuiTree> tree = std::exchange(tree_, nullptr);
+    if (!tree)
+        return;
+    tree->SetOnChange({});
+    tree->SetOnExpandCollapse({});
+    tree->SetOnParentClosing({});
+    tree->hide();
+    treePanel_->layout()->removeWidget(tree);
+    tree->deleteLater();
+}
+
+bool TForm1::HasTree() const { return tree_ != nullptr; }
+
+void TForm1::AppendToTreeRoot(const std::string& suffix)
+{
+    if (const TreeNode* root = tree_ ? tree_->Nodes().First() : nullptr)
+        tree_->SetCaption(*root, root->Caption() + suffix);
+}
+
+const cmcCellObj* TForm1::SelectedTreeCell() const { return tree_ ? tree_->GetSelectedCell() : nullptr; }
+
+bool TForm1::SelectTreeNode(std::string_view reference)
+{
+    if (!tree_)
+        return false;
+    for (const TreeNode* node : tree_->Nodes().InOrder())
+        if (node->Cell().Param == reference) {
+            tree_->SelectNode(node);
+            return true;
+        }
+    return false;
+}
+
+void TForm1::SelectFirstTreeNode()
+{
+    if (tree_)
+        tree_->SelectNode(tree_->Nodes().First());
+}
+
+void TForm1::MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors)
+{
+    if (!tree_)
+        return;
+    for (const TreeNode* top : tree_->Nodes().TopLevel()) {
+        tree_->ClearOverlays(*top);
+        tree_->MarkMatches(*top, errors, TreeOverlay::Error);
+        tree_->MarkMatches(*top, warnings, TreeOverlay::Warning);
+    }
+}
+
+void TForm1::RemoveTreeNodes(int flag)
+{
+    if (tree_)
+        tree_->RemoveNodesWithFlag(flag);
+}
+
+// ---- menus and the windows cells open ----
+
+int TForm1::EditMenuEntryCount() const
+{
+    const MenuItems& items = menu_->Items();
+    const MenuItem* edit = items.FindItemByCellId(items.Root(), CL_Menu_Edit_Top);
+    return edit ? static_cast<int>(edit->Children().size()) : 0;
+}
+
+// The language dialog comes with the language change; until then the command does nothing.
+void TForm1::ShowLanguageDialog() {}
+
+CellPopups& TForm1::Popups() { return *popups_; }

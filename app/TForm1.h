@@ -1,17 +1,96 @@
 #pragma once
+#include "app/MainView.h"
+
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <memory>
+
+class CloneProgressWindow;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QSplitter;
+class cuiMain;
+class cuiMenu;
+class cuiToolBar;
+class iuiTree;
 
-// The main form. The caption comes from the text table, the bounds from the settings,
-// pulled back into the primary screen's work area; closing stores the placement.
-class TForm1 final : public QMainWindow {
+// The main form: the menu bar, the tool bar, the category tree beside the sheet area, the
+// status bar and the clone progress window. It shows what the controller decides (it is
+// the controller's MainView) and hands the user's commands to it; the controller is
+// built before the form and outlives it.
+class TForm1 final : public QMainWindow, public MainView {
 public:
-    explicit TForm1(QWidget* owner = nullptr);
+    // Builds the window and hands it over to the controller.
+    explicit TForm1(cuiMain& controller, QWidget* owner = nullptr);
+    ~TForm1() override;
 
     // Draws the user's attention (a second instance was started).
     void Alert();
 
+    // What tests look at.
+    iuiTree* Tree() const;
+    QWidget* SheetWidget() const;
+    QSplitter* Splitter() const;
+    QLabel* StatusLabel() const;
+    cuiMenu& Menu() { return *menu_; }
+    cuiToolBar& ToolBar() { return *toolBar_; }
+
+    // MainView.
+    void CommitEditor() override;
+    void SetCaption(const std::string& caption, bool modified) override;
+    void SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour) override;
+    void SetWaitCursor(bool on) override;
+    void SetLocked(bool locked) override;
+    void SetToolBarVisible(bool visible) override;
+    bool IsShowing() const override;
+    void Close() override;
+    void StorePlacement() override;
+    void ShowSheet(std::unique_ptr<cuiSheet> sheet) override;
+    void RetireSheet() override;
+    void FocusSheet(bool onSheet) override;
+    bool TreeHasFocus() const override;
+    void BuildTree(const std::string& name, int changeDelayMs) override;
+    bool HasTree() const override;
+    void AppendToTreeRoot(const std::string& suffix) override;
+    const cmcCellObj* SelectedTreeCell() const override;
+    bool SelectTreeNode(std::string_view reference) override;
+    void SelectFirstTreeNode() override;
+    void MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors) override;
+    void RemoveTreeNodes(int flag) override;
+    int EditMenuEntryCount() const override;
+    void ShowLanguageDialog() override;
+    CellPopups& Popups() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class NoPopups;
+
+    void ApplyFormFont();
+    void BuildPanes();
+    void RetireTree();
+    // The one clone-data file a drop carries; empty when it carries anything else.
+    std::string DroppedDocument(const QDropEvent& event) const;
+
+    cuiMain& controller_;
+    std::unique_ptr<NoPopups> popups_;
+    QList<QIcon> treePictures_;
+    std::unique_ptr<cuiMenu> menu_;
+    std::unique_ptr<cuiToolBar> toolBar_;
+    QPointer<QSplitter> splitter_;
+    QPointer<QWidget> treePanel_;
+    QPointer<QWidget> sheetArea_;
+    QPointer<iuiTree> tree_;
+    QPointer<QWidget> sheetWidget_;
+    QPointer<QLabel> status_;
+    QPointer<CloneProgressWindow> progress_;
+    bool closed_ = false; // the controller has been told
 };

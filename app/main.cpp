@@ -39,7 +39,8 @@ void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& 
         TForm_Opening splash(QString::fromStdString(frame.Environ().Revision));
         splash.exec();
     }
-    TForm1 form;
+    // Built after the controller and gone before it: the controller forgets it on close.
+    TForm1 form(frame.Controller());
     form.show();
     // Ready for a signal before a second instance (or a script) can find us.
     platform::TerminationSignals termination([] { QApplication::closeAllWindows(); });

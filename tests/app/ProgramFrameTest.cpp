@@ -1,7 +1,10 @@
 // The composition root built as main() builds it, over in-memory settings and the shipped data.
 #include "app/ProgramFrame.h"
 
+#include "cells/CellHost.h"
+#include "cells/SelectionLists.h"
 #include "tests/support/FixedInstanceLock.h"
+#include "tests/support/FixedTextMeasurer.h"
 #include "tests/support/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@ struct Sandbox {
         sources.lock = std::make_unique<FixedInstanceLock>(lock);
         sources.userSettings = std::make_unique<testing_support::StoreView>(user);
         sources.screen = {1920, 1080};
+        sources.measurer = std::make_unique<testing_support::FixedTextMeasurer>();
         return sources;
     }
 
@@ -30,7 +34,8 @@ struct Sandbox {
 bool NoServiceInstalled()
 {
     return !EnvironService::Find() && !GTexService::Find() && !BaseGTexService::Find() && !HelpGTexService::Find() &&
-           !EvManService::Find() && !PortResolverService::Find() && !platform::DeviceService::Find();
+           !EvManService::Find() && !PortResolverService::Find() && !platform::DeviceService::Find() &&
+           !CellHostService::Find() && !ListCacheService::Find();
 }
 
 TEST(ProgramFrame, TheFirstInstanceInstallsEveryServiceAndRemovesThemAtTheEnd)
@@ -49,6 +54,9 @@ TEST(ProgramFrame, TheFirstInstanceInstallsEveryServiceAndRemovesThemAtTheEnd)
         // The clone lines reach the operating system's devices through the settings' port map.
         EXPECT_NE(PortResolverService::Find(), nullptr);
         EXPECT_NE(platform::DeviceService::Find(), nullptr);
+        // The main controller is every cell's host and keeps the selection lists.
+        EXPECT_EQ(CellHostService::Find(), &frame.Controller());
+        EXPECT_EQ(ListCacheService::Find(), &frame.Controller().ListCache());
         EXPECT_EQ(sandbox.user.syncs, 0);
     }
     EXPECT_TRUE(NoServiceInstalled());
@@ -66,6 +74,7 @@ TEST(ProgramFrame, ASecondInstanceReadsNoTextTableAndWritesNothing)
         EXPECT_EQ(EnvironService::Find(), &frame.Environ());
         EXPECT_EQ(GTexService::Find(), nullptr);
         EXPECT_EQ(EvManService::Find(), nullptr);
+        EXPECT_EQ(CellHostService::Find(), nullptr);
     }
     EXPECT_TRUE(NoServiceInstalled());
     EXPECT_EQ(sandbox.user.syncs, 0);

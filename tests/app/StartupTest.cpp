@@ -67,6 +67,20 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The settings file once the running program has stopped writing to it (opening its
+    // first sheet stores the sheet's column widths).
+    static QByteArray SettledFile(const QString& path)
+    {
+        QByteArray last = ReadFile(path);
+        for (int quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 50) {
+            QThread::msleep(50);
+            const QByteArray now = ReadFile(path);
+            quiet = now == last ? quiet + 50 : 0;
+            last = now;
+        }
+        return last;
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -83,13 +97,15 @@ TEST_F(Startup, SecondInstanceAlertsTheFirstWritesNothingAndEnds)
     QProcess first;
     Start(first, kShippedData);
     ASSERT_TRUE(WaitUntilListening(first)) << first.readAllStandardError().toStdString();
+    const QByteArray before = SettledFile(SettingsPath());
+    EXPECT_TRUE(before.contains("BBT=42"));
 
     QProcess second;
     Start(second, kShippedData);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(ReadFile(SettingsPath()), seeded);
+    EXPECT_EQ(ReadFile(SettingsPath()), before);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.kill();

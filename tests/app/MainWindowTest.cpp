@@ -1,0 +1,168 @@
+// The real main window, built as the program builds it and driven as a person would:
+// menus, tool bar, tree, sheets, saving with the keyboard and closing with changes.
+#include "tests/support/ProgramHarness.h"
+
+#include "foundation/CellIds.h"
+#include "image/ModelIdentity.h"
+#include "image/cmcQcfFile.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/cuiGrid.h"
+#include "sheets/widgets/cuiMenu.h"
+#include "sheets/widgets/cuiToolBar.h"
+#include "sheets/widgets/iuiTree.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using testing_support::ProgramHarness;
+
+class MainWindowTest : public testing::Test {
+protected:
+    // The tree's nodes that open a sheet.
+    std::vector<const TreeNode*> SheetNodes()
+    {
+        std::vector<const TreeNode*> nodes;
+        for (const TreeNode* node : program.Tree().Nodes().InOrder())
+            if (node->Cell().Label == CallSheet)
+                nodes.push_back(node);
+        return nodes;
+    }
+    // An edit of the document, as a cell makes it: the comment bytes.
+    void EditComment(const char* text)
+    {
+        uint8_t bytes[16] = {};
+        std::memcpy(bytes, text, std::strlen(text));
+        program.Controller().CurrentImage().WriteBlock(0x702, bytes, sizeof bytes);
+    }
+
+    ProgramHarness program;
+};
+
+TEST_F(MainWindowTest, ShowsTheMainMenuTheToolBarWithPicturesAndTheTree)
+{
+    TForm1& form = program.Form();
+    QStringList shown;
+    for (const QAction* action : form.menuBar()->actions())
+        shown.push_back(action->text());
+    QStringList defined;
+    for (const auto& item : form.Menu().Items().Root().Children())
+        defined.push_back(QString::fromStdString(item->Caption()));
+    EXPECT_EQ(shown, defined);
+    EXPECT_EQ(shown.size(), 8);
+    EXPECT_EQ(shown.value(0), "&File");
+
+    int buttons = 0;
+    for (QToolBar* bar : form.ToolBar().Bars()) {
+        EXPECT_FALSE(bar->isMovable());
+        for (const QAction* action : bar->actions())
+            if (!action->isSeparator()) {
+                ++buttons;
+                EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+            }
+    }
+    EXPECT_EQ(buttons, 10);
+    EXPECT_EQ(form.contextMenuPolicy(), Qt::NoContextMenu);
+
+    EXPECT_EQ(SheetNodes().size(), 36u);
+    EXPECT_TRUE(program.Tree().isVisible());
+    // The idle task opened the first node's sheet.
+    ASSERT_NE(program.OpenSheet(), nullptr);
+    EXPECT_EQ(program.OpenSheet()->GetSheetRef(), SheetNodes().front()->Cell().Param);
+    EXPECT_TRUE(form.SheetWidget()->isVisible());
+    EXPECT_EQ(form.windowTitle().toStdString(), program.Controller().Caption());
+
+    if (const char* folder = std::getenv("R5520_SCREENSHOT_DIR"))
+        form.grab().save(QString::fromUtf8(folder) + "/main_window.png");
+}
+
+TEST_F(MainWindowTest, EveryTreeNodeOpensItsSheetAndItsNodeAgainKeepsIt)
+{
+    for (const TreeNode* node : SheetNodes()) {
+        SCOPED_TRACE(node->Cell().Param);
+        program.ClickTreeNode(*node);
+        cuiSheet* sheet = program.OpenSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetSheetRef(), node->Cell().Param);
+        ASSERT_NE(program.Form().SheetWidget(), nullptr);
+        EXPECT_FALSE(program.Form().SheetWidget()->grab().isNull());
+
+        program.ClickTreeNode(*node);
+        EXPECT_EQ(program.OpenSheet(), sheet);
+    }
+    // Each sheet retired was deleted, not left beside the open one.
+    EXPECT_EQ(program.Form().findChildren<cuiGrid*>().size(), 1);
+}
+
+// Ctrl+S reaches the Save item; the item's cell runs the controller's Save, which with
+// an untitled document asks for a file and writes it.
+TEST_F(MainWindowTest, CtrlSTriggersSaveAndSavingWritesAFileThatLoadsBackEqual)
+{
+    auto* save = program.Form().menuBar()->findChild<QAction*>("CL_Menu_File_Save");
+    ASSERT_NE(save, nullptr);
+    int triggered = 0;
+    QObject::connect(save, &QAction::triggered, [&triggered] { ++triggered; });
+    QTest::keyClick(&program.Form(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+
+    const std::string path = program.folder.Path("saved.qcf").string();
+    program.prompter.fileAnswers.push_back(path);
+    EditComment("SAVED");
+    program.Controller().FileSave();
+    program.Settle();
+
+    ASSERT_EQ(program.prompter.files.size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(program.Controller().FileName(), path);
+    EXPECT_FALSE(program.Form().isWindowModified());
+    EXPECT_TRUE(program.Form().windowTitle().startsWith("saved.qcf"));
+    cmcEeprom loaded;
+    loaded.Assign(program.Controller().TemplateImage());
+    cmcQcfFile file;
+    file.AttachImage(loaded);
+    PrepareModelFile(file, 0);
+    ASSERT_EQ(file.Load(path, MakeCloneRanges(2)).code, 0);
+    EXPECT_TRUE(loaded.Equals(program.Controller().CurrentImage()));
+}
+
+TEST_F(MainWindowTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
+{
+    EditComment("CHANGED");
+    program.prompter.answers = {platform::Prompter::Answer::Cancel};
+    program.Form().close();
+    program.Settle();
+    EXPECT_EQ(program.prompter.boxes.size(), 1u);
+    EXPECT_TRUE(program.Form().isVisible());
+
+    program.prompter.answers = {platform::Prompter::Answer::No};
+    program.Form().close();
+    program.Settle();
+    EXPECT_EQ(program.prompter.boxes.size(), 2u);
+    EXPECT_FALSE(program.Form().isVisible());
+    EXPECT_EQ(program.OpenSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheCloneLockDisablesTheWindowAndRefusesClose)
+{
+    program.Controller().SetInteractionLock(true);
+    EXPECT_FALSE(program.Form().menuBar()->isEnabled());
+    EXPECT_FALSE(program.Form().centralWidget()->isEnabled());
+    program.Form().close();
+    program.Settle();
+    EXPECT_TRUE(program.Form().isVisible());
+    EXPECT_TRUE(program.prompter.boxes.empty());
+    program.Controller().SetInteractionLock(false);
+    EXPECT_TRUE(program.Form().menuBar()->isEnabled());
+}
+
+} // namespace
