@@ -18,6 +18,7 @@
 #include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/cuiMenu.h"
 #include "sheets/widgets/cuiToolBar.h"
+#include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/iuiTree.h"
 
 #include <QApplication>
@@ -41,72 +42,6 @@ constexpr int kMinTreeWidth = 8;
 constexpr int kSplitterHandle = 3;
 
 QList<QIcon> ToList(const std::vector<QIcon>& icons) { return QList<QIcon>(icons.begin(), icons.end()); }
-
-// The font a cell draws in: its own, else its nearest parent's.
-FontSpec FontOf(const cmcCellObj& cell)
-{
-    for (const cmcCellObj* at = &cell; at; at = at->Parent)
-        if (at->Font)
-            return *at->Font;
-    return {};
-}
-
-// Where a text of `width` x `height` starts in `rect` by the cell's placement.
-platform::PaintPoint TextOrigin(const cmcCellObj& cell, const CellRect& rect, int width, int height)
-{
-    constexpr int kPadding = 2;
-    const int free = std::max(0, static_cast<int>(rect.right - rect.left) - width - 2 * kPadding);
-    const int freeHeight = std::max(0, static_cast<int>(rect.bottom - rect.top) - height);
-    const int x = rect.left + kPadding + (cell.HorzPlacement() == 1 ? free / 2 : cell.HorzPlacement() == 2 ? free : 0);
-    const int y = rect.top + (cell.VertPlacement() == 0 ? 0 : cell.VertPlacement() == 2 ? freeHeight : freeHeight / 2);
-    return {x, y};
-}
-
-// One cell as the cell procedure shows it: its background, what the procedure draws,
-// then its display text by the cell's placement. The current cell shows in the
-// selection colours.
-void PaintSheetCell(cmcCellObj& cell, const void* owner, bool current, const CellRect& rect,
-                    platform::Painter& painter)
-{
-    const platform::PaintRect area{rect.left, rect.top, rect.right, rect.bottom};
-    const FontSpec font = FontOf(cell);
-    painter.SetFont(font);
-    painter.SetFontColor(current ? clHighlightText : font.colour);
-    painter.FillRect(area, current ? clHighlight : cell.Color);
-    cmcCellCapsule capsule;
-    capsule.Cell = &cell;
-    capsule.OwnerControl = owner;
-    capsule.Canvas = &painter;
-    capsule.Rect = rect;
-    if (current)
-        capsule.Flags |= kCapsuleCurrentCell;
-    indActiveCell::Proc(capsule, 0);
-    const std::string& text = capsule.DisplayText;
-    if (text.empty())
-        return;
-    const platform::PaintPoint at = TextOrigin(cell, rect, painter.TextWidth(text), painter.TextHeight(text));
-    painter.DrawText(at.x, at.y, text, area);
-}
-
-// The sheet's widget in the sheet area: a grid over the sheet's geometry that paints
-// each cell in view through the cell procedure and moves the cursor to a clicked
-// selectable cell. The grid deletes the sheet when it goes.
-QWidget* MakeSheetWidget(std::unique_ptr<cuiSheet> owned, QWidget* parent)
-{
-    cuiSheet& sheet = *owned;
-    auto* grid = new cuiGrid(sheet.Grid(), parent);
-    grid->setFocusPolicy(Qt::StrongFocus);
-    grid->SetColSizing(sheet.Style().Has(kSheetColSizing));
-    grid->onDrawCell = [grid, &sheet](int col, int row, const CellRect& rect, platform::Painter& painter) {
-        const GridGeometry& geometry = sheet.Grid();
-        PaintSheetCell(sheet.GetCell(col, row), grid, col == geometry.Col() && row == geometry.Row(), rect, painter);
-    };
-    grid->onSelectCell = [&sheet](int col, int row, bool& canSelect) { canSelect = sheet.IsSelectable(col, row); };
-    // The sheet lives exactly as long as its grid.
-    QObject::connect(grid, &QObject::destroyed, [kept = std::shared_ptr<cuiSheet>(std::move(owned))] {});
-    grid->GeometryChanged();
-    return grid;
-}
 
 } // namespace
 
@@ -307,24 +242,21 @@ bool TForm1::IsShowing() const { return isVisible(); }
 void TForm1::ShowSheet(std::unique_ptr<cuiSheet> sheet)
 {
     RetireSheet();
-    sheetWidget_ = MakeSheetWidget(std::move(sheet), sheetArea_);
-    sheetArea_->layout()->addWidget(sheetWidget_);
-    sheetWidget_->show();
+    auto* view = new SheetView(std::move(sheet), EvManService::Current(), sheetArea_);
+    sheetWidget_ = view;
+    sheetArea_->layout()->addWidget(view);
+    view->show();
 }
 
 // The sheet's handler may be on the stack (its own cell opened another sheet): it is
 // taken off the bus and out of sight now, told that it closes, and deleted later.
 void TForm1::RetireSheet()
 {
-    QPointer<QWidget> widget = std::exchange(sheetWidget_, nullptr);
-    if (!widget)
+    QPointer<SheetView> view = std::exchange(sheetWidget_, nullptr);
+    if (!view)
         return;
-    widget->setUpdatesEnabled(false);
-    widget->hide();
-    sheetArea_->layout()->removeWidget(widget);
-    EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(widget.data()));
-    if (widget)
-        widget->deleteLater();
+    sheetArea_->layout()->removeWidget(view);
+    view->Retire(); // off the bus, out of sight, event 1 sent; deleted once back in the event loop
 }
 
 void TForm1::FocusSheet(bool onSheet)

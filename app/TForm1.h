@@ -14,6 +14,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QSplitter;
+class SheetView;
 class cuiMain;
 class cuiMenu;
 class cuiToolBar;
@@ -89,7 +90,7 @@ private:
     QPointer<QWidget> treePanel_;
     QPointer<QWidget> sheetArea_;
     QPointer<iuiTree> tree_;
-    QPointer<QWidget> sheetWidget_;
+    QPointer<SheetView> sheetWidget_;
     QPointer<QLabel> status_;
     QPointer<CloneProgressWindow> progress_;
     bool closed_ = false; // the controller has been told
