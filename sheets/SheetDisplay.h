@@ -68,6 +68,10 @@ public:
     virtual void HideEditor() = 0;
     virtual bool EditorHasFocus() const = 0;
 
+    // Makes the pop-up menu of that name ready (built once per name) and answers the
+    // menu's token: the main menu mirrors its items from it, and its items ask the
+    // sheet about the current cell with it. Null where there is no window.
+    virtual const void* PrepareMenu(const std::string& menuName) { return nullptr; }
     // Pops the pop-up menu of that name at a point of the grid's client area.
     virtual void PopupMenu(const std::string& menuName, int x, int y) = 0;
     // A pop-up sheet's choice is made: its window closes.

@@ -192,7 +192,8 @@ public:
     void UpdateCellMenu(int col, int row, bool force);
     const std::string& MenuName() const { return menuName_; }
     // The pop-up menu's identity on the bus (events 11 and 12).
-    const void* MenuToken() const { return &menuToken_; }
+    // The token of the cell's pop-up menu the window prepared; the sheet's own without one.
+    const void* MenuToken() const { return preparedMenu_ ? preparedMenu_ : &menuToken_; }
     // The grid's identity in capsules and event 1.
     const void* GridToken() const { return &grid_; }
 
@@ -300,6 +301,7 @@ private:
     GridCoord menuCell_;
     std::string menuName_;
     char menuToken_ = 0;
+    const void* preparedMenu_ = nullptr;
     GridCoord lastMouse_;
     int wheelDelta_ = 0;
     uint32_t colourText_ = 0xFFFFFFFF; // the desktop colours the selection colours came from

@@ -97,6 +97,7 @@ void cuiSheet::UpdateCellMenu(int col, int row, bool force)
     }
     menuCell_ = {col, row};
     menuName_ = name;
+    preparedMenu_ = name.empty() ? nullptr : Display().PrepareMenu(name);
     SendToBus(EV_RemoveSubmenu, 0, kEditMenuLabel);
     if (!name.empty() && bus_)
         bus_->SendWithText(EV_RebuildSubmenu, reinterpret_cast<intptr_t>(MenuToken()), kEditMenuLabel, name);

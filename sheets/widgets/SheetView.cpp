@@ -3,11 +3,13 @@
 #include "foundation/cmcEvMan.h"
 #include "platform/qt/QtFontSpec.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/widgets/cuiMenu.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -68,7 +70,7 @@ int SheetView::CharacterOf(const QKeyEvent& event)
 }
 
 SheetView::SheetView(std::unique_ptr<cuiSheet> sheet, cmcEvMan& bus, QWidget* parent)
-    : QWidget(parent), sheet_(std::move(sheet))
+    : QWidget(parent), sheet_(std::move(sheet)), bus_(bus)
 {
     sheet_->Build();
     auto* layout = new QVBoxLayout(this);
@@ -80,9 +82,11 @@ SheetView::SheetView(std::unique_ptr<cuiSheet> sheet, cmcEvMan& bus, QWidget* pa
     sheet_->Show(*this, bus);
 }
 
-// The grid and its editor go before the sheet their hooks reach.
+// The grid, its editor and the pop-up menu go before the sheet their hooks reach.
 SheetView::~SheetView()
 {
+    popupMenu_.reset();
+    popupMenuWidget_.reset();
     delete grid_;
     grid_ = nullptr;
     editor_ = nullptr;
@@ -278,10 +282,31 @@ void SheetView::HideEditor()
 
 bool SheetView::EditorHasFocus() const { return editor_ && editor_->hasFocus(); }
 
+const void* SheetView::PrepareMenu(const std::string& menuName)
+{
+    if (menuName != popupMenuName_ || !popupMenu_) {
+        popupMenu_.reset();
+        popupMenuWidget_ = std::make_unique<QMenu>(this);
+        // Closing the sheet (event 1 names its grid) drops the main menu's mirror of it.
+        popupMenu_ = std::make_unique<cuiMenu>(popupMenuWidget_.get(), sheet_->GridToken(), sheet_->Table(), menuName,
+                                               QList<QIcon>{}, bus_);
+        popupMenu_->SetClickHandler([this](const cmcCellObj& item) { sheet_->MenuItemClick(item.Label); });
+        popupMenu_->Build();
+        popupMenuName_ = menuName;
+    }
+    return &popupMenu_->Items();
+}
+
 void SheetView::PopupMenu(const std::string& menuName, int x, int y)
 {
-    if (onPopupMenu)
-        onPopupMenu(menuName, grid_->viewport()->mapToGlobal(QPoint(x, y)));
+    const QPoint at = grid_->viewport()->mapToGlobal(QPoint(x, y));
+    if (onPopupMenu) {
+        onPopupMenu(menuName, at);
+        return;
+    }
+    PrepareMenu(menuName);
+    popupMenu_->RefreshStates();
+    popupMenuWidget_->popup(at); // no event loop of its own
 }
 
 void SheetView::ClosePopup()

@@ -9,6 +9,8 @@
 #include <string>
 
 class QFrame;
+class QMenu;
+class cuiMenu;
 class QLabel;
 class QLineEdit;
 class cmcEvMan;
@@ -74,10 +76,16 @@ private:
     void ShowEditor(const SheetEditorPlacement& placement) override;
     void HideEditor() override;
     bool EditorHasFocus() const override;
+    const void* PrepareMenu(const std::string& menuName) override;
     void PopupMenu(const std::string& menuName, int x, int y) override;
     void ClosePopup() override;
 
     std::unique_ptr<cuiSheet> sheet_;
+    cmcEvMan& bus_;
+    // The current cell's pop-up menu, rebuilt when the cell names another.
+    std::unique_ptr<QMenu> popupMenuWidget_;
+    std::unique_ptr<cuiMenu> popupMenu_;
+    std::string popupMenuName_;
     QFrame* titlePanel_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     QFrame* mainPanel_ = nullptr;

@@ -4,6 +4,7 @@
 #include "cells/FlexCells.h"
 #include "cells/MiscCells.h"
 #include "platform/qt/QtTextMeasurer.h"
+#include "sheets/MenuItems.h"
 #include "sheets/StoredColumnWidths.h"
 #include "tests/sheets/InteractionFixture.h"
 
@@ -34,7 +35,11 @@ protected:
     // The fixture's sheet in a window, all columns 40 wide and rows 20 high.
     SheetView& Open(const std::string& key = "S")
     {
-        table.SetTable(Definition().Lines(key));
+        std::vector<std::string> lines = Definition().Lines(key);
+        // The cells' pop-up menu, which the view builds for the current cell.
+        lines.insert(lines.end(), {"#GI_PMenu_List_BasicCell", "{(%CT_PopupMenu.)}", "#GI_PMenu_List_Body",
+                                   "+&Copy {(%CT_PopupMenu.CL_PMenu_Copy)}", "#"});
+        table.SetTable(lines);
         auto made = std::make_unique<cuiSheet>(context, table, key);
         made->SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
         made->SetPause([this](int ms) { pauses.push_back(ms); });
@@ -243,6 +248,25 @@ TEST_F(SheetViewTest, RightClickAndTheMenuKeyPopTheCellsMenu)
     ASSERT_EQ(menus.size(), 2u);
     const CellRect rect = sheet->Grid().GetCellRect(kMode, 4);
     EXPECT_EQ(menus[1].second, v.Grid().viewport()->mapToGlobal(QPoint(rect.left, rect.bottom)));
+}
+
+// The menu the view builds for the current cell is the one the sheet speaks for: the
+// main menu mirrors its items, and they ask the sheet about its cell with its token.
+TEST_F(SheetViewTest, TheCellsMenuIsBuiltAndTheSheetAnswersItsQuestion)
+{
+    SheetView& v = Open();
+    v.Grid().setFocus();
+    sheet->SetCurrentCell(kMode, 4);
+    QTest::mouseClick(v.Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Inside(kMode, 4));
+    const void* token = sheet->MenuToken();
+    // The token is the built menu itself, with the definition's item.
+    const auto& items = static_cast<const MenuItems*>(token)->Root().Children();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->Caption(), "&Copy");
+    const auto answers = host.bus.Query(EV_QueryPopupCell, reinterpret_cast<intptr_t>(token), 0);
+    ASSERT_EQ(answers.size(), 1u) << "the sheet answers for the menu the view built";
+    EXPECT_EQ(reinterpret_cast<const cmcCellObj*>(answers[0].V1), &sheet->GetCell(kMode, 4));
+    EXPECT_TRUE(host.bus.Query(EV_QueryPopupCell, 12345, 0).empty()) << "and for no other menu";
 }
 
 TEST_F(SheetViewTest, ARetiredViewGoesLaterAndItsSheetNoLongerListens)
