@@ -4,8 +4,11 @@
 
 #include "foundation/CellIds.h"
 #include "image/ModelIdentity.h"
+#include "image/ListLayout.h"
 #include "image/cmcQcfFile.h"
+#include "image/datCh.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/cuiMenu.h"
 #include "sheets/widgets/cuiToolBar.h"
@@ -13,6 +16,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -163,6 +167,50 @@ TEST_F(MainWindowTest, TheCloneLockDisablesTheWindowAndRefusesClose)
     EXPECT_TRUE(program.prompter.boxes.empty());
     program.Controller().SetInteractionLock(false);
     EXPECT_TRUE(program.Form().menuBar()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Where the channel list shows a channel's receive frequency.
+GridCoord ReceiveFrequencyCell(cuiSheet& sheet, int channel)
+{
+    const GridGeometry& grid = sheet.Grid();
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col)
+            if (const cmcCellObj& cell = sheet.GetCell(col, row); cell.Label == CL_ChL_FreqR && cell.Index == channel)
+                return {col, row};
+    return {};
+}
+
+// A person types a receive frequency into the channel list and presses Enter: the
+// image holds it, the cell shows it, and the caption marks the document modified.
+TEST_F(MainWindowTest, AFrequencyTypedIntoTheChannelListReachesTheImage)
+{
+    auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
+    ASSERT_NE(view, nullptr);
+    cuiSheet& sheet = view->Sheet();
+    ASSERT_EQ(sheet.GetSheetRef(), "[St_Channels]GI_Sheet_ChannelList");
+    const GridCoord at = ReceiveFrequencyCell(sheet, 0);
+    ASSERT_GE(at.col, 0);
+    const CellRect rect = sheet.Grid().GetCellRect(at.col, at.row);
+    QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    ASSERT_EQ(sheet.Grid().Col(), at.col);
+    ASSERT_EQ(sheet.Grid().Row(), at.row);
+
+    QTest::keyClick(&view->Grid(), Qt::Key_1);
+    ASSERT_TRUE(view->Editor().isVisible()) << "the first key opens the in-place editor";
+    QTest::keyClicks(&view->Editor(), "4200");
+    QTest::keyClick(&view->Editor(), Qt::Key_Return);
+    program.Settle();
+
+    datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
+    record.LoadAt(kListChannel, 0);
+    EXPECT_EQ(record.RxFreq, 14200000u);
+    EXPECT_TRUE(program.Form().isWindowModified());
+    EXPECT_FALSE(view->Editor().isVisible());
 }
 
 } // namespace
