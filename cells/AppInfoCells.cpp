@@ -52,8 +52,10 @@ void ShowInfoText(indActiveCell& call, int offset, int length)
 void ModelCase(indActiveCell& call)
 {
     const std::span<const uint8_t> block = call.Host().Commands().RadioInformation();
-    const int model = block.size() > radio_info::kModelOffset ? block[radio_info::kModelOffset] & radio_info::kModelVariantMask : 0;
-    call.Capsule().DisplayText = GTexService::Current().GetLine("GI_AppInd_Model", std::min(model, kLastModelVariant));
+    const int model =
+        block.size() > radio_info::kModelOffset ? block[radio_info::kModelOffset] & radio_info::kModelVariantMask : 0;
+    call.Capsule().DisplayText =
+        GTexService::Current().GetLine("GI_AppInd_Model", std::min(model, kLastModelVariant));
 }
 
 // The serial number as the pop-up's copy command copies it; one blank for a field that
@@ -77,7 +79,8 @@ void LanguageSelectCase(indActiveCell& call)
 
 void RegisterAppInfoCells(CellCaseTable& cases)
 {
-    cases.Set(CL_Language_Text, [](indActiveCell& call) { call.Capsule().DisplayText = LanguageNameOrNothing(call.Index); });
+    cases.Set(CL_Language_Text,
+              [](indActiveCell& call) { call.Capsule().DisplayText = LanguageNameOrNothing(call.Index); });
     cases.Set(CL_AppInfo_Revision, [](indActiveCell& call) {
         call.Capsule().DisplayText = SafeFormat("Revision %s", {EnvironService::Current().Revision});
     });

@@ -234,7 +234,8 @@ void AddModelCases(CellCaseTable& cases)
         int32_t label;
         int32_t modelType;
     };
-    for (const ModelItem item : {ModelItem{CL_Model_Exp, 0}, ModelItem{CL_Model_Aus, 1}, ModelItem{CL_Model_Exp_NoOp, 3}}) {
+    for (const ModelItem item :
+         {ModelItem{CL_Model_Exp, 0}, ModelItem{CL_Model_Aus, 1}, ModelItem{CL_Model_Exp_NoOp, 3}}) {
         AddTicked(
             cases, item.label, [type = item.modelType](indActiveCell&) { return Settings().ModelType == type; },
             [type = item.modelType](indActiveCell& call) { Commands(call).ChangeModel(type); });
