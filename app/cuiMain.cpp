@@ -6,6 +6,7 @@
 #include "cells/CellCases.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/Fatal.h"
 #include "foundation/SafeFormat.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <span>
+#include <utility>
 
 static_assert(cmcEeprom::kImageSize >= 0xFFF0, "the memory map must fit the image");
 
@@ -544,6 +547,7 @@ std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
     if (const auto position = history_.Find(sheet->Key()))
         sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
     sheet->SetNotify(&indActiveCell::Proc);
+    sheet->SetResetWidths(std::exchange(refitColumns_, false));
     sheet->Build();
     return sheet;
 }
@@ -597,7 +601,11 @@ int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }
 
 void cuiMain::ShowHelpPopup(const std::string&, int, const std::optional<CellRect>&) {}
 
-std::string cuiMain::SerialNumberField() { return {}; }
+std::string cuiMain::SerialNumberField()
+{
+    const auto serial = std::span(radioInformation_).subspan(radio_info::kSerialOffset, radio_info::kSerialLength);
+    return {serial.begin(), serial.end()};
+}
 
 // ---- CellCommands: refused while a clone request holds the lock ----
 
@@ -650,4 +658,15 @@ void cuiMain::ChooseLanguage()
 bool cuiMain::IsSheetImportable() { return openSheet_ && openSheet_->IsImportable(); }
 bool cuiMain::IsSheetExportable() { return openSheet_ && openSheet_->IsExportable(); }
 bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(); }
+int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
+
+// The port, identify, adjustment and help commands do nothing yet: the menu items work
+// and nothing reports a success that did not happen.
+void cuiMain::ComPortDialog() {}   // the port dialog will choose the device
+void cuiMain::SearchComPort() {}   // the clone requests will search the ports
+void cuiMain::IpAddressDialog() {} // the network dialogs will ask for the address
+void cuiMain::IpPortDialog() {}    // and the TCP port
+void cuiMain::CloneInfo() {}       // the identify request will fill the information block
+void cuiMain::AdjustRead() {}      // the adjustment read will take the A/D values
+void cuiMain::ShowHelpContents(const std::string&) {} // the help viewer will open the file

@@ -10,11 +10,13 @@
 #include "foundation/cmcTask.h"
 #include "foundation/cmcTick.h"
 #include "image/ModelData.h"
+#include "image/RadioInfo.h"
 #include "image/cmcClipCh.h"
 #include "image/cmcEeprom.h"
 #include "platform/Prompter.h"
 #include "sheets/SheetFactory.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -149,7 +151,19 @@ public:
     bool IsSheetImportable() override;
     bool IsSheetExportable() override;
     bool IsSheetPrintable() override;
+    int32_t OpenSheetCategory() override;
     int EditMenuEntryCount() override;
+    std::string DocumentFolder() override { return directory_; }
+    void RequestSheetRebuild() override { refitColumns_ = true; }
+    void SaveSheetPosition() override { RememberSheetPosition(); }
+    void ComPortDialog() override;
+    void SearchComPort() override;
+    void IpAddressDialog() override;
+    void IpPortDialog() override;
+    void CloneInfo() override;
+    void AdjustRead() override;
+    void ShowHelpContents(const std::string& helpFile) override;
+    std::span<const uint8_t> RadioInformation() override { return radioInformation_; }
 
 protected:
     MainView& View() { return *view_; }
@@ -197,6 +211,8 @@ private:
     cuiSheet* openSheet_ = nullptr; // the window owns it
     SheetHistory history_;
     bool focusOnSheet_ = false;
+    bool refitColumns_ = false; // the next sheet built forgets the stored column widths
+    std::array<uint8_t, radio_info::kSize> radioInformation_{};
 
     std::optional<cmcTick> recheck_;
     cmcTask::Ptr idle_;

@@ -109,6 +109,17 @@ void indMain::FileNew()
         ReloadAndRebuildCache();
 }
 
+// These do nothing yet: the menu items work and nothing reports a success that did not
+// happen.
+void indMain::ImportCsvDialog(int32_t) {} // the CSV import will read the list
+void indMain::ExportCsvDialog(int32_t) {} // the CSV export will write the list
+void indMain::PrintCurrentSheet() {}      // printing will print the open sheet
+void indMain::PrintAllSheets() {}         // and every sheet
+void indMain::CloneRead() {}              // the clone requests will read the radio
+void indMain::CloneWrite() {}             // and write it
+void indMain::InitRadio() {}              // and initialise it
+void indMain::StartStatusRead() {}        // the A/D window will read the status
+
 void indMain::OnModelEvent(const cmcEvent& event)
 {
     if (event.Id == EV_ImageReadFromRadio)

@@ -30,6 +30,16 @@ public:
     int ReloadAndRebuildCache();
     void FileNew() override;
 
+    // The list, print and radio commands of this model.
+    void ImportCsvDialog(int32_t list) override;
+    void ExportCsvDialog(int32_t list) override;
+    void PrintCurrentSheet() override;
+    void PrintAllSheets() override;
+    void CloneRead() override;
+    void CloneWrite() override;
+    void InitRadio() override;
+    void StartStatusRead() override;
+
     // The file and import error box: the headline and the text of codes 1 to 13.
     static void ShowImportError(int code);
     static std::string MakeIndexedName(const std::string& name, int index);

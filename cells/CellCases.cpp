@@ -1,5 +1,6 @@
 #include "cells/CellCases.h"
 
+#include "cells/AppInfoCells.h"
 #include "cells/CommandCells.h"
 #include "cells/FlexCells.h"
 #include "cells/ListSheetCells.h"
@@ -11,6 +12,7 @@ void RegisterAllCellCases(CellCaseTable& cases)
 {
     RegisterFlexCells(cases);
     RegisterCommandCells(cases);
+    RegisterAppInfoCells(cases);
     RegisterMiscCells(cases);
     RegisterSettingsCells(cases);
     RegisterListSheetCells(cases);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
 
 // The controller's commands that command cells (menu items, tool buttons, tree nodes)
@@ -35,6 +37,45 @@ public:
     virtual bool IsSheetImportable() = 0;
     virtual bool IsSheetExportable() = 0;
     virtual bool IsSheetPrintable() = 0;
+    // The category of the open sheet's own cell, which names the list it shows;
+    // kCategoryNone with no sheet open.
+    virtual int32_t OpenSheetCategory() = 0;
     // The entries the Edit menu holds now.
     virtual int EditMenuEntryCount() = 0;
+    // The folder of the document's dialogs: recent files inside it show by name only.
+    virtual std::string DocumentFolder() = 0;
+
+    // The CSV import and export of the record list `list` (the open sheet's).
+    virtual void ImportCsvDialog(int32_t list) = 0;
+    virtual void ExportCsvDialog(int32_t list) = 0;
+    virtual void PrintCurrentSheet() = 0;
+    virtual void PrintAllSheets() = 0;
+
+    // The next sheets built refit their columns (the font size changed).
+    virtual void RequestSheetRebuild() = 0;
+    // Closes the open sheet, remembering where it stood; the idle task opens it again.
+    virtual void SaveSheetPosition() = 0;
+
+    // The port: the other-device dialog, the search for the radio on every port, and
+    // the network address and TCP port dialogs.
+    virtual void ComPortDialog() = 0;
+    virtual void SearchComPort() = 0;
+    virtual void IpAddressDialog() = 0;
+    virtual void IpPortDialog() = 0;
+
+    // The radio: read, write, identify (the information dialog), initialise, read the
+    // adjustment values, and start reading the A/D status.
+    virtual void CloneRead() = 0;
+    virtual void CloneWrite() = 0;
+    virtual void CloneInfo() = 0;
+    virtual void InitRadio() = 0;
+    virtual void AdjustRead() = 0;
+    virtual void StartStatusRead() = 0;
+
+    // Opens the help file (named relative to the program's data folder) at its contents.
+    virtual void ShowHelpContents(const std::string& helpFile) = 0;
+
+    // The radio information block the last identify received (radio_info layout); all
+    // zeros before the first.
+    virtual std::span<const uint8_t> RadioInformation() = 0;
 };

@@ -29,7 +29,7 @@ TEST(CellCases, EveryBuiltGroupLabelHasACase)
     for (int32_t label = 0; label < kLabelNone; ++label) {
         const CellLabelGroup group = CellLabelGroupOf(label);
         if ((group == CellLabelGroup::Settings && label != CL_SetM_Time_Rtc) || group == CellLabelGroup::ListSheet ||
-            group == CellLabelGroup::PopupMenuItem)
+            group == CellLabelGroup::PopupMenuItem || (group == CellLabelGroup::General && label >= CL_Menu_File_New))
             expect(label);
     }
     EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);

@@ -2,7 +2,7 @@
 // without any line.
 #include "clone/CloneFrames.h"
 #include "clone/CloneCodes.h"
-#include "clone/RadioInfo.h"
+#include "image/RadioInfo.h"
 #include "tests/support/Bytes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // written out here literally, so a misreading of the wire format in the radio shows.
 #include "tests/support/SimRadio.h"
 
-#include "clone/RadioInfo.h"
+#include "image/RadioInfo.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/DescriptorIo.h"
 #include "tests/support/ManualScheduler.h"

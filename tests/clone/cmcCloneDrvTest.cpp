@@ -1,7 +1,7 @@
 // The clone driver end to end against the simulated radio: over a pseudo-terminal for the
 // serial line and over TCP on 127.0.0.1, in virtual time. The radio checks what the driver
 // sends; every test ends with its violation list empty unless a violation is the point.
-#include "clone/RadioInfo.h"
+#include "image/RadioInfo.h"
 #include "clone/cmcCloneDrv.h"
 #include "image/ModelIdentity.h"
 #include "tests/support/Bytes.h"

@@ -1,6 +1,10 @@
 #pragma once
 #include "cells/CellCommands.h"
+#include "foundation/CellIds.h"
+#include "image/RadioInfo.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,27 @@ public:
     bool IsSheetImportable() override { return importable; }
     bool IsSheetExportable() override { return exportable; }
     bool IsSheetPrintable() override { return printable; }
+    int32_t OpenSheetCategory() override { return sheetCategory; }
     int EditMenuEntryCount() override { return editMenuEntries; }
+    std::string DocumentFolder() override { return documentFolder; }
+    void ImportCsvDialog(int32_t list) override { commands.push_back("Import " + std::to_string(list)); }
+    void ExportCsvDialog(int32_t list) override { commands.push_back("Export " + std::to_string(list)); }
+    void PrintCurrentSheet() override { commands.emplace_back("PrintCurrent"); }
+    void PrintAllSheets() override { commands.emplace_back("PrintAll"); }
+    void RequestSheetRebuild() override { commands.emplace_back("SheetRebuild"); }
+    void SaveSheetPosition() override { commands.emplace_back("SaveSheetPosition"); }
+    void ComPortDialog() override { commands.emplace_back("ComPortDialog"); }
+    void SearchComPort() override { commands.emplace_back("SearchComPort"); }
+    void IpAddressDialog() override { commands.emplace_back("IpAddressDialog"); }
+    void IpPortDialog() override { commands.emplace_back("IpPortDialog"); }
+    void CloneRead() override { commands.emplace_back("CloneRead"); }
+    void CloneWrite() override { commands.emplace_back("CloneWrite"); }
+    void CloneInfo() override { commands.emplace_back("CloneInfo"); }
+    void InitRadio() override { commands.emplace_back("InitRadio"); }
+    void AdjustRead() override { commands.emplace_back("AdjustRead"); }
+    void StartStatusRead() override { commands.emplace_back("StartStatusRead"); }
+    void ShowHelpContents(const std::string& helpFile) override { commands.push_back("Help " + helpFile); }
+    std::span<const uint8_t> RadioInformation() override { return radioInformation; }
 
     std::vector<std::string> sheetsOpened;
     // Every other command, by name ("New", "Recent 3", "Model 1", ...), in order.
@@ -32,7 +56,10 @@ public:
     bool importable = false;
     bool exportable = false;
     bool printable = false;
+    int32_t sheetCategory = kCategoryNone;
     int editMenuEntries = 0;
+    std::string documentFolder;
+    std::array<uint8_t, radio_info::kSize> radioInformation{};
 };
 
 } // namespace testing_support

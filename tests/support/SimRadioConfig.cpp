@@ -1,7 +1,7 @@
 #include "tests/support/SimRadioConfig.h"
 
 #include "clone/CloneWire.h"
-#include "clone/RadioInfo.h"
+#include "image/RadioInfo.h"
 
 #include <algorithm>
 #include <stdexcept>

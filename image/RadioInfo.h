@@ -1,7 +1,8 @@
 #pragma once
 // The radio information block: the data of the identify answer (E1), after the model id
 // and the sub code. Its layout is fixed here once; the clone driver, the information
-// sheet and the test radio all read it through these constants.
+// sheet and the test radio all read it through these constants. It lives with the image
+// because the cells that show the information read it as well.
 //
 //   offset  size  field
 //   0       1     the block's own length (54)
