@@ -110,20 +110,20 @@ TEST_F(MainWindowTest, EveryTreeNodeOpensItsSheetAndItsNodeAgainKeepsIt)
 
 // Ctrl+S reaches the Save item; the item's cell runs the controller's Save, which with
 // an untitled document asks for a file and writes it.
-TEST_F(MainWindowTest, CtrlSTriggersSaveAndSavingWritesAFileThatLoadsBackEqual)
+// Ctrl+S on an untitled document asks where to save it, once, and writes a file that
+// loads back equal.
+TEST_F(MainWindowTest, CtrlSSavesTheDocumentToAFileThatLoadsBackEqual)
 {
     auto* save = program.Form().menuBar()->findChild<QAction*>("CL_Menu_File_Save");
     ASSERT_NE(save, nullptr);
     int triggered = 0;
     QObject::connect(save, &QAction::triggered, [&triggered] { ++triggered; });
-    QTest::keyClick(&program.Form(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(triggered, 1);
-
     const std::string path = program.folder.Path("saved.qcf").string();
     program.prompter.fileAnswers.push_back(path);
     EditComment("SAVED");
-    program.Controller().FileSave();
+    QTest::keyClick(&program.Form(), Qt::Key_S, Qt::ControlModifier);
     program.Settle();
+    EXPECT_EQ(triggered, 1);
 
     ASSERT_EQ(program.prompter.files.size(), 1u);
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -211,6 +211,43 @@ TEST_F(MainWindowTest, AFrequencyTypedIntoTheChannelListReachesTheImage)
     EXPECT_EQ(record.RxFreq, 14200000u);
     EXPECT_TRUE(program.Form().isWindowModified());
     EXPECT_FALSE(view->Editor().isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// An edit still in the in-place editor is part of what Ctrl+S saves: the editor is
+// committed before the image is written, so the file holds it and the document is clean.
+TEST_F(MainWindowTest, CtrlSWithTheEditorOpenSavesTheEdit)
+{
+    auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
+    ASSERT_NE(view, nullptr);
+    cuiSheet& sheet = view->Sheet();
+    const GridCoord at = ReceiveFrequencyCell(sheet, 0);
+    const CellRect rect = sheet.Grid().GetCellRect(at.col, at.row);
+    QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    QTest::keyClick(&view->Grid(), Qt::Key_7);
+    QTest::keyClicks(&view->Editor(), "100");
+    ASSERT_TRUE(view->Editor().isVisible());
+
+    const std::string path = program.folder.Path("edited.qcf").string();
+    program.prompter.fileAnswers.push_back(path);
+    QTest::keyClick(&view->Editor(), Qt::Key_S, Qt::ControlModifier);
+    program.Settle();
+
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(program.Form().isWindowModified());
+    cmcEeprom loaded;
+    loaded.Assign(program.Controller().TemplateImage());
+    cmcQcfFile file;
+    file.AttachImage(loaded);
+    PrepareModelFile(file, 0);
+    ASSERT_EQ(file.Load(path, MakeCloneRanges(2)).code, 0);
+    datCh record(program.Controller().Model(), &loaded);
+    record.LoadAt(kListChannel, 0);
+    EXPECT_EQ(record.RxFreq, 7100000u);
 }
 
 } // namespace
