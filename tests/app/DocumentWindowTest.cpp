@@ -187,6 +187,7 @@ protected:
         ChooseFromFileMenu("CL_Menu_File_New");
         ASSERT_EQ(CommentInFile(path), "FIRST");
         ASSERT_EQ(Caption(), TitleAfter("Untitled"));
+        ASSERT_TRUE(program.prompter.boxes.empty()) << "nothing to save, nothing asked";
         program.prompter.boxes.clear();
         program.prompter.files.clear();
         Open(path);
@@ -315,6 +316,9 @@ TEST_F(OpenedDocumentTest, AFailedSaveAsChangesNothing)
         SaveAs(target);
         ASSERT_EQ(program.prompter.boxes.size(), 1u);
         EXPECT_EQ(program.prompter.boxes[0].text, FileErrorText("GI_Mess_FileErr_FileOpen"));
+        // The dialog offered the document's own name in its folder.
+        EXPECT_EQ(program.prompter.files.back().request.name, "start.qcf");
+        EXPECT_EQ(program.prompter.files.back().request.folder, program.folder.Path().string() + "/");
         EXPECT_TRUE(program.Controller().CurrentImage().Equals(imageBefore));
         EXPECT_EQ(program.Controller().FileName(), path);
         EXPECT_TRUE(program.Form().isWindowModified());
