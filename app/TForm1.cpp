@@ -355,4 +355,16 @@ int TForm1::EditMenuEntryCount() const
 // The language dialog comes with the language change; until then the command does nothing.
 void TForm1::ShowLanguageDialog() {}
 
+void TForm1::RebuildTexts()
+{
+    cmcGTex& texts = GTexService::Current();
+    // Qt appends the display name to every title that lacks it, so the old title would
+    // stay beside the new one.
+    QApplication::setApplicationDisplayName(QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0)));
+    menu_->SetItemSource(texts, "GI_Menu_Main");
+    menu_->Build();
+    toolBar_->SetItemSource(texts, "GI_ToolBar_Main");
+    toolBar_->BuildButtons();
+}
+
 CellPopups& TForm1::Popups() { return *popups_; }

@@ -65,6 +65,7 @@ public:
     void RemoveTreeNodes(int flag) override;
     int EditMenuEntryCount() const override;
     void ShowLanguageDialog() override;
+    void RebuildTexts() override;
     CellPopups& Popups() override;
 
 protected:

@@ -96,6 +96,9 @@ public:
     void OpenSheet(const std::string& reference) override;
     void ReopenSheet();
     void RememberSheetPosition();
+    // Reopens the text tables in the language the settings now name and builds everything
+    // that shows their texts again: menus, tool bar, tree, the open sheet, the caption.
+    void SwitchLanguage();
     const SheetHistory& History() const { return history_; }
     cuiSheet* OpenSheetObject() const { return openSheet_; }
 
