@@ -555,6 +555,15 @@ std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
     return sheet;
 }
 
+std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key)
+{
+    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
+    auto sheet = std::make_unique<cuiSheet>(sheetContext, context_.texts, key);
+    sheet->SetNotify(&indActiveCell::Proc);
+    sheet->Build();
+    return sheet;
+}
+
 void cuiMain::OpenSheet(const std::string& reference)
 {
     RememberSheetPosition();

@@ -2,6 +2,7 @@
 // table's texts is built again from the new table, and back.
 #include "tests/support/ProgramHarness.h"
 
+#include "app/cuiLanguage.h"
 #include "foundation/OverlayFiles.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
@@ -14,9 +15,13 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -117,6 +122,70 @@ TEST_F(LanguageTest, TheOpenSheetStaysOpenAtItsPlace)
     ASSERT_NE(program.OpenSheet(), nullptr);
     EXPECT_EQ(program.OpenSheet()->GetSheetRef(), reference);
     EXPECT_EQ(program.OpenSheet()->GetTitle(), "Netze");
+}
+
+// How the dialog ends: only OK with another language switches; every other way out puts
+// the language at opening back.
+enum class Close { Ok, Cancel, Escape, WindowButton };
+
+struct DialogCase {
+    int choice;
+    Close close;
+    int stored;
+    bool switched;
+};
+
+TEST_F(LanguageTest, TheDialogFromTheOptionsMenuSwitchesOnlyOnOkWithAnotherLanguage)
+{
+    const DialogCase cases[] = {
+        {0, Close::Ok, 0, false},     {1, Close::Ok, 1, true},          {1, Close::Cancel, 0, false},
+        {1, Close::Escape, 0, false}, {1, Close::WindowButton, 0, false},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "choice " << c.choice << ", close " << static_cast<int>(c.close));
+        EnvironService::Current().Language = 0;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang");
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QPointer<cuiLanguage> dialog = program.Form().LanguageDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        // What the sheet's language cell does with the user's choice.
+        EnvironService::Current().Language = c.choice;
+        switch (c.close) {
+        case Close::Ok: QTest::mouseClick(dialog->OkButton(), Qt::LeftButton); break;
+        case Close::Cancel: QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton); break;
+        case Close::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+        case Close::WindowButton: dialog->close(); break;
+        }
+        program.Settle();
+        EXPECT_TRUE(dialog.isNull()) << "the dialog is released when it closes";
+        EXPECT_EQ(EnvironService::Current().Language, c.stored);
+        EXPECT_EQ(FileMenu()->text(), c.switched ? kGerman.fileMenu : kEnglish.fileMenu);
+    }
+}
+
+TEST_F(LanguageTest, TheDialogShowsTheLanguageSheetAboveItsButtons)
+{
+    program.Controller().ChooseLanguage();
+    cuiLanguage* dialog = program.Form().LanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), kEnglish.title);
+    EXPECT_EQ(dialog->OkButton()->text(), "OK");
+    EXPECT_EQ(dialog->CancelButton()->text(), "Cancel");
+    const auto inDialog = [dialog](const QWidget* widget) { return QRect(widget->mapTo(dialog, QPoint()), widget->size()); };
+    const QRect ok = inDialog(dialog->OkButton());
+    const QRect cancel = inDialog(dialog->CancelButton());
+    EXPECT_EQ(cancel.left() - ok.right() - 1, 10);
+    EXPECT_EQ(dialog->width() - cancel.right() - 1, 5);
+    EXPECT_EQ(dialog->height() - cancel.bottom() - 1, 5);
+    EXPECT_LT(inDialog(dialog->View()).bottom(), ok.top());
+    if (const char* path = std::getenv("R5520_SHOT"))
+        dialog->grab().save(path);
+    dialog->reject();
 }
 
 } // namespace
