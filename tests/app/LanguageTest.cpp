@@ -3,6 +3,7 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "app/cuiLanguage.h"
+#include "foundation/CellIds.h"
 #include "foundation/OverlayFiles.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
@@ -104,6 +105,15 @@ TEST_F(LanguageTest, TheRebuiltMenuShowsNoRecentPlaceholder)
         if (action->text().startsWith("Letzte Datei")) {
             EXPECT_FALSE(action->isVisible() && action->isEnabled()) << action->text().toStdString();
         }
+}
+
+// The cached selection lists were read in the old language.
+TEST_F(LanguageTest, ListTextsComeFromTheNewTable)
+{
+    cmcFCache& cache = program.Controller().ListCache();
+    EXPECT_EQ(cache.GetText("GI_Sheet_Sel_Misc_OnOff", Flex0, 1), "On");
+    Switch(kGerman.language);
+    EXPECT_EQ(cache.GetText("GI_Sheet_Sel_Misc_OnOff", Flex0, 1), "Ein");
 }
 
 // The user stays where they were: the sheet open before the change is open after it.
