@@ -61,6 +61,9 @@ public:
     virtual int EditMenuEntryCount() const = 0;
     // Opens the language dialog (window-modal).
     virtual void ShowLanguageDialog() = 0;
+    // The main table now holds another language: the menu bar, the tool bar and the
+    // application's display name are built again from it.
+    virtual void RebuildTexts() = 0;
     // The windows cells open beside themselves.
     virtual CellPopups& Popups() = 0;
 };

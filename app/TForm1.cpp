@@ -3,6 +3,7 @@
 #include "app/CloneProgressWindow.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
+#include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
 #include "cells/CellPopups.h"
 #include "cells/cmcCellObj.h"
@@ -352,7 +353,32 @@ int TForm1::EditMenuEntryCount() const
     return edit ? static_cast<int>(edit->Children().size()) : 0;
 }
 
-// The language dialog comes with the language change; until then the command does nothing.
-void TForm1::ShowLanguageDialog() {}
+void TForm1::ShowLanguageDialog()
+{
+    if (languageDialog_)
+        return;
+    cmcGTex& texts = GTexService::Current();
+    const cuiLanguage::Texts labels{QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0)),
+                                    QString::fromStdString(texts.GetLine("GI_AppInd_Button_OkCancel", 0)),
+                                    QString::fromStdString(texts.GetLine("GI_AppInd_Button_OkCancel", 1))};
+    languageDialog_ = new cuiLanguage(*this, labels, controller_.MakePlainSheet("GI_Sheet_LanguageSel"),
+                                      EvManService::Current(), EnvironService::Current().Language,
+                                      [this] { controller_.SwitchLanguage(); });
+    languageDialog_->open();
+}
+
+cuiLanguage* TForm1::LanguageDialog() const { return languageDialog_; }
+
+void TForm1::RebuildTexts()
+{
+    cmcGTex& texts = GTexService::Current();
+    // Qt appends the display name to every title that lacks it, so the old title would
+    // stay beside the new one.
+    QApplication::setApplicationDisplayName(QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0)));
+    menu_->SetItemSource(texts, "GI_Menu_Main");
+    menu_->Build();
+    toolBar_->SetItemSource(texts, "GI_ToolBar_Main");
+    toolBar_->BuildButtons();
+}
 
 CellPopups& TForm1::Popups() { return *popups_; }

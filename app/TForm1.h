@@ -15,6 +15,7 @@ class QDropEvent;
 class QLabel;
 class QSplitter;
 class SheetView;
+class cuiLanguage;
 class cuiMain;
 class cuiMenu;
 class cuiToolBar;
@@ -40,6 +41,8 @@ public:
     QLabel* StatusLabel() const;
     cuiMenu& Menu() { return *menu_; }
     cuiToolBar& ToolBar() { return *toolBar_; }
+    // The open language dialog; null when none.
+    cuiLanguage* LanguageDialog() const;
 
     // MainView.
     void CommitEditor() override;
@@ -65,6 +68,7 @@ public:
     void RemoveTreeNodes(int flag) override;
     int EditMenuEntryCount() const override;
     void ShowLanguageDialog() override;
+    void RebuildTexts() override;
     CellPopups& Popups() override;
 
 protected:
@@ -93,5 +97,6 @@ private:
     QPointer<SheetView> sheetWidget_;
     QPointer<QLabel> status_;
     QPointer<CloneProgressWindow> progress_;
+    QPointer<cuiLanguage> languageDialog_;
     bool closed_ = false; // the controller has been told
 };

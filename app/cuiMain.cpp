@@ -9,9 +9,11 @@
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/Fatal.h"
+#include "foundation/OverlayFiles.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/ModelIdentity.h"
 #include "image/cmcQcfFile.h"
@@ -71,6 +73,7 @@ public:
     void RemoveTreeNodes(int) override {}
     int EditMenuEntryCount() const override { return 0; }
     void ShowLanguageDialog() override {}
+    void RebuildTexts() override {}
     CellPopups& Popups() override { return popups_; }
 
 private:
@@ -552,6 +555,15 @@ std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
     return sheet;
 }
 
+std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key)
+{
+    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
+    auto sheet = std::make_unique<cuiSheet>(sheetContext, context_.texts, key);
+    sheet->SetNotify(&indActiveCell::Proc);
+    sheet->Build();
+    return sheet;
+}
+
 void cuiMain::OpenSheet(const std::string& reference)
 {
     RememberSheetPosition();
@@ -653,6 +665,28 @@ void cuiMain::ChooseLanguage()
 {
     if (!locked_)
         view_->ShowLanguageDialog();
+}
+
+void cuiMain::SwitchLanguage()
+{
+    if (locked_)
+        return;
+    view_->CommitEditor();
+    // The open sheet was built from the old table: it goes now and comes back in the new
+    // language at its remembered place.
+    RememberSheetPosition();
+    OpenTextTables(context_.dataDir, context_.settings.Language, BaseGTexService::Current(), context_.texts,
+                   HelpGTexService::Current());
+    // The cached selection lists hold the old language's texts.
+    listCache_.Clear();
+    view_->RebuildTexts();
+    view_->SetToolBarVisible(context_.settings.ToolbarVisible != 0);
+    BuildTree();
+    if (const SheetHistory::Entry* newest = history_.Newest())
+        view_->SelectTreeNode(newest->reference);
+    // The rebuilt menu shows its definition's placeholders until its cells have run.
+    context_.bus.Send(EV_UiStateChanged);
+    UpdateCaption();
 }
 
 bool cuiMain::IsSheetImportable() { return openSheet_ && openSheet_->IsImportable(); }

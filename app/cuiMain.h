@@ -96,6 +96,12 @@ public:
     void OpenSheet(const std::string& reference) override;
     void ReopenSheet();
     void RememberSheetPosition();
+    // Reopens the text tables in the language the settings now name and builds everything
+    // that shows their texts again: menus, tool bar, tree, the open sheet, the caption.
+    void SwitchLanguage();
+    // A plain sheet of definition `key` over the main table, built, its cells run by the
+    // cell procedure (the sheets of dialogs).
+    std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key);
     const SheetHistory& History() const { return history_; }
     cuiSheet* OpenSheetObject() const { return openSheet_; }
 

@@ -90,6 +90,7 @@ public:
     }
     int EditMenuEntryCount() const override { return editMenuEntries; }
     void ShowLanguageDialog() override { ++languageDialogs; }
+    void RebuildTexts() override { ++textRebuilds; }
     CellPopups& Popups() override { return popups; }
 
     // Answers.
@@ -122,6 +123,7 @@ public:
     std::vector<std::string> errorMarks;
     int markings = 0;
     int languageDialogs = 0;
+    int textRebuilds = 0;
     RecordingCellPopups popups;
 
 private:

@@ -1,0 +1,85 @@
+#include "app/cuiLanguage.h"
+
+#include "platform/qt/QtWindowPlacement.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/SheetView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+cuiLanguage::cuiLanguage(QWidget& owner, const Texts& texts, std::unique_ptr<cuiSheet> sheet, cmcEvMan& bus,
+                         int32_t& language, std::function<void()> switchLanguage)
+    : QDialog(&owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      language_(language), atOpening_(language), switchLanguage_(std::move(switchLanguage))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(texts.title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view_ = new SheetView(std::move(sheet), bus, this);
+    layout->addWidget(view_, 1);
+    QWidget* panel = BuildButtonPanel(texts);
+    layout->addWidget(panel);
+    FitToSheet(*panel);
+    platform::CenterFormOnForm(*this, owner);
+}
+
+QWidget* cuiLanguage::BuildButtonPanel(const Texts& texts)
+{
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
+    row->setSpacing(kButtonGap);
+    row->addStretch(1);
+    ok_ = new QPushButton(texts.ok, panel);
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(texts.cancel, panel);
+    row->addWidget(ok_);
+    row->addWidget(cancel_);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    return panel;
+}
+
+// The client area holds the whole sheet and the button panel below it. The language
+// cell's text comes from the cell procedure after the sheet fitted its columns, so the
+// last column takes the rest of the panel's width and the language names fit.
+void cuiLanguage::FitToSheet(QWidget& panel)
+{
+    GridGeometry& grid = view_->Sheet().Grid();
+    int width = 2 * view_->Grid().frameWidth();
+    for (int col = 0; col < grid.ColCount(); ++col)
+        width += grid.ColWidth(col);
+    const int panelWidth = panel.sizeHint().width();
+    if (grid.ColCount() > 0 && width < panelWidth) {
+        const int last = grid.ColCount() - 1;
+        grid.SetColWidth(last, grid.ColWidth(last) + panelWidth - width);
+        width = panelWidth;
+    }
+    // The grid's frame and its lines between the rows come on top of the rows.
+    int sheetHeight = 2 * view_->Grid().frameWidth();
+    for (int row = 0; row < grid.RowCount(); ++row)
+        sheetHeight += grid.RowHeight(row) + 1;
+    // An explicit minimum replaces the scroll area's own, which is taller than one row;
+    // the view's panels around the grid come on top.
+    view_->Grid().setMinimumSize(width, sheetHeight);
+    resize(view_->minimumSizeHint().width(), view_->minimumSizeHint().height() + panel.sizeHint().height());
+}
+
+void cuiLanguage::accept()
+{
+    if (language_ != atOpening_ && switchLanguage_)
+        switchLanguage_();
+    QDialog::accept();
+}
+
+void cuiLanguage::reject()
+{
+    language_ = atOpening_;
+    QDialog::reject();
+}

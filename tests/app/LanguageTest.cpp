@@ -1,0 +1,201 @@
+// The display language changed while the window runs: everything that shows the main
+// table's texts is built again from the new table, and back.
+#include "tests/support/ProgramHarness.h"
+
+#include "app/cuiLanguage.h"
+#include "foundation/CellIds.h"
+#include "foundation/OverlayFiles.h"
+#include "foundation/cmcHelpGTex.h"
+#include "foundation/indEnviron.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/cuiMenu.h"
+#include "sheets/widgets/cuiToolBar.h"
+#include "sheets/widgets/iuiTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using testing_support::ProgramHarness;
+
+// What a person sees of one language: the first menu's caption, the first button's tool
+// tip, the title, a tree node's caption and the channel list's title.
+struct Shown {
+    int language;
+    const char* fileMenu;
+    const char* newTip;
+    const char* title;
+    const char* networksNode;
+    const char* channelSheet;
+};
+
+constexpr Shown kEnglish{0, "&File", "New", "R5520 Clone Programmer", "Networks", "Channel list"};
+constexpr Shown kGerman{1, "&Datei", "Neu", "R5520 Programmiersoftware", "Netze", "Kanalliste"};
+
+class LanguageTest : public testing::Test {
+protected:
+    void Switch(int language)
+    {
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+    }
+
+    QStringList TreeCaptions()
+    {
+        QStringList captions;
+        for (const TreeNode* node : program.Tree().Nodes().InOrder())
+            captions.push_back(QString::fromStdString(node->Caption()));
+        return captions;
+    }
+
+    QAction* FileMenu() { return program.Form().menuBar()->actions().value(0); }
+
+    void ExpectShown(const Shown& shown)
+    {
+        SCOPED_TRACE(shown.title);
+        TForm1& form = program.Form();
+        EXPECT_EQ(FileMenu()->text(), shown.fileMenu);
+        const QAction* first = form.ToolBar().ActionAt(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->toolTip(), shown.newTip);
+        EXPECT_TRUE(form.windowTitle().endsWith(shown.title)) << form.windowTitle().toStdString();
+        EXPECT_EQ(QApplication::applicationDisplayName(), shown.title);
+        EXPECT_TRUE(TreeCaptions().contains(shown.networksNode));
+        ASSERT_NE(program.OpenSheet(), nullptr);
+        EXPECT_EQ(program.OpenSheet()->GetTitle(), shown.channelSheet);
+        EXPECT_EQ(EnvironService::Current().Language, shown.language);
+    }
+
+    ProgramHarness program;
+};
+
+TEST_F(LanguageTest, MenusToolBarCaptionTreeAndSheetFollowTheLanguageAndBack)
+{
+    ExpectShown(kEnglish);
+    for (const Shown& shown : {kGerman, kEnglish}) {
+        Switch(shown.language);
+        ExpectShown(shown);
+    }
+}
+
+// The old title must not stay beside the new one, and the reopened help table answers.
+TEST_F(LanguageTest, TheCaptionHoldsNoTraceOfTheOldTitleAndTheHelpTableIsReopened)
+{
+    Switch(kGerman.language);
+    EXPECT_FALSE(program.Form().windowTitle().contains(kEnglish.title));
+    EXPECT_FALSE(HelpGTexService::Current().GetLine("GI_Help_Main", 0).empty());
+}
+
+// Rebuilt menus run their cells at once: with no recent file, no placeholder shows.
+TEST_F(LanguageTest, TheRebuiltMenuShowsNoRecentPlaceholder)
+{
+    Switch(kGerman.language);
+    for (const QAction* action : FileMenu()->menu()->actions())
+        if (action->text().startsWith("Letzte Datei")) {
+            EXPECT_FALSE(action->isVisible() && action->isEnabled()) << action->text().toStdString();
+        }
+}
+
+// The cached selection lists were read in the old language.
+TEST_F(LanguageTest, ListTextsComeFromTheNewTable)
+{
+    cmcFCache& cache = program.Controller().ListCache();
+    EXPECT_EQ(cache.GetText("GI_Sheet_Sel_Misc_OnOff", Flex0, 1), "On");
+    Switch(kGerman.language);
+    EXPECT_EQ(cache.GetText("GI_Sheet_Sel_Misc_OnOff", Flex0, 1), "Ein");
+}
+
+// The user stays where they were: the sheet open before the change is open after it.
+TEST_F(LanguageTest, TheOpenSheetStaysOpenAtItsPlace)
+{
+    const TreeNode* networks = nullptr;
+    for (const TreeNode* node : program.Tree().Nodes().InOrder())
+        if (node->Caption() == kEnglish.networksNode)
+            networks = node;
+    ASSERT_NE(networks, nullptr);
+    program.ClickTreeNode(*networks);
+    ASSERT_NE(program.OpenSheet(), nullptr);
+    const std::string reference = program.OpenSheet()->GetSheetRef();
+
+    Switch(kGerman.language);
+    ASSERT_NE(program.OpenSheet(), nullptr);
+    EXPECT_EQ(program.OpenSheet()->GetSheetRef(), reference);
+    EXPECT_EQ(program.OpenSheet()->GetTitle(), "Netze");
+}
+
+// How the dialog ends: only OK with another language switches; every other way out puts
+// the language at opening back.
+enum class Close { Ok, Cancel, Escape, WindowButton };
+
+struct DialogCase {
+    int choice;
+    Close close;
+    int stored;
+    bool switched;
+};
+
+TEST_F(LanguageTest, TheDialogFromTheOptionsMenuSwitchesOnlyOnOkWithAnotherLanguage)
+{
+    const DialogCase cases[] = {
+        {0, Close::Ok, 0, false},     {1, Close::Ok, 1, true},          {1, Close::Cancel, 0, false},
+        {1, Close::Escape, 0, false}, {1, Close::WindowButton, 0, false},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "choice " << c.choice << ", close " << static_cast<int>(c.close));
+        EnvironService::Current().Language = 0;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang");
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QPointer<cuiLanguage> dialog = program.Form().LanguageDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        // What the sheet's language cell does with the user's choice.
+        EnvironService::Current().Language = c.choice;
+        switch (c.close) {
+        case Close::Ok: QTest::mouseClick(dialog->OkButton(), Qt::LeftButton); break;
+        case Close::Cancel: QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton); break;
+        case Close::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+        case Close::WindowButton: dialog->close(); break;
+        }
+        program.Settle();
+        EXPECT_TRUE(dialog.isNull()) << "the dialog is released when it closes";
+        EXPECT_EQ(EnvironService::Current().Language, c.stored);
+        EXPECT_EQ(FileMenu()->text(), c.switched ? kGerman.fileMenu : kEnglish.fileMenu);
+    }
+}
+
+TEST_F(LanguageTest, TheDialogShowsTheLanguageSheetAboveItsButtons)
+{
+    program.Controller().ChooseLanguage();
+    cuiLanguage* dialog = program.Form().LanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), kEnglish.title);
+    EXPECT_EQ(dialog->OkButton()->text(), "OK");
+    EXPECT_EQ(dialog->CancelButton()->text(), "Cancel");
+    const auto inDialog = [dialog](const QWidget* widget) { return QRect(widget->mapTo(dialog, QPoint()), widget->size()); };
+    const QRect ok = inDialog(dialog->OkButton());
+    const QRect cancel = inDialog(dialog->CancelButton());
+    EXPECT_EQ(cancel.left() - ok.right() - 1, 10);
+    EXPECT_EQ(dialog->width() - cancel.right() - 1, 5);
+    EXPECT_EQ(dialog->height() - cancel.bottom() - 1, 5);
+    EXPECT_LT(inDialog(dialog->View()).bottom(), ok.top());
+    if (const char* path = std::getenv("R5520_SHOT"))
+        dialog->grab().save(path);
+    dialog->reject();
+}
+
+} // namespace
