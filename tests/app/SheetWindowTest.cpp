@@ -82,15 +82,17 @@ protected:
     cuiSheet& Sheet() { return View().Sheet(); }
     cuiGrid& Grid() { return View().Grid(); }
 
-    void OpenNode(const std::string& reference)
+    const TreeNode& NodeOf(const std::string& reference)
     {
         for (const TreeNode* node : program.Tree().Nodes().InOrder())
-            if (node->Cell().Label == CallSheet && node->Cell().Param == reference) {
-                program.ClickTreeNode(*node);
-                ASSERT_EQ(Sheet().GetSheetRef(), reference);
-                return;
-            }
-        FAIL() << "no tree node opens " << reference;
+            if (node->Cell().Label == CallSheet && node->Cell().Param == reference)
+                return *node;
+        throw std::logic_error("no tree node opens " + reference);
+    }
+    void OpenNode(const std::string& reference)
+    {
+        program.ClickTreeNode(NodeOf(reference));
+        ASSERT_EQ(Sheet().GetSheetRef(), reference);
     }
 
     // Where the open sheet shows the cell of `label` and `index`; {-1, -1} for nowhere.
@@ -231,6 +233,8 @@ TEST_F(SheetWindowTest, KeysAndTheWheelMoveTheCursor)
         {"Right", [&] { Key(Qt::Key_Right); }, 10, name + 1},
         {"End of the row", [&] { for (int col = name + 1; col < mode; ++col) Key(Qt::Key_Right); }, 10, mode},
         {"Right on the last column", [&] { Key(Qt::Key_Right); }, 10, mode},
+        {"Page Down to the end", [&] { for (int page = 0; page < 50; ++page) Key(Qt::Key_PageDown); }, 499, mode},
+        {"Down on the last row", [&] { Key(Qt::Key_Down); }, 499, mode},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -363,6 +367,11 @@ TEST_F(SheetWindowTest, ADraggedColumnWidthIsStoredAndRestored)
     OpenNode(kChannelList);
     EXPECT_EQ(Sheet().Grid().ColWidth(name), before + 40);
 
+    // No wider than the data area leaves room for.
+    drag(2000);
+    EXPECT_EQ(Sheet().Grid().ColWidth(name),
+              std::min(cuiSheet::kMaxColWidth, Sheet().Grid().ClientWidth() - Sheet().Grid().FixedWidth()));
+
     drag(3 - Sheet().Grid().ColWidth(name));
     EXPECT_EQ(Sheet().Grid().ColWidth(name), cuiSheet::kMinColWidth);
     OpenNode(kBeepSheet);
@@ -370,24 +379,42 @@ TEST_F(SheetWindowTest, ADraggedColumnWidthIsStoredAndRestored)
 }
 
 // Leaving a sheet with the editor open keeps the edit: it reaches the image before the
-// next sheet's window is made.
+// next sheet's window is made, whether the click on the tree took the focus from the
+// editor or the node changed while the editor kept it.
 TEST_F(SheetWindowTest, AnOpenEditIsCommittedBeforeTheNextSheetOpens)
 {
-    Click(CellOf(CL_ChL_FreqR, 0));
-    Key(Qt::Key_7);
-    ASSERT_TRUE(View().Editor().isVisible());
-    QTest::keyClicks(&View().Editor(), "100");
+    const std::function<void(const TreeNode&)> ways[] = {
+        [this](const TreeNode& node) { program.ClickTreeNode(node); },
+        [this](const TreeNode& node) {
+            iuiTree& tree = program.Tree();
+            tree.setCurrentItem(tree.ItemOf(node));
+            ASSERT_TRUE(View().Editor().hasFocus());
+            program.Settle(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
+        },
+    };
+    uint32_t frequency = 7100000;
+    for (const auto& leave : ways) {
+        SCOPED_TRACE(frequency);
+        OpenNode(kChannelList);
+        Click(CellOf(CL_ChL_FreqR, 0));
+        const std::string typed = std::to_string(frequency / 1000);
+        QTest::keyClicks(&Grid(), QString::fromStdString(typed.substr(0, 1)));
+        ASSERT_TRUE(View().Editor().isVisible());
+        QTest::keyClicks(&View().Editor(), QString::fromStdString(typed.substr(1)));
 
-    uint32_t whenNextSheetCame = 0;
-    FirstChildProbe probe([&] { whenNextSheetCame = Channel(0).RxFreq; });
-    QWidget* sheetArea = View().parentWidget();
-    sheetArea->installEventFilter(&probe);
-    OpenNode(kBeepSheet);
-    sheetArea->removeEventFilter(&probe);
+        uint32_t whenNextSheetCame = 0;
+        FirstChildProbe probe([&] { whenNextSheetCame = Channel(0).RxFreq; });
+        QWidget* sheetArea = View().parentWidget();
+        sheetArea->installEventFilter(&probe);
+        leave(NodeOf(kBeepSheet));
+        sheetArea->removeEventFilter(&probe);
 
-    EXPECT_EQ(whenNextSheetCame, 7100000u);
-    EXPECT_EQ(Channel(0).RxFreq, 7100000u);
-    EXPECT_TRUE(program.Form().isWindowModified());
+        EXPECT_EQ(Sheet().GetSheetRef(), kBeepSheet);
+        EXPECT_EQ(whenNextSheetCame, frequency);
+        EXPECT_EQ(Channel(0).RxFreq, frequency);
+        EXPECT_TRUE(program.Form().isWindowModified());
+        frequency += 1000000;
+    }
 }
 
 // Opening the channel list and painting it asks the cell procedure about the cells in
@@ -395,13 +422,8 @@ TEST_F(SheetWindowTest, AnOpenEditIsCommittedBeforeTheNextSheetOpens)
 TEST_F(SheetWindowTest, OpeningAndPaintingTheChannelListAsksOnlyForTheCellsInView)
 {
     OpenNode(kBeepSheet);
-    const TreeNode* channels = nullptr;
-    for (const TreeNode* node : program.Tree().Nodes().InOrder())
-        if (node->Cell().Label == CallSheet && node->Cell().Param == kChannelList)
-            channels = node;
-    ASSERT_NE(channels, nullptr);
     iuiTree& tree = program.Tree();
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.ItemOf(*channels)).center());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.ItemOf(NodeOf(kChannelList))).center());
     // The change delay passes: the sheet is built and its window made, not yet painted.
     program.scheduler.AdvanceBy(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
     ASSERT_EQ(Sheet().GetSheetRef(), kChannelList);
