@@ -5,6 +5,7 @@
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/cuiMenu.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -224,7 +225,9 @@ bool SheetView::EditorEvent(QEvent& event)
             return false;
         }
     }
-    if (event.type() == QEvent::FocusOut)
+    // A pop-up taking the keys is still editing: the editor's own menu (paste, undo)
+    // acts on its text, which a commit would have hidden and handed to the cell half typed.
+    if (event.type() == QEvent::FocusOut && static_cast<QFocusEvent&>(event).reason() != Qt::PopupFocusReason)
         sheet_->CommitEditor();
     return false;
 }

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -456,6 +457,32 @@ TEST_F(SheetWindowTest, ASettingSteppedWithSpaceReachesTheImage)
     EXPECT_EQ(Sheet().Current(), level);
     EXPECT_TRUE(program.Form().isWindowModified());
     EXPECT_FALSE(View().Editor().isVisible());
+}
+
+// The editor's own menu (right button) is part of editing: it neither commits nor closes
+// the editor, so what it pastes lands in the text being edited.
+TEST_F(SheetWindowTest, TheEditorsOwnMenuKeepsTheEditorOpen)
+{
+    Click(CellOf(CL_ChL_FreqR, 0));
+    QTest::keyClicks(&Grid(), "7");
+    QTest::keyClicks(&View().Editor(), "1");
+    ASSERT_TRUE(View().Editor().hasFocus());
+    QWindow* window = program.Form().windowHandle();
+    const QPoint at = View().Editor().mapTo(&program.Form(), View().Editor().rect().center());
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);
+    program.Settle();
+    QMenu* menu = ShownMenu();
+    ASSERT_NE(menu, nullptr) << "the editor's menu is up";
+    EXPECT_TRUE(View().Editor().isVisible());
+    EXPECT_EQ(Channel(0).RxFreq, 0u) << "nothing committed yet";
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    program.Settle();
+    ASSERT_TRUE(View().Editor().isVisible());
+    QTest::keyClicks(&View().Editor(), "00");
+    QTest::keyClick(&View().Editor(), Qt::Key_Return);
+    program.Settle();
+    EXPECT_EQ(Channel(0).RxFreq, 7100000u);
 }
 
 } // namespace
