@@ -196,11 +196,13 @@ bool SheetView::GridKey(QKeyEvent& event)
     return true;
 }
 
+// Every input that can move the cursor carries the modifiers it came with: a wheel
+// turned after Shift+Down was let go must not go on extending the marks.
 bool SheetView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
         event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove ||
-        event->type() == QEvent::MouseButtonDblClick)
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Wheel)
         modifiers_ = static_cast<QInputEvent*>(event)->modifiers();
     if (watched == editor_)
         return EditorEvent(*event);

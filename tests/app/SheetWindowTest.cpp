@@ -256,24 +256,35 @@ TEST_F(SheetWindowTest, ShiftDownMarksWholeRowsAndAPlainMoveClearsThem)
 {
     const GridGeometry& grid = Sheet().Grid();
     const int name = CellOf(CL_ChL_Name, 0).col;
-    Click({name, RowOf(0)});
-    Key(Qt::Key_Down, Qt::ShiftModifier);
-    Key(Qt::Key_Down, Qt::ShiftModifier);
-    program.Settle();
-    EXPECT_TRUE(Sheet().MarksPresent());
-    EXPECT_EQ(Sheet().Current(), (GridCoord{name, RowOf(2)}));
-    for (int channel = 0; channel <= 3; ++channel)
-        for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
-            EXPECT_EQ(Sheet().IsCellSelected(col, RowOf(channel)), channel < 3)
-                << "channel " << channel << ", column " << col;
+    // Whether exactly the rows of channels 0 to marked - 1 show as selected, the
+    // current cell aside.
+    const auto expectMarked = [&](int marked) {
+        for (int channel = 0; channel <= 3; ++channel)
+            for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
+                EXPECT_EQ(Sheet().IsCellSelected(col, RowOf(channel)),
+                          (channel < marked || GridCoord{col, RowOf(channel)} == Sheet().Current()))
+                    << "channel " << channel << ", column " << col;
+    };
+    const std::pair<const char*, std::function<void()>> plainMoves[] = {
+        {"Down", [&] { Key(Qt::Key_Down); }},
+        {"a wheel notch", [&] { Wheel(-1); }},
+        {"a click", [&] { Click({name, RowOf(5)}); }},
+    };
+    for (const auto& [what, move] : plainMoves) {
+        SCOPED_TRACE(what);
+        Click({name, RowOf(0)});
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        program.Settle();
+        EXPECT_TRUE(Sheet().MarksPresent());
+        EXPECT_EQ(Sheet().Current(), (GridCoord{name, RowOf(2)}));
+        expectMarked(3);
 
-    Key(Qt::Key_Down);
-    program.Settle();
-    EXPECT_FALSE(Sheet().MarksPresent());
-    for (int channel = 0; channel <= 3; ++channel)
-        for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
-            EXPECT_EQ(Sheet().IsCellSelected(col, RowOf(channel)), (GridCoord{col, RowOf(channel)} == Sheet().Current()))
-                << "channel " << channel << ", column " << col;
+        move();
+        program.Settle();
+        EXPECT_FALSE(Sheet().MarksPresent());
+        expectMarked(0);
+    }
 }
 
 // The right button and the Menu key pop the cell's menu, built from its PopupMenu; what
