@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -494,6 +495,28 @@ TEST_F(SheetWindowTest, TheEditorsOwnMenuKeepsTheEditorOpen)
     QTest::keyClick(&View().Editor(), Qt::Key_Return);
     program.Settle();
     EXPECT_EQ(Channel(0).RxFreq, 7100000u);
+}
+
+// The grid's scroll bars are part of it: a click on one scrolls the view, commits an
+// open edit as leaving the cell does, and leaves the keys with the grid.
+TEST_F(SheetWindowTest, TheScrollBarScrollsAndTheKeysStayWithTheGrid)
+{
+    Click(CellOf(CL_ChL_FreqR, 0));
+    QTest::keyClicks(&Grid(), "7");
+    QTest::keyClicks(&View().Editor(), "100");
+    QScrollBar* bar = Grid().verticalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
+    program.Settle();
+    EXPECT_GT(Sheet().Grid().TopRow(), RowOf(10)) << "a page further on";
+    EXPECT_FALSE(View().Editor().isVisible());
+    EXPECT_EQ(Channel(0).RxFreq, 7100000u);
+    EXPECT_TRUE(Grid().hasFocus());
+
+    Key(Qt::Key_Down);
+    program.Settle();
+    EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 1));
+    EXPECT_FALSE(Sheet().Grid().GetCellRect(Sheet().Current().col, Sheet().Current().row).right == 0)
+        << "the cursor's cell is in view again";
 }
 
 } // namespace
