@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChildEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,8 +46,8 @@ using testing_support::ProgramHarness;
 constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
 constexpr const char* kBeepSheet = "[St_Channels]GI_Sheet_Set_Beep";
 constexpr const char* kChannelListWidths = "Display/ChannelList/colwidth";
-// Cell procedure calls beside painting the cells in view: the current cell's menu and
-// the choice of the first cell.
+// Room for calls beside painting each cell in view once, such as questions about the
+// current cell.
 constexpr int kFewMoreCalls = 16;
 // Where the beep level is kept in the image.
 constexpr int64_t kBeepLevelAddress = 0xD308;
@@ -129,7 +128,7 @@ protected:
     {
         QTest::keyClick(&Grid(), key, modifiers);
     }
-    // One notch of the wheel over the grid; negative turns it towards the user (down).
+    // Turns the wheel over the grid by `notches`; negative turns it towards the user (down).
     void Wheel(int notches)
     {
         const QPoint at = Grid().viewport()->rect().center();
@@ -436,7 +435,8 @@ TEST_F(SheetWindowTest, OpeningAndPaintingTheChannelListAsksOnlyForTheCellsInVie
 {
     OpenNode(kBeepSheet);
     iuiTree& tree = program.Tree();
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.ItemOf(NodeOf(kChannelList))).center());
+    const QRect item = tree.visualItemRect(tree.ItemOf(NodeOf(kChannelList)));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, item.center());
     // The change delay passes: the sheet is built and its window made, not yet painted.
     program.scheduler.AdvanceBy(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
     ASSERT_EQ(Sheet().GetSheetRef(), kChannelList);
@@ -515,8 +515,8 @@ TEST_F(SheetWindowTest, TheScrollBarScrollsAndTheKeysStayWithTheGrid)
     Key(Qt::Key_Down);
     program.Settle();
     EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 1));
-    EXPECT_FALSE(Sheet().Grid().GetCellRect(Sheet().Current().col, Sheet().Current().row).right == 0)
-        << "the cursor's cell is in view again";
+    const CellRect rect = Sheet().Grid().GetCellRect(Sheet().Current().col, Sheet().Current().row);
+    EXPECT_LT(rect.left, rect.right) << "the cursor's cell is in view again";
 }
 
 } // namespace
