@@ -5,6 +5,7 @@
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/cuiMenu.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,11 +196,13 @@ bool SheetView::GridKey(QKeyEvent& event)
     return true;
 }
 
+// Every input that can move the cursor carries the modifiers it came with: a wheel
+// turned after Shift+Down was let go must not go on extending the marks.
 bool SheetView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
         event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove ||
-        event->type() == QEvent::MouseButtonDblClick)
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Wheel)
         modifiers_ = static_cast<QInputEvent*>(event)->modifiers();
     if (watched == editor_)
         return EditorEvent(*event);
@@ -224,7 +227,9 @@ bool SheetView::EditorEvent(QEvent& event)
             return false;
         }
     }
-    if (event.type() == QEvent::FocusOut)
+    // A pop-up taking the keys is still editing: the editor's own menu (paste, undo)
+    // acts on its text, which a commit would have hidden and handed to the cell half typed.
+    if (event.type() == QEvent::FocusOut && static_cast<QFocusEvent&>(event).reason() != Qt::PopupFocusReason)
         sheet_->CommitEditor();
     return false;
 }

@@ -1,0 +1,522 @@
+// The sheets of the real main window, driven as a person drives them: typing into the
+// channel list, moving with the keys and the wheel, marking rows, the cell's pop-up
+// menu, resizing a column, leaving a sheet with an edit open, and a settings sheet.
+#include "tests/support/ProgramHarness.h"
+
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "foundation/indEnviron.h"
+#include "image/ListLayout.h"
+#include "image/datCh.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/SheetView.h"
+#include "sheets/widgets/cuiGrid.h"
+#include "sheets/widgets/iuiTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+// Cells by column and row in failure messages.
+static void PrintTo(const GridCoord& at, std::ostream* out) { *out << "(col " << at.col << ", row " << at.row << ")"; }
+
+namespace {
+
+using testing_support::ProgramHarness;
+
+constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
+constexpr const char* kBeepSheet = "[St_Channels]GI_Sheet_Set_Beep";
+constexpr const char* kChannelListWidths = "Display/ChannelList/colwidth";
+// Room for calls beside painting each cell in view once, such as questions about the
+// current cell.
+constexpr int kFewMoreCalls = 16;
+// Where the beep level is kept in the image.
+constexpr int64_t kBeepLevelAddress = 0xD308;
+
+// Watches a widget for its first new child: the moment a new sheet's window is made.
+class FirstChildProbe : public QObject {
+public:
+    explicit FirstChildProbe(std::function<void()> onChild) : onChild_(std::move(onChild)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && onChild_)
+            std::exchange(onChild_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> onChild_;
+};
+
+class SheetWindowTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Sheet().GetSheetRef(), kChannelList) << "the first node opens the channel list"; }
+
+    SheetView& View()
+    {
+        auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
+        if (!view)
+            throw std::logic_error("the main window shows no sheet");
+        return *view;
+    }
+    cuiSheet& Sheet() { return View().Sheet(); }
+    cuiGrid& Grid() { return View().Grid(); }
+
+    const TreeNode& NodeOf(const std::string& reference)
+    {
+        for (const TreeNode* node : program.Tree().Nodes().InOrder())
+            if (node->Cell().Label == CallSheet && node->Cell().Param == reference)
+                return *node;
+        throw std::logic_error("no tree node opens " + reference);
+    }
+    void OpenNode(const std::string& reference)
+    {
+        program.ClickTreeNode(NodeOf(reference));
+        ASSERT_EQ(Sheet().GetSheetRef(), reference);
+    }
+
+    // Where the open sheet shows the cell of `label` and `index`; {-1, -1} for nowhere.
+    GridCoord CellOf(int32_t label, int32_t index = 0)
+    {
+        const GridGeometry& grid = Sheet().Grid();
+        for (int row = 0; row < grid.RowCount(); ++row)
+            for (int col = 0; col < grid.ColCount(); ++col)
+                if (const cmcCellObj& cell = Sheet().GetCell(col, row); cell.Label == label && cell.Index == index)
+                    return {col, row};
+        return {-1, -1};
+    }
+    QPoint CentreOf(GridCoord at)
+    {
+        const CellRect rect = Sheet().Grid().GetCellRect(at.col, at.row);
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+    void Click(GridCoord at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(Grid().viewport(), button, Qt::NoModifier, CentreOf(at));
+    }
+    // Types `text` into a cell and presses Enter: the first key opens the editor.
+    void TypeInto(GridCoord at, const char* text)
+    {
+        Click(at);
+        QTest::keyClicks(&Grid(), QString::fromLatin1(text, 1));
+        QTest::keyClicks(&View().Editor(), QString::fromLatin1(text + 1));
+        QTest::keyClick(&View().Editor(), Qt::Key_Return);
+        program.Settle();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&Grid(), key, modifiers);
+    }
+    // Turns the wheel over the grid by `notches`; negative turns it towards the user (down).
+    void Wheel(int notches)
+    {
+        const QPoint at = Grid().viewport()->rect().center();
+        QWheelEvent event(at, Grid().viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid().viewport(), &event);
+    }
+    // The channel list's row of channel `channel` (its receive frequency's row).
+    int RowOf(int channel) { return CellOf(CL_ChL_FreqR, channel).row; }
+
+    static QMenu* ShownMenu()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        return nullptr;
+    }
+    // The shown menu's items by their cells' names, each with whether it is enabled.
+    static std::map<std::string, bool> ItemStates(const QMenu& menu)
+    {
+        std::map<std::string, bool> states;
+        for (const QAction* action : menu.actions())
+            if (!action->isSeparator())
+                states[action->objectName().toStdString()] = action->isEnabled();
+        return states;
+    }
+
+    datCh Channel(int index)
+    {
+        datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
+        record.LoadAt(kListChannel, index);
+        return record;
+    }
+    int32_t StoredWidth(int col)
+    {
+        return EnvironService::Current().RegReadInt(kChannelListWidths, std::to_string(col));
+    }
+    void Screenshot(const char* name, QMenu* menu = nullptr)
+    {
+        const char* folder = std::getenv("R5520_SCREENSHOT_DIR");
+        if (!folder)
+            return;
+        QImage image = program.Form().grab().toImage();
+        if (menu) {
+            QPainter painter(&image);
+            painter.drawPixmap(program.Form().mapFromGlobal(menu->pos()), menu->grab());
+        }
+        image.save(QString::fromUtf8(folder) + "/" + name);
+    }
+
+    ProgramHarness program;
+};
+
+// An empty row takes a typed character to its receive frequency: the cursor lands there
+// with the editor holding the character, and Esc leaves the image as it was.
+TEST_F(SheetWindowTest, TypingIntoAnEmptyRowsNameStartsItsFrequency)
+{
+    ASSERT_FALSE(Channel(1).HasData) << "row 2 starts empty";
+    cmcEeprom before;
+    before.Assign(program.Controller().CurrentImage());
+    const GridCoord name = CellOf(CL_ChL_Name, 1);
+    ASSERT_GE(name.col, 0);
+    Click(name);
+    ASSERT_EQ(Sheet().Current(), name);
+
+    Key(Qt::Key_7);
+    EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 1));
+    ASSERT_TRUE(View().Editor().isVisible());
+    EXPECT_EQ(View().Editor().text(), "7");
+    EXPECT_EQ(Sheet().EditorCell(), CellOf(CL_ChL_FreqR, 1));
+
+    QTest::keyClick(&View().Editor(), Qt::Key_Escape);
+    program.Settle();
+    EXPECT_FALSE(View().Editor().isVisible());
+    EXPECT_TRUE(Grid().hasFocus());
+    EXPECT_TRUE(program.Controller().CurrentImage().Equals(before));
+    EXPECT_FALSE(program.Form().isWindowModified());
+}
+
+// The keys and the wheel move over the selectable cells: one row, ten rows a page, one
+// row a notch, and Right on the last column stays where it is.
+TEST_F(SheetWindowTest, KeysAndTheWheelMoveTheCursor)
+{
+    const int name = CellOf(CL_ChL_Name, 0).col;
+    Click({name, RowOf(0)});
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int channel; // where the cursor is after the step
+        int col;
+    };
+    const int mode = CellOf(CL_ChL_Mode, 0).col;
+    ASSERT_EQ(mode, Sheet().Grid().ColCount() - 1);
+    const Step steps[] = {
+        {"Down", [&] { Key(Qt::Key_Down); }, 1, name},
+        {"Up", [&] { Key(Qt::Key_Up); }, 0, name},
+        {"Up at the top", [&] { Key(Qt::Key_Up); }, 0, name},
+        {"Page Down", [&] { Key(Qt::Key_PageDown); }, 10, name},
+        {"a wheel notch down", [&] { Wheel(-1); }, 11, name},
+        {"a wheel notch up", [&] { Wheel(1); }, 10, name},
+        {"Page Down again", [&] { Key(Qt::Key_PageDown); }, 20, name},
+        {"Page Up", [&] { Key(Qt::Key_PageUp); }, 10, name},
+        {"Right", [&] { Key(Qt::Key_Right); }, 10, name + 1},
+        {"End of the row", [&] { for (int col = name + 1; col < mode; ++col) Key(Qt::Key_Right); }, 10, mode},
+        {"Right on the last column", [&] { Key(Qt::Key_Right); }, 10, mode},
+        {"Page Down to the end", [&] { for (int page = 0; page < 50; ++page) Key(Qt::Key_PageDown); }, 499, mode},
+        {"Down on the last row", [&] { Key(Qt::Key_Down); }, 499, mode},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        program.Settle();
+        const GridCoord expected{step.col, RowOf(step.channel)};
+        EXPECT_EQ(Sheet().Current(), expected);
+        const CellRect rect = Sheet().Grid().GetCellRect(expected.col, expected.row);
+        EXPECT_LT(rect.left, rect.right) << "the cursor's cell is in view";
+        EXPECT_GE(rect.top, Sheet().Grid().FixedHeight()) << "below the header rows";
+        EXPECT_LE(rect.bottom, Grid().viewport()->height());
+    }
+}
+
+// Shift+Down marks the rows it passes, whole rows on a line-marking sheet; a plain move
+// clears them.
+TEST_F(SheetWindowTest, ShiftDownMarksWholeRowsAndAPlainMoveClearsThem)
+{
+    const GridGeometry& grid = Sheet().Grid();
+    const int name = CellOf(CL_ChL_Name, 0).col;
+    // Whether exactly the rows of channels 0 to marked - 1 show as selected, the
+    // current cell aside.
+    const auto expectMarked = [&](int marked) {
+        for (int channel = 0; channel <= 3; ++channel)
+            for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
+                EXPECT_EQ(Sheet().IsCellSelected(col, RowOf(channel)),
+                          (channel < marked || GridCoord{col, RowOf(channel)} == Sheet().Current()))
+                    << "channel " << channel << ", column " << col;
+    };
+    const std::pair<const char*, std::function<void()>> plainMoves[] = {
+        {"Down", [&] { Key(Qt::Key_Down); }},
+        {"a wheel notch", [&] { Wheel(-1); }},
+        {"a click", [&] { Click({name, RowOf(5)}); }},
+    };
+    for (const auto& [what, move] : plainMoves) {
+        SCOPED_TRACE(what);
+        Click({name, RowOf(0)});
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        program.Settle();
+        EXPECT_TRUE(Sheet().MarksPresent());
+        EXPECT_EQ(Sheet().Current(), (GridCoord{name, RowOf(2)}));
+        expectMarked(3);
+
+        move();
+        program.Settle();
+        EXPECT_FALSE(Sheet().MarksPresent());
+        expectMarked(0);
+    }
+}
+
+// The right button and the Menu key pop the cell's menu, built from its PopupMenu; what
+// it offers for the marked rows follows the list clipboard.
+TEST_F(SheetWindowTest, TheCellsMenuPopsUpWithItsItemsStates)
+{
+    // Where the menu pops is not pushed aside by the edge of the offscreen screen.
+    program.Form().move(0, 0);
+    TypeInto(CellOf(CL_ChL_FreqR, 0), "14200");
+    TypeInto(CellOf(CL_ChL_FreqR, 1), "7100");
+
+    // Without marks the right button first makes the cell under it current.
+    const GridCoord third = CellOf(CL_ChL_Name, 2);
+    Click(third, Qt::RightButton);
+    program.Settle();
+    QMenu* menu = ShownMenu();
+    ASSERT_NE(menu, nullptr) << "the right button pops the menu";
+    EXPECT_EQ(Sheet().Current(), third);
+    EXPECT_EQ(menu->pos(), Grid().viewport()->mapToGlobal(CentreOf(third))) << "at the mouse";
+    QTest::keyClick(menu, Qt::Key_Escape);
+    program.Settle();
+    EXPECT_EQ(ShownMenu(), nullptr);
+
+    const int name = CellOf(CL_ChL_Name, 0).col;
+    Click({name, RowOf(0)});
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    program.Settle();
+    ASSERT_TRUE(Sheet().MarksPresent());
+
+    Click(CellOf(CL_ChL_FreqR, 1), Qt::RightButton);
+    program.Settle();
+    menu = ShownMenu();
+    ASSERT_NE(menu, nullptr) << "the right button pops the menu on a marked row";
+    EXPECT_TRUE(Sheet().MarksPresent()) << "the click on a marked row keeps the marks";
+    Screenshot("sheet_menu.png", menu);
+    const std::map<std::string, bool> empty = ItemStates(*menu);
+    EXPECT_TRUE(empty.at("CL_PMenu_Edit"));
+    EXPECT_TRUE(empty.at("CL_PMenu_Copy"));
+    EXPECT_FALSE(empty.at("CL_PMenu_Paste")) << "nothing copied yet";
+    EXPECT_TRUE(empty.at("CL_PMenu_Clear"));
+    EXPECT_TRUE(empty.at("CL_PMenu_Delete"));
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    program.Settle();
+    EXPECT_EQ(ShownMenu(), nullptr);
+
+    // Two rows on the list clipboard, as Copy leaves them.
+    program.Controller().ClipCh().Copy(program.Controller().CurrentImage(), kListChannel, 0, 2);
+    Key(Qt::Key_Menu);
+    program.Settle();
+    menu = ShownMenu();
+    ASSERT_NE(menu, nullptr) << "the Menu key pops the menu";
+    const std::map<std::string, bool> full = ItemStates(*menu);
+    EXPECT_TRUE(full.at("CL_PMenu_Paste")) << "rows were copied";
+    EXPECT_EQ(full.size(), empty.size());
+    const CellRect current = Sheet().Grid().GetCellRect(Sheet().Current().col, Sheet().Current().row);
+    const QPoint at = Grid().viewport()->mapToGlobal(QPoint(current.left, current.bottom));
+    const QRect screen = menu->screen()->availableGeometry();
+    EXPECT_EQ(menu->pos(), QPoint(std::min(at.x(), screen.right() + 1 - menu->width()), at.y()))
+        << "at the current cell, moved left only as far as the screen needs";
+
+    // An item chosen with the mouse goes to the current cell: Edit opens its editor.
+    QAction* edit = menu->findChild<QAction*>("CL_PMenu_Edit");
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(edit).center());
+    program.Settle();
+    EXPECT_EQ(ShownMenu(), nullptr);
+    EXPECT_TRUE(View().Editor().isVisible());
+    EXPECT_EQ(Sheet().EditorCell(), Sheet().Current());
+}
+
+// A dragged column width is kept in the settings when the sheet goes and comes back
+// with the sheet; the narrowest a drag leaves is 10 pixels.
+TEST_F(SheetWindowTest, ADraggedColumnWidthIsStoredAndRestored)
+{
+    const int name = CellOf(CL_ChL_Name, 0).col;
+    const int before = Sheet().Grid().ColWidth(name);
+    const auto drag = [&](int by) {
+        const CellRect header = Sheet().Grid().GetCellRect(name, 0);
+        const QPoint from(header.right, (header.top + header.bottom) / 2);
+        QTest::mousePress(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(Grid().viewport(), from + QPoint(by / 2, 0));
+        QTest::mouseMove(Grid().viewport(), from + QPoint(by, 0));
+        QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(by, 0));
+        program.Settle();
+    };
+    drag(40);
+    EXPECT_EQ(Sheet().Grid().ColWidth(name), before + 40);
+
+    OpenNode(kBeepSheet);
+    EXPECT_EQ(StoredWidth(name), before + 40);
+    OpenNode(kChannelList);
+    EXPECT_EQ(Sheet().Grid().ColWidth(name), before + 40);
+
+    // No wider than the data area leaves room for.
+    drag(2000);
+    EXPECT_EQ(Sheet().Grid().ColWidth(name),
+              std::min(cuiSheet::kMaxColWidth, Sheet().Grid().ClientWidth() - Sheet().Grid().FixedWidth()));
+
+    drag(3 - Sheet().Grid().ColWidth(name));
+    EXPECT_EQ(Sheet().Grid().ColWidth(name), cuiSheet::kMinColWidth);
+    OpenNode(kBeepSheet);
+    EXPECT_EQ(StoredWidth(name), cuiSheet::kMinColWidth);
+}
+
+// Leaving a sheet with the editor open keeps the edit: it reaches the image before the
+// next sheet's window is made, whether the click on the tree took the focus from the
+// editor or the node changed while the editor kept it.
+TEST_F(SheetWindowTest, AnOpenEditIsCommittedBeforeTheNextSheetOpens)
+{
+    const std::function<void(const TreeNode&)> ways[] = {
+        [this](const TreeNode& node) { program.ClickTreeNode(node); },
+        [this](const TreeNode& node) {
+            iuiTree& tree = program.Tree();
+            tree.setCurrentItem(tree.ItemOf(node));
+            ASSERT_TRUE(View().Editor().hasFocus());
+            program.Settle(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
+        },
+    };
+    uint32_t frequency = 7100000;
+    for (const auto& leave : ways) {
+        SCOPED_TRACE(frequency);
+        OpenNode(kChannelList);
+        Click(CellOf(CL_ChL_FreqR, 0));
+        const std::string typed = std::to_string(frequency / 1000);
+        QTest::keyClicks(&Grid(), QString::fromStdString(typed.substr(0, 1)));
+        ASSERT_TRUE(View().Editor().isVisible());
+        QTest::keyClicks(&View().Editor(), QString::fromStdString(typed.substr(1)));
+
+        uint32_t whenNextSheetCame = 0;
+        FirstChildProbe probe([&] { whenNextSheetCame = Channel(0).RxFreq; });
+        QWidget* sheetArea = View().parentWidget();
+        sheetArea->installEventFilter(&probe);
+        leave(NodeOf(kBeepSheet));
+        sheetArea->removeEventFilter(&probe);
+
+        EXPECT_EQ(Sheet().GetSheetRef(), kBeepSheet);
+        EXPECT_EQ(whenNextSheetCame, frequency);
+        EXPECT_EQ(Channel(0).RxFreq, frequency);
+        EXPECT_TRUE(program.Form().isWindowModified());
+        frequency += 1000000;
+    }
+}
+
+// Opening the channel list and painting it asks the cell procedure about the cells in
+// view, once each, and little else.
+TEST_F(SheetWindowTest, OpeningAndPaintingTheChannelListAsksOnlyForTheCellsInView)
+{
+    OpenNode(kBeepSheet);
+    iuiTree& tree = program.Tree();
+    const QRect item = tree.visualItemRect(tree.ItemOf(NodeOf(kChannelList)));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, item.center());
+    // The change delay passes: the sheet is built and its window made, not yet painted.
+    program.scheduler.AdvanceBy(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
+    ASSERT_EQ(Sheet().GetSheetRef(), kChannelList);
+    int calls = 0;
+    Sheet().SetNotify([&calls](cmcCellCapsule& capsule, int notify) {
+        ++calls;
+        return indActiveCell::Proc(capsule, notify);
+    });
+    program.Settle(); // delivers the first paint
+
+    const GridGeometry& grid = Sheet().Grid();
+    const int visibleCells = static_cast<int>(grid.VisibleCols().size() * grid.VisibleRows().size());
+    ASSERT_GT(visibleCells, 6 * 10);
+    EXPECT_GE(calls, visibleCells - grid.ColCount() * grid.FixedRows()) << "every cell in view was painted";
+    EXPECT_LE(calls, visibleCells + kFewMoreCalls);
+}
+
+// A settings sheet: Space steps the value, and the image holds the new value.
+TEST_F(SheetWindowTest, ASettingSteppedWithSpaceReachesTheImage)
+{
+    OpenNode(kBeepSheet);
+    const uint8_t before = program.Controller().CurrentImage().GetByte(kBeepLevelAddress);
+    const GridCoord level = CellOf(CL_SetM_BeepLv, 0);
+    ASSERT_GE(level.col, 0);
+    Click(level);
+    Key(Qt::Key_Space);
+    program.Settle();
+    const uint8_t after = program.Controller().CurrentImage().GetByte(kBeepLevelAddress);
+    EXPECT_EQ(after, before >= 50 ? 0 : before + 1);
+    EXPECT_EQ(Sheet().Current(), level);
+    EXPECT_TRUE(program.Form().isWindowModified());
+    EXPECT_FALSE(View().Editor().isVisible());
+}
+
+// The editor's own menu (right button) is part of editing: it neither commits nor closes
+// the editor, so what it pastes lands in the text being edited.
+TEST_F(SheetWindowTest, TheEditorsOwnMenuKeepsTheEditorOpen)
+{
+    Click(CellOf(CL_ChL_FreqR, 0));
+    QTest::keyClicks(&Grid(), "7");
+    QTest::keyClicks(&View().Editor(), "1");
+    ASSERT_TRUE(View().Editor().hasFocus());
+    QWindow* window = program.Form().windowHandle();
+    const QPoint at = View().Editor().mapTo(&program.Form(), View().Editor().rect().center());
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);
+    program.Settle();
+    QMenu* menu = ShownMenu();
+    ASSERT_NE(menu, nullptr) << "the editor's menu is up";
+    EXPECT_TRUE(View().Editor().isVisible());
+    EXPECT_EQ(Channel(0).RxFreq, 0u) << "nothing committed yet";
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    program.Settle();
+    ASSERT_TRUE(View().Editor().isVisible());
+    QTest::keyClicks(&View().Editor(), "00");
+    QTest::keyClick(&View().Editor(), Qt::Key_Return);
+    program.Settle();
+    EXPECT_EQ(Channel(0).RxFreq, 7100000u);
+}
+
+// The grid's scroll bars are part of it: a click on one scrolls the view, commits an
+// open edit as leaving the cell does, and leaves the keys with the grid.
+TEST_F(SheetWindowTest, TheScrollBarScrollsAndTheKeysStayWithTheGrid)
+{
+    Click(CellOf(CL_ChL_FreqR, 0));
+    QTest::keyClicks(&Grid(), "7");
+    QTest::keyClicks(&View().Editor(), "100");
+    QScrollBar* bar = Grid().verticalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
+    program.Settle();
+    EXPECT_GT(Sheet().Grid().TopRow(), RowOf(10)) << "a page further on";
+    EXPECT_FALSE(View().Editor().isVisible());
+    EXPECT_EQ(Channel(0).RxFreq, 7100000u);
+    EXPECT_TRUE(Grid().hasFocus());
+
+    Key(Qt::Key_Down);
+    program.Settle();
+    EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 1));
+    const CellRect rect = Sheet().Grid().GetCellRect(Sheet().Current().col, Sheet().Current().row);
+    EXPECT_LT(rect.left, rect.right) << "the cursor's cell is in view again";
+}
+
+} // namespace
