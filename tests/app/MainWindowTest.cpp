@@ -42,6 +42,18 @@ protected:
                 nodes.push_back(node);
         return nodes;
     }
+    // A saved clone-data file loaded as the program loads one, over the template; the
+    // load's code in `code`.
+    cmcEeprom LoadSaved(const std::string& path, int& code)
+    {
+        cmcEeprom loaded;
+        loaded.Assign(program.Controller().TemplateImage());
+        cmcQcfFile file;
+        file.AttachImage(loaded);
+        PrepareModelFile(file, 0);
+        code = file.Load(path, MakeCloneRanges(2)).code;
+        return loaded;
+    }
     // An edit of the document, as a cell makes it: the comment bytes.
     void EditComment(const char* text)
     {
@@ -130,12 +142,9 @@ TEST_F(MainWindowTest, CtrlSSavesTheDocumentToAFileThatLoadsBackEqual)
     EXPECT_EQ(program.Controller().FileName(), path);
     EXPECT_FALSE(program.Form().isWindowModified());
     EXPECT_TRUE(program.Form().windowTitle().startsWith("saved.qcf"));
-    cmcEeprom loaded;
-    loaded.Assign(program.Controller().TemplateImage());
-    cmcQcfFile file;
-    file.AttachImage(loaded);
-    PrepareModelFile(file, 0);
-    ASSERT_EQ(file.Load(path, MakeCloneRanges(2)).code, 0);
+    int code = -1;
+    const cmcEeprom loaded = LoadSaved(path, code);
+    ASSERT_EQ(code, 0);
     EXPECT_TRUE(loaded.Equals(program.Controller().CurrentImage()));
 }
 
@@ -239,12 +248,9 @@ TEST_F(MainWindowTest, CtrlSWithTheEditorOpenSavesTheEdit)
 
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(program.Form().isWindowModified());
-    cmcEeprom loaded;
-    loaded.Assign(program.Controller().TemplateImage());
-    cmcQcfFile file;
-    file.AttachImage(loaded);
-    PrepareModelFile(file, 0);
-    ASSERT_EQ(file.Load(path, MakeCloneRanges(2)).code, 0);
+    int code = -1;
+    cmcEeprom loaded = LoadSaved(path, code);
+    ASSERT_EQ(code, 0);
     datCh record(program.Controller().Model(), &loaded);
     record.LoadAt(kListChannel, 0);
     EXPECT_EQ(record.RxFreq, 7100000u);
