@@ -12,6 +12,7 @@ class CloneProgressWindow;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class SheetView;
@@ -66,11 +67,18 @@ public:
     int EditMenuEntryCount() const override;
     void ShowLanguageDialog() override;
     CellPopups& Popups() override;
+    void ShowExpertPanel(const std::string& text) override;
+    // The expert-mode panel; null outside expert mode.
+    QLabel* ExpertLabel() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Characters typed on the window itself or its tree reach the controller's typed-word
+    // gesture; sheets and editors keep theirs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class NoPopups;
@@ -94,4 +102,5 @@ private:
     QPointer<QLabel> status_;
     QPointer<CloneProgressWindow> progress_;
     bool closed_ = false; // the controller has been told
+    QPointer<QLabel> expert_;
 };

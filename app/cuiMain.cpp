@@ -72,6 +72,7 @@ public:
     int EditMenuEntryCount() const override { return 0; }
     void ShowLanguageDialog() override {}
     CellPopups& Popups() override { return popups_; }
+    void ShowExpertPanel(const std::string&) override {}
 
 private:
     NoPopups popups_;

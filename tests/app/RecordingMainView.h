@@ -91,6 +91,7 @@ public:
     int EditMenuEntryCount() const override { return editMenuEntries; }
     void ShowLanguageDialog() override { ++languageDialogs; }
     CellPopups& Popups() override { return popups; }
+    void ShowExpertPanel(const std::string& text) override { expertPanels.push_back(text); }
 
     // Answers.
     bool showing = true;
@@ -123,6 +124,7 @@ public:
     int markings = 0;
     int languageDialogs = 0;
     RecordingCellPopups popups;
+    std::vector<std::string> expertPanels;
 
 private:
     cmcGTex& table_;
