@@ -66,4 +66,8 @@ public:
     virtual void RebuildTexts() = 0;
     // The windows cells open beside themselves.
     virtual CellPopups& Popups() = 0;
+
+    // Adds the expert-mode panel after the message panel, which keeps the rest of the
+    // width: `text` centred, white on maroon, as wide as the text and two more letters.
+    virtual void ShowExpertPanel(const std::string& text) = 0;
 };

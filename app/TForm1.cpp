@@ -27,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -41,6 +42,8 @@ namespace {
 
 constexpr int kMinTreeWidth = 8;
 constexpr int kSplitterHandle = 3;
+constexpr int kMinMessagePanelWidth = 100;
+constexpr QRgb kExpertPanelBack = qRgb(0x80, 0x00, 0x00); // maroon
 
 QList<QIcon> ToList(const std::vector<QIcon>& icons) { return QList<QIcon>(icons.begin(), icons.end()); }
 
@@ -130,6 +133,8 @@ void TForm1::BuildPanes()
     status_ = new QLabel(this);
     status_->setAutoFillBackground(true);
     status_->setTextFormat(Qt::PlainText);
+    // The message keeps whatever width the other panels leave, but never less than this.
+    status_->setMinimumWidth(kMinMessagePanelWidth);
     statusBar()->addWidget(status_, 1);
 }
 
@@ -281,6 +286,7 @@ void TForm1::BuildTree(const std::string& name, int changeDelayMs)
     tree_->SetOnExpandCollapse([this] { controller_.OnTreeExpandCollapse(); });
     tree_->SetOnParentClosing([this] { RetireTree(); });
     tree_->Build();
+    tree_->installEventFilter(this);
     treePanel_->layout()->addWidget(tree_);
     tree_->show();
 }
@@ -382,3 +388,43 @@ void TForm1::RebuildTexts()
 }
 
 CellPopups& TForm1::Popups() { return *popups_; }
+
+// ---- expert mode and the typed-word gesture ----
+
+void TForm1::ShowExpertPanel(const std::string& text)
+{
+    if (!expert_) {
+        expert_ = new QLabel(this);
+        expert_->setAutoFillBackground(true);
+        expert_->setTextFormat(Qt::PlainText);
+        expert_->setAlignment(Qt::AlignCenter);
+        QPalette look = expert_->palette();
+        look.setColor(QPalette::Window, QColor(kExpertPanelBack));
+        look.setColor(QPalette::WindowText, Qt::white);
+        expert_->setPalette(look);
+        statusBar()->addPermanentWidget(expert_);
+    }
+    const QString shown = QString::fromStdString(text);
+    const QFontMetrics metrics(statusBar()->font());
+    expert_->setFixedWidth(metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(QStringLiteral("XX")));
+    expert_->setText(shown);
+}
+
+QLabel* TForm1::ExpertLabel() const { return expert_; }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tree_ && event->type() == QEvent::KeyPress)
+        controller_.OnKeyTyped(static_cast<QKeyEvent*>(event)->text().toStdString());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A key reaches the window itself when it has the focus, or when the focused child left
+// the key alone: only the first is the window's.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused == this)
+        controller_.OnKeyTyped(event->text().toStdString());
+    QMainWindow::keyPressEvent(event);
+}

@@ -12,6 +12,7 @@ class CloneProgressWindow;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class SheetView;
@@ -70,11 +71,18 @@ public:
     void ShowLanguageDialog() override;
     void RebuildTexts() override;
     CellPopups& Popups() override;
+    void ShowExpertPanel(const std::string& text) override;
+    // The expert-mode panel; null outside expert mode.
+    QLabel* ExpertLabel() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Characters typed on the window itself or its tree reach the controller's typed-word
+    // gesture; sheets and editors keep theirs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class NoPopups;
@@ -99,4 +107,5 @@ private:
     QPointer<CloneProgressWindow> progress_;
     QPointer<cuiLanguage> languageDialog_;
     bool closed_ = false; // the controller has been told
+    QPointer<QLabel> expert_;
 };

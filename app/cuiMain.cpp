@@ -75,6 +75,7 @@ public:
     void ShowLanguageDialog() override {}
     void RebuildTexts() override {}
     CellPopups& Popups() override { return popups_; }
+    void ShowExpertPanel(const std::string&) override {}
 
 private:
     NoPopups popups_;

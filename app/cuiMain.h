@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cmcEvMan;
@@ -170,6 +171,9 @@ public:
     void AdjustRead() override;
     void ShowHelpContents(const std::string& helpFile) override;
     std::span<const uint8_t> RadioInformation() override { return radioInformation_; }
+
+    // Characters typed on the window or its tree; the model class may give words a meaning.
+    virtual void OnKeyTyped(std::string_view /*typed*/) {}
 
 protected:
     MainView& View() { return *view_; }

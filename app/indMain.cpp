@@ -9,7 +9,10 @@
 #include "foundation/indEnviron.h"
 #include "image/ModelIdentity.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -44,6 +47,8 @@ void indMain::BuildMainWindow(MainView& view)
     cuiMain::BuildMainWindow(view);
     // The document starts as the template; the cache describes the document.
     RebuildAddressIds();
+    if (AsksForExpertMode(arguments_))
+        EnterExpertMode();
 }
 
 void indMain::BuildTree()
@@ -166,4 +171,44 @@ void indMain::ShowImportError(int code)
 std::string indMain::MakeIndexedName(const std::string& name, int index)
 {
     return SafeFormat("%s#%d", {name, static_cast<long long>(index)});
+}
+
+// Every argument counts, the program path too; only the whole word does, in any case.
+bool indMain::AsksForExpertMode(const std::vector<std::string>& arguments)
+{
+    return std::ranges::any_of(arguments, [](const std::string& argument) {
+        return std::ranges::equal(argument, std::string_view("/expert"), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    });
+}
+
+void indMain::EnterExpertMode()
+{
+    if (expertMode_)
+        return;
+    expertMode_ = true;
+    expertText_ += "[ EXPERT ]";
+    View().ShowExpertPanel(expertText_);
+}
+
+// The version this box has always shown, kept as it was so people comparing notes see
+// the same figures.
+constexpr int kShownVersionMajor = 4;
+constexpr int kShownVersionMinor = 5;
+
+void indMain::OnKeyTyped(std::string_view typed)
+{
+    static constexpr std::string_view kWord = "version";
+    for (const char c : typed) {
+        typed_ += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (typed_.size() > kWord.size())
+            typed_.erase(0, typed_.size() - kWord.size());
+        if (typed_ != kWord)
+            continue;
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "version  %d.%02d", kShownVersionMajor, kShownVersionMinor);
+        platform::PrompterService::Current().MessageBox("", text.data(), platform::Prompter::Icon::None,
+                                                        platform::Prompter::Buttons::Ok);
+    }
 }

@@ -2,6 +2,8 @@
 #include "app/cuiMain.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The controller of this transceiver model: its model words, the model type kept in
 // step between the settings and the model's data, the tree's root caption by model
@@ -44,8 +46,26 @@ public:
     static void ShowImportError(int code);
     static std::string MakeIndexedName(const std::string& name, int index);
 
+    // The program's arguments, its path first, as the command line gave them; the window's
+    // hand-over enters expert mode when one of them is "/expert".
+    void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+    static bool AsksForExpertMode(const std::vector<std::string>& arguments);
+    // Expert mode lets a write reach a radio of another variant; the window shows it in
+    // its own status panel. Entering twice changes nothing.
+    void EnterExpertMode();
+    bool ExpertMode() const { return expertMode_; }
+    const std::string& ExpertText() const { return expertText_; }
+    // Characters typed on the main window or its tree (never in a sheet or an editor):
+    // the word "version", in any case, shows the program's version.
+    void OnKeyTyped(std::string_view typed) override;
+
 private:
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();
     void PruneTree();
+
+    std::vector<std::string> arguments_;
+    bool expertMode_ = false;
+    std::string expertText_;
+    std::string typed_; // the last few characters typed, lower-cased
 };

@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,11 @@ void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& 
         TForm_Opening splash(QString::fromStdString(frame.Environ().Revision));
         splash.exec();
     }
+    // The arguments as given, the program path first (Qt has taken only its own options).
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toStdString());
+    frame.Controller().SetArguments(std::move(arguments));
     // Built after the controller and gone before it: the controller forgets it on close.
     TForm1 form(frame.Controller());
     form.show();

@@ -92,6 +92,7 @@ public:
     void ShowLanguageDialog() override { ++languageDialogs; }
     void RebuildTexts() override { ++textRebuilds; }
     CellPopups& Popups() override { return popups; }
+    void ShowExpertPanel(const std::string& text) override { expertPanels.push_back(text); }
 
     // Answers.
     bool showing = true;
@@ -125,6 +126,7 @@ public:
     int languageDialogs = 0;
     int textRebuilds = 0;
     RecordingCellPopups popups;
+    std::vector<std::string> expertPanels;
 
 private:
     cmcGTex& table_;
