@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/ChooserPopups.h"
 #include "app/CloneProgressWindow.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
@@ -49,15 +50,19 @@ QList<QIcon> ToList(const std::vector<QIcon>& icons) { return QList<QIcon>(icons
 
 } // namespace
 
-// Cells open nothing beside themselves until the pop-up windows exist.
-class TForm1::NoPopups final : public CellPopups {
+// The windows cells open beside themselves. Flag-bit windows open nothing yet.
+class TForm1::FormPopups final : public CellPopups {
 public:
+    explicit FormPopups(cmcEvMan& bus) : choosers_(bus) {}
     void OpenFlagBits(const FlagBitsRequest&) override {}
-    void OpenChooser(const ChooserRequest&) override {}
+    void OpenChooser(const ChooserRequest& request) override { choosers_.Open(request); }
+
+private:
+    ChooserPopups choosers_;
 };
 
 TForm1::TForm1(cuiMain& controller, QWidget* owner)
-    : QMainWindow(owner), controller_(controller), popups_(std::make_unique<NoPopups>()),
+    : QMainWindow(owner), controller_(controller), popups_(std::make_unique<FormPopups>(EvManService::Current())),
       treePictures_(ToList(PictureLists::Tree()))
 {
     cmcGTex& texts = GTexService::Current();

@@ -85,7 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    class NoPopups;
+    class FormPopups;
 
     void ApplyFormFont();
     void BuildPanes();
@@ -94,7 +94,7 @@ private:
     std::string DroppedDocument(const QDropEvent& event) const;
 
     cuiMain& controller_;
-    std::unique_ptr<NoPopups> popups_;
+    std::unique_ptr<FormPopups> popups_;
     QList<QIcon> treePictures_;
     std::unique_ptr<cuiMenu> menu_;
     std::unique_ptr<cuiToolBar> toolBar_;

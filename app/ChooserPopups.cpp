@@ -1,0 +1,50 @@
+#include "app/ChooserPopups.h"
+
+#include "cells/CellEditor.h"
+#include "cells/CellPopups.h"
+#include "cells/indActiveCell.h"
+#include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
+#include "sheets/SheetContext.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/cuiFlector.h"
+#include "sheets/widgets/cuiGrid.h"
+
+#include <QApplication>
+
+namespace {
+
+// The capsule names its grid only by an opaque token: the geometry the grid shows.
+cuiGrid* GridOf(const void* token)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* grid = qobject_cast<cuiGrid*>(widget); grid && &grid->Geometry() == token)
+            return grid;
+    return nullptr;
+}
+
+} // namespace
+
+void ChooserPopups::Open(const ChooserRequest& request)
+{
+    const cmcCellCapsule& opener = request.opener;
+    cuiGrid* grid = GridOf(opener.OwnerControl);
+    if (!grid || !opener.Rect)
+        return; // nowhere to put it, and nobody to answer
+    if (open_)
+        open_->Release();
+
+    cmcGTex& texts = GTexService::Current();
+    const SheetContext context{texts, EnvironService::Current(), measurer_};
+    // The cursor starts on the choice cell of the value shown.
+    auto sheet = std::make_unique<cuiSheet>(context, texts, request.listKey, &opener, request.listId, request.current);
+    if (request.reference)
+        sheet->SetParam(request.param);
+    // The answer reaches into the opening sheet; once its grid is gone there is none.
+    sheet->SetNotify([owner = QPointer<cuiGrid>(grid)](cmcCellCapsule& capsule, int notify) {
+        if (capsule.EditMode == kEditModeAnswer && !owner)
+            return 0;
+        return indActiveCell::Proc(capsule, notify);
+    });
+    open_ = new cuiFlector(std::move(sheet), *grid, *opener.Rect, bus_);
+}

@@ -1,0 +1,125 @@
+#include "sheets/widgets/cuiFlector.h"
+
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
+#include "platform/qt/QtWindowPlacement.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/PopupPlacement.h"
+#include "sheets/widgets/SheetView.h"
+#include "sheets/widgets/cuiGrid.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+Rect ToScreen(const cuiGrid& grid, CellRect cell)
+{
+    const QPoint origin = grid.viewport()->mapToGlobal(QPoint(0, 0));
+    return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
+}
+
+int TotalWidth(const GridGeometry& grid)
+{
+    int width = 0;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        width += grid.ColWidth(col);
+    return width;
+}
+
+int TotalHeight(const GridGeometry& grid)
+{
+    int height = 0;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        height += grid.RowHeight(row);
+    return height;
+}
+
+} // namespace
+
+cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, CellRect cell, cmcEvMan& bus)
+    : QWidget(ownerGrid.window(), Qt::Popup | Qt::FramelessWindowHint), ownerGrid_(&ownerGrid),
+      ownerToken_(&ownerGrid.Geometry()), bus_(bus)
+{
+    setWindowTitle(ownerGrid.window()->windowTitle());
+    sheet->SetOption0(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new SheetView(std::move(sheet), bus, this);
+    view_->onClosePopup = [this] { Release(); };
+    layout->addWidget(view_);
+    // After the view's own filter, so this one sees Escape first.
+    view_->Grid().installEventFilter(this);
+
+    const Rect cellOnScreen = ToScreen(ownerGrid, cell);
+    const Rect workArea = platform::GetWorkAreaOfRect(cellOnScreen);
+    FitToSheet(workArea);
+    view_->Sheet().ScrollHome();
+    const Rect placed = PlaceBesideCell(cellOnScreen, workArea, width(), height());
+    move(placed.left, placed.top);
+    show();
+    view_->Grid().setFocus(Qt::PopupFocusReason);
+    bus_.AddListener<&cuiFlector::OnEvent>(this);
+}
+
+cuiFlector::~cuiFlector() { bus_.RemoveListener<&cuiFlector::OnEvent>(this); }
+
+// The window takes the sheet's whole size; a sheet larger than the work area gets
+// scroll bars and the work area's size instead.
+void cuiFlector::FitToSheet(Rect workArea)
+{
+    cuiGrid& grid = view_->Grid();
+    grid.SetScrollBars(false);
+    const QSize total(TotalWidth(grid.Geometry()), TotalHeight(grid.Geometry()));
+    grid.setMinimumSize(total);
+    QSize size = view_->minimumSizeHint();
+    if (size.width() > workArea.width || size.height() > workArea.height) {
+        grid.SetScrollBars(true);
+        grid.setMinimumSize(0, 0);
+        size = size.boundedTo(QSize(workArea.width, workArea.height));
+    }
+    resize(size);
+}
+
+void cuiFlector::Release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    bus_.RemoveListener<&cuiFlector::OnEvent>(this);
+    hide();
+    deleteLater();
+}
+
+void cuiFlector::OnEvent(const cmcEvent& event)
+{
+    if (event.Id == EV_EndEditing ||
+        (event.Id == EV_ObjectClosing && reinterpret_cast<const void*>(event.P2) == ownerToken_))
+        Release();
+}
+
+bool cuiFlector::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        Release();
+    return QWidget::event(event);
+}
+
+bool cuiFlector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Release();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A click outside closes a pop-up window; it goes the way of every other close.
+void cuiFlector::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Release();
+}
