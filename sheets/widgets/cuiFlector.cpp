@@ -72,6 +72,10 @@ cuiFlector::~cuiFlector() { bus_.RemoveListener<&cuiFlector::OnEvent>(this); }
 void cuiFlector::FitToSheet(Rect workArea)
 {
     cuiGrid& grid = view_->Grid();
+    // Choices whose text the cell procedure gives (language names, list entries) are
+    // measured only now; a choice cut short could not be told from its neighbour.
+    for (int col = 0; col < grid.Geometry().ColCount(); ++col)
+        view_->Sheet().AutoFitColumn(col);
     grid.SetScrollBars(false);
     const QSize total(TotalWidth(grid.Geometry()), TotalHeight(grid.Geometry()));
     grid.setMinimumSize(total);

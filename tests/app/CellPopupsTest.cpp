@@ -162,7 +162,17 @@ TEST_F(CellPopupsTest, TheModeChooserOpensBesideItsCellOnTheCurrentMode)
             << "beside the cell: " << placed.top() << " for a cell from " << cellTopLeft.y() << " to " << cellBottom;
         EXPECT_TRUE(area.contains(placed));
         // Every choice shows whole, without scroll bars.
-        EXPECT_GE(chooser->View().Grid().viewport()->height(), choices.Grid().GetCellRect(0, 10).bottom);
+        const GridGeometry& geometry = choices.Grid();
+        int width = 0;
+        int height = 0;
+        for (int col = 0; col < geometry.ColCount(); ++col)
+            width += geometry.ColWidth(col);
+        for (int row = 0; row < geometry.RowCount(); ++row)
+            height += geometry.RowHeight(row);
+        EXPECT_EQ(geometry.RowCount(), 11);
+        EXPECT_GT(geometry.RowHeight(0), 10) << "a row as tall as its text";
+        EXPECT_GE(chooser->View().Grid().viewport()->width(), width);
+        EXPECT_GE(chooser->View().Grid().viewport()->height(), height);
         if (const char* path = std::getenv("R5520_SHOT"))
             program.Form().grab().save(path), chooser->grab().save(QString(path) + ".popup.png");
 
