@@ -3,6 +3,7 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "foundation/CellIds.h"
+#include "foundation/indEnviron.h"
 #include "image/ModelIdentity.h"
 #include "image/ListLayout.h"
 #include "image/cmcQcfFile.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -254,6 +256,38 @@ TEST_F(MainWindowTest, CtrlSWithTheEditorOpenSavesTheEdit)
     datCh record(program.Controller().Model(), &loaded);
     record.LoadAt(kListChannel, 0);
     EXPECT_EQ(record.RxFreq, 7100000u);
+}
+
+} // namespace
+
+namespace {
+
+// The Communication menu ticks the port in use; choosing another moves the tick and the
+// setting, as the menu shows it the next time it opens.
+TEST_F(MainWindowTest, ThePortMenuTicksThePortInUse)
+{
+    QMenuBar& bar = *program.Form().menuBar();
+    QMenu* ports = nullptr;
+    for (QAction* top : bar.actions())
+        if (top->menu() && top->menu()->findChild<QAction*>("CL_Menu_Port_Com[2]"))
+            ports = top->menu();
+    ASSERT_NE(ports, nullptr);
+    const auto ticked = [&](int port) {
+        emit ports->aboutToShow(); // the menu asks its cells before it shows
+        const QString name = QStringLiteral("CL_Menu_Port_Com[%1]").arg(port);
+        const QAction* item = ports->findChild<QAction*>(name);
+        return item && item->isChecked();
+    };
+    EnvironService::Current().ComPort = 1;
+    EnvironService::Current().UseNetwork = 0;
+    EXPECT_TRUE(ticked(1));
+    EXPECT_FALSE(ticked(2));
+
+    ports->findChild<QAction*>("CL_Menu_Port_Com[2]")->trigger();
+    program.Settle();
+    EXPECT_EQ(EnvironService::Current().ComPort, 2);
+    EXPECT_FALSE(ticked(1));
+    EXPECT_TRUE(ticked(2));
 }
 
 } // namespace
