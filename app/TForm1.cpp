@@ -8,7 +8,6 @@
 #include "app/cuiMain.h"
 #include "cells/CellPopups.h"
 #include "cells/cmcCellObj.h"
-#include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
@@ -17,10 +16,9 @@
 #include "platform/qt/QtFontSpec.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "sheets/cuiSheet.h"
-#include "sheets/widgets/cuiGrid.h"
+#include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiMenu.h"
 #include "sheets/widgets/cuiToolBar.h"
-#include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/iuiTree.h"
 
 #include <QApplication>

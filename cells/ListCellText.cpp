@@ -2,7 +2,9 @@
 
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
+#include "cells/SettingsCells.h"
 #include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
 #include "image/ListCounters.h"
 #include "image/ListLayout.h"
 #include "image/cmcEeprom.h"
@@ -12,10 +14,25 @@
 
 namespace {
 
-// Where the image keeps each mode's setting byte: the accept settings of the modes.
-constexpr std::array<int, 11> kModeSettingAddresses = {0xD32B, 0xD32F, 0xD333, 0xD336, 0xD33A, 0xD33E,
-                                                      0xD342, 0xD346, 0xD34A, 0xD34E, 0xD352};
+// Each mode's setting byte is the mode's accept setting, in mode order.
+constexpr std::array<int32_t, 11> kModeAcceptLabels = {
+    CL_SetM_LSB_Accept,   CL_SetM_USB_Accept,   CL_SetM_CW_Accept,    CL_SetM_AM_Accept,
+    CL_SetM_RTTY_Accept,  CL_SetM_LSBD1_Accept, CL_SetM_USBD1_Accept, CL_SetM_LSBD2_Accept,
+    CL_SetM_USBD2_Accept, CL_SetM_LSBD3_Accept, CL_SetM_USBD3_Accept,
+};
 constexpr int32_t kModeOutOfRange = 3;
+
+// Their addresses, from the settings table, looked up once: mode cells are painted often.
+const std::array<int, 11>& ModeSettingAddresses()
+{
+    static const std::array<int, 11> addresses = [] {
+        std::array<int, 11> found{};
+        for (size_t mode = 0; mode < found.size(); ++mode)
+            found[mode] = FindSettingsCell(kModeAcceptLabels[mode])->address;
+        return found;
+    }();
+    return addresses;
+}
 
 } // namespace
 
@@ -48,9 +65,10 @@ std::string ReferenceLabel(ListContext& context, int kind, int index)
 
 uint8_t ModeAcceptSetting(const cmcEeprom& image, int32_t mode)
 {
-    if (mode < 0 || mode >= static_cast<int32_t>(kModeSettingAddresses.size()))
+    const auto& addresses = ModeSettingAddresses();
+    if (mode < 0 || mode >= static_cast<int32_t>(addresses.size()))
         mode = kModeOutOfRange;
-    return image.GetByte(kModeSettingAddresses[static_cast<size_t>(mode)]);
+    return image.GetByte(addresses[static_cast<size_t>(mode)]);
 }
 
 void ApplyModeSetting(const cmcEeprom& image, cmcCellCapsule& capsule, int32_t mode, bool transmits)

@@ -15,6 +15,7 @@
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
 #include "sheets/SheetFactory.h"
+#include "sheets/SheetRef.h"
 #include "sheets/TreeBody.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/BlankImage.h"
@@ -339,7 +340,7 @@ std::vector<fs::path> LanguageOverlays()
     return files;
 }
 
-// A sheet reference "[type]key,param": untyped when it does not begin with "[".
+// A sheet reference as the factory reads it: typed when it names a type.
 struct SheetReference {
     bool typed;
     std::string param;
@@ -347,9 +348,8 @@ struct SheetReference {
 
 SheetReference ParseReference(const std::string& reference)
 {
-    const size_t comma = reference.find(',');
-    return {reference.starts_with('[') && reference.find(']') != std::string::npos,
-            comma == std::string::npos ? std::string() : reference.substr(comma + 1)};
+    SheetRef parsed = SheetRef::Parse(reference);
+    return {!parsed.type.empty(), std::move(parsed.param)};
 }
 
 } // namespace
