@@ -218,11 +218,11 @@ void PictureLists::UseIconTheme()
     }
 }
 
-std::vector<QIcon> PictureLists::Tree()
+QList<QIcon> PictureLists::Tree()
 {
     UseIconTheme();
     constexpr int s = kTreeIconSize;
-    std::vector<QIcon> icons{
+    QList<QIcon> icons{
         Painted(s, DrawRig),
         Themed("folder", QStyle::SP_DirIcon),
         Themed("text-x-generic", QStyle::SP_FileIcon),
@@ -233,15 +233,15 @@ std::vector<QIcon> PictureLists::Tree()
     icons.push_back(Painted(s, Badge(QStringLiteral("W"), QColor(0xf5, 0xc2, 0x11), Qt::black)));
     icons.push_back(Painted(s, Badge(QStringLiteral("E"), QColor(0xe0, 0x1b, 0x24), Qt::white)));
     icons.push_back(AdjustmentRig(s));
-    Q_ASSERT(icons.size() == std::size_t(TreePicture::Count));
+    Q_ASSERT(icons.size() == qsizetype(TreePicture::Count));
     return icons;
 }
 
-std::vector<QIcon> PictureLists::ToolBar()
+QList<QIcon> PictureLists::ToolBar()
 {
     UseIconTheme();
     constexpr int s = kToolIconSize;
-    std::vector<QIcon> icons{
+    QList<QIcon> icons{
         Themed("document-new", QStyle::SP_FileIcon),
         Themed("document-open", QStyle::SP_DialogOpenButton),
         Themed("document-save", QStyle::SP_DialogSaveButton),
@@ -264,6 +264,6 @@ std::vector<QIcon> PictureLists::ToolBar()
     icons.push_back(Themed("go-next", QStyle::SP_ArrowRight));
     icons.push_back(Themed("go-last", QStyle::SP_MediaSkipForward));
     icons.push_back(Themed("zoom-in", QStyle::SP_FileDialogContentsView));
-    Q_ASSERT(icons.size() == std::size_t(ToolPicture::Count));
+    Q_ASSERT(icons.size() == qsizetype(ToolPicture::Count));
     return icons;
 }

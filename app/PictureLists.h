@@ -1,7 +1,6 @@
 #pragma once
 #include <QIcon>
-
-#include <vector>
+#include <QList>
 
 // The main window's two picture lists. Cell definitions in the overlays name pictures by
 // their index in these lists, so the order of each enum is an interface: append only.
@@ -55,8 +54,8 @@ public:
 
     // Both need a QApplication (style icons, fonts). Building either makes the icon theme
     // reachable first (UseIconTheme).
-    static std::vector<QIcon> Tree();
-    static std::vector<QIcon> ToolBar();
+    static QList<QIcon> Tree();
+    static QList<QIcon> ToolBar();
 
     // Platforms that report no icon theme (offscreen, bare window managers) get the
     // installed Adwaita theme; a theme the desktop chose is left alone.

@@ -44,8 +44,6 @@ constexpr int kSplitterHandle = 3;
 constexpr int kMinMessagePanelWidth = 100;
 constexpr QRgb kExpertPanelBack = qRgb(0x80, 0x00, 0x00); // maroon
 
-QList<QIcon> ToList(const std::vector<QIcon>& icons) { return QList<QIcon>(icons.begin(), icons.end()); }
-
 } // namespace
 
 // The windows cells open beside themselves. Flag-bit windows open nothing yet.
@@ -61,7 +59,7 @@ private:
 
 TForm1::TForm1(cuiMain& controller, QWidget* owner)
     : QMainWindow(owner), controller_(controller), popups_(std::make_unique<FormPopups>(EvManService::Current())),
-      treePictures_(ToList(PictureLists::Tree()))
+      treePictures_(PictureLists::Tree())
 {
     cmcGTex& texts = GTexService::Current();
     const QString title = QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0));
@@ -79,7 +77,7 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
 
     // The window's own context menu could hide the tool bar behind the setting's back.
     setContextMenuPolicy(Qt::NoContextMenu);
-    const QList<QIcon> toolPictures = ToList(PictureLists::ToolBar());
+    const QList<QIcon> toolPictures = PictureLists::ToolBar();
     const auto locked = [this] { return controller_.IsLocked(); };
     menu_ = std::make_unique<cuiMenu>(menuBar(), static_cast<const MainView*>(this), texts, "GI_Menu_Main",
                                       toolPictures);

@@ -20,8 +20,8 @@ using Tool = PictureLists::ToolPicture;
 
 struct ListCase {
     const char* name;
-    std::function<std::vector<QIcon>()> build;
-    std::size_t count;
+    std::function<QList<QIcon>()> build;
+    qsizetype count;
     int size;
 };
 
@@ -52,9 +52,9 @@ bool HasInk(const QImage& image)
 void ExpectEveryPictureDraws(bool exactSize)
 {
     for (const ListCase& list : kLists) {
-        const std::vector<QIcon> icons = list.build();
+        const QList<QIcon> icons = list.build();
         ASSERT_EQ(icons.size(), list.count) << list.name;
-        for (std::size_t i = 0; i < icons.size(); ++i) {
+        for (qsizetype i = 0; i < icons.size(); ++i) {
             SCOPED_TRACE(std::string(list.name) + " picture " + std::to_string(i));
             ASSERT_FALSE(icons[i].isNull());
             for (const qreal ratio : kRatios) {
@@ -110,7 +110,7 @@ TEST(PictureListsTest, StyleIconsStandInWithoutATheme)
 TEST(PictureListsTest, PicturesOfAListDifferAndTheSharedOneMatches)
 {
     for (const ListCase& list : kLists) {
-        const std::vector<QIcon> icons = list.build();
+        const QList<QIcon> icons = list.build();
         std::vector<QImage> images;
         for (const QIcon& icon : icons)
             images.push_back(Render(icon, list.size));
@@ -136,7 +136,7 @@ TEST(PictureListsTest, WarningOverlaysKeepThePictureBeneathOutsideTheirBadge)
         {Tree::imgIcon_Tree_WarnW_RB, [](const QColor& c) { return c.red() > 200 && c.green() > 150 && c.blue() < 80; }},
         {Tree::imgIcon_Tree_WarnE_RB, [](const QColor& c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }},
     };
-    const std::vector<QIcon> tree = PictureLists::Tree();
+    const QList<QIcon> tree = PictureLists::Tree();
     const int size = PictureLists::kTreeIconSize;
     for (const OverlayCase& c : cases) {
         for (const qreal ratio : kRatios) {
