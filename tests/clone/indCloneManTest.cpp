@@ -305,8 +305,10 @@ SimRadioFault OnRequest(int command, Do action, int value = 0, std::vector<uint8
 const FailureRow kFailureRows[] = {
     {{"the line does not open", CDOP_Identify, {}, CDERR_PortOpen},
      [](CloneManHarness& t) {
+         // Another program holds the port. (Unplugging it would free its pseudo-terminal
+         // number for a test running beside this one, whose port this open would then take.)
          if (t.Serial())
-             t.Radio().Pty()->HangUp(); // the device is gone
+             ASSERT_TRUE(t.Radio().Pty()->HoldLock());
          else
              t.Radio().Tcp()->Refuse();
      }},
