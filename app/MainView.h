@@ -70,4 +70,8 @@ public:
     // Adds the expert-mode panel after the message panel, which keeps the rest of the
     // width: `text` centred, white on maroon, as wide as the text and two more letters.
     virtual void ShowExpertPanel(const std::string& text) = 0;
+
+    // Shows the sheet of definition `sheetKey` (its cells run by the cell procedure) in a
+    // dialog titled `caption` with one OK button, over the window; it does not wait.
+    virtual void ShowInformation(const std::string& caption, const std::string& sheetKey) = 0;
 };

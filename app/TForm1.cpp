@@ -429,3 +429,5 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         controller_.OnKeyTyped(event->text().toStdString());
     QMainWindow::keyPressEvent(event);
 }
+
+void TForm1::ShowInformation(const std::string&, const std::string&) {} // the information dialog will show it

@@ -72,6 +72,7 @@ public:
     void RebuildTexts() override;
     CellPopups& Popups() override;
     void ShowExpertPanel(const std::string& text) override;
+    void ShowInformation(const std::string& caption, const std::string& sheetKey) override;
     // The expert-mode panel; null outside expert mode.
     QLabel* ExpertLabel() const;
 

@@ -76,6 +76,7 @@ public:
     void RebuildTexts() override {}
     CellPopups& Popups() override { return popups_; }
     void ShowExpertPanel(const std::string&) override {}
+    void ShowInformation(const std::string&, const std::string&) override {}
 
 private:
     NoPopups popups_;
@@ -702,6 +703,8 @@ void cuiMain::ComPortDialog() {}   // the port dialog will choose the device
 void cuiMain::SearchComPort() {}   // the clone requests will search the ports
 void cuiMain::IpAddressDialog() {} // the network dialogs will ask for the address
 void cuiMain::IpPortDialog() {}    // and the TCP port
+void cuiMain::ClonePasswordDialog(std::function<void(bool)> done) { done(false); } // the password dialog will ask
+bool cuiMain::AdjustReadPasswordDialog() { return false; } // the access-code dialog will ask
 void cuiMain::CloneInfo() {}       // the identify request will fill the information block
 void cuiMain::AdjustRead() {}      // the adjustment read will take the A/D values
 void cuiMain::ShowHelpContents(const std::string&) {} // the help viewer will open the file

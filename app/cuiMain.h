@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,6 +168,12 @@ public:
     void SearchComPort() override;
     void IpAddressDialog() override;
     void IpPortDialog() override;
+    // The clone password, asked inside a clone request's chain: `done` runs once, after the
+    // call returned, true when a password was accepted (and kept for the run).
+    void ClonePasswordDialog(std::function<void(bool accepted)> done);
+    // Whether the service read may run: asks for the access code when one is stored and
+    // adjusting is not yet permitted.
+    bool AdjustReadPasswordDialog();
     void CloneInfo() override;
     void AdjustRead() override;
     void ShowHelpContents(const std::string& helpFile) override;

@@ -93,6 +93,16 @@ public:
     void RebuildTexts() override { ++textRebuilds; }
     CellPopups& Popups() override { return popups; }
     void ShowExpertPanel(const std::string& text) override { expertPanels.push_back(text); }
+    void ShowInformation(const std::string& caption, const std::string& sheetKey) override
+    {
+        informations.push_back({caption, sheetKey});
+    }
+
+    struct Information {
+        std::string caption;
+        std::string sheetKey;
+    };
+    std::vector<Information> informations;
 
     // Answers.
     bool showing = true;
