@@ -4,6 +4,7 @@
 #include "app/CloneProgressWindow.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
+#include "app/cuiInformation.h"
 #include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
 #include "cells/CellPopups.h"
@@ -430,4 +431,11 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::ShowInformation(const std::string&, const std::string&) {} // the information dialog will show it
+// Not modal: it is shown from a clone request's completion, where no loop may wait.
+void TForm1::ShowInformation(const std::string& caption, const std::string& sheetKey)
+{
+    const QString ok = QString::fromStdString(GTexService::Current().GetLine("GI_AppInd_Button_OkCancel", 0));
+    auto* dialog = new cuiInformation(*this, QString::fromStdString(caption), controller_.MakePlainSheet(sheetKey),
+                                      EvManService::Current(), ok);
+    dialog->show();
+}

@@ -14,6 +14,7 @@
 #include "image/cmcClipCh.h"
 #include "image/cmcEeprom.h"
 #include "platform/Prompter.h"
+#include "sheets/Segchar.h"
 #include "sheets/SheetFactory.h"
 
 #include <array>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +108,10 @@ public:
     std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key);
     const SheetHistory& History() const { return history_; }
     cuiSheet* OpenSheetObject() const { return openSheet_; }
+    // Information dialog and segment glyphs: the glyph table read at start-up, and the
+    // radio information block the information sheet's cells show.
+    const Segchar& Glyphs() const { return glyphs_; }
+    void SetRadioInformation(std::span<const uint8_t> block);
 
     // Checks and hooks.
     // 1 when the image is not of this model (model code, map revision, and the maker
@@ -216,6 +222,7 @@ private:
     cmcFCache listCache_;
     indCloneMan cloneMan_;
     SheetKinds sheetKinds_;
+    Segchar glyphs_{context_.texts};
 
     std::string fileName_;
     std::string directory_;

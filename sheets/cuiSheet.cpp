@@ -272,6 +272,22 @@ void cuiSheet::FitStoredWidths()
     resetWidths_ = false;
 }
 
+int cuiSheet::GetTotalWidth() const
+{
+    int width = 0;
+    for (int col = 0; col < grid_.ColCount(); ++col)
+        width += grid_.ColWidth(col);
+    return width;
+}
+
+int cuiSheet::GetTotalHeight() const
+{
+    int height = 0;
+    for (int row = 0; row < grid_.RowCount(); ++row)
+        height += grid_.RowHeight(row);
+    return height;
+}
+
 bool cuiSheet::IsSelectable(int col, int row) const
 {
     return slots_.Contains(col, row) && slots_.At(col, row).Cell.HasSecondFlag(kCellFlagS);

@@ -97,6 +97,10 @@ public:
     bool IsSelectable(int col, int row) const;
     GridGeometry& Grid() { return grid_; }
     const GridGeometry& Grid() const { return grid_; }
+    // The whole sheet's size: every column's width, every row's height. A window that
+    // shows the sheet without scroll bars gives its grid this size.
+    int GetTotalWidth() const;
+    int GetTotalHeight() const;
     const SheetStyle& Style() const { return style_; }
     const std::vector<SheetRow>& Rows() const { return rows_.Rows(); }
     const cmcCellObj& DefaultCell() const { return defaultCell_; }

@@ -22,22 +22,6 @@ Rect ToScreen(const cuiGrid& grid, CellRect cell)
     return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
 }
 
-int TotalWidth(const GridGeometry& grid)
-{
-    int width = 0;
-    for (int col = 0; col < grid.ColCount(); ++col)
-        width += grid.ColWidth(col);
-    return width;
-}
-
-int TotalHeight(const GridGeometry& grid)
-{
-    int height = 0;
-    for (int row = 0; row < grid.RowCount(); ++row)
-        height += grid.RowHeight(row);
-    return height;
-}
-
 } // namespace
 
 cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, CellRect cell, cmcEvMan& bus)
@@ -77,7 +61,7 @@ void cuiFlector::FitToSheet(Rect workArea)
     for (int col = 0; col < grid.Geometry().ColCount(); ++col)
         view_->Sheet().AutoFitColumn(col);
     grid.SetScrollBars(false);
-    const QSize total(TotalWidth(grid.Geometry()), TotalHeight(grid.Geometry()));
+    const QSize total(view_->Sheet().GetTotalWidth(), view_->Sheet().GetTotalHeight());
     grid.setMinimumSize(total);
     QSize size = view_->minimumSizeHint();
     if (size.width() > workArea.width || size.height() > workArea.height) {

@@ -12,9 +12,11 @@
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
 #include "image/ModelIdentity.h"
+#include "image/RadioInfo.h"
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
 #include "sheets/SheetFactory.h"
+#include "sheets/Segchar.h"
 #include "sheets/SheetRef.h"
 #include "sheets/TreeBody.h"
 #include "sheets/cuiSheet.h"
@@ -612,16 +614,24 @@ std::vector<Document> Documents()
 // Builds every sheet the tree of a language overlay links, through the program's factory
 // as a click on the node would, and hands each to `visit`; answers how many were built.
 // The caller installs the cell host the cells run on and the fatal catcher.
-int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit)
-{
+// A language overlay as the main table, with what building its sheets needs.
+struct SheetWorkshop {
+    explicit SheetWorkshop(const fs::path& file) { table.Open(file.string()); }
+
     testing_support::ScopedEnviron settings;
     testing_support::FixedTextMeasurer measurer;
     cmcGTex table;
-    table.Open(file.string());
-    GTexService::Scoped texts(table);
+    GTexService::Scoped texts{table};
     cmcFCache cache;
-    ListCacheService::Scoped lists(cache);
+    ListCacheService::Scoped lists{cache};
     const SheetContext context{table, *settings, measurer};
+};
+
+int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit)
+{
+    SheetWorkshop workshop(file);
+    cmcGTex& table = workshop.table;
+    const SheetContext& context = workshop.context;
     const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
     int sheets = 0;
     for (const TreeBodyNode& node : tree.nodes) {
@@ -825,5 +835,104 @@ TEST(OverlayLint, TheModelItemsNameTheModelsAsTheTreeDoes)
             std::erase(caption, '&');
             EXPECT_EQ(" (" + caption + ")", suffixes[model.type]);
         }
+    }
+}
+
+namespace {
+
+// The values of `key` as the file holds them, up to and including the first line that
+// begins with "#".
+std::vector<std::string> RawValues(const fs::path& file, const std::string& key)
+{
+    const auto lines = Lines(ReadFileBytes(file));
+    auto it = std::ranges::find(lines, "#" + key);
+    std::vector<std::string> values;
+    if (it == lines.end())
+        return values;
+    for (++it; it != lines.end(); ++it) {
+        values.push_back(*it);
+        if (it->starts_with('#'))
+            break;
+    }
+    return values;
+}
+
+} // namespace
+
+// The controller reads the glyph table at start-up, so a fault in it would end every start:
+// it parses, holds the seven-segment set (0-9, A-F, minus, blank) in its 4 by 8 box, and
+// has no line the reader skips, so glyph numbers and line numbers agree.
+TEST(OverlayLint, TheSegmentGlyphTableParses)
+{
+    constexpr int kGlyphs = 18;
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        const auto values = RawValues(file, std::string(Segchar::kKey));
+        ASSERT_EQ(values.size(), kGlyphs + 1u);
+        EXPECT_EQ(values.back(), "#");
+        for (size_t n = 0; n + 1 < values.size(); ++n)
+            EXPECT_TRUE(!values[n].empty() && values[n] != "//") << "line " << n << " is skipped";
+
+        testing_support::FatalCatcher catcher;
+        cmcGTex table;
+        table.Open(file.string());
+        try {
+            const Segchar glyphs(table);
+            EXPECT_EQ(glyphs.Count(), kGlyphs);
+            EXPECT_EQ(glyphs.Bounds(), (Segchar::Box{0, 4, 0, 8}));
+            EXPECT_EQ(glyphs.Glyphs()[8].Count(), 14) << "8 lights all seven segments";
+            EXPECT_EQ(glyphs.Glyphs()[kGlyphs - 1].Count(), 0) << "the blank lights none";
+        } catch (const testing_support::FatalError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// The information sheet builds and every cell paints a text of its own over a radio's
+// block; only the serial number takes the cursor (it has the copy menu), so Enter never
+// reaches the revision cells' text editor.
+TEST(OverlayLint, TheInformationSheetBuildsAndPaints)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        RegisterAllCellCases(host.cases);
+        host.commands.radioInformation[radio_info::kModelOffset] = 1;
+        host.serialNumberField = "0123456789ABCDEF";
+        SheetWorkshop workshop(file);
+        try {
+            cuiSheet sheet(workshop.context, workshop.table, "GI_Sheet_CloneInfo");
+            sheet.Build();
+            EXPECT_THAT(PaintEveryCell(sheet, {}), testing::IsEmpty());
+            std::set<int32_t> labels;
+            ForEachCell(sheet, [&](cmcCellObj& cell, const std::string& at) {
+                labels.insert(cell.Label);
+                const bool serial = cell.Label == CL_CloneInfo_Esn;
+                EXPECT_EQ(cell.HasSecondFlag(kCellFlagS), serial) << at;
+                EXPECT_EQ(cell.PopupMenuName() == "GI_PMenu_CloneInfo", serial) << at;
+            });
+            EXPECT_EQ(labels, (std::set<int32_t>{Flex0, CL_CloneInfo_Model, CL_CloneInfo_Revision,
+                                                 CL_CloneInfo_Revision_Front, CL_CloneInfo_Revision_DSP,
+                                                 CL_CloneInfo_Comment1, CL_CloneInfo_Esn}));
+        } catch (const testing_support::FatalError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// The model byte's low nibble (capped at 4) picks a line: one per variant, and the
+// variants that are model types carry the names the tree's root caption gives them.
+TEST(OverlayLint, TheRadioModelNamesMatchTheModelTypes)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        const auto& names = keys["GI_AppInd_Model"];
+        ASSERT_EQ(names.size(), 5u);
+        const auto& suffixes = keys["GI_AppInd_ModelTree"];
+        ASSERT_EQ(suffixes.size(), 4u);
+        for (const size_t type : {0u, 1u, 3u})
+            EXPECT_EQ(" (" + names[type] + ")", suffixes[type]) << "variant " << type;
     }
 }
