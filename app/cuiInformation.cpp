@@ -7,13 +7,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 cuiInformation::cuiInformation(QWidget& owner, const QString& caption, std::unique_ptr<cuiSheet> sheet,
                                cmcEvMan& bus, const QString& okText)
-    : QDialog(&owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(&owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      owner_(&owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
@@ -49,8 +51,16 @@ QWidget* cuiInformation::BuildButtonRow(const QString& okText)
 void cuiInformation::FitToSheet()
 {
     cuiSheet& sheet = view_->Sheet();
-    for (int col = 0; col < sheet.Grid().ColCount(); ++col)
+    GridGeometry& geometry = sheet.Grid();
+    for (int col = 0; col < geometry.ColCount(); ++col) {
+        // Fitting only widens: a text the procedure does not give (a caption) keeps the
+        // width the build measured, and a hidden column stays hidden.
+        const int built = geometry.ColWidth(col);
+        if (built == 0)
+            continue;
         sheet.AutoFitColumn(col);
+        geometry.SetColWidth(col, std::max(built, geometry.ColWidth(col)));
+    }
     cuiGrid& grid = view_->Grid();
     grid.SetScrollBars(false);
     grid.setMinimumSize(sheet.GetTotalWidth(), sheet.GetTotalHeight());
@@ -73,4 +83,15 @@ bool cuiInformation::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Placed again once shown: the frame around the window is known only then, and it is the
+// frame that is centred and kept in the work area.
+void cuiInformation::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (placed_ || !owner_)
+        return;
+    placed_ = true;
+    platform::CenterFormOnForm(*this, *owner_);
 }

@@ -16,6 +16,8 @@ class cuiSheet;
 // wait: it is shown and stays until OK, Enter, Escape or its close button, then it
 // deletes itself, with the sheet, once control is back in the event loop.
 class cuiInformation final : public QDialog {
+    Q_OBJECT
+
 public:
     cuiInformation(QWidget& owner, const QString& caption, std::unique_ptr<cuiSheet> sheet, cmcEvMan& bus,
                    const QString& okText);
@@ -26,6 +28,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static constexpr int kButtonMargin = 5;
@@ -33,6 +36,8 @@ private:
     QWidget* BuildButtonRow(const QString& okText);
     void FitToSheet();
 
+    QPointer<QWidget> owner_;
+    bool placed_ = false;
     QPointer<SheetView> view_;
     QPushButton* ok_ = nullptr; // children: they go with the dialog
     QWidget* buttonRow_ = nullptr;

@@ -27,12 +27,6 @@ class MainFixture : public testing::Test {
 protected:
     static constexpr int kCommentAddress = 0x702;
 
-    MainFixture()
-    {
-        int language = 0;
-        OpenTextTables(R5520_DATA_DIR, language, base, texts, help);
-    }
-
     // The window hands itself over; the idle task opens the first node's sheet.
     void BuildWindow()
     {
@@ -83,6 +77,12 @@ protected:
     GTexService::Scoped textsInstalled{texts};
     BaseGTexService::Scoped baseInstalled{base};
     HelpGTexService::Scoped helpInstalled{help};
+    // Open before the controller is built, as the program opens them: it reads them then.
+    const bool tablesOpen = [this] {
+        int language = 0;
+        OpenTextTables(R5520_DATA_DIR, language, base, texts, help);
+        return true;
+    }();
     cmcEvMan bus;
     EvManService::Scoped busInstalled{bus};
     ScriptedPrompter prompter;
