@@ -28,6 +28,7 @@ cuiInformation::cuiInformation(QWidget& owner, const QString& caption, std::uniq
     // The grid would take Enter and Escape as the cell's keys; they are the button's.
     view_->Grid().installEventFilter(this);
     FitToSheet();
+    // Near its place from the start; corrected for the frame once shown.
     platform::CenterFormOnForm(*this, owner);
 }
 

@@ -4,6 +4,7 @@
 #include "app/cuiInformation.h"
 
 #include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
@@ -13,6 +14,7 @@
 #include "sheets/widgets/cuiGrid.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FixedTextMeasurer.h"
+#include "tests/support/MemoryClipboard.h"
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/ScopedEnviron.h"
 
@@ -193,6 +195,11 @@ TEST(InformationThroughTheWindow, TheSheetShowsTheRadiosModelAndSerialNumber)
     EXPECT_EQ(shown[0], "Australia");
     EXPECT_EQ(shown[1], "1.02");
     EXPECT_EQ(shown[5], "110048879") << "as the copy command copies it";
+    // The cursor starts on the serial number, the one cell with the copy menu.
+    testing_support::MemoryClipboard clipboard;
+    sheet.MenuItemClick(CL_PMenu_WinCopy);
+    EXPECT_EQ(clipboard.texts, std::vector<std::string>{"110048879"});
+
     // Painted through the cell procedure, as a person sees it (R5520_KEEP_GRABS keeps a copy).
     const QPixmap picture = dialog->grab();
     EXPECT_EQ(picture.size(), dialog->size());
@@ -201,6 +208,13 @@ TEST(InformationThroughTheWindow, TheSheetShowsTheRadiosModelAndSerialNumber)
         picture.save(QString(keep) + "/information.png");
     dialog->close();
     program.Settle();
+}
+
+// The controller reads the segment glyphs when it is built, and keeps them for the run.
+TEST(InformationThroughTheWindow, TheControllerHoldsTheShippedGlyphs)
+{
+    testing_support::ProgramHarness program;
+    EXPECT_EQ(program.Controller().Glyphs().Count(), 18);
 }
 
 } // namespace
