@@ -697,14 +697,8 @@ bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(
 int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 
-// The port, identify, adjustment and help commands do nothing yet: the menu items work
+// The identify, adjustment and help commands do nothing yet: the menu items work
 // and nothing reports a success that did not happen.
-void cuiMain::ComPortDialog() {}   // the port dialog will choose the device
-void cuiMain::SearchComPort() {}   // the clone requests will search the ports
-void cuiMain::IpAddressDialog() {} // the network dialogs will ask for the address
-void cuiMain::IpPortDialog() {}    // and the TCP port
-void cuiMain::ClonePasswordDialog(std::function<void(bool)> done) { done(false); } // the password dialog will ask
-bool cuiMain::AdjustReadPasswordDialog() { return false; } // the access-code dialog will ask
 void cuiMain::CloneInfo() {}       // the identify request will fill the information block
 void cuiMain::AdjustRead() {}      // the adjustment read will take the A/D values
 void cuiMain::ShowHelpContents(const std::string&) {} // the help viewer will open the file

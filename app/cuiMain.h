@@ -180,6 +180,10 @@ public:
     // Whether the service read may run: asks for the access code when one is stored and
     // adjusting is not yet permitted.
     bool AdjustReadPasswordDialog();
+    // Communication options: the access code once accepted permits adjusting for the
+    // rest of the run; the port search's end.
+    bool AdjustPermitted() const { return adjustPermitted_; }
+    void OnPortSearchDone(const dst_CDrv_Result& result);
     void CloneInfo() override;
     void AdjustRead() override;
     void ShowHelpContents(const std::string& helpFile) override;
@@ -229,6 +233,7 @@ private:
     bool modified_ = false;
     bool makerMode_ = false;
     bool adjustData_ = false;
+    bool adjustPermitted_ = false; // the access code was given in this run
     uint32_t modelIdA_ = 0;
     uint32_t modelIdB_ = 0;
 

@@ -141,16 +141,20 @@ int cmcComm::PendingOut() const { return OutQueueCount() + pump_.Queued(); }
 
 bool cmcComm::Failed() const { return pump_.Failed(); }
 
-bool cmcComm::ScanPorts(std::vector<int>& ports)
+bool cmcComm::ScanPorts(std::vector<int>& ports, std::vector<PortFailure>* failures)
 {
     const ComPortResolver& resolver = PortResolverService::Current();
     const auto device = platform::DeviceService::Current().NewSerialDevice();
     const auto opens = [&](int port) {
         const bool opened = device->Open(resolver.DevicePath(port).value_or(""));
+        if (!opened && failures)
+            failures->push_back({resolver.Label(port), device->ErrorText()});
         device->Close();
         return opened;
     };
     ports.clear();
+    if (failures)
+        failures->clear();
     std::ranges::copy_if(resolver.Candidates(), std::back_inserter(ports), opens);
     return !ports.empty();
 }

@@ -52,8 +52,15 @@ public:
     bool Failed() const override;
     void Discard() override { Close(); }
 
-    // The numbers of the ports that can be opened (and are closed again at once).
-    static bool ScanPorts(std::vector<int>& ports);
+    // A present port that would not open: its label ("COM3 (/dev/ttyUSB2)") and why.
+    struct PortFailure {
+        std::string label;
+        std::string reason;
+    };
+    // The numbers of the ports that can be opened (and are closed again at once); with
+    // `failures`, also the ports present that would not open, so a search that finds
+    // nothing can say why (no permission, in use).
+    static bool ScanPorts(std::vector<int>& ports, std::vector<PortFailure>* failures = nullptr);
 
     int PortNumber() const;
     // The device path of the last Open, and why it failed (empty after a success).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,13 @@ public:
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
+    // A row offered under the edit: choosing it types `value` into the edit. A row
+    // without a value only informs (a device no number reaches, say).
+    struct EntryChoice {
+        std::string text;
+        std::string value;
+    };
+
     // One line of text to type: a number, an address, a password.
     struct EntryRequest {
         std::string title;             // the dialog's caption
@@ -42,6 +50,12 @@ public:
         // text; false keeps it open for another try: the check has told the person why,
         // through the prompter. None accepts every text.
         std::function<bool(const std::string& text)> accept;
+        // A line under the edit that follows the typing: what the text means now (the
+        // device a port number names, say). None shows no line.
+        std::function<std::string(const std::string& text)> describe;
+        // Rows to pick from, under a heading; none shows no list.
+        std::string choicesHeading;
+        std::vector<EntryChoice> choices;
     };
 
     // The open and the save dialog.

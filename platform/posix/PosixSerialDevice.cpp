@@ -68,7 +68,7 @@ std::string GroupName(gid_t gid)
 
 // A device that exists but is not ours to open: name the group that may use it, which is
 // how serial devices are handed out ("dialout" on most systems).
-std::string PermissionText(const std::string& path)
+std::string AccessDeniedText(const std::string& path)
 {
     std::string text = "permission denied";
     struct stat st {};
@@ -82,7 +82,7 @@ std::string OpenFailureText(const std::string& path, int error)
     switch (error) {
     case ENOENT: return "no such device";
     case EACCES:
-    case EPERM: return PermissionText(path);
+    case EPERM: return AccessDeniedText(path);
     case EBUSY: return "in use by another program";
     default: return std::strerror(error);
     }
@@ -99,6 +99,8 @@ bool SetModemBit(int fd, bool on, int bit)
 } // namespace
 
 PosixSerialDevice::~PosixSerialDevice() { Close(); }
+
+std::string PosixSerialDevice::PermissionText(const std::string& path) { return AccessDeniedText(path); }
 
 bool PosixSerialDevice::Open(const std::string& path)
 {

@@ -33,6 +33,9 @@ public:
     // False when termios has no speed code for the baud or the data bits are not 5 to 8.
     // Two stop bits stand for "1.5" too: POSIX has no one and a half.
     static bool ApplyLine(termios& settings, const LineSettings& line);
+    // Why a device that exists may not be opened: "permission denied", and the group
+    // that grants access when the device's group may read and write it.
+    static std::string PermissionText(const std::string& path);
 
 private:
     bool Fail(std::string reason);

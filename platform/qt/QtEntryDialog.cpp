@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace platform {
@@ -61,10 +62,51 @@ void QtEntryDialog::BuildLayout()
     column->setContentsMargins(gap, gap, gap, gap);
     column->addWidget(notice);
     column->addWidget(edit_, 0, Qt::AlignLeft);
+    BuildExtras(*column);
     column->addSpacing(gap / 2);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
     edit_->setFocus();
+}
+
+void QtEntryDialog::BuildExtras(QVBoxLayout& column)
+{
+    if (request_.describe) {
+        description_ = new QLabel(this);
+        description_->setTextFormat(Qt::PlainText);
+        column.addWidget(description_);
+        connect(edit_, &QLineEdit::textChanged, this, &QtEntryDialog::Describe);
+        Describe();
+    }
+    if (request_.choices.empty())
+        return;
+    auto* heading = new QLabel(QString::fromStdString(request_.choicesHeading), this);
+    heading->setTextFormat(Qt::PlainText);
+    column.addWidget(heading);
+    choices_ = new QListWidget(this);
+    for (const Prompter::EntryChoice& choice : request_.choices) {
+        auto* row = new QListWidgetItem(QString::fromStdString(choice.text), choices_);
+        row->setData(Qt::UserRole, QString::fromStdString(choice.value));
+        if (choice.value.empty())
+            row->setFlags(Qt::ItemIsEnabled); // informs only: nothing to pick
+    }
+    // Wide enough for the longest row: the rows name whole device paths.
+    choices_->setMinimumWidth(choices_->sizeHintForColumn(0) + 2 * choices_->frameWidth() + 4);
+    choices_->setFixedHeight(static_cast<int>(request_.choices.size() + 1) * choices_->sizeHintForRow(0) +
+                             2 * choices_->frameWidth());
+    const auto pick = [this](QListWidgetItem* row) {
+        const QString value = row->data(Qt::UserRole).toString();
+        if (!value.isEmpty())
+            edit_->setText(value);
+    };
+    connect(choices_, &QListWidget::itemClicked, this, pick);
+    connect(choices_, &QListWidget::itemActivated, this, pick);
+    column.addWidget(choices_);
+}
+
+void QtEntryDialog::Describe()
+{
+    description_->setText(QString::fromStdString(request_.describe(Text())));
 }
 
 std::string QtEntryDialog::Text() const { return edit_->text().toStdString(); }

@@ -33,8 +33,6 @@ TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
     const std::vector<std::function<void(CellCommands&)>> commands = {
         [](CellCommands& c) { c.ImportCsvDialog(4); },   [](CellCommands& c) { c.ExportCsvDialog(4); },
         [](CellCommands& c) { c.PrintCurrentSheet(); },  [](CellCommands& c) { c.PrintAllSheets(); },
-        [](CellCommands& c) { c.ComPortDialog(); },      [](CellCommands& c) { c.SearchComPort(); },
-        [](CellCommands& c) { c.IpAddressDialog(); },    [](CellCommands& c) { c.IpPortDialog(); },
         [](CellCommands& c) { c.CloneRead(); },          [](CellCommands& c) { c.CloneWrite(); },
         [](CellCommands& c) { c.CloneInfo(); },          [](CellCommands& c) { c.InitRadio(); },
         [](CellCommands& c) { c.AdjustRead(); },         [](CellCommands& c) { c.StartStatusRead(); },

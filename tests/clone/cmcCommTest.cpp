@@ -423,4 +423,19 @@ TEST_F(CommTest, ScanPortsFindsThePortsThatOpen)
     EXPECT_TRUE(ports.empty());
 }
 
+TEST_F(CommTest, ScanPortsSaysWhyEachPresentPortWouldNotOpen)
+{
+    PtyPair locked;
+    ASSERT_TRUE(TakeLock(locked));
+    MapPorts("1=" + pty.SlavePath() + ",2=/nonexistent/ttyUSB9,3=" + locked.SlavePath());
+    std::vector<int> ports;
+    std::vector<cmcComm::PortFailure> failures = {{"stale", "entry"}};
+    EXPECT_TRUE(cmcComm::ScanPorts(ports, &failures));
+    EXPECT_EQ(ports, std::vector<int>{1});
+    // The missing device is no candidate; the busy one is named with the reason.
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].label, "COM3 (" + locked.SlavePath() + ")");
+    EXPECT_EQ(failures[0].reason, "in use by another program");
+}
+
 } // namespace

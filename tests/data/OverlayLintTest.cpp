@@ -936,3 +936,53 @@ TEST(OverlayLint, TheRadioModelNamesMatchTheModelTypes)
             EXPECT_EQ(" (" + names[type] + ")", suffixes[type]) << "variant " << type;
     }
 }
+
+// The communication option dialogs read fixed variants of their keys, and fill the
+// search and device-list texts as formats: a missing line or a conversion too many
+// would show the next key's text or a bare "%s".
+TEST(OverlayLint, TheCommunicationOptionTextsHaveTheirLinesAndConversions)
+{
+    const auto conversions = [](const std::string& text) {
+        std::string found;
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == '%') {
+                found += text[i + 1];
+                ++i;
+            }
+        return found;
+    };
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        for (const char* prefix : {"GI_AppInd_Opt_ComSel", "GI_AppInd_Opt_IpAddr", "GI_AppInd_Opt_IpPort",
+                                   "GI_AppInd_Opt_ClonePwd", "GI_AppInd_Opt_AdjReadPwd"}) {
+            const std::string p = prefix;
+            EXPECT_EQ(keys[p + "_Caption"].size(), 1u) << p;
+            EXPECT_FALSE(keys[p + "_Notice"].empty()) << p;
+            EXPECT_EQ(keys[p + "_Buttons"].size(), 2u) << p;
+            EXPECT_EQ(keys[p + "_SizeOfButtons"].size(), 1u) << p;
+            const std::string refusal = p + (p.ends_with("AdjReadPwd") ? "_Error" : "_OutofRange");
+            EXPECT_FALSE(keys[refusal].empty()) << refusal;
+            EXPECT_FALSE(keys.contains(p + (p.ends_with("AdjReadPwd") ? "_OutofRange" : "_Error"))) << p;
+        }
+        const struct Format {
+            const char* key;
+            const char* conversions;
+        } formats[] = {
+            {"GI_Mess_PortSearch_Succeeded", "ds"},
+            {"GI_Mess_PortErr_Search", ""},
+            {"GI_AppInd_Opt_ComSel_Devices", ""},
+            {"GI_AppInd_Opt_ComSel_NoDevice", ""},
+            {"GI_AppInd_Opt_ComSel_NoAccess", "s"},
+            {"GI_AppInd_Opt_ComSel_Unmapped", "ss"},
+        };
+        for (const Format& format : formats) {
+            const auto& lines = keys[format.key];
+            ASSERT_FALSE(lines.empty()) << format.key;
+            std::string all;
+            for (const auto& line : lines)
+                all += conversions(line);
+            EXPECT_EQ(all, format.conversions) << format.key;
+        }
+    }
+}

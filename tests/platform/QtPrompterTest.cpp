@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -325,6 +326,55 @@ TEST_F(QtPrompterTest, AnAsyncEntryReturnsAtOnceAndAnswersTheTextOnOk)
     Settle();
     EXPECT_EQ(answers, std::vector<Prompter::Text>{"pass"});
     EXPECT_EQ(Shown<platform::QtEntryDialog>(), nullptr);
+}
+
+TEST_F(QtPrompterTest, TheEntryDialogDescribesTheTypedTextAndOffersRowsToPick)
+{
+    Prompter::EntryRequest request = PortRequest();
+    request.title = "COM port";
+    request.text = "1";
+    request.maxLength = 4;
+    request.describe = [](const std::string& text) { return "COM" + text + " (/dev/ttyUSB?)"; };
+    request.choicesHeading = "Serial devices present:";
+    request.choices = {{"COM3: /dev/ttyUSB2", "3"}, {"/dev/ttyCH341USB0 has no number", ""}};
+    std::vector<Prompter::Text> answers;
+    prompter.EntryAsync(request, [&](Prompter::Text text) { answers.push_back(text); });
+    auto* dialog = Shown<platform::QtEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->Description(), nullptr);
+    ASSERT_NE(dialog->Choices(), nullptr);
+    EXPECT_EQ(dialog->Description()->text(), "COM1 (/dev/ttyUSB?)");
+    QTest::keyClicks(&dialog->Edit(), "12");
+    EXPECT_EQ(dialog->Description()->text(), "COM12 (/dev/ttyUSB?)"); // follows the typing
+    QListWidget& rows = *dialog->Choices();
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.item(1)->text(), "/dev/ttyCH341USB0 has no number");
+    // The rows sit under the edit, the buttons under the rows; every row shows whole.
+    EXPECT_GT(rows.y(), dialog->Edit().y());
+    EXPECT_GE(rows.width(), rows.sizeHintForColumn(0));
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_GT(button->y(), rows.y() + rows.height() - 1);
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualItemRect(rows.item(1)).center());
+    EXPECT_EQ(dialog->Edit().text(), "12"); // a row that only informs types nothing
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualItemRect(rows.item(0)).center());
+    EXPECT_EQ(dialog->Edit().text(), "3");
+    EXPECT_EQ(dialog->Description()->text(), "COM3 (/dev/ttyUSB?)");
+    RenderIfAsked(*dialog, "entry-choices");
+    QTest::keyClick(&dialog->Edit(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(answers, std::vector<Prompter::Text>{"3"});
+}
+
+TEST_F(QtPrompterTest, AnEntryWithoutExtrasShowsNoDescriptionOrRows)
+{
+    prompter.EntryAsync(PortRequest(), [](Prompter::Text) {});
+    auto* dialog = Shown<platform::QtEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Description(), nullptr);
+    EXPECT_EQ(dialog->Choices(), nullptr);
+    EXPECT_EQ(dialog->findChildren<QLabel*>().size(), 1);
+    dialog->reject();
+    Settle();
 }
 
 TEST_F(QtPrompterTest, ABoxAskedWhileNoWindowIsActiveGoesOverTheMainWindow)

@@ -64,6 +64,8 @@ platform::Prompter::Text ScriptedPrompter::TypeUntilAccepted(const EntryRequest&
         if (!typed)
             return std::nullopt;
         *typed = FirstCharacters(*typed, request.maxLength);
+        if (request.describe)
+            descriptions.push_back(request.describe(*typed));
         if (!request.accept || request.accept(*typed))
             return typed;
     }

@@ -46,6 +46,8 @@ public:
 
     std::vector<Box> boxes;
     std::vector<EntryRequest> entries;
+    // What the line under the edit said for each text typed, where the request has one.
+    std::vector<std::string> descriptions;
     std::vector<FileQuestion> files;
 
 private:
