@@ -79,12 +79,12 @@ iuiWinAd::iuiWinAd(QWidget& owner, cuiMain& controller, CellCommands& commands, 
     BuildButtons(*layout);
 
     ShowSheet(controller_.MakePlainSheet(Name(), StoredGridPosition(placement_.Record())));
-    if (placement_.Restore(*this))
-        platform::KeepFormInWorkArea(*this);
-    else
+    if (!placement_.Restore(*this))
         PlaceFirstTime();
 
     show();
+    // The frame's own size is known only once it is shown.
+    platform::KeepFormInWorkArea(*this);
     view_->Grid().setFocus(Qt::OtherFocusReason);
     SaveWindowPos(true);
     EnvironService::Current().AdWindowActive = 1;
@@ -159,7 +159,11 @@ void iuiWinAd::PlaceFirstTime()
     view_->setMinimumSize(sheetWidth, areaHeight);
     const QSize client = minimumSizeHint();
     view_->setMinimumSize(0, 0);
-    const QSize frameExtra = frameGeometry().size() - size();
+    // Before it is first shown a window knows nothing of its frame; the owner's frame,
+    // drawn by the same window manager, stands in for it.
+    QSize frameExtra = frameGeometry().size() - size();
+    if (frameExtra.isNull())
+        frameExtra = owner_->frameGeometry().size() - owner_->size();
     const Size around{client.width() - sheetWidth + frameExtra.width(), client.height() - areaHeight + frameExtra.height()};
 
     const Rect ownerFrame = FrameOf(*owner_);
