@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <numeric>
 
 namespace {
 

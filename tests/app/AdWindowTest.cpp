@@ -91,10 +91,11 @@ protected:
     const EditFormPos* Record() { return Settings().GetEditFormPos(kSheet); }
     iuiWinAd* Window() { return program.Form().AdWindow(); }
 
+    QAction* MenuItem() { return program.Form().menuBar()->findChild<QAction*>("CL_Menu_View_Ad"); }
     // The View menu's A/D item, as a person picks it.
     void PickMenuItem()
     {
-        QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_View_Ad");
+        QAction* item = MenuItem();
         ASSERT_NE(item, nullptr);
         item->trigger();
         program.Settle();
@@ -139,6 +140,7 @@ TEST_F(AdWindowTest, MenuItemOpensThenCloses)
     ASSERT_NE(Record(), nullptr);
     EXPECT_EQ(Record()->OpenFlag, 1);
     EXPECT_EQ(window.View()->Sheet().Key(), kSheet);
+    EXPECT_TRUE(MenuItem()->isChecked());
     Screenshot(window, "ad-window.png");
 
     BusLog log(Bus());
@@ -149,10 +151,27 @@ TEST_F(AdWindowTest, MenuItemOpensThenCloses)
     EXPECT_EQ(Record()->OpenFlag, 0);
     EXPECT_TRUE(std::ranges::count(log.events, std::pair<int32_t, std::string>{EV_CloseToolWindow, kSheet}));
     EXPECT_GE(log.Count(EV_UiStateChanged), 1);
+    EXPECT_FALSE(MenuItem()->isChecked());
 
     // And the third time it opens again.
     PickMenuItem();
     EXPECT_NE(Window(), nullptr);
+    EXPECT_EQ(Record()->OpenFlag, 1);
+}
+
+// Opened again before the closed one is deleted: the old one's going leaves the new one
+// marked open.
+TEST_F(AdWindowTest, ReopenedBeforeTheOldOneGoesStaysMarkedOpen)
+{
+    QPointer<iuiWinAd> old = &Open();
+    Bus().SendText(EV_CloseToolWindow, kSheet);
+    Bus().Send(EV_ToggleAdjustWindow);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_NE(Window(), old.data());
+    program.Settle();
+    EXPECT_TRUE(old.isNull());
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Settings().AdWindowActive, 1);
     EXPECT_EQ(Record()->OpenFlag, 1);
 }
 
@@ -186,6 +205,7 @@ TEST_F(AdWindowTest, EveryWayOfClosingMarksItClosed)
         {"owner's end", [this](iuiWinAd&) {
              Bus().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(&program.Form())));
          }},
+        {"deleted outright", [](iuiWinAd& w) { delete &w; }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
