@@ -74,4 +74,11 @@ public:
     // Shows the sheet of definition `sheetKey` (its cells run by the cell procedure) in a
     // dialog titled `caption` with one OK button, over the window; it does not wait.
     virtual void ShowInformation(const std::string& caption, const std::string& sheetKey) = 0;
+
+    // The A/D window.
+    // Opens the A/D window, titled `caption`, with the sheet of definition `sheetKey`,
+    // beside the window; it does not wait.
+    virtual void ShowAdWindow(const std::string& caption, const std::string& sheetKey) = 0;
+    // Whether the A/D window is open now (not closed, nor closing).
+    virtual bool IsAdWindowOpen() const = 0;
 };

@@ -2,11 +2,13 @@
 
 #include "app/ChooserPopups.h"
 #include "app/CloneProgressWindow.h"
+#include "app/EditWindowPlacement.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
 #include "app/cuiInformation.h"
 #include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
+#include "app/iuiWinAd.h"
 #include "cells/CellPopups.h"
 #include "cells/cmcCellObj.h"
 #include "foundation/CellIds.h"
@@ -97,6 +99,9 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
 
 TForm1::~TForm1()
 {
+    // The tool windows over this one close as it ends, while it is still whole.
+    EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)));
+    delete adWindow_;
     controller_.CloneMan().SetUi(nullptr);
     // A window that goes without closing (the event loop ended) is still forgotten.
     if (!closed_)
@@ -162,16 +167,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::StorePlacement()
 {
-    // The stored position is the frame's; normalGeometry() is the client area's, so a
-    // maximized window takes the frame's offset off again, or it would creep each run.
-    const QPoint frameOffset = geometry().topLeft() - pos();
-    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry().translated(-frameOffset)
-                                                         : QRect(pos(), size());
+    const Rect normal = NormalPlacement(*this);
     indEnviron& settings = EnvironService::Current();
-    settings.WindowRect.left = normal.x();
-    settings.WindowRect.top = normal.y();
-    settings.WindowRect.width = normal.width();
-    settings.WindowRect.height = normal.height();
+    settings.WindowRect.left = normal.left;
+    settings.WindowRect.top = normal.top;
+    settings.WindowRect.width = normal.width;
+    settings.WindowRect.height = normal.height;
     if (treePanel_)
         settings.SplitterV = treePanel_->width();
 }
@@ -439,3 +440,14 @@ void TForm1::ShowInformation(const std::string& caption, const std::string& shee
                                       EvManService::Current(), ok);
     dialog->show();
 }
+
+// ---- the A/D window ----
+
+void TForm1::ShowAdWindow(const std::string& caption, const std::string& sheetKey)
+{
+    adWindow_ = new iuiWinAd(*this, controller_, controller_, caption, sheetKey);
+}
+
+bool TForm1::IsAdWindowOpen() const { return adWindow_ && !adWindow_->IsClosing(); }
+
+iuiWinAd* TForm1::AdWindow() const { return IsAdWindowOpen() ? adWindow_.data() : nullptr; }

@@ -21,6 +21,7 @@ class cuiMain;
 class cuiMenu;
 class cuiToolBar;
 class iuiTree;
+class iuiWinAd;
 
 // The main form: the menu bar, the tool bar, the category tree beside the sheet area, the
 // status bar and the clone progress window. It shows what the controller decides (it is
@@ -73,6 +74,11 @@ public:
     CellPopups& Popups() override;
     void ShowExpertPanel(const std::string& text) override;
     void ShowInformation(const std::string& caption, const std::string& sheetKey) override;
+    // The A/D window.
+    void ShowAdWindow(const std::string& caption, const std::string& sheetKey) override;
+    bool IsAdWindowOpen() const override;
+    // The A/D window; null when none is open.
+    iuiWinAd* AdWindow() const;
     // The expert-mode panel; null outside expert mode.
     QLabel* ExpertLabel() const;
 
@@ -109,4 +115,5 @@ private:
     QPointer<cuiLanguage> languageDialog_;
     bool closed_ = false; // the controller has been told
     QPointer<QLabel> expert_;
+    QPointer<iuiWinAd> adWindow_;
 };

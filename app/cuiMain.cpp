@@ -77,6 +77,8 @@ public:
     CellPopups& Popups() override { return popups_; }
     void ShowExpertPanel(const std::string&) override {}
     void ShowInformation(const std::string&, const std::string&) override {}
+    void ShowAdWindow(const std::string&, const std::string&) override {}
+    bool IsAdWindowOpen() const override { return false; }
 
 private:
     NoPopups popups_;
@@ -557,10 +559,12 @@ std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
     return sheet;
 }
 
-std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key)
+std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const std::optional<SheetHistory::Position>& at)
 {
     const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
     auto sheet = std::make_unique<cuiSheet>(sheetContext, context_.texts, key);
+    if (at)
+        sheet->SetInitialPosition(at->col, at->row, at->leftCol, at->topRow);
     sheet->SetNotify(&indActiveCell::Proc);
     sheet->Build();
     return sheet;

@@ -104,8 +104,9 @@ public:
     // that shows their texts again: menus, tool bar, tree, the open sheet, the caption.
     void SwitchLanguage();
     // A plain sheet of definition `key` over the main table, built, its cells run by the
-    // cell procedure (the sheets of dialogs).
-    std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key);
+    // cell procedure (the sheets of dialogs); its cursor and scroll position at `at`.
+    std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key,
+                                             const std::optional<SheetHistory::Position>& at = std::nullopt);
     const SheetHistory& History() const { return history_; }
     cuiSheet* OpenSheetObject() const { return openSheet_; }
     // Information dialog and segment glyphs: the glyph table read at start-up, and the

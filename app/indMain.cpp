@@ -131,6 +131,8 @@ void indMain::OnModelEvent(const cmcEvent& event)
         BuildTree();
     else if (event.Id == EV_DocumentChanged)
         PruneTree();
+    else if (event.Id == EV_ToggleAdjustWindow)
+        OpenAdWindowSheet();
 }
 
 // Hides the maker's nodes outside maker mode and the adjustment nodes until adjustment

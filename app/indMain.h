@@ -59,6 +59,12 @@ public:
     // the word "version", in any case, shows the program's version.
     void OnKeyTyped(std::string_view typed) override;
 
+    // The A/D window.
+    static constexpr const char* kAdWindowSheet = "GI_Sheet_Win_AD";
+    // The View menu's A/D command (event 47): closes the A/D window when it is open
+    // (event 49 with its name), opens it otherwise; so the command toggles it.
+    void OpenAdWindowSheet();
+
 private:
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();

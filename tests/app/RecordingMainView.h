@@ -104,6 +104,15 @@ public:
     };
     std::vector<Information> informations;
 
+    // The A/D window.
+    void ShowAdWindow(const std::string& caption, const std::string& sheetKey) override
+    {
+        adWindows.push_back({caption, sheetKey});
+    }
+    bool IsAdWindowOpen() const override { return adWindowOpen; }
+    std::vector<Information> adWindows;
+    bool adWindowOpen = false;
+
     // Answers.
     bool showing = true;
     bool treeHasFocus = true;

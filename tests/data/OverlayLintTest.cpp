@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -516,12 +517,21 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
 
 namespace {
 
+// The A/D window's value cells: the display of the status read's values comes with the
+// status read itself.
+bool IsAdWindowValue(int32_t label)
+{
+    const std::string_view name = CellLabelName(label);
+    return name.starts_with("CL_Adjust_AUTO") && name.size() == std::string_view("CL_Adjust_AUTO01").size();
+}
+
 // The label groups whose cases come with later work (the bank and memory-channel cells,
-// the signalling cells): their cells may show the frame's "*Yet*" text until then.
+// the signalling cells, the A/D values): their cells may show the frame's "*Yet*" text
+// until then.
 bool CaseYetToCome(int32_t label)
 {
     const CellLabelGroup group = CellLabelGroupOf(label);
-    return group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling;
+    return group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling || IsAdWindowValue(label);
 }
 
 // Every labelled cell of a built sheet with its place, for messages.
@@ -984,5 +994,51 @@ TEST(OverlayLint, TheCommunicationOptionTextsHaveTheirLinesAndConversions)
                 all += conversions(line);
             EXPECT_EQ(all, format.conversions) << format.key;
         }
+    }
+}
+
+// The A/D window's sheet: a header row, then one row per input with its caption and its
+// value cell, which names the input by its label and its index; it paints without fault.
+// The window's buttons have their texts, and the View menu the items that open the window
+// and read the status again.
+TEST(OverlayLint, TheAdWindowSheetShowsSeventeenInputs)
+{
+    constexpr int kInputs = 17;
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::ScopedEnviron settings;
+        testing_support::FixedTextMeasurer measurer;
+        testing_support::FakeCellHost host;
+        RegisterAllCellCases(host.cases);
+        cmcGTex table;
+        table.Open(file.string());
+        GTexService::Scoped texts(table);
+        cmcFCache cache;
+        ListCacheService::Scoped lists(cache);
+
+        cuiSheet sheet({table, *settings, measurer}, table, "GI_Sheet_Win_AD");
+        sheet.Build();
+        ASSERT_EQ(sheet.Grid().RowCount(), 1 + kInputs);
+        for (int input = 1; input <= kInputs; ++input) {
+            SCOPED_TRACE(input);
+            EXPECT_EQ(sheet.GetCell(0, input).Text(), "A/D " + std::to_string(input));
+            const cmcCellObj& value = sheet.GetCell(1, input);
+            char name[32];
+            std::snprintf(name, sizeof name, "CL_Adjust_AUTO%02d", input);
+            EXPECT_EQ(CellLabelName(value.Label), name);
+            EXPECT_EQ(value.Index, input - 1);
+            EXPECT_EQ(value.Category, CT_ADJ);
+        }
+        EXPECT_THAT(PaintEveryCell(sheet, {}), testing::IsEmpty());
+
+        for (const char* key : {"GI_AppInd_Update", "GI_AppInd_Button_OkCancel"})
+            EXPECT_FALSE(table.GetLine(key, 0).empty()) << key;
+        std::set<int32_t> menuLabels;
+        auto keys = KeysOf(file);
+        for (const auto& line : keys["GI_Menu_Main_Body"])
+            menuLabels.insert(BodyLineCell(line).Label);
+        EXPECT_TRUE(menuLabels.contains(CL_Menu_View_Ad));
+        EXPECT_TRUE(menuLabels.contains(CL_Menu_View_Ad_Update));
     }
 }

@@ -1,0 +1,83 @@
+#include "app/EditWindowPlacement.h"
+
+#include "sheets/GridGeometry.h"
+
+#include <QWidget>
+
+#include <utility>
+
+int32_t StoredWindowState(Qt::WindowStates states)
+{
+    if (states & Qt::WindowMinimized)
+        return kEditWindowMinimized;
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return kEditWindowMaximized;
+    return kEditWindowNormal;
+}
+
+Qt::WindowStates RestoredWindowState(int32_t stored)
+{
+    return stored == kEditWindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+int FirstSheetAreaHeight(int screenHeight) { return screenHeight / 2; }
+
+Rect FirstEditWindowFrame(const FirstPlacementInput& in)
+{
+    Rect frame{0, 0, in.sheetWidth + in.around.width, FirstSheetAreaHeight(in.screenHeight) + in.around.height};
+    frame = KeepRectInWorkArea(CenterRectOnRect(frame, in.owner), in.workArea);
+    const bool overlapsOwner = frame.top < in.owner.Bottom();
+    const bool roomAbove = in.owner.top - in.workArea.top >= frame.height;
+    if (overlapsOwner && roomAbove) {
+        frame.top = in.owner.top - frame.height;
+        frame = KeepRectInWorkArea(frame, in.workArea);
+    }
+    return frame;
+}
+
+Size SheetMinimumClient(const GridGeometry& grid)
+{
+    return {grid.FixedWidth() + grid.ColWidth(grid.FixedCols()), grid.FixedHeight() + grid.RowHeight(grid.FixedRows())};
+}
+
+Rect NormalPlacement(const QWidget& window)
+{
+    // pos() is the frame's and size() the client's; normalGeometry() is the client area's,
+    // so a maximised window takes the frame's offset off again, or it would creep each run.
+    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
+    const bool maximized = window.isMaximized() || window.isFullScreen();
+    const QRect normal = maximized ? window.normalGeometry().translated(-frameOffset) : QRect(window.pos(), window.size());
+    return {normal.x(), normal.y(), normal.width(), normal.height()};
+}
+
+EditWindowPlacement::EditWindowPlacement(indEnviron& settings, std::string name)
+    : settings_(settings), name_(std::move(name))
+{
+}
+
+const EditFormPos* EditWindowPlacement::Record() const { return settings_.GetEditFormPos(name_); }
+
+bool EditWindowPlacement::RecordSaysOpen() const
+{
+    const EditFormPos* record = Record();
+    return record && record->OpenFlag == 1;
+}
+
+bool EditWindowPlacement::Restore(QWidget& window) const
+{
+    const EditFormPos* record = Record();
+    if (!record)
+        return false;
+    // move() addresses the frame and resize() the client area, as they were stored.
+    window.move(record->Left, record->Top);
+    window.resize(record->Width, record->Height);
+    window.setWindowState(RestoredWindowState(record->WindowState));
+    return true;
+}
+
+void EditWindowPlacement::Store(const QWidget& window, const GridGeometry& grid, bool open)
+{
+    const Rect normal = NormalPlacement(window);
+    settings_.SetEditFormPos(name_, normal.left, normal.top, normal.width, normal.height, grid.Col(), grid.Row(),
+                             grid.LeftCol(), grid.TopRow(), StoredWindowState(window.windowState()), open ? 1 : 0);
+}
