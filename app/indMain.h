@@ -59,6 +59,9 @@ public:
     // the word "version", in any case, shows the program's version.
     void OnKeyTyped(std::string_view typed) override;
 
+    // Help: the context id of the capsule's cell, from the help table.
+    int GetHelpIds(const cmcCellCapsule& capsule) override;
+
 private:
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();
