@@ -88,8 +88,9 @@ bool cuiHtmlHelp::ShowContents(const std::filesystem::path& helpFile)
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setText(Qs(WindowText(i + 1)));
     contentsFile_ = helpFile;
-    contentsBrowser_->clearHistory();
+    // A command starts afresh at the contents: Back does not lead into an earlier visit.
     Open(*contentsBrowser_, PageUrl(helpFile));
+    contentsBrowser_->clearHistory();
     if (first) {
         contents_->resize(kContentsWidth, kContentsHeight);
         platform::CenterFormOnForm(*contents_, mainWindow_);
