@@ -7,6 +7,8 @@ class QPushButton;
 // The About box: the program's icon, a label (its name and the installation's revision)
 // and one button that closes it. It is modeless and deletes itself when closed.
 class AboutDialog final : public QDialog {
+    Q_OBJECT
+
 public:
     AboutDialog(const QString& caption, const QString& label, const QString& button, QWidget* owner);
 
