@@ -1091,3 +1091,22 @@ TEST(OverlayLint, TheHelpAndAboutTextsHoldTheirNumbersAndFormats)
         EXPECT_EQ(keys["GI_App_About_Button"].size(), 1u);
     }
 }
+
+// The error page explains each code's box as the box words it, so a person finds the
+// section by the text on the screen.
+TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
+{
+    auto keys = KeysOf(kData / "KTR5520_ENG.OVL");
+    const auto& heads = keys["GI_Mess_CloneErr_Head"];
+    ASSERT_GE(heads.size(), 21u);
+    const std::string page = ReadFileBytes(HelpFolderOf(kData / "KTR5520_ENG.OVL") / "clone_errors.html");
+    const auto anchors = AnchorsOf(page);
+    for (int code = 2; code <= 20; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_TRUE(anchors.contains("code" + std::to_string(code)));
+        std::string head = heads[code];
+        if (const size_t at = head.find("%s"); at != std::string::npos)
+            head.replace(at, 2, "<i>port</i>");
+        EXPECT_NE(page.find(head), std::string::npos) << head;
+    }
+}
