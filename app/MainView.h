@@ -64,6 +64,16 @@ public:
     // The main table now holds another language: the menu bar, the tool bar and the
     // application's display name are built again from it.
     virtual void RebuildTexts() = 0;
+
+    // Help and About.
+    // Opens the help window at the contents, the file `helpFile` (a path); a file that
+    // cannot be read is reported instead.
+    virtual void ShowHelpContents(const std::string& helpFile) = 0;
+    // Opens the help pop-up at the page of `topic` beside `helpFile`, at `helpFile` when
+    // the topic is empty or has no page.
+    virtual void ShowHelpPopup(const std::string& helpFile, const std::string& topic) = 0;
+    // Shows the modeless About dialog over the window, or brings the open one forward.
+    virtual void ShowAbout(const std::string& caption, const std::string& label, const std::string& button) = 0;
     // The windows cells open beside themselves.
     virtual CellPopups& Popups() = 0;
 

@@ -1,11 +1,13 @@
 #include "app/TForm1.h"
 
+#include "app/ApplicationIcon.h"
 #include "app/ChooserPopups.h"
 #include "app/CloneProgressWindow.h"
 #include "app/EditWindowPlacement.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
 #include "app/cuiInformation.h"
+#include "app/cuiHtmlHelp.h"
 #include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
 #include "app/iuiWinAd.h"
@@ -68,6 +70,7 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     const QString title = QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0));
     setWindowTitle(title);
     QApplication::setApplicationDisplayName(title);
+    QApplication::setWindowIcon(ApplicationIcon());
     ApplyFormFont();
     setMinimumSize(kMainFormMinWidth, kMainFormMinHeight);
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class AboutDialog;
 class CloneProgressWindow;
 class QCloseEvent;
 class QDragEnterEvent;
@@ -16,6 +17,7 @@ class QKeyEvent;
 class QLabel;
 class QSplitter;
 class SheetView;
+class cuiHtmlHelp;
 class cuiLanguage;
 class cuiMain;
 class cuiMenu;
@@ -71,6 +73,13 @@ public:
     int EditMenuEntryCount() const override;
     void ShowLanguageDialog() override;
     void RebuildTexts() override;
+    // Help and About.
+    void ShowHelpContents(const std::string& helpFile) override;
+    void ShowHelpPopup(const std::string& helpFile, const std::string& topic) override;
+    void ShowAbout(const std::string& caption, const std::string& label, const std::string& button) override;
+    // The help windows, made at the first help command; the open About dialog or null.
+    cuiHtmlHelp& Help();
+    AboutDialog* About() const;
     CellPopups& Popups() override;
     void ShowExpertPanel(const std::string& text) override;
     void ShowInformation(const std::string& caption, const std::string& sheetKey) override;
@@ -116,4 +125,6 @@ private:
     bool closed_ = false; // the controller has been told
     QPointer<QLabel> expert_;
     QPointer<iuiWinAd> adWindow_;
+    std::unique_ptr<cuiHtmlHelp> help_;
+    QPointer<AboutDialog> about_;
 };

@@ -74,6 +74,9 @@ public:
     int EditMenuEntryCount() const override { return 0; }
     void ShowLanguageDialog() override {}
     void RebuildTexts() override {}
+    void ShowHelpContents(const std::string&) override {}
+    void ShowHelpPopup(const std::string&, const std::string&) override {}
+    void ShowAbout(const std::string&, const std::string&, const std::string&) override {}
     CellPopups& Popups() override { return popups_; }
     void ShowExpertPanel(const std::string&) override {}
     void ShowInformation(const std::string&, const std::string&) override {}
@@ -344,6 +347,9 @@ void cuiMain::OnEvent(const cmcEvent& event)
         break;
     case EV_TakeCompareBase:
         compare_.Assign(current_);
+        break;
+    case EV_ShowAbout:
+        ShowAbout();
         break;
     default:
         break;
@@ -617,8 +623,6 @@ void cuiMain::ChListEditCommand(cmcCellCapsule&, datCh&, int, int, int) {}
 
 int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }
 
-void cuiMain::ShowHelpPopup(const std::string&, int, const std::optional<CellRect>&) {}
-
 std::string cuiMain::SerialNumberField()
 {
     const auto serial = std::span(radioInformation_).subspan(radio_info::kSerialOffset, radio_info::kSerialLength);
@@ -701,8 +705,7 @@ bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(
 int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 
-// The identify, adjustment and help commands do nothing yet: the menu items work
+// The identify and adjustment commands do nothing yet: the menu items work
 // and nothing reports a success that did not happen.
 void cuiMain::CloneInfo() {}       // the identify request will fill the information block
 void cuiMain::AdjustRead() {}      // the adjustment read will take the A/D values
-void cuiMain::ShowHelpContents(const std::string&) {} // the help viewer will open the file

@@ -190,6 +190,12 @@ public:
     void ShowHelpContents(const std::string& helpFile) override;
     std::span<const uint8_t> RadioInformation() override { return radioInformation_; }
 
+    // Help and About.
+    // The About dialog: its caption, the label with the installation's revision, its button.
+    void ShowAbout();
+    // A help file named by the text tables, as a path under the data folder.
+    std::filesystem::path HelpPath(const std::string& helpFile) const;
+
     // Characters typed on the window or its tree; the model class may give words a meaning.
     virtual void OnKeyTyped(std::string_view /*typed*/) {}
 

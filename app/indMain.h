@@ -64,6 +64,8 @@ public:
     // The View menu's A/D command (event 47): closes the A/D window when it is open
     // (event 49 with its name), opens it otherwise; so the command toggles it.
     void OpenAdWindowSheet();
+    // Help: the context id of the capsule's cell, from the help table.
+    int GetHelpIds(const cmcCellCapsule& capsule) override;
 
 private:
     void OnModelEvent(const cmcEvent& event);

@@ -116,6 +116,8 @@ const ItemCell kItemCells[] = {
     {CL_PMenu_AllSelect, [](indActiveCell&, const cmcCellObj& owner) { return owner.Flag(kOwnerNoBlocks); }},
     {CL_PMenu_AllDeselect, [](indActiveCell&, const cmcCellObj& owner) { return owner.Flag(kOwnerNoBlocks); }},
     {CL_PMenu_Rights_Field, [](indActiveCell&, const cmcCellObj& owner) { return owner.Flag(kOwnerNoFieldRights); }},
+    // Help is there for every cell, locked or not: it changes nothing.
+    {CL_PMenu_Help, [](indActiveCell&, const cmcCellObj&) { return false; }},
 };
 
 // Without an entry under the menu no item has anything to act on.

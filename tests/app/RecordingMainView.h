@@ -91,6 +91,29 @@ public:
     int EditMenuEntryCount() const override { return editMenuEntries; }
     void ShowLanguageDialog() override { ++languageDialogs; }
     void RebuildTexts() override { ++textRebuilds; }
+    void ShowHelpContents(const std::string& helpFile) override { helps.push_back({helpFile, "", false}); }
+    void ShowHelpPopup(const std::string& helpFile, const std::string& topic) override
+    {
+        helps.push_back({helpFile, topic, true});
+    }
+    void ShowAbout(const std::string& caption, const std::string& label, const std::string& button) override
+    {
+        abouts.push_back({caption, label, button});
+    }
+
+    struct Help {
+        std::string file;
+        std::string topic;
+        bool popup;
+        bool operator==(const Help&) const = default;
+    };
+    std::vector<Help> helps;
+    struct About {
+        std::string caption;
+        std::string label;
+        std::string button;
+    };
+    std::vector<About> abouts;
     CellPopups& Popups() override { return popups; }
     void ShowExpertPanel(const std::string& text) override { expertPanels.push_back(text); }
     void ShowInformation(const std::string& caption, const std::string& sheetKey) override

@@ -134,6 +134,8 @@ TEST_F(Startup, MissingKeyShowsTheFatalErrorAndSavesNothing)
     // A copy of the shipped data whose main table lacks the title.
     const QString data = Path("data");
     for (const auto& entry : std::filesystem::directory_iterator(kShippedData.toStdString())) {
+        if (!entry.is_regular_file()) // the help pages play no part in starting
+            continue;
         const QString to = data + "/" + QString::fromStdString(entry.path().filename().string());
         QDir().mkpath(data);
         ASSERT_TRUE(QFile::copy(QString::fromStdString(entry.path().string()), to));

@@ -102,6 +102,11 @@ TEST_F(PopupMenuItemCellsTest, ItemsFollowTheEntryUnderTheMenu)
          true},
         {"the rights of a field", CL_PMenu_Rights_Field, CT_ChannelList, 5, [] {}, false},
         {"copy in a digital id list, which has no entries", CL_PMenu_Copy, CT_DIG_Inv, 0, [] {}, true},
+        {"help on a free row", CL_PMenu_Help, CT_ChannelList, 5, [] {}, false},
+        {"help on a row locked by the maker", CL_PMenu_Help, CT_ChannelList, 5,
+         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, false},
+        {"help on a cell that cannot be edited", CL_PMenu_Help, CT_ChannelList, 5, [this] { owner.SetFlag(5, true); },
+         false},
     };
     for (const ItemRow& row : rows) {
         for (const bool preset : {true, false}) {
@@ -125,7 +130,7 @@ TEST_F(PopupMenuItemCellsTest, WithoutAnEntryUnderTheMenuEveryItemIsDisabled)
 {
     for (const int32_t item : {CL_PMenu_Edit, CL_PMenu_Copy, CL_PMenu_Paste, CL_PMenu_CarryUp, CL_PMenu_CarryDown,
                                CL_PMenu_Clear, CL_PMenu_Delete, CL_PMenu_AllSelect, CL_PMenu_AllDeselect,
-                               CL_PMenu_Rights_Field})
+                               CL_PMenu_Rights_Field, CL_PMenu_Help})
         EXPECT_TRUE(Refresh(item, false, false).first) << item;
 }
 

@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -255,7 +257,9 @@ TEST(OverlayLint, EveryKeyTheSourcesLookUpExists)
         SCOPED_TRACE("language " + std::to_string(language));
         // A definition name (a menu, tool bar, tree or sheet) is no key itself: it names
         // the keys that begin with it, and its "_BasicCell" is in every kind.
-        const auto exists = [&](const std::string& key) { return HasKey(languageTable, key) || HasKey(base, key); };
+        const auto exists = [&](const std::string& key) {
+            return HasKey(languageTable, key) || HasKey(base, key) || HasKey(helpTable, key);
+        };
         for (const auto& key : keys)
             EXPECT_TRUE(exists(key) || exists(key + "_BasicCell")) << "missing key " << key;
         EXPECT_TRUE(HasKey(helpTable, "GI_Help_Main"));
@@ -1040,5 +1044,284 @@ TEST(OverlayLint, TheAdWindowSheetShowsSeventeenInputs)
             menuLabels.insert(BodyLineCell(line).Label);
         EXPECT_TRUE(menuLabels.contains(CL_Menu_View_Ad));
         EXPECT_TRUE(menuLabels.contains(CL_Menu_View_Ad_Update));
+    }
+}
+
+namespace {
+
+// The help table's two lists, each line split at its TAB, in file order.
+struct HelpList {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    bool closed = false; // ended by a bare "#"
+    std::vector<std::string> malformed;
+};
+
+HelpList ReadHelpList(const std::vector<std::string>& lines, const std::string& key)
+{
+    HelpList list;
+    const auto start = std::ranges::find(lines, "#" + key);
+    if (start == lines.end())
+        return list;
+    for (auto it = std::next(start); it != lines.end(); ++it) {
+        if (*it == "#") {
+            list.closed = true;
+            break;
+        }
+        const size_t tab = it->find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == it->size() || it->find('\t', tab + 1) != std::string::npos)
+            list.malformed.push_back(*it);
+        else
+            list.pairs.emplace_back(it->substr(0, tab), it->substr(tab + 1));
+    }
+    return list;
+}
+
+std::optional<int> WholeNumber(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && next == end ? std::optional(value) : std::nullopt;
+}
+
+// The help folder of the shipped pages: beside the help file every language names.
+fs::path HelpFolderOf(const fs::path& languageFile)
+{
+    const auto keys = KeysOf(languageFile);
+    return (kData / keys.at("GI_Sys_MyHelpFile").at(0)).parent_path();
+}
+
+// Every value of an attribute (`href` or `src`) in a page, and every anchor it defines.
+std::vector<std::string> AttributeValues(const std::string& page, const std::string& attribute)
+{
+    const std::regex pattern("\\b" + attribute + R"re(\s*=\s*"([^"]*)")re", std::regex::icase);
+    std::vector<std::string> values;
+    for (std::sregex_iterator it(page.begin(), page.end(), pattern), end; it != end; ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+std::set<std::string> AnchorsOf(const std::string& page)
+{
+    std::set<std::string> anchors;
+    for (const char* attribute : {"id", "name"})
+        for (auto& value : AttributeValues(page, attribute))
+            anchors.insert(std::move(value));
+    return anchors;
+}
+
+// The faults of one link target of `page` (in folder `folder`): none when it names a page
+// or picture we ship, and an anchor that page defines.
+std::optional<std::string> LinkFault(const fs::path& folder, const fs::path& page, const std::string& target)
+{
+    static const std::regex scheme("^[A-Za-z][A-Za-z0-9+.-]*:");
+    if (target.empty())
+        return "an empty link";
+    if (std::regex_search(target, scheme) || target.starts_with('/') || target.starts_with('\\'))
+        return "an absolute or external link: " + target;
+    const size_t hash = target.find('#');
+    const std::string file = target.substr(0, hash);
+    const fs::path resolved = file.empty() ? page : (folder / file).lexically_normal();
+    if (resolved.lexically_relative(folder).string().starts_with(".."))
+        return "a link out of the help folder: " + target;
+    if (!fs::is_regular_file(resolved))
+        return "a link to a file we do not ship: " + target;
+    if (hash != std::string::npos && !AnchorsOf(ReadFileBytes(resolved)).contains(target.substr(hash + 1)))
+        return "a link to an anchor the page lacks: " + target;
+    return std::nullopt;
+}
+
+// Well-formed UTF-8: every sequence complete, shortest form, no surrogate.
+bool IsUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::vector<fs::path> HelpPages(const fs::path& folder)
+{
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".html")
+            pages.push_back(entry.path());
+    std::ranges::sort(pages);
+    return pages;
+}
+
+// The pop-up menus whose body offers the Help item.
+std::set<std::string> MenusWithHelp(const KeyTable& keys)
+{
+    std::set<std::string> menus;
+    for (const auto& [key, values] : keys) {
+        if (!key.starts_with("GI_PMenu_") || !key.ends_with("_Body"))
+            continue;
+        for (const auto& line : values)
+            if (line.starts_with('+') && BodyLineCell(line).Label == CL_PMenu_Help)
+                menus.insert(key.substr(0, key.size() - std::string_view("_Body").size()));
+    }
+    return menus;
+}
+
+} // namespace
+
+// The help tables tie every cell whose pop-up menu offers Help to a topic, every topic to
+// one context id and a page we ship; a fault here would open the wrong page, or none.
+TEST(OverlayLint, EveryHelpTopicHasAnIdAndAPage)
+{
+    const auto lines = Lines(ReadFileBytes(kData / "KTR5520_HELP.OVL"));
+    const HelpList topics = ReadHelpList(lines, "GI_AppItem_Topic_ID");
+    const HelpList contexts = ReadHelpList(lines, "GI_AppItem_Context_ID");
+    for (const HelpList* list : {&topics, &contexts}) {
+        EXPECT_TRUE(list->closed) << "a help list must end with a line \"#\"";
+        EXPECT_THAT(list->malformed, testing::IsEmpty()) << "each line holds two TAB-separated fields";
+    }
+    std::set<int32_t> labels;
+    for (const auto& [label, topic] : topics.pairs) {
+        const auto number = WholeNumber(label);
+        ASSERT_TRUE(number) << label;
+        EXPECT_TRUE(*number >= 0 && *number < kLabelNone) << "no such label: " << label;
+        EXPECT_TRUE(labels.insert(*number).second) << "label " << label << " is listed twice";
+        EXPECT_TRUE(std::ranges::any_of(contexts.pairs, [&](const auto& c) { return c.first == topic; }))
+            << "topic " << topic << " has no context id";
+    }
+    std::set<int> ids;
+    std::set<std::string> named;
+    for (const auto& [topic, id] : contexts.pairs) {
+        const auto number = WholeNumber(id);
+        ASSERT_TRUE(number) << id;
+        EXPECT_GT(*number, 0) << "0 means no topic";
+        EXPECT_TRUE(ids.insert(*number).second) << "id " << id << " is given twice";
+        EXPECT_TRUE(named.insert(topic).second) << "topic " << topic << " is listed twice";
+    }
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        const fs::path folder = HelpFolderOf(file);
+        EXPECT_TRUE(fs::is_regular_file(kData / KeysOf(file).at("GI_Sys_MyHelpFile").at(0)));
+        for (const auto& topic : named)
+            EXPECT_TRUE(fs::is_regular_file(folder / (topic + ".html"))) << "topic " << topic << " has no page";
+    }
+}
+
+TEST(OverlayLint, EveryCellWhoseMenuOffersHelpHasATopic)
+{
+    const auto lines = Lines(ReadFileBytes(kData / "KTR5520_HELP.OVL"));
+    std::set<int32_t> listed;
+    for (const auto& [label, topic] : ReadHelpList(lines, "GI_AppItem_Topic_ID").pairs)
+        if (const auto number = WholeNumber(label))
+            listed.insert(*number);
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        const auto menus = MenusWithHelp(KeysOf(file));
+        EXPECT_FALSE(menus.empty());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        RegisterAllCellCases(host.cases);
+        std::set<std::string> missing;
+        ForEachTreeSheet(file, [&](cuiSheet& sheet) {
+            ForEachCell(sheet, [&](cmcCellObj& cell, const std::string&) {
+                if (menus.contains(cell.PopupMenuName()) && !listed.contains(cell.Label))
+                    missing.insert(std::to_string(cell.Label) + " " + std::string(CellLabelName(cell.Label)));
+            });
+        });
+        EXPECT_THAT(missing, testing::IsEmpty());
+    }
+}
+
+// The pages are ours and stay inside the help folder: every link and picture resolves to
+// a file we ship (an anchor to one the page defines), none leaves for the web.
+TEST(OverlayLint, EveryHelpLinkResolvesToAPageWeShip)
+{
+    std::set<fs::path> folders;
+    for (const auto& file : LanguageOverlays())
+        folders.insert(HelpFolderOf(file));
+    for (const fs::path& folder : folders) {
+        const auto pages = HelpPages(folder);
+        ASSERT_GE(pages.size(), 2u);
+        std::set<fs::path> linked;
+        for (const fs::path& page : pages) {
+            SCOPED_TRACE(page.filename().string());
+            const std::string text = ReadFileBytes(page);
+            EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << "no byte-order mark";
+            EXPECT_TRUE(IsUtf8(text)) << "pages are UTF-8";
+            EXPECT_NE(text.find("<meta charset=\"utf-8\">"), std::string::npos) << "say the pages are UTF-8";
+            std::vector<std::string> faults;
+            for (const char* attribute : {"href", "src"}) {
+                for (const auto& target : AttributeValues(text, attribute)) {
+                    if (auto fault = LinkFault(folder, page, target))
+                        faults.push_back(*fault);
+                    else if (const std::string file = target.substr(0, target.find('#')); !file.empty())
+                        linked.insert((folder / file).lexically_normal());
+                }
+            }
+            EXPECT_THAT(faults, testing::IsEmpty());
+        }
+        // Every page can be reached from the contents.
+        for (const fs::path& page : pages) {
+            const bool reachable = page.filename() == "index.html" || linked.contains(page.lexically_normal());
+            EXPECT_TRUE(reachable) << page.filename() << " is linked from no page";
+        }
+    }
+}
+
+TEST(OverlayLint, TheHelpAndAboutTextsHoldTheirNumbersAndFormats)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        const auto count = [](const std::vector<std::string>& values, const std::string& what) {
+            size_t n = 0;
+            for (const auto& value : values)
+                for (size_t at = value.find(what); at != std::string::npos; at = value.find(what, at + 1))
+                    ++n;
+            return n;
+        };
+        for (const char* key : {"GI_App_About_Label_Reg", "GI_Sys_HtmlHelp_Error"}) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(count(keys[key], "%s"), 1u);
+            EXPECT_EQ(count(keys[key], "%"), 1u) << "no other conversion";
+        }
+        for (const char* key : {"GI_Sys_HtmlHelp_Popup_Width", "GI_Sys_HtmlHelp_Popup_Height"}) {
+            ASSERT_EQ(keys[key].size(), 1u) << key;
+            const auto pixels = WholeNumber(keys[key][0]);
+            EXPECT_TRUE(pixels && *pixels >= 120 && *pixels <= 1200) << key;
+        }
+        EXPECT_EQ(keys["GI_Sys_HtmlHelp_Window"].size(), 4u) << "title, Back, Forward, Contents";
+        EXPECT_EQ(keys["GI_App_About_Caption"].size(), 1u);
+        EXPECT_EQ(keys["GI_App_About_Button"].size(), 1u);
+    }
+}
+
+// The error page explains each code's box as the box words it, so a person finds the
+// section by the text on the screen.
+TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
+{
+    auto keys = KeysOf(kData / "KTR5520_ENG.OVL");
+    const auto& heads = keys["GI_Mess_CloneErr_Head"];
+    ASSERT_GE(heads.size(), 21u);
+    const std::string page = ReadFileBytes(HelpFolderOf(kData / "KTR5520_ENG.OVL") / "clone_errors.html");
+    const auto anchors = AnchorsOf(page);
+    for (int code = 2; code <= 20; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_TRUE(anchors.contains("code" + std::to_string(code)));
+        std::string head = heads[code];
+        if (const size_t at = head.find("%s"); at != std::string::npos)
+            head.replace(at, 2, "<i>port</i>");
+        EXPECT_NE(page.find(head), std::string::npos) << head;
     }
 }
