@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -824,6 +825,34 @@ TEST(OverlayLint, TheModelItemsNameTheModelsAsTheTreeDoes)
             ASSERT_EQ(items, 1) << "label " << model.label;
             std::erase(caption, '&');
             EXPECT_EQ(" (" + caption + ")", suffixes[model.type]);
+        }
+    }
+}
+
+// The clone commands' texts: the reboot wait's time is a whole number (the program ends on
+// one that is not), its message takes the seconds as its one argument, and the write's
+// outcome texts are there to be shown.
+TEST(OverlayLint, TheCloneCommandTextsAreUsable)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        const auto& time = keys["GI_Mess_AdjRead_RebootWait_Time"];
+        ASSERT_FALSE(time.empty());
+        int seconds = -1;
+        const std::string& text = time[0];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+        EXPECT_GT(seconds, 0);
+        const auto& message = keys["GI_Mess_AdjRead_RebootWait_Message"];
+        ASSERT_EQ(message.size(), 1u);
+        EXPECT_THAT(message[0], testing::MatchesRegex("[^%]*%d[^%]*"));
+        for (const char* key : {"GI_Mess_DataError", "GI_Mess_CloneWrite_Succeeded", "GI_Mess_CloneWrite_Incomplete",
+                                "GI_Mess_Adjust_Caution", "GI_Mess_AdjRead_RebootWait_Title",
+                                "GI_Mess_AdjRead_RebootWait_Button"}) {
+            EXPECT_FALSE(keys[key].empty()) << key;
+            for (const auto& line : keys[key])
+                EXPECT_EQ(line.find('%'), std::string::npos) << key << ": " << line;
         }
     }
 }
