@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,4 +75,15 @@ public:
     // Shows the sheet of definition `sheetKey` (its cells run by the cell procedure) in a
     // dialog titled `caption` with one OK button, over the window; it does not wait.
     virtual void ShowInformation(const std::string& caption, const std::string& sheetKey) = 0;
+
+    // ---- Clone commands: the wait while the radio restarts ----
+    struct RebootWait {
+        std::string title;
+        std::string messageFormat; // one "%d": the seconds left
+        std::string button;        // ends the wait at once
+        int seconds = 0;
+    };
+    // Shows the wait over the window, counting the seconds down once a second, and returns
+    // at once; `done` runs once when the wait ends, at 0 or by the button.
+    virtual void ShowRebootWait(const RebootWait& wait, std::function<void()> done) = 0;
 };

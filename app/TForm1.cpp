@@ -4,6 +4,7 @@
 #include "app/CloneProgressWindow.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
+#include "app/RebootWaitDialog.h"
 #include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
 #include "cells/CellPopups.h"
@@ -431,3 +432,10 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 }
 
 void TForm1::ShowInformation(const std::string&, const std::string&) {} // the information dialog will show it
+
+// ---- clone commands ----
+
+void TForm1::ShowRebootWait(const RebootWait& wait, std::function<void()> done)
+{
+    (new RebootWaitDialog(this, wait, std::move(done)))->open();
+}

@@ -73,6 +73,8 @@ public:
     CellPopups& Popups() override;
     void ShowExpertPanel(const std::string& text) override;
     void ShowInformation(const std::string& caption, const std::string& sheetKey) override;
+    // Clone commands.
+    void ShowRebootWait(const RebootWait& wait, std::function<void()> done) override;
     // The expert-mode panel; null outside expert mode.
     QLabel* ExpertLabel() const;
 

@@ -77,6 +77,8 @@ public:
     CellPopups& Popups() override { return popups_; }
     void ShowExpertPanel(const std::string&) override {}
     void ShowInformation(const std::string&, const std::string&) override {}
+    // Nobody to show it to: the chain goes on.
+    void ShowRebootWait(const RebootWait&, std::function<void()> done) override { done(); }
 
 private:
     NoPopups popups_;
@@ -166,6 +168,11 @@ cuiMain::cuiMain(Context context, int imageSize)
     directory_ = WithTrailingSlash(folder);
     idle_->SetCallback<&cuiMain::OnIdle>(this);
     context_.bus.AddListener<&cuiMain::OnEvent>(this);
+    // Through lambdas, so the model class's checks run: a pointer to these functions taken
+    // here would call the base ones.
+    cloneMan_.SetOnRadioInfo([this](const dst_CDrv_Result& result) { return CheckIdentifyReply(result); });
+    cloneMan_.SetOnSearch([this](const dst_CDrv_Result& result) { return CheckSearchReply(result); });
+    cloneMan_.SetOnReadData([this](const dst_CDrv_Result& result) { return CheckImageReply(result); });
 }
 
 cuiMain::~cuiMain()
@@ -697,14 +704,11 @@ bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(
 int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 
-// The port, identify, adjustment and help commands do nothing yet: the menu items work
-// and nothing reports a success that did not happen.
+// The port and help commands do nothing yet: the menu items work and nothing reports a
+// success that did not happen.
 void cuiMain::ComPortDialog() {}   // the port dialog will choose the device
 void cuiMain::SearchComPort() {}   // the clone requests will search the ports
 void cuiMain::IpAddressDialog() {} // the network dialogs will ask for the address
 void cuiMain::IpPortDialog() {}    // and the TCP port
-void cuiMain::ClonePasswordDialog(std::function<void(bool)> done) { done(false); } // the password dialog will ask
 bool cuiMain::AdjustReadPasswordDialog() { return false; } // the access-code dialog will ask
-void cuiMain::CloneInfo() {}       // the identify request will fill the information block
-void cuiMain::AdjustRead() {}      // the adjustment read will take the A/D values
 void cuiMain::ShowHelpContents(const std::string&) {} // the help viewer will open the file

@@ -35,9 +35,6 @@ TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
         [](CellCommands& c) { c.PrintCurrentSheet(); },  [](CellCommands& c) { c.PrintAllSheets(); },
         [](CellCommands& c) { c.ComPortDialog(); },      [](CellCommands& c) { c.SearchComPort(); },
         [](CellCommands& c) { c.IpAddressDialog(); },    [](CellCommands& c) { c.IpPortDialog(); },
-        [](CellCommands& c) { c.CloneRead(); },          [](CellCommands& c) { c.CloneWrite(); },
-        [](CellCommands& c) { c.CloneInfo(); },          [](CellCommands& c) { c.InitRadio(); },
-        [](CellCommands& c) { c.AdjustRead(); },         [](CellCommands& c) { c.StartStatusRead(); },
         [](CellCommands& c) { c.ShowHelpContents("KTR5520.html"); },
     };
     cmcEeprom before;
