@@ -1,5 +1,6 @@
-// Stands in for the clone password dialog until the communication dialogs arrive: asks
-// for the password through the prompter and keeps it for the run.
+// Stand in for the clone password and access-code dialogs until the communication dialogs
+// arrive: the password is asked through the prompter and kept for the run; the service
+// read is permitted only where no access code is stored.
 #include "app/cuiMain.h"
 
 #include "foundation/cmcGTex.h"
@@ -22,3 +23,5 @@ void cuiMain::ClonePasswordDialog(std::function<void(bool accepted)> done)
         done(typed && !typed->empty());
     });
 }
+
+bool cuiMain::AdjustReadPasswordDialog() { return context_.settings.AdjustAccessCode.empty(); }

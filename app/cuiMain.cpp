@@ -710,5 +710,4 @@ void cuiMain::ComPortDialog() {}   // the port dialog will choose the device
 void cuiMain::SearchComPort() {}   // the clone requests will search the ports
 void cuiMain::IpAddressDialog() {} // the network dialogs will ask for the address
 void cuiMain::IpPortDialog() {}    // and the TCP port
-bool cuiMain::AdjustReadPasswordDialog() { return false; } // the access-code dialog will ask
 void cuiMain::ShowHelpContents(const std::string&) {} // the help viewer will open the file
