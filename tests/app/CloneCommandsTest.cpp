@@ -393,11 +393,12 @@ TEST_P(CloneWriteTest, AsksWritesAndReportsAsTheCaseWants)
 INSTANTIATE_TEST_SUITE_P(Rows, CloneWriteTest, testing::ValuesIn(RowRuns<WriteRow>(kWriteRows)),
                          RowRunName<WriteRow>);
 
+// The clock's steps are the same on TCP, where a whole write takes a minute of virtual time.
+using CloneSerialTest = CloneCommandsTest;
+
 // With the clock option the radio's clock is set before the data goes, once.
-TEST_P(CloneCommandsTest, TheClockOptionSetsTheClockBeforeTheWrite)
+TEST_P(CloneSerialTest, TheClockOptionSetsTheClockBeforeTheWrite)
 {
-    if (!Serial())
-        GTEST_SKIP() << "the same on TCP, where a whole write takes a minute of virtual time";
     Start();
     settings->SynchTime = 1;
     prompter.answers = {Answer::Ok};
@@ -570,11 +571,12 @@ TEST_P(AdjustReadTest, ReadsTheRadioThenEndsTheServiceReadAndShowsTheAdjustmentN
     ExpectNoViolations();
 }
 
+// The wait is for the radio's network side, which restarts after the first stage.
+using AdjustReadNetworkTest = AdjustReadTest;
+
 // The stage 2 goes only after the wait: nothing of it while the wait shows.
-TEST_P(AdjustReadTest, OverTcpTheSecondStageWaitsForTheRebootWait)
+TEST_P(AdjustReadNetworkTest, TheSecondStageWaitsForTheRebootWait)
 {
-    if (Serial())
-        GTEST_SKIP() << "the wait is for the network side's restart";
     Start();
     prompter.answers = {Answer::Ok};
     main.AdjustRead();
@@ -667,6 +669,8 @@ TEST_P(AdjustReadTest, AStatusReadThatFailsMidwayKeepsWhatWasAnswered)
 
 INSTANTIATE_TEST_SUITE_P(Both, CloneCommandsTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);
 INSTANTIATE_TEST_SUITE_P(Both, AdjustReadTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);
+INSTANTIATE_TEST_SUITE_P(Serial, CloneSerialTest, testing::Values(Transport::Pty), TransportName);
+INSTANTIATE_TEST_SUITE_P(Network, AdjustReadNetworkTest, testing::Values(Transport::Tcp), TransportName);
 
 } // namespace
 } // namespace testing_support
