@@ -1,17 +1,43 @@
 #include "app/CloneErrorBox.h"
 
 #include "clone/CloneErrorText.h"
+#include "clone/dst_CDrv_Result.h"
 #include "foundation/cmcGTex.h"
 #include "platform/Prompter.h"
 
-void ShowCloneError(int code, const std::string& device, const std::string& detail)
+#include <optional>
+
+namespace {
+
+void ShowBox(const std::string& text)
 {
     cmcGTex& texts = GTexService::Current();
-    std::optional<std::string> text = FormatCloneError(code, device, texts);
+    platform::PrompterService::Current().MessageBox(texts.GetLine("GI_Sys_AppTitle", 0), text,
+                                                    platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+}
+
+std::optional<std::string> BoxText(int code, const std::string& device, const std::string& detail)
+{
+    std::optional<std::string> text = FormatCloneError(code, device, GTexService::Current());
+    if (text && !detail.empty())
+        *text += "\n\n" + detail;
+    return text;
+}
+
+} // namespace
+
+void ShowCloneError(int code, const std::string& device, const std::string& detail)
+{
+    if (const std::optional<std::string> text = BoxText(code, device, detail))
+        ShowBox(*text);
+}
+
+void ShowCloneError(const dst_CDrv_Result& result)
+{
+    std::optional<std::string> text = BoxText(result.error, result.device, result.detail);
     if (!text)
         return;
-    if (!detail.empty())
-        *text += "\n\n" + detail;
-    platform::PrompterService::Current().MessageBox(texts.GetLine("GI_Sys_AppTitle", 0), *text,
-                                                    platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+    if (result.op == CDOP_Write && result.dataFrames > 0)
+        *text += "\n\n" + GetGtexMessage(GTexService::Current(), "GI_Mess_CloneWrite_Incomplete");
+    ShowBox(*text);
 }

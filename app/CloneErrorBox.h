@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+struct dst_CDrv_Result;
+
 // The clone error box for a clone request's code: the shipped text for the code
 // (FormatCloneError), naming `device` where the text does ("COM3 (/dev/ttyUSB2)",
 // "address:port"), with `detail` (the line's own reason for code 2) on a line of its own
@@ -11,3 +13,8 @@
 // The clone manager returns these in its result (error, device, detail); the windows call
 // this from the manager's callback, and for the codes they set themselves.
 void ShowCloneError(int code, const std::string& device, const std::string& detail = {});
+
+// The box for a request's result, as above. A write that failed after data frames went out
+// adds the line "GI_Mess_CloneWrite_Incomplete": whatever the code, the radio may now hold
+// a memory part old and part new, and a person must not take the failure for a harmless one.
+void ShowCloneError(const dst_CDrv_Result& result);

@@ -2,6 +2,8 @@
 
 #include "foundation/cmcGTex.h"
 
+#include <utility>
+
 namespace {
 
 using platform::Prompter;
@@ -14,6 +16,14 @@ Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = Prompter::
                                                            buttons);
 }
 
+void ConfirmAsync(const char* key, ConfirmDone done)
+{
+    cmcGTex& texts = GTexService::Current();
+    platform::PrompterService::Current().MessageBoxAsync(texts.GetText("GI_Sys_AppTitle"), GetGtexMessage(texts, key),
+                                                         Prompter::Icon::Exclamation, Prompter::Buttons::OkCancel,
+                                                         std::move(done));
+}
+
 } // namespace
 
 Prompter::Answer ConfirmCloneWrite() { return Confirm("GI_Mess_Confirm_CloneWrite"); }
@@ -22,3 +32,12 @@ Prompter::Answer ConfirmImportFile() { return Confirm("GI_Mess_Confirm_ImportFil
 Prompter::Answer ConfirmInit() { return Confirm("GI_Mess_Confirm_Init"); }
 Prompter::Answer ConfirmStun() { return Confirm("GI_Mess_Confirm_Stun", Prompter::Buttons::Ok); }
 Prompter::Answer MakerCaution() { return Confirm("GI_Mess_Maker_Caution"); }
+Prompter::Answer ConfirmAdjustRead() { return Confirm("GI_Mess_Adjust_Caution"); }
+
+void ConfirmCloneWriteAsync(ConfirmDone done) { ConfirmAsync("GI_Mess_Confirm_CloneWrite", std::move(done)); }
+void ConfirmCloneWriteClonePassAsync(ConfirmDone done)
+{
+    ConfirmAsync("GI_Mess_Confirm_CloneWriteClonePass", std::move(done));
+}
+void ConfirmInitAsync(ConfirmDone done) { ConfirmAsync("GI_Mess_Confirm_Init", std::move(done)); }
+void MakerCautionAsync(ConfirmDone done) { ConfirmAsync("GI_Mess_Maker_Caution", std::move(done)); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,4 +92,14 @@ public:
     virtual void ShowAdWindow(const std::string& caption, const std::string& sheetKey) = 0;
     // Whether the A/D window is open now (not closed, nor closing).
     virtual bool IsAdWindowOpen() const = 0;
+    // ---- Clone commands: the wait while the radio restarts ----
+    struct RebootWait {
+        std::string title;
+        std::string messageFormat; // one "%d": the seconds left
+        std::string button;        // ends the wait at once
+        int seconds = 0;
+    };
+    // Shows the wait over the window, counting the seconds down once a second, and returns
+    // at once; `done` runs once when the wait ends, at 0 or by the button.
+    virtual void ShowRebootWait(const RebootWait& wait, std::function<void()> done) = 0;
 };

@@ -8,6 +8,7 @@
 #include "app/PictureLists.h"
 #include "app/cuiInformation.h"
 #include "app/cuiHtmlHelp.h"
+#include "app/RebootWaitDialog.h"
 #include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
 #include "app/iuiWinAd.h"
@@ -454,3 +455,9 @@ void TForm1::ShowAdWindow(const std::string& caption, const std::string& sheetKe
 bool TForm1::IsAdWindowOpen() const { return adWindow_ && !adWindow_->IsClosing(); }
 
 iuiWinAd* TForm1::AdWindow() const { return IsAdWindowOpen() ? adWindow_.data() : nullptr; }
+// ---- clone commands ----
+
+void TForm1::ShowRebootWait(const RebootWait& wait, std::function<void()> done)
+{
+    (new RebootWaitDialog(this, wait, std::move(done)))->open();
+}

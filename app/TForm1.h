@@ -88,6 +88,8 @@ public:
     bool IsAdWindowOpen() const override;
     // The A/D window; null when none is open.
     iuiWinAd* AdWindow() const;
+    // Clone commands.
+    void ShowRebootWait(const RebootWait& wait, std::function<void()> done) override;
     // The expert-mode panel; null outside expert mode.
     QLabel* ExpertLabel() const;
 

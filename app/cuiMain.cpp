@@ -82,6 +82,8 @@ public:
     void ShowInformation(const std::string&, const std::string&) override {}
     void ShowAdWindow(const std::string&, const std::string&) override {}
     bool IsAdWindowOpen() const override { return false; }
+    // Nobody to show it to: the chain goes on.
+    void ShowRebootWait(const RebootWait&, std::function<void()> done) override { done(); }
 
 private:
     NoPopups popups_;
@@ -171,6 +173,11 @@ cuiMain::cuiMain(Context context, int imageSize)
     directory_ = WithTrailingSlash(folder);
     idle_->SetCallback<&cuiMain::OnIdle>(this);
     context_.bus.AddListener<&cuiMain::OnEvent>(this);
+    // Through lambdas, so the model class's checks run: a pointer to these functions taken
+    // here would call the base ones.
+    cloneMan_.SetOnRadioInfo([this](const dst_CDrv_Result& result) { return CheckIdentifyReply(result); });
+    cloneMan_.SetOnSearch([this](const dst_CDrv_Result& result) { return CheckSearchReply(result); });
+    cloneMan_.SetOnReadData([this](const dst_CDrv_Result& result) { return CheckImageReply(result); });
 }
 
 cuiMain::~cuiMain()
@@ -705,7 +712,3 @@ bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(
 int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 
-// The identify and adjustment commands do nothing yet: the menu items work
-// and nothing reports a success that did not happen.
-void cuiMain::CloneInfo() {}       // the identify request will fill the information block
-void cuiMain::AdjustRead() {}      // the adjustment read will take the A/D values

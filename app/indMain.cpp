@@ -30,6 +30,9 @@ constexpr int kFirstImportCode = 10;
 
 indMain::indMain(Context context) : cuiMain(std::move(context), kImageSize)
 {
+    // The status read asks the items in order, by their numbers.
+    for (size_t item = 0; item < adRequests_.size(); ++item)
+        adRequests_[item] = static_cast<uint8_t>(item);
     ResetModelIdentity();
     Ctx().bus.AddListener<&indMain::OnModelEvent>(this);
 }
@@ -120,10 +123,6 @@ void indMain::ImportCsvDialog(int32_t) {} // the CSV import will read the list
 void indMain::ExportCsvDialog(int32_t) {} // the CSV export will write the list
 void indMain::PrintCurrentSheet() {}      // printing will print the open sheet
 void indMain::PrintAllSheets() {}         // and every sheet
-void indMain::CloneRead() {}              // the clone requests will read the radio
-void indMain::CloneWrite() {}             // and write it
-void indMain::InitRadio() {}              // and initialise it
-void indMain::StartStatusRead() {}        // the A/D window will read the status
 
 void indMain::OnModelEvent(const cmcEvent& event)
 {

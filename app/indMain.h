@@ -1,6 +1,9 @@
 #pragma once
 #include "app/cuiMain.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +45,13 @@ public:
     void InitRadio() override;
     void StartStatusRead() override;
 
+    // ---- Clone commands of this model ----
+    static constexpr int kAdItems = 17;
+    static constexpr uint8_t kStatusItemCode = 0x03;
+    int CheckIdentifyReply(const dst_CDrv_Result& result) override;
+    int CheckSearchReply(const dst_CDrv_Result& result) override;
+    std::optional<uint16_t> AdValue(int item) override;
+
     // The file and import error box: the headline and the text of codes 1 to 13.
     static void ShowImportError(int code);
     static std::string MakeIndexedName(const std::string& name, int index);
@@ -66,8 +76,34 @@ public:
     void OpenAdWindowSheet();
     // Help: the context id of the capsule's cell, from the help table.
     int GetHelpIds(const cmcCellCapsule& capsule) override;
+protected:
+    // Clone commands.
+    void OnReadPortOpen(const dst_CDrv_Result& result) override;
+    void OnWritePortOpen(const dst_CDrv_Result& result) override;
+    void OnCloneInfo(const dst_CDrv_Result& result) override;
+    void ReadRangeRequest(uint8_t code, uint8_t value) override;
 
 private:
+    // Clone commands.
+    // The identity tests of an identify or search answer: 0, or the code they fail with.
+    int CheckReplyIdentity(const dst_CDrv_Result& result) const;
+    // A radio in the stun state is told so and the chain ends: true when it was.
+    bool StopWhenStunned();
+    // A protected radio gets the clone password (asked when none is kept for the run) before
+    // `next`; a refused one asks again; Cancel ends the chain.
+    void UnlockThen(const dst_CDrv_Result& result, CloneStep next);
+    void AskPasswordThen(CloneStep next);
+    void SendPasswordThen(CloneStep next);
+    // The write's questions, from `step` on; every one answered OK identifies the radio again.
+    void AskWriteConfirmations(int step);
+    void CloneWriteStart(const dst_CDrv_Result& result);
+    void OnClockSet(const dst_CDrv_Result& result);
+    void OnInitIdentified(const dst_CDrv_Result& result);
+    void OnStatusRead(const dst_CDrv_Result& result);
+
+    std::array<uint8_t, kAdItems> adRequests_{};
+    std::array<std::optional<uint16_t>, kAdItems> adValues_{};
+
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();
     void PruneTree();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -75,6 +76,24 @@ void LanguageSelectCase(indActiveCell& call)
     call.Capsule().DisplayText = LanguageNameOrNothing(language);
 }
 
+// The A/D window's value cells, one a status item, in the order the status read asks.
+constexpr std::array<int32_t, 17> kAdValueLabels = {
+    CL_Adjust_AUTO01, CL_Adjust_AUTO02, CL_Adjust_AUTO03, CL_Adjust_AUTO04, CL_Adjust_AUTO05, CL_Adjust_AUTO06,
+    CL_Adjust_AUTO07, CL_Adjust_AUTO08, CL_Adjust_AUTO09, CL_Adjust_AUTO10, CL_Adjust_AUTO11, CL_Adjust_AUTO12,
+    CL_Adjust_AUTO13, CL_Adjust_AUTO14, CL_Adjust_AUTO15, CL_Adjust_AUTO16, CL_Adjust_AUTO17,
+};
+
+// A status value as the radio answered it, display only: it is a measurement, not a
+// setting. Dashes until the item has been answered, so a person never takes a stale or
+// missing reading for a zero.
+void AdValueCase(indActiveCell& call, int item)
+{
+    cmcCellCapsule& capsule = call.Capsule();
+    capsule.EditMode = kEditModeNone;
+    const std::optional<uint16_t> value = call.Host().AdValue(item);
+    capsule.DisplayText = value ? std::to_string(*value) : "----";
+}
+
 } // namespace
 
 void RegisterAppInfoCells(CellCaseTable& cases)
@@ -101,4 +120,7 @@ void RegisterAppInfoCells(CellCaseTable& cases)
         cases.Set(label, [](indActiveCell& call) { call.Capsule().DisplayText.clear(); });
     cases.Set(CL_CloneInfo_Esn, SerialNumberCase);
     cases.Set(CL_Langage_Select, LanguageSelectCase);
+    for (size_t item = 0; item < kAdValueLabels.size(); ++item)
+        cases.Set(kAdValueLabels[item],
+                  [item](indActiveCell& call) { AdValueCase(call, static_cast<int>(item)); });
 }

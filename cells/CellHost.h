@@ -2,6 +2,7 @@
 #include "cells/cmcCellCapsule.h"
 #include "platform/Installed.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,12 @@ public:
     virtual void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) = 0;
     // The 16-byte serial-number field of the radio information last received.
     virtual std::string SerialNumberField() = 0;
+
+    // ---- A/D status values ----
+    // The value of A/D status item `item` (0 to 16) as the last status read answered it;
+    // nothing before the first read, for an item outside the table, or for one the radio
+    // did not answer.
+    virtual std::optional<uint16_t> AdValue(int item) = 0;
 };
 
 // Reports that no host is installed: a fatal fault.

@@ -718,6 +718,8 @@ bool cmcCloneDrv::Finish()
     script_.clear();
     ranges_.reset();
     const std::unique_ptr<dst_CDrv_Result> result = std::move(result_);
+    if (op_ == CDOP_Write)
+        result->dataFrames = dataFrames_;
     const Callback callback = std::exchange(callback_, nullptr);
     if (!callback)
         return true;

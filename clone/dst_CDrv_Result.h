@@ -26,6 +26,9 @@ struct dst_CDrv_Result {
     cmcEeprom image;    // read: the data received; write: the image sent
     cmcBuff receivedMap; // bit (a mod 8) of byte (a div 8) set for every address a read stored
     bool clockSet = false; // the radio confirmed the clock; the caller keeps the flag
+    // Write: the data frames the request had begun to send when it ended. A failed write
+    // with any may have left the radio's memory part old, part new.
+    int dataFrames = 0;
     std::string device;    // the line the request ran on, as the clone error box names it
     std::string detail;    // code 2: why the line could not be opened, naming the device
     // Adjustment requests: one entry per item sent or to send, in order; empty where no

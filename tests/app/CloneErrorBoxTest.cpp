@@ -4,6 +4,7 @@
 
 #include "clone/CloneCodes.h"
 #include "clone/CloneErrorText.h"
+#include "clone/dst_CDrv_Result.h"
 #include "foundation/cmcGTex.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -72,6 +73,44 @@ TEST_F(CloneErrorBoxTest, ShowsNoBoxForSuccessOrARefusedPassword)
     for (const int code : {int{CDERR_Ok}, int{CDERR_Password}})
         ShowCloneError(code, "COM3 (/dev/ttyUSB2)", "a reason");
     EXPECT_TRUE(prompter.boxes.empty());
+}
+
+// A failed write says that the radio may be part-written once a data frame went out,
+// whatever its code; before that, and for any other request, the box is the plain one.
+TEST_F(CloneErrorBoxTest, AWriteThatFailedAfterDataWentOutSaysTheRadioMayBeIncomplete)
+{
+    const std::string incomplete = GetGtexMessage(texts, "GI_Mess_CloneWrite_Incomplete");
+    ASSERT_FALSE(incomplete.empty());
+    struct Row {
+        int32_t op;
+        int code;
+        int frames;
+        bool saysIncomplete;
+    };
+    const Row rows[] = {
+        {CDOP_Write, CDERR_Timeout, 3, true},
+        {CDOP_Write, CDERR_SerialWrite, 1, true},
+        {CDOP_Write, CDERR_BadFrame, 0, false},
+        {CDOP_Read, CDERR_Timeout, 3, false},
+        {CDOP_Write, CDERR_Ok, 3, false}, // no box at all
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        prompter.boxes.clear();
+        dst_CDrv_Result result;
+        result.op = row.op;
+        result.error = row.code;
+        result.dataFrames = row.frames;
+        result.device = "COM3 (/dev/ttyUSB2)";
+        ShowCloneError(result);
+        if (row.code == CDERR_Ok) {
+            EXPECT_TRUE(prompter.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(prompter.boxes.size(), 1u);
+        const std::string plain = *FormatCloneError(row.code, result.device, texts);
+        EXPECT_EQ(prompter.boxes[0].text, row.saysIncomplete ? plain + "\n\n" + incomplete : plain);
+    }
 }
 
 } // namespace

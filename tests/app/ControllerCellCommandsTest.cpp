@@ -26,17 +26,12 @@ protected:
     CellCommands& Commands() { return main; }
 };
 
-// Until the dialogs, printing, the CSV files, the help viewer and the clone requests
-// exist, their items run and change nothing: no box, no dialog, no document change.
+// Until printing and the CSV files exist, their items run and change nothing: no box, no dialog, no document change.
 TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
 {
     const std::vector<std::function<void(CellCommands&)>> commands = {
         [](CellCommands& c) { c.ImportCsvDialog(4); },   [](CellCommands& c) { c.ExportCsvDialog(4); },
         [](CellCommands& c) { c.PrintCurrentSheet(); },  [](CellCommands& c) { c.PrintAllSheets(); },
-        [](CellCommands& c) { c.CloneRead(); },          [](CellCommands& c) { c.CloneWrite(); },
-        [](CellCommands& c) { c.CloneInfo(); },          [](CellCommands& c) { c.InitRadio(); },
-        [](CellCommands& c) { c.AdjustRead(); },         [](CellCommands& c) { c.StartStatusRead(); },
-        [](CellCommands& c) { c.ShowHelpContents("KTR5520.html"); },
     };
     cmcEeprom before;
     before.Assign(main.CurrentImage());

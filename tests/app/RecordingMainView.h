@@ -4,6 +4,7 @@
 #include "sheets/cuiSheet.h"
 #include "tests/support/RecordingCellPopups.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,16 @@ public:
     bool IsAdWindowOpen() const override { return adWindowOpen; }
     std::vector<Information> adWindows;
     bool adWindowOpen = false;
+    // Clone commands: the reboot waits shown; a test ends one with its `done`.
+    void ShowRebootWait(const RebootWait& wait, std::function<void()> done) override
+    {
+        rebootWaits.push_back({wait, std::move(done)});
+    }
+    struct ShownRebootWait {
+        RebootWait wait;
+        std::function<void()> done;
+    };
+    std::vector<ShownRebootWait> rebootWaits;
 
     // Answers.
     bool showing = true;

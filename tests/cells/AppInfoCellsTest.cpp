@@ -157,4 +157,24 @@ TEST_F(AppInfoCellsTest, TheRevisionIsNamed)
     EXPECT_EQ(Show(CL_AppInfo_Revision), "Revision ");
 }
 
+// The A/D window's value cells show the status read's answers in decimal, first to last
+// item, and dashes for an item the radio left unanswered or before any read; no key
+// changes what they show.
+TEST_F(AppInfoCellsTest, TheAdValueCellsShowTheStatusAnswersOrDashes)
+{
+    const int32_t labels[] = {CL_Adjust_AUTO01, CL_Adjust_AUTO02, CL_Adjust_AUTO09, CL_Adjust_AUTO17};
+    for (const int32_t label : labels)
+        EXPECT_EQ(Show(label), "----") << label;
+    host.adValues.assign(17, std::nullopt);
+    host.adValues[0] = 0;
+    host.adValues[1] = 0x1234;
+    host.adValues[16] = 65535;
+    EXPECT_EQ(Show(CL_Adjust_AUTO01), "0");
+    EXPECT_EQ(Show(CL_Adjust_AUTO02), "4660");
+    EXPECT_EQ(Show(CL_Adjust_AUTO09), "----");
+    EXPECT_EQ(Show(CL_Adjust_AUTO17), "65535");
+    EXPECT_EQ(Show(CL_Adjust_AUTO02, 0, kCommandEnter), "4660");
+    EXPECT_EQ(Show(CL_Adjust_AUTO02, 0, '7'), "4660");
+}
+
 } // namespace

@@ -469,6 +469,25 @@ TEST_P(CloneDrvTest, TheCloneWriteSendsItsRangeInBlocksOf128WithAnAnswerEach)
     ExpectNoViolations();
 }
 
+// The controller tells a person whether the radio may now hold a part-written memory by
+// the frames that had gone out when the write ended.
+TEST_P(CloneDrvTest, AWriteResultCountsTheDataFramesThatWentOut)
+{
+    StartRadio();
+    const std::vector<CloneRange> all = {{0, kSmallMemory - 1}};
+    EXPECT_EQ(Write(SourceImage(kSmallMemory), all).dataFrames, kSmallMemory / cmcCloneDrv::kBlockSize);
+    Radio().AddFault(Fault(On::Request, 0xE3, 0, Do::Refuse));
+    const dst_CDrv_Result refused = Write(SourceImage(kSmallMemory), all);
+    EXPECT_EQ(refused.error, CDERR_BadFrame);
+    EXPECT_EQ(refused.dataFrames, 0);
+    Radio().ClearFaults();
+    Radio().AddFault(Fault(On::Ack, 0, 2, Do::Refuse));
+    const dst_CDrv_Result midway = Write(SourceImage(kSmallMemory), all);
+    EXPECT_EQ(midway.error, CDERR_BadFrame);
+    EXPECT_GE(midway.dataFrames, 16);
+    ExpectNoViolations();
+}
+
 TEST_P(CloneDrvTest, AWriteOfTheRepeaterRangeSendsFourteenFrames)
 {
     StartRadio();

@@ -521,21 +521,12 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
 
 namespace {
 
-// The A/D window's value cells: the display of the status read's values comes with the
-// status read itself.
-bool IsAdWindowValue(int32_t label)
-{
-    const std::string_view name = CellLabelName(label);
-    return name.starts_with("CL_Adjust_AUTO") && name.size() == std::string_view("CL_Adjust_AUTO01").size();
-}
-
 // The label groups whose cases come with later work (the bank and memory-channel cells,
-// the signalling cells, the A/D values): their cells may show the frame's "*Yet*" text
-// until then.
+// the signalling cells): their cells may show the frame's "*Yet*" text until then.
 bool CaseYetToCome(int32_t label)
 {
     const CellLabelGroup group = CellLabelGroupOf(label);
-    return group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling || IsAdWindowValue(label);
+    return group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling;
 }
 
 // Every labelled cell of a built sheet with its place, for messages.
@@ -1323,5 +1314,33 @@ TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
         if (const size_t at = head.find("%s"); at != std::string::npos)
             head.replace(at, 2, "<i>port</i>");
         EXPECT_NE(page.find(head), std::string::npos) << head;
+    }
+}
+
+// The clone commands' texts: the reboot wait's time is a whole number (the program ends on
+// one that is not), its message takes the seconds as its one argument, and the write's
+// outcome texts are there to be shown.
+TEST(OverlayLint, TheCloneCommandTextsAreUsable)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        const auto& time = keys["GI_Mess_AdjRead_RebootWait_Time"];
+        ASSERT_FALSE(time.empty());
+        int seconds = -1;
+        const std::string& text = time[0];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+        EXPECT_GT(seconds, 0);
+        const auto& message = keys["GI_Mess_AdjRead_RebootWait_Message"];
+        ASSERT_EQ(message.size(), 1u);
+        EXPECT_THAT(message[0], testing::MatchesRegex("[^%]*%d[^%]*"));
+        for (const char* key : {"GI_Mess_DataError", "GI_Mess_CloneWrite_Succeeded", "GI_Mess_CloneWrite_Incomplete",
+                                "GI_Mess_Adjust_Caution", "GI_Mess_AdjRead_RebootWait_Title",
+                                "GI_Mess_AdjRead_RebootWait_Button"}) {
+            EXPECT_FALSE(keys[key].empty()) << key;
+            for (const auto& line : keys[key])
+                EXPECT_EQ(line.find('%'), std::string::npos) << key << ": " << line;
+        }
     }
 }

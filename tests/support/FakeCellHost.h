@@ -52,6 +52,10 @@ public:
     int GetHelpIds(const cmcCellCapsule&) override { return helpContextId; }
     void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
     std::string SerialNumberField() override { return serialNumberField; }
+    std::optional<uint16_t> AdValue(int item) override
+    {
+        return item >= 0 && item < static_cast<int>(adValues.size()) ? adValues[static_cast<size_t>(item)] : std::nullopt;
+    }
 
     ManualScheduler scheduler; // the bus's pump runs on it
     cmcEvMan bus;
@@ -66,6 +70,7 @@ public:
     // Answers.
     int helpContextId = 0;
     std::string serialNumberField;
+    std::vector<std::optional<uint16_t>> adValues; // by status item
     bool modified = false;
 
     // What was asked.

@@ -1,12 +1,24 @@
 #include "tests/support/ProgramHarness.h"
 
+#include "image/cmcEeprom.h"
 #include "platform/qt/QtTextMeasurer.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/SheetView.h"
+#include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/iuiTree.h"
 #include "tests/support/FixedInstanceLock.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 namespace testing_support {
 
@@ -64,6 +76,80 @@ void ProgramHarness::ClickTreeNode(const TreeNode& node)
     tree.scrollToItem(item);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
     Settle(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
+}
+
+SheetView& ProgramHarness::TypeIntoCell(const std::string& reference, int32_t label, const QString& text)
+{
+    const auto nodes = Tree().Nodes().InOrder();
+    const auto node = std::ranges::find_if(nodes, [&](const TreeNode* n) { return n->Cell().Param == reference; });
+    if (node == nodes.end())
+        throw std::logic_error("no tree node opens " + reference);
+    ClickTreeNode(**node);
+    auto* view = qobject_cast<SheetView*>(form_->SheetWidget());
+    if (!view || view->Sheet().GetSheetRef() != reference)
+        throw std::logic_error(reference + " did not open");
+    const GridGeometry& grid = view->Sheet().Grid();
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            if (view->Sheet().GetCell(col, row).Label != label)
+                continue;
+            const CellRect rect = grid.GetCellRect(col, row);
+            QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+            QTest::keyClick(&view->Grid(), text.at(0).toLatin1());
+            QTest::keyClicks(&view->Editor(), text.mid(1));
+            return *view;
+        }
+    throw std::logic_error(reference + " has no cell of the label");
+}
+
+void ProgramHarness::ChooseFromMenu(const QString& name)
+{
+    QAction* item = form_->menuBar()->findChild<QAction*>(name);
+    if (!item)
+        throw std::logic_error("the main menu has no item " + name.toStdString());
+    item->trigger();
+    Settle();
+}
+
+RadioProgramHarness::RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config,
+                                         const cmcEeprom& memory)
+{
+    config.memorySize = memory.Size();
+    radio_ = std::make_unique<SimRadio>(transport, std::move(config));
+    if (!radio_->IsReady())
+        throw std::runtime_error("the simulated radio has no line");
+    std::ranges::copy(memory.Bytes(), radio_->Memory().begin());
+    if (transport == SimRadio::Transport::Pty)
+        ports_.emplace(std::map<int, std::string>{{kComPort, radio_->DevicePath()}});
+}
+
+bool RadioProgramHarness::RunGuiUntil(const std::function<bool()>& done, uint32_t limitMs)
+{
+    constexpr uint32_t kEventsEveryMs = 5;
+    for (uint32_t t = 0; !done() && t < limitMs; ++t) {
+        scheduler.AdvanceBy(1);
+        // A pseudo-terminal moves its bytes through a kernel worker, in real time.
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        if (t % kEventsEveryMs == 0) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    return done();
+}
+
+bool RadioProgramHarness::RunUntilCloneRests(uint32_t limitMs, const std::function<void()>& onStep)
+{
+    const bool rested = RunGuiUntil(
+        [&] {
+            if (onStep)
+                onStep();
+            return !Controller().IsCloneChainRunning() && !Controller().CloneMan().IsBusy();
+        },
+        limitMs);
+    Settle();
+    return rested;
 }
 
 } // namespace testing_support

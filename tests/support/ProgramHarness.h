@@ -6,12 +6,21 @@
 #include "tests/support/MemoryClipboard.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/SimRadio.h"
+#include "tests/support/SimRadioHarness.h"
 #include "tests/support/TempFolder.h"
 
-#include <cstdint>
-#include <memory>
+#include <QString>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class cmcEeprom;
 class cuiSheet;
+class SheetView;
 class TreeNode;
 class iuiTree;
 
@@ -39,6 +48,13 @@ public:
     cuiSheet* OpenSheet() { return Controller().OpenSheetObject(); }
     // Selects the tree node with a click, as a person would, and lets the change delay pass.
     void ClickTreeNode(const TreeNode& node);
+    // Clicks the tree node of sheet `reference`, then the first cell of `label` in the
+    // sheet, and types `text` over it (the first key opens the in-place editor), leaving
+    // the editor open.
+    SheetView& TypeIntoCell(const std::string& reference, int32_t label, const QString& text);
+    // Triggers the item of the main menu named by its cell ("CL_Menu_Clone_Read"), as a
+    // click on it would.
+    void ChooseFromMenu(const QString& name);
 
     ManualScheduler scheduler;
     ScriptedPrompter prompter;
@@ -52,6 +68,27 @@ private:
     MemoryClipboard clipboard_;
     ProgramFrame frame_;
     std::unique_ptr<TForm1> form_;
+};
+
+// The program with a simulated radio on the line its settings name: over a
+// pseudo-terminal on COM3, or over TCP on 127.0.0.1. Virtual time moves the program and
+// the radio together; the window's events are delivered as the event loop would.
+class RadioProgramHarness : public ProgramHarness {
+public:
+    static constexpr int kComPort = 3;
+
+    RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config, const cmcEeprom& memory);
+
+    SimRadio& Radio() { return *radio_; }
+    // Advances virtual time a millisecond at a time until `done` or `limitMs`, delivering
+    // the window's events every few milliseconds; answers done().
+    bool RunGuiUntil(const std::function<bool()>& done, uint32_t limitMs);
+    // Runs until no clone chain runs and the clone manager is idle.
+    bool RunUntilCloneRests(uint32_t limitMs, const std::function<void()>& onStep = {});
+
+private:
+    std::unique_ptr<SimRadio> radio_;
+    std::optional<ScopedPortMap> ports_;
 };
 
 } // namespace testing_support

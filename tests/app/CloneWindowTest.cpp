@@ -1,0 +1,253 @@
+// A person's session with the radio in the real main window, over a pseudo-terminal and
+// over TCP on 127.0.0.1, in virtual time: choose the port from the menu, read the radio
+// into the document, type a new comment into a sheet, write it back, then a write that
+// fails midway, and a radio that asks for its clone password. Every box is scripted; the
+// simulated radio checks what the program sends.
+#include "app/CloneProgressWindow.h"
+#include "app/RebootWaitDialog.h"
+#include "foundation/CellIds.h"
+#include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
+#include "image/ModelIdentity.h"
+#include "sheets/widgets/iuiTree.h"
+#include "tests/support/BlankImage.h"
+#include "tests/support/ProgramHarness.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::HasSubstr;
+using testing_support::RadioProgramHarness;
+using testing_support::SimRadio;
+using testing_support::SimRadioConfig;
+using testing_support::SimRadioFault;
+using testing_support::TransportName;
+using Transport = SimRadio::Transport;
+using Answer = platform::Prompter::Answer;
+using Icon = platform::Prompter::Icon;
+
+constexpr uint32_t kLimitMs = 200000; // a whole write over TCP paces its frames: about 65 s
+constexpr const char* kCommentSheet = "[St_Channels]GI_Sheet_Set_Comment";
+constexpr int kCommentAddress = 0x702;
+constexpr const char* kRadioComment = "FROM THE RADIO";
+constexpr int kAdminPasswordAddress = 0x0762;
+
+// A real image (a pattern fails the image check) with a comment of its own and no
+// administrator password (the write's extra question has its own test).
+cmcEeprom RadioMemory()
+{
+    cmcEeprom image = testing_support::MakeBlankImage(0);
+    image.SetByte(kAdminPasswordAddress, 0xFF);
+    std::vector<uint8_t> comment(16, 0xFF);
+    std::copy_n(kRadioComment, std::strlen(kRadioComment), comment.begin());
+    image.WriteBlock(kCommentAddress, comment.data(), 16);
+    return image;
+}
+
+class CloneWindowTest : public testing::TestWithParam<Transport> {
+protected:
+    explicit CloneWindowTest(SimRadioConfig config = {}) : program(GetParam(), std::move(config), RadioMemory()) {}
+
+    // The port through the menu; the address and TCP port as the dialogs would store them.
+    void ChoosePort()
+    {
+        indEnviron& settings = EnvironService::Current();
+        if (GetParam() == Transport::Pty) {
+            program.ChooseFromMenu(QStringLiteral("CL_Menu_Port_Com[%1]").arg(RadioProgramHarness::kComPort));
+            EXPECT_EQ(settings.ComPort, RadioProgramHarness::kComPort);
+            EXPECT_EQ(settings.UseNetwork, 0);
+        } else {
+            settings.NetAddress = "127.0.0.1";
+            settings.NetPort = program.Radio().Port();
+            settings.UseNetwork = 1;
+        }
+    }
+    // Chooses a clone command and runs until it came to rest, noting whether the progress
+    // window showed and the window was locked meanwhile.
+    void Run(const char* command)
+    {
+        sawProgress = sawLocked = false;
+        program.ChooseFromMenu(command);
+        ASSERT_TRUE(program.RunUntilCloneRests(kLimitMs, [&] {
+            sawProgress = sawProgress || (Progress() && Progress()->isVisible());
+            sawLocked = sawLocked || !program.Form().menuBar()->isEnabled();
+        }));
+        EXPECT_TRUE(program.Form().menuBar()->isEnabled()) << "the lock is released";
+        EXPECT_FALSE(program.Controller().IsLocked());
+        ASSERT_NE(Progress(), nullptr);
+        EXPECT_FALSE(Progress()->isVisible()) << "the progress window is hidden";
+    }
+    CloneProgressWindow* Progress() { return program.Form().findChild<CloneProgressWindow*>(); }
+    std::string Message(const char* key) { return GetGtexMessage(GTexService::Current(), key); }
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> shown;
+        for (const auto& box : program.prompter.boxes)
+            shown.push_back(box.text);
+        return shown;
+    }
+    bool DocumentIsTheRadios()
+    {
+        return std::ranges::equal(program.Controller().CurrentImage().Bytes(), program.Radio().Memory());
+    }
+    void ExpectNoViolations()
+    {
+        EXPECT_TRUE(program.Radio().Violations().empty()) << program.Radio().Log().Describe();
+    }
+    std::string AppTitle() { return GTexService::Current().GetLine("GI_Sys_AppTitle", 0); }
+
+    RadioProgramHarness program;
+    bool sawProgress = false;
+    bool sawLocked = false;
+};
+
+TEST_P(CloneWindowTest, ReadEditWriteAndAWriteThatFails)
+{
+    ChoosePort();
+
+    // Read.
+    Run("CL_Menu_Clone_Read");
+    EXPECT_TRUE(program.prompter.boxes.empty());
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(sawLocked);
+    EXPECT_TRUE(DocumentIsTheRadios());
+    EXPECT_EQ(program.Form().windowTitle().toStdString(), "Untitled[*] - " + AppTitle());
+    EXPECT_TRUE(program.Form().isWindowModified());
+    const std::string root = program.Tree().Nodes().First()->Caption();
+    EXPECT_THAT(root, testing::EndsWith(GTexService::Current().GetLine("GI_AppInd_ModelTree", 0)));
+
+    // Edit: typed, and left in the editor; the write takes what was typed.
+    program.TypeIntoCell(kCommentSheet, CL_SetM_CloneComment, "NEW COMMENT");
+    const std::vector<uint8_t> before = program.Radio().Memory();
+
+    // Write.
+    program.prompter.answers = {Answer::Ok};
+    Run("CL_Menu_Clone_Write");
+    ASSERT_EQ(program.prompter.boxes.size(), 2u);
+    EXPECT_EQ(program.prompter.boxes[0].text, Message("GI_Mess_Confirm_CloneWrite"));
+    EXPECT_EQ(program.prompter.boxes[1].text, Message("GI_Mess_CloneWrite_Succeeded"));
+    EXPECT_EQ(program.prompter.boxes[1].icon, Icon::Information);
+    const std::vector<CloneRange> written = program.Radio().WrittenRanges();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].first, 0x0700);
+    EXPECT_EQ(written[0].last, kCloneBaseEnd);
+    cmcEeprom prepared;
+    prepared.Assign(program.Controller().CurrentImage());
+    program.Controller().PrepareSettings(prepared, 1);
+    const auto& memory = program.Radio().Memory();
+    for (int a = 0; a < static_cast<int>(memory.size()); ++a)
+        ASSERT_EQ(memory[a], a >= 0x0700 && a <= kCloneBaseEnd ? prepared.GetByte(a) : before[a]) << a;
+    EXPECT_EQ(std::string(memory.begin() + kCommentAddress, memory.begin() + kCommentAddress + 11), "NEW COMMENT");
+
+    // A write that fails midway: one box, saying the radio may be incomplete.
+    program.prompter.boxes.clear();
+    program.Radio().AddFault({.on = SimRadioFault::On::DataIn, .nth = 20, .action = SimRadioFault::Do::Dead});
+    program.prompter.answers = {Answer::Ok};
+    Run("CL_Menu_Clone_Write");
+    ASSERT_EQ(program.prompter.boxes.size(), 2u);
+    EXPECT_EQ(program.prompter.boxes[0].text, Message("GI_Mess_Confirm_CloneWrite"));
+    EXPECT_THAT(program.prompter.boxes[1].text, HasSubstr(Message("GI_Mess_CloneWrite_Incomplete")));
+    EXPECT_EQ(program.prompter.boxes[1].icon, Icon::Stop);
+    EXPECT_THAT(BoxTexts(), testing::Not(testing::Contains(Message("GI_Mess_CloneWrite_Succeeded"))));
+    ExpectNoViolations();
+}
+
+class ProtectedRadioWindowTest : public CloneWindowTest {
+protected:
+    static SimRadioConfig Protected()
+    {
+        SimRadioConfig config;
+        config.isProtected = true;
+        config.password = "abc";
+        return config;
+    }
+    ProtectedRadioWindowTest() : CloneWindowTest(Protected()) {}
+};
+
+TEST_P(ProtectedRadioWindowTest, TheReadAsksForThePasswordAgainUntilTheRadioTakesIt)
+{
+    ChoosePort();
+    program.prompter.entryAnswers = {std::string("wrong"), std::string("abc")};
+    Run("CL_Menu_Clone_Read");
+    EXPECT_EQ(program.prompter.entries.size(), 2u);
+    EXPECT_TRUE(program.prompter.boxes.empty());
+    EXPECT_TRUE(DocumentIsTheRadios());
+    ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CloneWindowTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);
+INSTANTIATE_TEST_SUITE_P(Both, ProtectedRadioWindowTest, testing::Values(Transport::Pty, Transport::Tcp),
+                         TransportName);
+
+// ---- the reboot wait ----
+
+class RebootWaitDialogTest : public testing::Test {
+protected:
+    RebootWaitDialog* Open(int seconds)
+    {
+        owner.resize(600, 400);
+        owner.show();
+        MainView::RebootWait wait{"Waiting", "Going on in %d seconds.", "Continue now", seconds};
+        auto* dialog = new RebootWaitDialog(&owner, wait, [this] { ++done; });
+        dialog->open();
+        return dialog;
+    }
+    void Advance(uint32_t ms)
+    {
+        scheduler.AdvanceBy(ms);
+        QCoreApplication::processEvents();
+    }
+
+    testing_support::ManualScheduler scheduler;
+    QWidget owner;
+    int done = 0;
+};
+
+// The whole time shows at once; each second counts down; at 0 the wait ends by itself, once.
+TEST_F(RebootWaitDialogTest, CountsDownInVirtualTimeAndEndsAtZero)
+{
+    QPointer<RebootWaitDialog> dialog = Open(3);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->Message()->text(), "Going on in 3 seconds.");
+    EXPECT_EQ(dialog->windowTitle(), "Waiting");
+    dialog->grab().save(QString::fromStdString(testing::TempDir() + "reboot_wait.png"));
+    Advance(999);
+    EXPECT_EQ(dialog->Message()->text(), "Going on in 3 seconds.");
+    Advance(1);
+    EXPECT_EQ(dialog->Message()->text(), "Going on in 2 seconds.");
+    EXPECT_EQ(done, 0);
+    Advance(2000);
+    EXPECT_EQ(done, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()) << "it deletes itself once closed";
+    Advance(5000);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(RebootWaitDialogTest, TheButtonEndsTheWaitAtOnceAndOnlyOnce)
+{
+    QPointer<RebootWaitDialog> dialog = Open(20);
+    Advance(1000);
+    QTest::mouseClick(dialog->Button(), Qt::LeftButton);
+    EXPECT_EQ(done, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    Advance(30000);
+    EXPECT_EQ(done, 1);
+}
+
+} // namespace
