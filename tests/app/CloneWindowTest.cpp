@@ -5,6 +5,7 @@
 // simulated radio checks what the program sends.
 #include "app/CloneProgressWindow.h"
 #include "app/RebootWaitDialog.h"
+#include "platform/qt/QtEntryDialog.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
@@ -14,6 +15,8 @@
 #include "tests/support/ProgramHarness.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -59,9 +62,13 @@ cmcEeprom RadioMemory()
 
 class CloneWindowTest : public testing::TestWithParam<Transport> {
 protected:
-    explicit CloneWindowTest(SimRadioConfig config = {}) : program(GetParam(), std::move(config), RadioMemory()) {}
+    explicit CloneWindowTest(SimRadioConfig config = {},
+                             RadioProgramHarness::Dialogs dialogs = RadioProgramHarness::Dialogs::Scripted)
+        : program(GetParam(), std::move(config), RadioMemory(), dialogs)
+    {
+    }
 
-    // The port through the menu; the address and TCP port as the dialogs would store them.
+    // The port, or the radio's address and TCP port, through the menu and its dialogs.
     void ChoosePort()
     {
         indEnviron& settings = EnvironService::Current();
@@ -70,9 +77,18 @@ protected:
             EXPECT_EQ(settings.ComPort, RadioProgramHarness::kComPort);
             EXPECT_EQ(settings.UseNetwork, 0);
         } else {
-            settings.NetAddress = "127.0.0.1";
-            settings.NetPort = program.Radio().Port();
-            settings.UseNetwork = 1;
+            // Typed into the address and TCP port dialogs, the address with leading zeros.
+            program.prompter.entryAnswers = {std::string("127.000.0.01"), std::to_string(program.Radio().Port())};
+            program.ChooseFromMenu("CL_Menu_Tcpip_Address");
+            program.ChooseFromMenu("CL_Menu_Tcpip_Port");
+            EXPECT_EQ(settings.NetAddress, "127.0.0.1");
+            EXPECT_EQ(settings.NetPort, program.Radio().Port());
+            EXPECT_EQ(settings.UseNetwork, 1);
+            const QAction* address = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Tcpip_Address");
+            ASSERT_NE(address, nullptr);
+            EXPECT_TRUE(address->isChecked()) << "the menu shows the network is in use";
+            EXPECT_TRUE(program.prompter.boxes.empty());
+            program.prompter.entries.clear(); // the commands' own questions are counted from here
         }
     }
     // Chooses a clone command and runs until it came to rest, noting whether the progress
@@ -166,7 +182,7 @@ TEST_P(CloneWindowTest, ReadEditWriteAndAWriteThatFails)
 }
 
 class ProtectedRadioWindowTest : public CloneWindowTest {
-protected:
+public:
     static SimRadioConfig Protected()
     {
         SimRadioConfig config;
@@ -174,6 +190,8 @@ protected:
         config.password = "abc";
         return config;
     }
+
+protected:
     ProtectedRadioWindowTest() : CloneWindowTest(Protected()) {}
 };
 
@@ -188,9 +206,43 @@ TEST_P(ProtectedRadioWindowTest, TheReadAsksForThePasswordAgainUntilTheRadioTake
     ExpectNoViolations();
 }
 
+// The same radio answered through the program's own password dialog: the masked edit takes
+// the typed password and OK sends it, while the read's chain waits for the answer.
+class RealPasswordDialogTest : public CloneWindowTest {
+protected:
+    RealPasswordDialogTest() : CloneWindowTest(ProtectedRadioWindowTest::Protected(), RadioProgramHarness::Dialogs::Real)
+    {
+    }
+};
+
+TEST_P(RealPasswordDialogTest, ThePasswordTypedIntoTheDialogUnlocksTheRadio)
+{
+    ChoosePort();
+    std::vector<std::string> typed;
+    const std::vector<QString> passwords = {QStringLiteral("wrong"), QStringLiteral("abc")};
+    sawProgress = false;
+    program.ChooseFromMenu("CL_Menu_Clone_Read");
+    ASSERT_TRUE(program.RunUntilCloneRests(kLimitMs, [&] {
+        auto* dialog = qobject_cast<platform::QtEntryDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || typed.size() >= passwords.size())
+            return;
+        EXPECT_EQ(dialog->Edit().echoMode(), QLineEdit::Password);
+        dialog->Edit().clear();
+        QTest::keyClicks(&dialog->Edit(), passwords[typed.size()]);
+        typed.push_back(dialog->Edit().text().toStdString());
+        QTest::keyClick(&dialog->Edit(), Qt::Key_Return);
+    }));
+    EXPECT_EQ(typed, (std::vector<std::string>{"wrong", "abc"})) << "asked again after the refusal";
+    EXPECT_TRUE(DocumentIsTheRadios());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ExpectNoViolations();
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, CloneWindowTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);
 INSTANTIATE_TEST_SUITE_P(Both, ProtectedRadioWindowTest, testing::Values(Transport::Pty, Transport::Tcp),
                          TransportName);
+// The line does not matter to the dialog; the serial port is chosen without one.
+INSTANTIATE_TEST_SUITE_P(Serial, RealPasswordDialogTest, testing::Values(Transport::Pty), TransportName);
 
 // ---- the reboot wait ----
 

@@ -5,6 +5,7 @@
 #include "foundation/SafeFormat.h"
 #include "image/ModelIdentity.h"
 #include "tests/app/MainFixture.h"
+#include "tests/support/BlankImage.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/SimRadioHarness.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -236,19 +238,17 @@ private:
 
 class PortSearchTest : public CommOptionsTest {
 protected:
-    PortSearchTest()
-    {
-        // The identify check of the radio commands; the search needs only the model.
-        main.CloneMan().SetOnSearch(
-            [](const dst_CDrv_Result& result) { return result.model == kModelId ? CDERR_Ok : CDERR_Identify; });
-    }
     // A radio that never answers an identify: a port where nothing listens.
     static void Silence(SimRadio& radio)
     {
         using Fault = testing_support::SimRadioFault;
         radio.AddFault({.on = Fault::On::Request, .code = 0xE0, .action = Fault::Do::Silent, .persistent = true});
     }
-    bool RunUntilIdle() { return testing_support::RunRadioUntil(scheduler, [&] { return !main.CloneMan().IsBusy(); }, 20000); }
+    bool RunUntilIdle()
+    {
+        return testing_support::RunRadioUntil(
+            scheduler, [&] { return !main.CloneMan().IsBusy() && !main.IsCloneChainRunning(); }, 60000);
+    }
 };
 
 TEST_F(PortSearchTest, FindsTheRadioOnTheSecondPortAndUsesIt)
@@ -258,6 +258,13 @@ TEST_F(PortSearchTest, FindsTheRadioOnTheSecondPortAndUsesIt)
     SimRadio radio(SimRadio::Transport::Pty);
     ASSERT_TRUE(silent.IsReady() && radio.IsReady());
     Silence(silent);
+    // A real image, so that the read after the search passes the image check.
+    const cmcEeprom memory = testing_support::MakeBlankImage(0);
+    auto& radioMemory = radio.Memory();
+    std::copy_n(memory.Bytes().begin(), radioMemory.size(), radioMemory.begin());
+    constexpr int kComment = 0x702;
+    constexpr std::string_view kRadioComment = "FOUND ON COM5";
+    std::ranges::copy(kRadioComment, radioMemory.begin() + kComment);
     const ScopedPortMap ports({{2, silent.DevicePath()}, {5, radio.DevicePath()}});
     settings->ComPort = 1;
     settings->UseNetwork = 1;
@@ -275,6 +282,17 @@ TEST_F(PortSearchTest, FindsTheRadioOnTheSecondPortAndUsesIt)
     EXPECT_EQ(prompter.boxes[0].text, SafeFormat(Message("GI_Mess_PortSearch_Succeeded"), {5, radio.DevicePath()}));
     EXPECT_NE(prompter.boxes[0].text.find("COM5"), std::string::npos);
     EXPECT_GE(Count(EV_UiStateChanged), 1);
+
+    // The port found is the one the next read goes through.
+    prompter.boxes.clear();
+    main.MarkSaved(); // no save question
+    main.CloneRead();
+    ASSERT_TRUE(main.IsCloneChainRunning());
+    ASSERT_TRUE(RunUntilIdle());
+    Settle();
+    EXPECT_TRUE(prompter.boxes.empty());
+    EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes().subspan(kComment, kRadioComment.size()), kRadioComment));
+    EXPECT_TRUE(main.ModifiedFlag());
     EXPECT_TRUE(radio.Violations().empty()) << radio.Log().Describe();
     EXPECT_TRUE(silent.Violations().empty()) << silent.Log().Describe();
 }

@@ -1,6 +1,7 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "image/cmcEeprom.h"
+#include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtTextMeasurer.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
@@ -34,7 +35,14 @@ ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, con
     return sources;
 }
 
-ProgramHarness::ProgramHarness() : frame_(MakeSources(userSettings, folder))
+struct ProgramHarness::RealDialogs {
+    platform::QtPrompter prompter{platform::QtPrompter::FileDialogs::Widgets};
+    platform::PrompterService::Scoped installed{prompter};
+};
+
+ProgramHarness::ProgramHarness(Dialogs dialogs)
+    : realDialogs_(dialogs == Dialogs::Real ? std::make_unique<RealDialogs>() : nullptr),
+      frame_(MakeSources(userSettings, folder))
 {
     form_ = std::make_unique<TForm1>(frame_.Controller());
     form_->show();
@@ -113,7 +121,8 @@ void ProgramHarness::ChooseFromMenu(const QString& name)
 }
 
 RadioProgramHarness::RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config,
-                                         const cmcEeprom& memory)
+                                         const cmcEeprom& memory, Dialogs dialogs)
+    : ProgramHarness(dialogs)
 {
     config.memorySize = memory.Size();
     radio_ = std::make_unique<SimRadio>(transport, std::move(config));

@@ -32,7 +32,11 @@ namespace testing_support {
 // it with Settle), every box and file dialog is scripted, and a fatal error throws.
 class ProgramHarness {
 public:
-    ProgramHarness();
+    // Scripted: every question answered by `prompter`. Real: the program's Qt dialogs,
+    // which a test answers by typing into them and pressing their buttons.
+    enum class Dialogs { Scripted, Real };
+
+    explicit ProgramHarness(Dialogs dialogs = Dialogs::Scripted);
     ~ProgramHarness();
     ProgramHarness(const ProgramHarness&) = delete;
     ProgramHarness& operator=(const ProgramHarness&) = delete;
@@ -64,8 +68,11 @@ public:
 private:
     static ProgramFrame::Sources MakeSources(MemorySettingsStore& user, const TempFolder& folder);
 
+    struct RealDialogs;
+
     FatalCatcher fatal_;
     MemoryClipboard clipboard_;
+    std::unique_ptr<RealDialogs> realDialogs_; // installed over the script, before the program
     ProgramFrame frame_;
     std::unique_ptr<TForm1> form_;
 };
@@ -77,7 +84,8 @@ class RadioProgramHarness : public ProgramHarness {
 public:
     static constexpr int kComPort = 3;
 
-    RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config, const cmcEeprom& memory);
+    RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config, const cmcEeprom& memory,
+                        Dialogs dialogs = Dialogs::Scripted);
 
     SimRadio& Radio() { return *radio_; }
     // Advances virtual time a millisecond at a time until `done` or `limitMs`, delivering
