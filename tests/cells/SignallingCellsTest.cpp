@@ -3,6 +3,8 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellVocabulary.h"
 #include "foundation/CellIds.h"
+#include "image/ImageFields.h"
+#include "image/ListLayout.h"
 #include "image/datChFields.h"
 #include "tests/cells/ChannelCellFixture.h"
 
@@ -212,6 +214,8 @@ TEST_F(SignallingCellsTest, AGroupIdInTheRowAfterAFullBankBringsTheOverflowBox)
 // lacks the cleared value, and the image unchanged (none of these fields is kept in it).
 TEST_F(SignallingCellsTest, NoSignallingLabelChangesTheImageOrShowsAnError)
 {
+    // In use without a name, as a radio's image may hold it: a store would free it.
+    SetBit(host.current, FindListLayout(kListChannel)->usedBitmap, 0, false);
     const auto before = ImageBytes();
     for (int32_t label = 0; label < kLabelNone; ++label) {
         if (CellLabelGroupOf(label) != CellLabelGroup::Signalling)
