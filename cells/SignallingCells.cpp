@@ -298,10 +298,7 @@ void ScramblerCodeCase(indActiveCell& call)
     }
     Align(capsule, '>');
     const ScramblerCodeRange range = ScramblerCodeLimits(ScramblerType(record));
-    // A stored code past the range shows as the range's end; only an edit stores it.
-    const uint32_t stored = record.ScrCode;
-    int32_t value = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{stored} + range.offset, range.min, range.max));
+    int32_t value = ShownScramblerCode(record.ScrCode, ScramblerType(record));
     if (!EditCellNumber(capsule, value, range.min, range.max, call.Result))
         return;
     record.ScrCode = static_cast<uint32_t>(value - range.offset);
@@ -437,6 +434,12 @@ void ShiftScramblerCode(datChFields& channel, int oldType, int newType)
 ScramblerCodeRange ScramblerCodeLimits(int scramblerType)
 {
     return scramblerType == 2 ? ScramblerCodeRange{1, 16, 1} : ScramblerCodeRange{1, 255, 0};
+}
+
+int32_t ShownScramblerCode(uint32_t stored, int scramblerType)
+{
+    const ScramblerCodeRange range = ScramblerCodeLimits(scramblerType);
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stored} + range.offset, range.min, range.max));
 }
 
 void ApplyMskRepeater(datChFields& channel, int32_t value)

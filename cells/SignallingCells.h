@@ -59,6 +59,9 @@ struct ScramblerCodeRange {
     bool operator==(const ScramblerCodeRange&) const = default;
 };
 ScramblerCodeRange ScramblerCodeLimits(int scramblerType);
+// The code the cell shows and edits for a stored code: brought into the type's range (a
+// stored code past it shows as the range's end; only an edit stores the shown value).
+int32_t ShownScramblerCode(uint32_t stored, int scramblerType);
 // The MSK repeater value: 255 sets the off bit and keeps the code; another value clears
 // it and becomes the code. The value shown is 255 while the off bit is set.
 inline constexpr int32_t kMskRepeaterOff = 255;

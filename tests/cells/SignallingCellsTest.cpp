@@ -113,6 +113,21 @@ TEST(SignallingRules, AScramblerTypeChangeShiftsTheCodeNeverBelowZero)
         EXPECT_EQ(ScramblerCodeLimits(type), (ScramblerCodeRange{1, 255, 0}));
 }
 
+TEST(SignallingRules, TheCodeCellShowsTheStoredCodeWithinItsTypesRange)
+{
+    struct Case {
+        uint32_t stored;
+        int type;
+        int32_t shown;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, 1}, {14, 2, 15}, {15, 2, 16}, {200, 2, 16}, {0xFFFFFFFF, 2, 16},
+        {0, 3, 1}, {7, 3, 7},   {255, 3, 255}, {256, 0, 255}, {0xFFFFFFFF, 1, 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownScramblerCode(c.stored, c.type), c.shown) << c.stored << " type " << c.type;
+}
+
 TEST(SignallingRules, TheMskRepeaterOffValueSetsTheOffBitAndKeepsTheCode)
 {
     datChFields channel;
