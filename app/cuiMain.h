@@ -151,6 +151,10 @@ public:
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
+    // Bank and memory-channel cells.
+    void ChListOpenRow(datCh& record, int index, int bank) override;
+    void ChListRemoveRow(datCh& record, int index, int bank) override;
+    void ShowRepeaterWindow(cmcCellCapsule& capsule) override;
     int GetHelpIds(const cmcCellCapsule& capsule) override;
     void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
     std::string SerialNumberField() override;

@@ -38,6 +38,14 @@ void SetCellAlignment(cmcCellCapsule& capsule, CellAlignment alignment)
     flags = static_cast<uint8_t>((flags & ~kCellHorzMask) | alignment);
 }
 
+void SetCellVerticalPlacement(cmcCellCapsule& capsule, CellVerticalPlacement placement)
+{
+    if (!capsule.Cell)
+        return;
+    uint8_t& flags = capsule.Cell->FirstFlags;
+    flags = static_cast<uint8_t>((flags & ~kCellVertMask) | (placement << 2));
+}
+
 void ShowText(cmcCellCapsule& capsule, std::string text)
 {
     capsule.DisplayText = std::move(text);

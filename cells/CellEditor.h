@@ -50,6 +50,14 @@ enum CellAlignment : int {
     kAlignRight = 2,
 };
 
+// Vertical placement of a cell's text (bits 2-3 of its first flag byte), as the markup's
+// '~', '-' and '_' set it.
+enum CellVerticalPlacement : int {
+    kVertTop = 0,
+    kVertMiddle = 1,
+    kVertBottom = 2,
+};
+
 // The font colour of a cell that may not be edited: olive.
 inline constexpr uint32_t kLockedCellColor = 0x008080;
 // Bit of the rights byte that locks a cell.
@@ -64,6 +72,9 @@ bool IsHexKey(int32_t key);   // '0'..'9', 'A'..'F', 'a'..'f'
 // The cell's horizontal placement; the editors of numbers, tones and frequencies
 // right-align their cells.
 void SetCellAlignment(cmcCellCapsule& capsule, CellAlignment alignment);
+// The cell's vertical placement; the cells of fields that do not apply centre their
+// stand-by text in both directions.
+void SetCellVerticalPlacement(cmcCellCapsule& capsule, CellVerticalPlacement placement);
 
 // The display text, all of it selected.
 void ShowText(cmcCellCapsule& capsule, std::string text);

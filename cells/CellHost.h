@@ -43,6 +43,13 @@ public:
     // first..last of the record's list; `bank` goes with the row events.
     virtual void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) = 0;
 
+    // Bank and memory-channel cells: a bank's size changes by opening or removing one
+    // channel row at `index` of the record's list at a time (the rows after it move), and
+    // a channel's repeater column opens the repeater setting window.
+    virtual void ChListOpenRow(datCh& record, int index, int bank) = 0;
+    virtual void ChListRemoveRow(datCh& record, int index, int bank) = 0;
+    virtual void ShowRepeaterWindow(cmcCellCapsule& capsule) = 0;
+
     // The help context of the capsule's cell; 0 for none.
     virtual int GetHelpIds(const cmcCellCapsule& capsule) = 0;
     // Shows a context of the help file (named relative to the program's data folder)

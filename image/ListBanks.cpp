@@ -42,9 +42,15 @@ int IsSingleBankOr(int flag) { return GetBankSize(0) == 0 || IsBankStubC(0) ? 1 
 
 int IsBankStubC(int) { return 0; }
 
+int GetBankSmarTrunk(int) { return 0; }
+
+void SetBankSmarTrunk(int, int) {}
+
 bool IsValidBank2(int bank) { return bank == 0; }
 
 int GetBank2Size(int) { return 0; }
+
+int GetBank2SizeOpt(int) { return 0; }
 
 int GetBank2FirstIndex(int) { return 0; }
 

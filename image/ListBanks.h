@@ -21,9 +21,14 @@ int CountAllBankChannels(ListContext& context);
 int HasBanks();
 int IsSingleBankOr(int flag);
 int IsBankStubC(int bank);
+// A bank's trunking choice: no bank of this model trunks, and a choice is not kept.
+int GetBankSmarTrunk(int bank);
+void SetBankSmarTrunk(int bank, int value);
 
 bool IsValidBank2(int bank);
 int GetBank2Size(int bank);
+// The size of a second-family bank where the model has the option; 0 here.
+int GetBank2SizeOpt(int bank);
 int GetBank2FirstIndex(int bank);
 int GetBank2LastIndex(int bank);
 int GetBank2Total();

@@ -15,7 +15,10 @@ struct datChFields {
 
     // Fields kept in the image, by the kinds whose layout holds them.
     bool HasData = false; // the entry holds content (for channels: RxFreq is not 0)
-    uint8_t ChState = 0;  // bit 0 inhibit, bit 1 TX off (a load sets it when TxFreq is 0), bits 2-3 operation mode
+    // Only bit 1 (TX off) comes from the image: a load sets it when TxFreq is 0. Bit 0
+    // (inhibit) and bits 2-3 (operation mode) belong to other record layouts, and a load
+    // clears them.
+    uint8_t ChState = 0;
     uint32_t RxFreq = 0;  // Hz
     uint32_t TxFreq = 0;  // Hz
     uint8_t Used = 0;     // bit 0: the entry is in use (its used-bitmap bit is clear)

@@ -228,3 +228,26 @@ TEST_F(CellEditorTest, ShowingAnyEditorsCellChangesNothing)
 }
 
 } // namespace
+
+// The two placements share one flag byte: setting either keeps the other and the byte's
+// other flags.
+TEST(CellPlacement, HorizontalAndVerticalPlacementsKeepEachOtherAndTheOtherFlags)
+{
+    cmcCellObj cell;
+    cell.FirstFlags = kCellFlagW | kCellFlagB;
+    cmcCellCapsule capsule;
+    capsule.Cell = &cell;
+    SetCellAlignment(capsule, kAlignRight);
+    SetCellVerticalPlacement(capsule, kVertBottom);
+    EXPECT_EQ(cell.HorzPlacement(), kAlignRight);
+    EXPECT_EQ(cell.VertPlacement(), kVertBottom);
+    SetCellVerticalPlacement(capsule, kVertMiddle);
+    EXPECT_EQ(cell.HorzPlacement(), kAlignRight);
+    EXPECT_EQ(cell.VertPlacement(), kVertMiddle);
+    SetCellVerticalPlacement(capsule, kVertTop);
+    EXPECT_EQ(cell.VertPlacement(), kVertTop);
+    EXPECT_TRUE(cell.HasFlag(kCellFlagW));
+    EXPECT_TRUE(cell.HasFlag(kCellFlagB));
+    cmcCellCapsule noCell; // a converter runs editors without a cell
+    SetCellVerticalPlacement(noCell, kVertBottom);
+}

@@ -157,7 +157,8 @@ std::vector<MarkupLine> CellMarkupLines(const std::vector<std::string>& lines)
 // The labels that the cells of a selection list's lines carry as list ids.
 std::set<int32_t> SelectionListLabels(const std::vector<MarkupLine>& lines, const std::string& cellsKey)
 {
-    static const std::set<int32_t> kListLabels = {Flex0, FlexMark, Flex_Language_ChNo, FlexRefCh, FlexRefChW};
+    static const std::set<int32_t> kListLabels = {Flex0,      Flex1,     FlexMark,          Flex_Language_ChNo, Flex_InvIDList_ChNo,
+                                                  Flex_TgIDList_ChNo, FlexRefCh, FlexRefChW};
     std::set<int32_t> labels;
     for (const auto& line : lines) {
         if (line.key != cellsKey)
@@ -521,12 +522,17 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
 
 namespace {
 
-// The label groups whose cases come with later work (the bank and memory-channel cells,
-// the signalling cells): their cells may show the frame's "*Yet*" text until then.
+// The labels whose cells may show the frame's "*Yet*" text: the channel labels that have
+// no case of their own in any family (the flag-bit windows draw the CL_FBits cells
+// themselves).
 bool CaseYetToCome(int32_t label)
 {
-    const CellLabelGroup group = CellLabelGroupOf(label);
-    return group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling;
+    static const std::set<int32_t> kWithoutCase = {
+        CL_Ltr_AtbRingBack,       CL_FBits,           CL_FBits_AR,       CL_Mch_RX_Type,
+        CL_Mch_TX_Type,           CL_Mch_FM_Type,     CL_Mch_FM_TxCTone, CL_Mch_KCOOP_TxRan,
+        CL_Mch_KCOOP_OwnUnitId,   CL_Mch_KCOOP_TalkgroupId, CL_Mch_KCOOP_DestId, CL_Mch_Msk_Log,
+    };
+    return kWithoutCase.contains(label);
 }
 
 // Every labelled cell of a built sheet with its place, for messages.
@@ -1341,6 +1347,56 @@ TEST(OverlayLint, TheCloneCommandTextsAreUsable)
             EXPECT_FALSE(keys[key].empty()) << key;
             for (const auto& line : keys[key])
                 EXPECT_EQ(line.find('%'), std::string::npos) << key << ": " << line;
+        }
+    }
+}
+
+// A channel field this image does not keep is always 0, so every list the channel and
+// signalling cells read shows value 0; without it the cell would read "error".
+TEST(OverlayLint, EveryChannelCellListHoldsTheClearedValue)
+{
+    struct ListUse {
+        const char* key;
+        int32_t listId;
+    };
+    const ListUse kLists[] = {
+        {"GI_Sheet_Sel_Bank_SelBankFree", Flex0},     {"GI_Sheet_Sel_Misc_OnOff2", Flex0},
+        {"GI_Sheet_Sel_Misc_OnOff", Flex0},           {"GI_Sheet_Sel_Misc_Enable2", Flex0},
+        {"GI_Sheet_Sel_Misc_Phone", Flex0},           {"GI_Sheet_Sel_Mch_ChInh", Flex0},
+        {"GI_Sheet_Sel_Mch_OperationMode", FlexMark}, {"GI_Sheet_Sel_Mch_CH_TxInh", Flex0},
+        {"GI_Sheet_Sel_Mch_Nar", Flex0},              {"GI_Sheet_Sel_Mch_RfPwr", Flex0},
+        {"GI_Sheet_Sel_Mch_ScanInc", Flex0},          {"GI_Sheet_Sel_Mch_RxMultiTableNo", Flex0},
+        {"GI_Sheet_Sel_Mch_AutoReset_Pmr", Flex0},    {"GI_Sheet_Sel_Mch_AutoReset_Lmr", Flex0},
+        {"GI_Sheet_Sel_Mch_Log_Pmr", Flex0},          {"GI_Sheet_Sel_Mch_Log_Lmr", Flex0},
+        {"GI_Sheet_Sel_Mch_Form", Flex0},             {"GI_Sheet_Sel_Mch_LTone", Flex0},
+        {"GI_Sheet_Sel_Mch_Pos", Flex0},              {"GI_Sheet_Sel_Mch_ChMuteLtr", Flex0},
+        {"GI_Sheet_Sel_Mch_ScramOn", Flex0},          {"GI_Sheet_Sel_Mch_ScramType", Flex0},
+        {"GI_Sheet_Sel_Mch_Signaling_Type", Flex0},   {"GI_Sheet_Sel_Mch_SQL_Type", Flex0},
+        {"GI_Sheet_Sel_Mch_Msk_Signal_Pmr", Flex0},   {"GI_Sheet_Sel_Misc_OnOff_I", Flex0},
+        {"GI_Sheet_Sel_Mch_Lockout", FlexMark},       {"GI_Sheet_Sel_Mch_Moni", FlexMark},
+        {"GI_Sheet_Sel_Mch_Sel", FlexMark},           {"GI_Sheet_Sel_Mch_Call", FlexMark},
+        {"GI_Sheet_Sel_Mch_Ptt", FlexMark},           {"GI_Sheet_Sel_Mch_ChMute", FlexMark},
+        {"GI_Sheet_Sel_Mch_Dig_Signal", FlexMark},    {"GI_Sheet_Sel_Mch_SendStatus", FlexMark},
+        {"GI_Sheet_Sel_RxC_AbcCode", Flex1},          {"GI_Sheet_Sel_Mch_2Tone", Flex0},
+        {"GI_Sheet_Sel_Mch_DTMF_Dec", Flex0},         {"GI_Sheet_Sel_EncryptionList", Flex0},
+        {"GI_Sheet_Sel_Mch_Msk_ID", Flex0},           {"GI_Sheet_Sel_IndList", Flex_InvIDList_ChNo},
+        {"GI_Sheet_Sel_TGList", Flex_TgIDList_ChNo},  {"GI_Sheet_Sel_Mch_Msk_Rpt_1st_Pmr", Flex0},
+        {"GI_Sheet_Sel_Mch_Msk_Rpt_2nd", Flex1},
+    };
+    ASSERT_EQ(std::size(kLists), 43u);
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        const auto keys = KeysOf(file);
+        cmcFCache cache;
+        for (const ListUse& list : kLists) {
+            SCOPED_TRACE(list.key);
+            for (const char* part : {"", "_Style", "_BasicCell", "_Cells"})
+                EXPECT_TRUE(keys.contains(list.key + std::string(part))) << "no key " << part;
+            if (keys.contains(list.key + std::string("_Cells"))) {
+                EXPECT_NE(cache.GetText(list.key, list.listId, 0), "error");
+            }
         }
     }
 }

@@ -31,6 +31,13 @@ public:
         int last;
         int bank;
     };
+    struct RowShift {
+        bool open; // else removed
+        int32_t kind; // the record's list
+        int index;
+        int bank;
+        bool operator==(const RowShift&) const = default;
+    };
     struct HelpPopup {
         std::string helpFile;
         int contextId;
@@ -49,6 +56,10 @@ public:
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
+    // Bank and memory-channel cells.
+    void ChListOpenRow(datCh& record, int index, int bank) override;
+    void ChListRemoveRow(datCh& record, int index, int bank) override;
+    void ShowRepeaterWindow(cmcCellCapsule& capsule) override;
     int GetHelpIds(const cmcCellCapsule&) override { return helpContextId; }
     void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
     std::string SerialNumberField() override { return serialNumberField; }
@@ -79,6 +90,8 @@ public:
     std::vector<const cmcEeprom*> imagesLoaded; // NotifyImageLoaded's images
     std::vector<RowCommand> rowCommands;
     std::vector<HelpPopup> helpPopups;
+    std::vector<RowShift> rowShifts;
+    std::vector<int32_t> repeaterWindows; // the opening cells' indexes
 
 private:
     CellHostService::Scoped installed_{*this};
