@@ -11,7 +11,8 @@
 #include "foundation/cmcTick.h"
 #include "image/ModelData.h"
 #include "image/RadioInfo.h"
-#include "image/cmcClipCh.h"
+#include "image/ListRowEdit.h"
+#include "image/datClipCh.h"
 #include "image/cmcEeprom.h"
 #include "platform/Prompter.h"
 #include "sheets/Segchar.h"
@@ -142,7 +143,7 @@ public:
 
     // CellHost.
     ModelData& Model() override { return model_; }
-    cmcClipCh& ClipCh() override { return clipCh_; }
+    datClipCh& ClipCh() override { return clipCh_; }
     const CellCaseTable& Cases() override { return cases_; }
     CellPopups& Popups() override;
     CellCommands& Commands() override { return *this; }
@@ -150,6 +151,9 @@ public:
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
+    // List row shifts (the single-row shifts of the bank size and of the row events).
+    void ChListOpenRow(datCh& record, int index, int bank) override;
+    void ChListRemoveRow(datCh& record, int index, int bank) override;
     int GetHelpIds(const cmcCellCapsule& capsule) override;
     void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
     std::string SerialNumberField() override;
@@ -212,6 +216,9 @@ private:
     class WaitCursor;
 
     void OnIdle();
+    // The row events of the list commands: p1 the list kind, p2 the row.
+    void OnRowInsert(const cmcEvent& event);
+    void OnRowDelete(const cmcEvent& event);
     void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
     void SetDirectoryOf(const std::string& fileName);
@@ -228,7 +235,8 @@ private:
     cmcEeprom lastSaved_;
     cmcEeprom compare_;
     ModelData model_;
-    cmcClipCh clipCh_;
+    datClipCh clipCh_;
+    ListRowEdit rowEdit_;
     CellCaseTable cases_;
     cmcFCache listCache_;
     indCloneMan cloneMan_;

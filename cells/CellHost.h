@@ -9,7 +9,7 @@ class CellCaseTable;
 class CellCommands;
 class CellPopups;
 class ModelData;
-class cmcClipCh;
+class datClipCh;
 class cmcEeprom;
 class datCh;
 
@@ -23,7 +23,7 @@ public:
     // The images, the option and row-flag bytes and the event bus.
     virtual ModelData& Model() = 0;
     // The controller's channel clipboard (copy and paste of list rows).
-    virtual cmcClipCh& ClipCh() = 0;
+    virtual datClipCh& ClipCh() = 0;
     // The label cases.
     virtual const CellCaseTable& Cases() = 0;
     virtual CellPopups& Popups() = 0;
@@ -41,6 +41,13 @@ public:
     // move up or down, clear, delete, insert, select or deselect a block) on the rows
     // first..last of the record's list; `bank` goes with the row events.
     virtual void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) = 0;
+
+    // List row shifts: one blank row opened at `index` of the record's list (everything
+    // below moves down, the last entry is dropped), or the row at `index` removed
+    // (everything below moves up, the last row becomes blank); references follow the
+    // moved entries. A record of no list kind changes nothing. `bank` names the bank.
+    virtual void ChListOpenRow(datCh& record, int index, int bank) = 0;
+    virtual void ChListRemoveRow(datCh& record, int index, int bank) = 0;
 
     // The help context of the capsule's cell; 0 for none.
     virtual int GetHelpIds(const cmcCellCapsule& capsule) = 0;

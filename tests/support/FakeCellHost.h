@@ -2,7 +2,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellHost.h"
 #include "image/ModelData.h"
-#include "image/cmcClipCh.h"
+#include "image/datClipCh.h"
 #include "image/cmcEeprom.h"
 #include "tests/support/BlankImage.h"
 #include "tests/support/ManualScheduler.h"
@@ -41,7 +41,7 @@ public:
     FakeCellHost& operator=(const FakeCellHost&) = delete;
 
     ModelData& Model() override { return model; }
-    cmcClipCh& ClipCh() override { return clipCh; }
+    datClipCh& ClipCh() override { return clipCh; }
     const CellCaseTable& Cases() override { return cases; }
     CellPopups& Popups() override { return popups; }
     CellCommands& Commands() override { return commands; }
@@ -49,6 +49,9 @@ public:
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
+    // List row shifts: recorded, the image unchanged.
+    void ChListOpenRow(datCh& record, int index, int bank) override;
+    void ChListRemoveRow(datCh& record, int index, int bank) override;
     int GetHelpIds(const cmcCellCapsule&) override { return helpContextId; }
     void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
     std::string SerialNumberField() override { return serialNumberField; }
@@ -58,7 +61,7 @@ public:
     cmcEeprom current = MakeBlankImage(0);
     cmcEeprom templateImage = MakeBlankImage(0);
     ModelData model{current, templateImage, bus};
-    cmcClipCh clipCh{model};
+    datClipCh clipCh{model};
     CellCaseTable cases;
     RecordingCellPopups popups;
     RecordingCellCommands commands;
@@ -73,6 +76,13 @@ public:
     int modifiedQueries = 0;
     std::vector<const cmcEeprom*> imagesLoaded; // NotifyImageLoaded's images
     std::vector<RowCommand> rowCommands;
+    struct RowShift {
+        bool open; // else removed
+        int kind;
+        int index;
+        int bank;
+    };
+    std::vector<RowShift> rowShifts;
     std::vector<HelpPopup> helpPopups;
 
 private:
