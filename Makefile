@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build with sanitizers and warnings as errors, run every test
-# make bench - build, then time the sheets, and full clone reads and writes against the simulated radio
+# make bench - build, then time the sheets, the list row shifts, and full clone reads and writes against the simulated radio
 JOBS ?= $(shell nproc)
 
 .PHONY: deps run test build build-test bench clean
@@ -24,6 +24,7 @@ test: build-test
 
 bench: build
 	./build/bench/sheet_bench
+	./build/bench/row_bench
 	./build/bench/clone_bench
 
 clean:

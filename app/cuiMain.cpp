@@ -3,6 +3,7 @@
 #include "app/FileErrorBox.h"
 #include "app/MainSheetKinds.h"
 #include "cells/CellPopups.h"
+#include "cells/ChListEditCommand.h"
 #include "cells/CellCases.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
@@ -15,7 +16,9 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
+#include "image/ListRows.h"
 #include "image/ModelIdentity.h"
+#include "image/datCh.h"
 #include "image/cmcQcfFile.h"
 #include "sheets/SheetRef.h"
 #include "sheets/cuiSheet.h"
@@ -161,6 +164,8 @@ cuiMain::cuiMain(Context context, int imageSize)
       compare_(current_),
       model_(current_, template_, context_.bus),
       clipCh_(model_),
+      // This model has no free-slot search: an insert always finds its list full.
+      rowEdit_(model_, clipCh_, context_.texts, prompter_, model_.NetworkColumnMap, [](int) { return false; }),
       sheetKinds_(MakeMainSheetKinds(MakeMainSheet)),
       idle_(cmcTask::Create())
 {
@@ -357,6 +362,12 @@ void cuiMain::OnEvent(const cmcEvent& event)
         break;
     case EV_ShowAbout:
         ShowAbout();
+        break;
+    case EV_ChannelRowInsert:
+        OnRowInsert(event);
+        break;
+    case EV_ChannelRowDelete:
+        OnRowDelete(event);
         break;
     default:
         break;
@@ -626,7 +637,36 @@ CellPopups& cuiMain::Popups() { return view_->Popups(); }
 
 void cuiMain::NotifyImageLoaded(cmcEeprom&) {}
 
-void cuiMain::ChListEditCommand(cmcCellCapsule&, datCh&, int, int, int) {}
+void cuiMain::ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank)
+{
+    ::ChListEditCommand(rowEdit_, capsule, record, first, last, bank);
+}
+
+void cuiMain::ChListOpenRow(datCh& record, int index, int)
+{
+    if (record.Image())
+        ChListOpenRows(model_, *record.Image(), record.kind, index, 1);
+}
+
+void cuiMain::ChListRemoveRow(datCh& record, int index, int)
+{
+    if (record.Image())
+        ChListRemoveRows(model_, *record.Image(), record.kind, index, 1);
+}
+
+void cuiMain::OnRowInsert(const cmcEvent& event)
+{
+    ChListOpenRows(model_, current_, static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
+    context_.bus.Post(EV_RefreshAllCells);
+    context_.bus.Send(EV_RefreshBankSheet);
+}
+
+void cuiMain::OnRowDelete(const cmcEvent& event)
+{
+    ChListRemoveRows(model_, current_, static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
+    context_.bus.Send(EV_RefreshBankSheet);
+    context_.bus.Send(EV_RefreshIndexAtLeast, 0, event.P2);
+}
 
 int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }
 

@@ -12,7 +12,8 @@
 #include "foundation/cmcTick.h"
 #include "image/ModelData.h"
 #include "image/RadioInfo.h"
-#include "image/cmcClipCh.h"
+#include "image/ListRowEdit.h"
+#include "image/datClipCh.h"
 #include "image/cmcEeprom.h"
 #include "platform/Prompter.h"
 #include "sheets/Segchar.h"
@@ -143,7 +144,7 @@ public:
 
     // CellHost.
     ModelData& Model() override { return model_; }
-    cmcClipCh& ClipCh() override { return clipCh_; }
+    datClipCh& ClipCh() override { return clipCh_; }
     const CellCaseTable& Cases() override { return cases_; }
     CellPopups& Popups() override;
     CellCommands& Commands() override { return *this; }
@@ -151,9 +152,10 @@ public:
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
-    // Bank and memory-channel cells.
+    // List row shifts (the single-row shifts of the bank size and of the row events).
     void ChListOpenRow(datCh& record, int index, int bank) override;
     void ChListRemoveRow(datCh& record, int index, int bank) override;
+    // A channel's repeater column.
     void ShowRepeaterWindow(cmcCellCapsule& capsule) override;
     int GetHelpIds(const cmcCellCapsule& capsule) override;
     void ShowHelpPopup(const std::string& helpFile, int contextId, const std::optional<CellRect>& rect) override;
@@ -286,6 +288,9 @@ private:
     class WaitCursor;
 
     void OnIdle();
+    // The row events of the list commands: p1 the list kind, p2 the row.
+    void OnRowInsert(const cmcEvent& event);
+    void OnRowDelete(const cmcEvent& event);
     void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
     void SetDirectoryOf(const std::string& fileName);
@@ -302,7 +307,8 @@ private:
     cmcEeprom lastSaved_;
     cmcEeprom compare_;
     ModelData model_;
-    cmcClipCh clipCh_;
+    datClipCh clipCh_;
+    ListRowEdit rowEdit_;
     CellCaseTable cases_;
     cmcFCache listCache_;
     indCloneMan cloneMan_;

@@ -10,7 +10,7 @@ class CellCaseTable;
 class CellCommands;
 class CellPopups;
 class ModelData;
-class cmcClipCh;
+class datClipCh;
 class cmcEeprom;
 class datCh;
 
@@ -24,7 +24,7 @@ public:
     // The images, the option and row-flag bytes and the event bus.
     virtual ModelData& Model() = 0;
     // The controller's channel clipboard (copy and paste of list rows).
-    virtual cmcClipCh& ClipCh() = 0;
+    virtual datClipCh& ClipCh() = 0;
     // The label cases.
     virtual const CellCaseTable& Cases() = 0;
     virtual CellPopups& Popups() = 0;
@@ -43,11 +43,13 @@ public:
     // first..last of the record's list; `bank` goes with the row events.
     virtual void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) = 0;
 
-    // Bank and memory-channel cells: a bank's size changes by opening or removing one
-    // channel row at `index` of the record's list at a time (the rows after it move), and
-    // a channel's repeater column opens the repeater setting window.
+    // List row shifts: one blank row opened at `index` of the record's list (everything
+    // below moves down, the last entry is dropped), or the row at `index` removed
+    // (everything below moves up, the last row becomes blank); references follow the
+    // moved entries. A record of no list kind changes nothing. `bank` names the bank.
     virtual void ChListOpenRow(datCh& record, int index, int bank) = 0;
     virtual void ChListRemoveRow(datCh& record, int index, int bank) = 0;
+    // A channel's repeater column opens the repeater setting window.
     virtual void ShowRepeaterWindow(cmcCellCapsule& capsule) = 0;
 
     // The help context of the capsule's cell; 0 for none.

@@ -8,7 +8,7 @@
 #include "foundation/CellIds.h"
 #include "image/ListLayout.h"
 #include "image/ModelData.h"
-#include "image/cmcClipCh.h"
+#include "image/datClipCh.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "cells/cmcCellObj.h"
 #include "image/ListLayout.h"
 #include "image/ModelData.h"
-#include "image/cmcClipCh.h"
+#include "image/datClipCh.h"
 
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"

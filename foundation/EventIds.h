@@ -31,8 +31,8 @@ enum EventId : int32_t {
     EV_HexDumpGoTo = 24,           //    p2 = image address
     EV_ImageReadFromRadio = 25,    // P  rebuild the tree after a read from the radio
     EV_DocumentChanged = 26,       // S  the document changed
-    EV_ChannelRowInsert = 27,      // S  p2 = row: open a blank row in the channel list
-    EV_ChannelRowDelete = 28,      // S  p2 = row: remove that row of the channel list
+    EV_ChannelRowInsert = 27,      // S  p1 = list kind, p2 = row: open a blank row in that list
+    EV_ChannelRowDelete = 28,      // S  p1 = list kind, p2 = row: remove that row of the list
     EV_SiteRowInserted = 29,       // S  p1 = list, p2 = row (second bank family)
     EV_SiteRowDeleted = 30,        // S  p1 = list, p2 = row
     EV_IdListARowInserted = 31,    // S  p1 = list, p2 = row (first digital-id list)

@@ -136,7 +136,11 @@ datCh& datCh::LoadAt(int kind, int index)
     return *this;
 }
 
-void datCh::StoreAt(int kind, int index)
+void datCh::StoreAt(int kind, int index) { StoreEntry(kind, index, true); }
+
+void datCh::StoreKeepingReferences(int kind, int index) { StoreEntry(kind, index, false); }
+
+void datCh::StoreEntry(int kind, int index, bool removeReferences)
 {
     if (kind == kListNone)
         kind = this->kind;
@@ -152,7 +156,7 @@ void datCh::StoreAt(int kind, int index)
     }
     Used = IsInUse() ? 1 : 0;
     SetBit(*image_, layout->usedBitmap, index, Used == 0);
-    if (Used == 0)
+    if (Used == 0 && removeReferences)
         RemoveReferences(*image_, kind, index);
     ForEachPlainField(kind, *this, [&](int offset, auto& field) { WriteField(*image_, record + offset, field); });
     if (kind == kListAddress)

@@ -28,6 +28,10 @@ public:
     datCh& LoadAt(int kind, int index);
     // Kind 0 stores as the record's own kind. The record takes the kind and index.
     void StoreAt(int kind, int index);
+    // StoreAt without its reference step: an unused entry keeps the references to it.
+    // For the row shifts, which renumber the references of every moved entry in one sweep
+    // instead of one sweep per stored entry.
+    void StoreKeepingReferences(int kind, int index);
     void Store();
     datCh& Reload();
     // Store, then reload: the record shows what the image holds, and stays changed.
@@ -38,6 +42,7 @@ public:
 
 private:
     const ListLayout* Target(int kind, int index) const;
+    void StoreEntry(int kind, int index, bool removeReferences);
     bool IsCurrentImage() const;
     bool HasKeyContent() const;
     bool IsInUse() const;

@@ -34,6 +34,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 // Cells by column and row in failure messages.
@@ -517,6 +518,52 @@ TEST_F(SheetWindowTest, TheScrollBarScrollsAndTheKeysStayWithTheGrid)
     EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 1));
     const CellRect rect = Sheet().Grid().GetCellRect(Sheet().Current().col, Sheet().Current().row);
     EXPECT_LT(rect.left, rect.right) << "the cursor's cell is in view again";
+}
+
+// Two marked channel rows copied from the pop-up menu and pasted further down: the
+// rows below the cursor hold the copied channels, and the sheet marks them.
+TEST_F(SheetWindowTest, TwoMarkedChannelRowsCopiedAndPastedElsewhereAreCopied)
+{
+    for (const auto& [index, name, frequency] : {std::tuple{0, "ALPHA", 7050000u}, std::tuple{1, "BRAVO", 14200000u}}) {
+        datCh channel = Channel(index);
+        channel.RxFreq = frequency;
+        channel.TxFreq = frequency;
+        channel.Name.fill(0xFF);
+        std::copy_n(name, 5, channel.Name.begin());
+        channel.Commit();
+    }
+    const auto choose = [&](const char* item) {
+        Key(Qt::Key_Menu);
+        program.Settle();
+        QMenu* menu = ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menu->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        program.Settle();
+    };
+
+    Click(CellOf(CL_ChL_Name, 0));
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    program.Settle();
+    choose("CL_PMenu_Copy");
+    EXPECT_EQ(program.Controller().ClipCh().Count(), 2);
+
+    const GridCoord target = CellOf(CL_ChL_Name, 10);
+    Click(target);
+    program.Settle();
+    ASSERT_FALSE(Sheet().MarksPresent());
+    choose("CL_PMenu_Paste");
+
+    EXPECT_TRUE(program.prompter.boxes.empty()) << "empty rows are pasted over without a question";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Channel(10 + i).Name, Channel(i).Name) << i;
+        EXPECT_EQ(Channel(10 + i).RxFreq, Channel(i).RxFreq) << i;
+    }
+    EXPECT_FALSE(Channel(12).HasData);
+    EXPECT_TRUE(Sheet().MarksPresent()) << "the pasted rows are marked";
+    EXPECT_EQ(Sheet().Current(), target);
 }
 
 } // namespace

@@ -1400,3 +1400,30 @@ TEST(OverlayLint, EveryChannelCellListHoldsTheClearedValue)
         }
     }
 }
+
+// The row commands show the first line of a status text, whole confirmations and
+// refusals, and format the full network's number into its heading.
+TEST(OverlayLint, TheRowCommandTextsHoldWhatTheirBoxesAndStatusLineShow)
+{
+    for (const fs::path& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        for (const char* key : {"GI_AppMess_S_Copy", "GI_AppMess_S_Paste", "GI_AppMess_S_Clear", "GI_AppMess_S_Delete",
+                                "GI_AppMess_S_Insert"}) {
+            ASSERT_EQ(keys[key].size(), 1u) << key << ": one line on the status bar";
+            EXPECT_FALSE(keys[key][0].empty()) << key;
+        }
+        for (const char* key : {"GI_AppMess_Conv_Overwrite", "GI_AppMess_Conv_Clear", "GI_AppMess_Conv_Delete",
+                                "GI_AppMess_Conv_Overflow", "GI_AppMess_ListErr_NoList", "GI_AppMess_ChErr_Overflow"}) {
+            ASSERT_FALSE(keys[key].empty()) << key;
+            for (const std::string& line : keys[key]) {
+                EXPECT_FALSE(line.empty()) << key;
+                EXPECT_EQ(line.find('%'), std::string::npos) << key << ": shown as it stands";
+            }
+        }
+        const auto& head = keys["GI_AppMess_ChGrpErr_Head"];
+        ASSERT_EQ(head.size(), 1u);
+        EXPECT_NE(head[0].find("%d"), std::string::npos);
+        EXPECT_EQ(std::count(head[0].begin(), head[0].end(), '%'), 1) << "the network number only";
+    }
+}

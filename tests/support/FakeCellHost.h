@@ -2,7 +2,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellHost.h"
 #include "image/ModelData.h"
-#include "image/cmcClipCh.h"
+#include "image/datClipCh.h"
 #include "image/cmcEeprom.h"
 #include "tests/support/BlankImage.h"
 #include "tests/support/ManualScheduler.h"
@@ -48,7 +48,7 @@ public:
     FakeCellHost& operator=(const FakeCellHost&) = delete;
 
     ModelData& Model() override { return model; }
-    cmcClipCh& ClipCh() override { return clipCh; }
+    datClipCh& ClipCh() override { return clipCh; }
     const CellCaseTable& Cases() override { return cases; }
     CellPopups& Popups() override { return popups; }
     CellCommands& Commands() override { return commands; }
@@ -56,7 +56,7 @@ public:
     bool IsModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
-    // Bank and memory-channel cells.
+    // List row shifts: recorded, the image unchanged.
     void ChListOpenRow(datCh& record, int index, int bank) override;
     void ChListRemoveRow(datCh& record, int index, int bank) override;
     void ShowRepeaterWindow(cmcCellCapsule& capsule) override;
@@ -73,7 +73,7 @@ public:
     cmcEeprom current = MakeBlankImage(0);
     cmcEeprom templateImage = MakeBlankImage(0);
     ModelData model{current, templateImage, bus};
-    cmcClipCh clipCh{model};
+    datClipCh clipCh{model};
     CellCaseTable cases;
     RecordingCellPopups popups;
     RecordingCellCommands commands;
