@@ -1,6 +1,8 @@
 #include "app/MainSheetKinds.h"
 
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_ChBank.h"
+#include "sheets/iuiSh_Common.h"
 
 SheetKinds MakeMainSheetKinds(MainSheetMaker make)
 {
@@ -17,8 +19,12 @@ SheetKinds MakeMainSheetKinds(MainSheetMaker make)
     return kinds;
 }
 
-std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind, const SheetContext& context, cmcGTex& table,
+std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
                                         const std::string& key)
 {
-    return std::make_unique<cuiSheet>(context, table, key);
+    switch (kind) {
+    case MainSheetKind::ChBank: return std::make_unique<iuiSh_ChBank>(context, table, key);
+    case MainSheetKind::Common: return std::make_unique<iuiSh_Common>(context, table, key);
+    default: return std::make_unique<cuiSheet>(context, table, key);
+    }
 }

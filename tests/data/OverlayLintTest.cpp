@@ -508,14 +508,19 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
                 EXPECT_NE(n, 0u) << "node 0 must open a sheet";
                 continue;
             }
+            // The bank sheet answers for its bank, which its parameter names.
             static const std::string kType = "[St_Channels]";
-            ASSERT_TRUE(cell.Param.starts_with(kType)) << cell.Param;
-            const std::string sheet = cell.Param.substr(kType.size());
+            static const std::string kBankType = "[St_ChBank]";
+            const bool bank = cell.Param.starts_with(kBankType);
+            ASSERT_TRUE(cell.Param.starts_with(kType) || bank) << cell.Param;
+            const std::string reference = cell.Param.substr(bank ? kBankType.size() : kType.size());
+            const std::string sheet = reference.substr(0, reference.find(','));
+            EXPECT_EQ(bank, reference != sheet) << "only a bank sheet takes a parameter: " << cell.Param;
             EXPECT_TRUE(linked.insert(sheet).second) << sheet << " is linked twice";
             for (const char* part : {"_Style", "_BasicCell", "_Cells"})
                 EXPECT_TRUE(keys.contains(sheet + part)) << "no " << sheet << part;
         }
-        EXPECT_EQ(linked.size(), 36u);
+        EXPECT_EQ(linked.size(), 37u);
     }
 }
 
@@ -685,7 +690,7 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
                 EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
             });
-            EXPECT_EQ(sheets, 36);
+            EXPECT_EQ(sheets, 37);
         }
     }
 }
