@@ -30,7 +30,7 @@ constexpr std::array kSecondTestLabels = {CL_Mch_RfPo,      CL_Mch_Scan,        
                                           CL_Mch_Encryption_No};
 
 template <size_t N>
-bool Contains(const std::array<CellLabel, N>& labels, int32_t label)
+bool Lists(const std::array<CellLabel, N>& labels, int32_t label)
 {
     return std::ranges::find(labels, label) != labels.end();
 }
@@ -50,8 +50,8 @@ iuiSh_ChBank::iuiSh_ChBank(const SheetContext& context, cmcGTex& table, std::str
 bool iuiSh_ChBank::IsHiddenLabel(int32_t label, bool firstTest, bool secondTest)
 {
     if (firstTest)
-        return Contains(kFirstTestLabels, label);
-    return Contains(kGroupLabels, label) || (secondTest && Contains(kSecondTestLabels, label));
+        return Lists(kFirstTestLabels, label);
+    return Lists(kGroupLabels, label) || (secondTest && Lists(kSecondTestLabels, label));
 }
 
 // "Bank" alone keeps the bank number but takes its range again; a number that does
