@@ -3,6 +3,7 @@
 #include "sheets/cuiSheet.h"
 #include "sheets/iuiSh_ChBank.h"
 #include "sheets/iuiSh_Common.h"
+#include "sheets/iuiSh_Mch.h"
 
 SheetKinds MakeMainSheetKinds(MainSheetMaker make)
 {
@@ -25,6 +26,7 @@ std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& 
     switch (kind) {
     case MainSheetKind::ChBank: return std::make_unique<iuiSh_ChBank>(context, table, key);
     case MainSheetKind::Common: return std::make_unique<iuiSh_Common>(context, table, key);
+    case MainSheetKind::MemoryChannels: return std::make_unique<iuiSh_Mch>(context, table, key);
     default: return std::make_unique<cuiSheet>(context, table, key);
     }
 }

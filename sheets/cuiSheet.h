@@ -237,6 +237,20 @@ protected:
     // Sizes on the canvas per size on the screen (1 on the screen).
     double PrintScale() const { return printScale_; }
 
+    // ---- Rows built in advance, for kinds that add and remove rows while they run.
+    // Every slot row below the grid continues the row above it, one index on.
+    void FillReservedRows();
+    // The marks of a whole row of slots.
+    void SetRowMultiSelect(int row, bool on);
+    // The end row becomes a data row and the next built row the end row; false when no
+    // built row is left.
+    bool AddReservedRow();
+    // The last data row becomes the end row, and the cursor moves up one row but not
+    // above `firstDataRow`; false when no data row is left below it.
+    bool DropLastRow(int firstDataRow);
+    // Cells of columns of width 0 lose 'S': nobody can enter a column nobody sees.
+    void LockHiddenColumns();
+
     SheetRowTable& RowTable() { return rows_; }
     SheetStyle& MutableStyle() { return style_; }
     // Kinds that add rows while they run allocate this many rows at least.

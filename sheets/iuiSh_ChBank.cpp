@@ -97,23 +97,8 @@ void iuiSh_ChBank::AssignCells(const std::string& cellsKey)
 void iuiSh_ChBank::LoadCells()
 {
     cuiSheet::LoadCells();
-    FillPrebuiltRows();
-}
-
-// Rows below the grid hold the next channels, so that a row added later shows the
-// channel that follows.
-void iuiSh_ChBank::FillPrebuiltRows()
-{
-    const int rowCount = Grid().RowCount();
-    for (int row = rowCount; row < Slots().RowCapacity(); ++row) {
-        for (int col = 0; col < Slots().ColCount(); ++col) {
-            const clsSheetCellId& above = GetCellSlot(col, row - 1);
-            clsSheetCellId& slot = GetCellSlot(col, row);
-            slot.Cell.Assign(above.Cell);
-            slot.Cell.Index += 1;
-            slot.Bits = above.Bits;
-        }
-    }
+    // Rows added later show the channels that follow.
+    FillReservedRows();
 }
 
 void iuiSh_ChBank::FitCellSizes(const std::string& cellsKey)
@@ -125,20 +110,15 @@ void iuiSh_ChBank::FitCellSizes(const std::string& cellsKey)
 void iuiSh_ChBank::HideUnusedColumns()
 {
     const bool secondTest = IsBankStubC(bank_) != 0;
-    const int rowCount = Grid().RowCount();
     for (int col = 0; col < Grid().ColCount(); ++col) {
-        for (int row = 0; row < rowCount; ++row) {
+        for (int row = 0; row < Grid().RowCount(); ++row) {
             if (IsHiddenLabel(GetCell(col, row).Label, kFirstBankTest, secondTest)) {
                 Grid().SetColWidth(col, 0);
                 break;
             }
         }
-        if (Grid().ColWidth(col) != 0)
-            continue;
-        // The cursor never enters a column nobody sees.
-        for (int row = 0; row < rowCount; ++row)
-            GetCell(col, row).SecondFlags &= static_cast<uint8_t>(~kCellFlagS);
     }
+    LockHiddenColumns();
 }
 
 void iuiSh_ChBank::SetBankRow(int row)
@@ -156,14 +136,6 @@ bool iuiSh_ChBank::IsPrintable() const { return cuiSheet::IsPrintable() && bankS
 
 int iuiSh_ChBank::FirstDataRow() const { return firstLoopRow_ >= 0 ? firstLoopRow_ : Grid().FixedRows(); }
 
-void iuiSh_ChBank::SetRowMultiSelect(int row, bool on)
-{
-    for (int col = 0; col < Slots().ColCount(); ++col) {
-        uint8_t& bits = GetCellSlot(col, row).Bits;
-        bits = on ? (bits | kSlotMultiSelect) : (bits & ~kSlotMultiSelect);
-    }
-}
-
 bool iuiSh_ChBank::OnKindEvent(const cmcEvent& event)
 {
     switch (event.Id) {
@@ -175,8 +147,9 @@ bool iuiSh_ChBank::OnKindEvent(const cmcEvent& event)
         if (ShownDisplay())
             ShownDisplay()->InvalidateAll();
         return true;
-    case EV_AddGridRows: AddRow(); return true;
-    case EV_RemoveGridRows: RemoveRow(); return true;
+    // One row per event, whatever its count.
+    case EV_AddGridRows: AddReservedRow(); return true;
+    case EV_RemoveGridRows: DropLastRow(FirstDataRow()); return true;
     default: return false;
     }
 }
@@ -185,37 +158,4 @@ void iuiSh_ChBank::OnShown()
 {
     if (Bus())
         Bus()->Send(EV_RefreshBankSheet);
-}
-
-// The end row becomes a channel row and the next built row the end row. Without a
-// built row left the sheet stays as it is: there is no cell to show.
-void iuiSh_ChBank::AddRow()
-{
-    GridGeometry& grid = Grid();
-    const int rows = grid.RowCount();
-    if (rows >= Slots().RowCapacity())
-        return;
-    SetRowMultiSelect(rows - 1, true);
-    SetRowMultiSelect(rows, false);
-    grid.SetRowCount(rows + 1);
-    grid.SetRowHeight(rows, grid.RowHeight(rows - 1));
-    if (ShownDisplay())
-        ShownDisplay()->GeometryChanged();
-}
-
-// The last channel row becomes the end row. The rows above the channels are never
-// taken, and the cursor stays among the channel rows.
-void iuiSh_ChBank::RemoveRow()
-{
-    GridGeometry& grid = Grid();
-    const int rows = grid.RowCount();
-    const int firstData = FirstDataRow();
-    if (rows - 2 < firstData)
-        return;
-    SetRowMultiSelect(rows - 2, false);
-    grid.SetRowCount(rows - 1);
-    const int row = std::clamp(grid.Row() - 1, std::min(firstData, rows - 2), rows - 2);
-    grid.SetCurrent(grid.Col(), row);
-    if (ShownDisplay())
-        ShownDisplay()->GeometryChanged();
 }

@@ -44,10 +44,6 @@ protected:
 
 private:
     void HideUnusedColumns();
-    void FillPrebuiltRows();
-    void AddRow();
-    void RemoveRow();
-    void SetRowMultiSelect(int row, bool on);
     int FirstDataRow() const;
 
     int32_t firstLoopRow_ = -1;
