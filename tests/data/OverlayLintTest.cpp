@@ -95,6 +95,22 @@ std::set<std::string> KeysLookedUpBySources()
     return keys;
 }
 
+// Sheet names the sources only compare a sheet's key with, never look up: the
+// memory-channel sheet titles these sheets by name, and this model ships none of them.
+const std::map<std::string, std::string>& CompareOnlyKeys()
+{
+    static const std::map<std::string, std::string> keys = {
+        {"GI_Sheet_RptSetWin", "repeater sites: this model has no repeater list"},
+        {"GI_Sheet_RptSetWin_PLUV", "repeater sites: this model has no repeater list"},
+        {"GI_Sheet_Digital_Ind_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_Digital_Grp_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_PLUV_Ind_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_PLUV_Grp_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_MultipleTable", "multiple tables: this model has no cells for them"},
+    };
+    return keys;
+}
+
 bool HasKey(cmcGTex& table, const std::string& key)
 {
     testing_support::FatalCatcher catcher;
@@ -260,8 +276,11 @@ TEST(OverlayLint, EveryKeyTheSourcesLookUpExists)
         const auto exists = [&](const std::string& key) {
             return HasKey(languageTable, key) || HasKey(base, key) || HasKey(helpTable, key);
         };
-        for (const auto& key : keys)
+        for (const auto& key : keys) {
+            if (CompareOnlyKeys().contains(key))
+                continue;
             EXPECT_TRUE(exists(key) || exists(key + "_BasicCell")) << "missing key " << key;
+        }
         EXPECT_TRUE(HasKey(helpTable, "GI_Help_Main"));
     }
 }
@@ -1328,5 +1347,20 @@ TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
         if (const size_t at = head.find("%s"); at != std::string::npos)
             head.replace(at, 2, "<i>port</i>");
         EXPECT_NE(page.find(head), std::string::npos) << head;
+    }
+}
+
+// The names the sources only compare stay in the sources, and no overlay defines them:
+// a defined one would be a sheet nobody opens.
+TEST(OverlayLint, CompareOnlySheetNamesAreUsedAndNotDefined)
+{
+    const auto looked = KeysLookedUpBySources();
+    for (const auto& [key, reason] : CompareOnlyKeys()) {
+        SCOPED_TRACE(key + ": " + reason);
+        EXPECT_TRUE(looked.contains(key)) << "no source names it any more";
+        for (const auto& file : OverlayFiles()) {
+            const auto defined = KeysOf(file);
+            EXPECT_FALSE(defined.contains(key) || defined.contains(key + "_Cells")) << file.filename();
+        }
     }
 }
