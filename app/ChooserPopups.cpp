@@ -10,6 +10,7 @@
 #include "foundation/indEnviron.h"
 #include "sheets/SheetContext.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_Mch.h"
 #include "sheets/iuiSh_RefList.h"
 #include "sheets/widgets/cuiFlector.h"
 #include "sheets/widgets/cuiGrid.h"
@@ -27,8 +28,9 @@ cuiGrid* GridOf(const void* token)
     return nullptr;
 }
 
-// A reference chooser lists the entries of the image that the cell may refer to; any
-// other chooser shows its list as the definition gives it.
+// A reference chooser lists the entries of the image that the cell may refer to, and
+// the language chooser the languages of the language index; any other chooser shows its
+// list as the definition gives it.
 std::unique_ptr<cuiSheet> MakeChooserSheet(const ChooserRequest& request, const SheetContext& context,
                                            cmcGTex& texts)
 {
@@ -36,6 +38,12 @@ std::unique_ptr<cuiSheet> MakeChooserSheet(const ChooserRequest& request, const 
     if (request.reference && (request.listId == FlexRefCh || request.listId == FlexRefChW))
         return std::make_unique<iuiSh_RefList>(context, texts, request.listKey, &opener,
                                                CellHostService::Current().Model(), request.listId, request.current);
+    if (request.reference && request.listId == Flex_Language_ChNo) {
+        auto languages =
+            std::make_unique<iuiSh_Mch>(context, texts, request.listKey, &opener, request.listId, request.current);
+        languages->SetLanguageTable(&BaseGTexService::Current());
+        return languages;
+    }
     return std::make_unique<cuiSheet>(context, texts, request.listKey, &opener, request.listId, request.current);
 }
 

@@ -9,13 +9,20 @@
 #include "image/ImageFields.h"
 #include "image/ListLayout.h"
 #include "platform/Installed.h"
+#include "app/TForm1.h"
+#include "foundation/indEnviron.h"
+#include "app/cuiLanguage.h"
 #include "sheets/iuiSh_ChBank.h"
+#include "sheets/iuiSh_Mch.h"
 #include "sheets/iuiSh_RefList.h"
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiFlector.h"
 #include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/iuiTree.h"
 
+#include <QAction>
+#include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,9 +48,9 @@ protected:
     }
     SheetView& View() { return *qobject_cast<SheetView*>(program.Form().SheetWidget()); }
 
-    GridCoord CellOf(int32_t label, int32_t index)
+    GridCoord CellOf(int32_t label, int32_t index) { return CellOf(View().Sheet(), label, index); }
+    static GridCoord CellOf(cuiSheet& sheet, int32_t label, int32_t index)
     {
-        cuiSheet& sheet = View().Sheet();
         for (int row = 0; row < sheet.Grid().RowCount(); ++row)
             for (int col = 0; col < sheet.Grid().ColCount(); ++col)
                 if (const cmcCellObj& cell = sheet.GetCell(col, row); cell.Label == label && cell.Index == index)
@@ -60,6 +67,15 @@ protected:
             SetBit(image, layout.usedBitmap, n, true);
         for (const int n : used)
             SetBit(image, layout.usedBitmap, n, false);
+    }
+
+    // The chooser on screen; null when none is shown.
+    cuiFlector* Chooser()
+    {
+        for (cuiFlector* shown : program.Form().findChildren<cuiFlector*>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
     }
 
     ProgramHarness program;
@@ -102,10 +118,7 @@ TEST_F(ChannelSheetKindsWindowTest, ANetworkChooserListsTheNetworksInUse)
     QTest::keyClick(&View().Grid(), Qt::Key_Return);
     program.Settle();
 
-    cuiFlector* chooser = nullptr;
-    for (cuiFlector* shown : program.Form().findChildren<cuiFlector*>())
-        if (shown->isVisible())
-            chooser = shown;
+    cuiFlector* chooser = Chooser();
     ASSERT_NE(chooser, nullptr);
     auto* choices = dynamic_cast<iuiSh_RefList*>(&chooser->View().Sheet());
     ASSERT_NE(choices, nullptr) << "a reference cell's chooser is a reference list";
@@ -115,6 +128,34 @@ TEST_F(ChannelSheetKindsWindowTest, ANetworkChooserListsTheNetworksInUse)
     EXPECT_EQ(choices->GetCell(0, 2).Index, 2);
     EXPECT_EQ(choices->GetCell(0, 3).Index, 5);
     QTest::keyClick(&chooser->View().Grid(), Qt::Key_Escape);
+    program.Settle();
+}
+
+// The language chooser is a sheet of the languages the language index lists; a choice
+// still reaches the setting.
+TEST_F(ChannelSheetKindsWindowTest, TheLanguageChooserListsTheLanguages)
+{
+    QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QPointer<cuiLanguage> dialog = program.Form().LanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    SheetView& view = *dialog->View();
+    const GridCoord at = CellOf(view.Sheet(), CL_Langage_Select, 0);
+    ASSERT_GE(at.col, 0);
+    view.Sheet().SetCurrentCell(at.col, at.row);
+    QTest::keyClick(&view.Grid(), Qt::Key_Return);
+    cuiFlector* chooser = Chooser();
+    ASSERT_NE(chooser, nullptr);
+    auto* languages = dynamic_cast<iuiSh_Mch*>(&chooser->View().Sheet());
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->GetParam(), "Y");
+    EXPECT_EQ(languages->Grid().RowCount(), 2);
+    QTest::keyClick(&chooser->View().Grid(), Qt::Key_Down);
+    QTest::keyClick(&chooser->View().Grid(), Qt::Key_Return);
+    program.Settle();
+    EXPECT_EQ(EnvironService::Current().Language, 1);
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
     program.Settle();
 }
 
