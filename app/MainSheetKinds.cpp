@@ -21,11 +21,15 @@ SheetKinds MakeMainSheetKinds(MainSheetMaker make)
 }
 
 std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
-                                        const std::string& key)
+                                        const std::string& key, bool makerMode)
 {
     switch (kind) {
     case MainSheetKind::ChBank: return std::make_unique<iuiSh_ChBank>(context, table, key);
-    case MainSheetKind::Common: return std::make_unique<iuiSh_Common>(context, table, key);
+    case MainSheetKind::Common: {
+        auto common = std::make_unique<iuiSh_Common>(context, table, key);
+        common->SetMakerMode(makerMode);
+        return common;
+    }
     case MainSheetKind::MemoryChannels: return std::make_unique<iuiSh_Mch>(context, table, key);
     default: return std::make_unique<cuiSheet>(context, table, key);
     }

@@ -16,5 +16,6 @@ using MainSheetMaker = std::function<std::unique_ptr<cuiSheet>(MainSheetKind kin
 SheetKinds MakeMainSheetKinds(MainSheetMaker make);
 
 // The sheet of a kind; a kind without a class of its own builds as the plain sheet.
+// `makerMode` keeps the maker's lines of a common sheet.
 std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
-                                        const std::string& key);
+                                        const std::string& key, bool makerMode = false);

@@ -159,7 +159,11 @@ cuiMain::cuiMain(Context context, int imageSize)
       compare_(current_),
       model_(current_, template_, context_.bus),
       clipCh_(model_),
-      sheetKinds_(MakeMainSheetKinds(MakeMainSheet)),
+      // Common sheets keep the maker's lines in maker mode.
+      sheetKinds_(MakeMainSheetKinds([this](MainSheetKind kind, const SheetContext& context, cmcGTex& table,
+                                            const std::string& key) {
+          return MakeMainSheet(kind, context, table, key, makerMode_);
+      })),
       idle_(cmcTask::Create())
 {
     RegisterAllCellCases(cases_);
