@@ -23,10 +23,12 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPixmap>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -99,7 +101,10 @@ TEST_F(ChannelSheetKindsWindowTest, TheTreeOpensTheBankSheetWithItsChannelsAndEn
     EXPECT_EQ(answers[0].V1, 0);
     EXPECT_EQ(answers[0].V2, 0);
     // It paints, and the cursor rests on a channel cell.
-    EXPECT_FALSE(View().grab().isNull());
+    const QPixmap shot = View().grab();
+    EXPECT_FALSE(shot.isNull());
+    if (const char* path = std::getenv("R5520_SHOT"))
+        shot.save(path);
     EXPECT_GE(bank->Current().row, 5);
 }
 
