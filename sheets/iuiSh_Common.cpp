@@ -87,7 +87,8 @@ bool iuiSh_Common::KeepsLines(std::string_view directive, const CommonSheetModel
 void iuiSh_Common::ApplyLoopOption(std::string_view directive)
 {
     const std::optional<int32_t> count = BlockCount(directive);
-    const bool isBlock = std::ranges::any_of(kBlocks, [&](const ModelBlock& b) { return directive.starts_with(b.keyword); });
+    const bool isBlock =
+        std::ranges::any_of(kBlocks, [&](const ModelBlock& b) { return directive.starts_with(b.keyword); });
     if (isBlock && !count)
         return;
     if (!KeepsLines(directive, model_)) {

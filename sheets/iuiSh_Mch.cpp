@@ -63,7 +63,8 @@ const std::string& iuiSh_Mch::SetParam(std::string param)
         entryCount_ = kDigitalIdEntries;
         break;
     case 'M': {
-        const std::optional<int32_t> number = block.Arg(0).starts_with('P') ? LeadingDecimal(block.Arg(1)) : std::nullopt;
+        const std::optional<int32_t> number =
+            block.Arg(0).starts_with('P') ? LeadingDecimal(block.Arg(1)) : std::nullopt;
         tableOverride_ = number.has_value();
         overrideTable_ = number.value_or(0);
         firstEntry_ = 0;
