@@ -1,12 +1,17 @@
 #include "app/ChooserPopups.h"
 
 #include "cells/CellEditor.h"
+#include "cells/CellHost.h"
+#include "image/ModelData.h"
 #include "cells/CellPopups.h"
 #include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "sheets/SheetContext.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_Mch.h"
+#include "sheets/iuiSh_RefList.h"
 #include "sheets/widgets/cuiFlector.h"
 #include "sheets/widgets/cuiGrid.h"
 
@@ -23,6 +28,25 @@ cuiGrid* GridOf(const void* token)
     return nullptr;
 }
 
+// A reference chooser lists the entries of the image that the cell may refer to, and
+// the language chooser the languages of the language index; any other chooser shows its
+// list as the definition gives it.
+std::unique_ptr<cuiSheet> MakeChooserSheet(const ChooserRequest& request, const SheetContext& context,
+                                           cmcGTex& texts)
+{
+    const cmcCellCapsule& opener = request.opener;
+    if (request.reference && (request.listId == FlexRefCh || request.listId == FlexRefChW))
+        return std::make_unique<iuiSh_RefList>(context, texts, request.listKey, &opener,
+                                               CellHostService::Current().Model(), request.listId, request.current);
+    if (request.reference && request.listId == Flex_Language_ChNo) {
+        auto languages =
+            std::make_unique<iuiSh_Mch>(context, texts, request.listKey, &opener, request.listId, request.current);
+        languages->SetLanguageTable(&BaseGTexService::Current());
+        return languages;
+    }
+    return std::make_unique<cuiSheet>(context, texts, request.listKey, &opener, request.listId, request.current);
+}
+
 } // namespace
 
 void ChooserPopups::Open(const ChooserRequest& request)
@@ -37,7 +61,7 @@ void ChooserPopups::Open(const ChooserRequest& request)
     cmcGTex& texts = GTexService::Current();
     const SheetContext context{texts, EnvironService::Current(), measurer_};
     // The cursor starts on the choice cell of the value shown.
-    auto sheet = std::make_unique<cuiSheet>(context, texts, request.listKey, &opener, request.listId, request.current);
+    auto sheet = MakeChooserSheet(request, context, texts);
     if (request.reference)
         sheet->SetParam(request.param);
     // The answer reaches into the opening sheet; once its grid is gone there is none.

@@ -1,6 +1,9 @@
 #include "app/MainSheetKinds.h"
 
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_ChBank.h"
+#include "sheets/iuiSh_Common.h"
+#include "sheets/iuiSh_Mch.h"
 
 SheetKinds MakeMainSheetKinds(MainSheetMaker make)
 {
@@ -17,8 +20,17 @@ SheetKinds MakeMainSheetKinds(MainSheetMaker make)
     return kinds;
 }
 
-std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind, const SheetContext& context, cmcGTex& table,
-                                        const std::string& key)
+std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
+                                        const std::string& key, bool makerMode)
 {
-    return std::make_unique<cuiSheet>(context, table, key);
+    switch (kind) {
+    case MainSheetKind::ChBank: return std::make_unique<iuiSh_ChBank>(context, table, key);
+    case MainSheetKind::Common: {
+        auto common = std::make_unique<iuiSh_Common>(context, table, key);
+        common->SetMakerMode(makerMode);
+        return common;
+    }
+    case MainSheetKind::MemoryChannels: return std::make_unique<iuiSh_Mch>(context, table, key);
+    default: return std::make_unique<cuiSheet>(context, table, key);
+    }
 }

@@ -15,7 +15,7 @@ using MainSheetMaker = std::function<std::unique_ptr<cuiSheet>(MainSheetKind kin
 // by type, and the memory-channel kind by parameter; `make` builds the kind chosen.
 SheetKinds MakeMainSheetKinds(MainSheetMaker make);
 
-// The kinds as they stand: each still builds as the plain sheet, with the behaviour the
-// plain sheet has, until its own class exists.
+// The sheet of a kind; a kind without a class of its own builds as the plain sheet.
+// `makerMode` keeps the maker's lines of a common sheet.
 std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
-                                        const std::string& key);
+                                        const std::string& key, bool makerMode = false);

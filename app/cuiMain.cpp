@@ -166,7 +166,11 @@ cuiMain::cuiMain(Context context, int imageSize)
       clipCh_(model_),
       // This model has no free-slot search: an insert always finds its list full.
       rowEdit_(model_, clipCh_, context_.texts, prompter_, model_.NetworkColumnMap, [](int) { return false; }),
-      sheetKinds_(MakeMainSheetKinds(MakeMainSheet)),
+      // Common sheets keep the maker's lines in maker mode.
+      sheetKinds_(MakeMainSheetKinds([this](MainSheetKind kind, const SheetContext& context, cmcGTex& table,
+                                            const std::string& key) {
+          return MakeMainSheet(kind, context, table, key, makerMode_);
+      })),
       idle_(cmcTask::Create())
 {
     RegisterAllCellCases(cases_);

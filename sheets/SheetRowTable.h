@@ -46,6 +46,8 @@ public:
     bool SelectState() const { return select_; }
 
     const std::vector<SheetRow>& Rows() const { return rows_; }
+    // Kinds that mark their end row themselves set the rows' flags after the read.
+    void SetMultiSelect(int row, bool on) { rows_.at(static_cast<size_t>(row)).multiSelect = on; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // The largest cell count of any row line.
     int ColCount() const { return colCount_; }

@@ -108,7 +108,7 @@ public:
     int FirstSelectableCol() const { return firstSelectableCol_; }
     int FirstSelectableRow() const { return firstSelectableRow_; }
     const std::string& Key() const { return key_; }
-    cmcGTex& Table() { return table_; }
+    cmcGTex& Table() const { return table_; }
     // The copy of the opening cell's capsule; null for a main sheet.
     cmcCellCapsule* OpenerCapsule() { return opener_.get(); }
     bool IsPopup() const { return style_.Has(kSheetPopup); }
@@ -222,11 +222,41 @@ public:
     static constexpr int kMaxRows = SheetRowTable::kMaxRows;
 
 protected:
+    // ---- For the sheet kinds that add rows, answer queries and hide columns.
+    // A kind's own bus events, offered before the base's; true when the kind took it.
+    virtual bool OnKindEvent(const cmcEvent&) { return false; }
+    // After Show has put the sheet on its display and bus.
+    virtual void OnShown() {}
+    // The bus and window while shown; null otherwise.
+    cmcEvMan* Bus() const { return bus_; }
+    SheetDisplay* ShownDisplay() const { return display_; }
+    const SheetSlots& Slots() const { return slots_; }
+    // Draws one line of a cell's text at (x, y), cut off at the cell; answers where the
+    // text ends.
+    virtual int DrawTextLine(int x, int y, std::string_view line, const CellRect& cell, platform::Painter& painter);
+    // Sizes on the canvas per size on the screen (1 on the screen).
+    double PrintScale() const { return printScale_; }
+
+    // ---- Rows built in advance, for kinds that add and remove rows while they run.
+    // Every slot row below the grid continues the row above it, one index on.
+    void FillReservedRows();
+    // The marks of a whole row of slots.
+    void SetRowMultiSelect(int row, bool on);
+    // The end row becomes a data row and the next built row the end row; false when no
+    // built row is left.
+    bool AddReservedRow();
+    // The last data row becomes the end row, and the cursor moves up one row but not
+    // above `firstDataRow`; false when no data row is left below it.
+    bool DropLastRow(int firstDataRow);
+    // Cells of columns of width 0 lose 'S': nobody can enter a column nobody sees.
+    void LockHiddenColumns();
+
     SheetRowTable& RowTable() { return rows_; }
     SheetStyle& MutableStyle() { return style_; }
     // Kinds that add rows while they run allocate this many rows at least.
     void ReserveRows(int rows) { reservedRows_ = rows; }
     platform::TextMeasurer& Measurer() { return context_.measurer; }
+    const SheetContext& Context() const { return context_; }
 
 private:
     struct InitialPosition {

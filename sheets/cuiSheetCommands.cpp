@@ -34,6 +34,7 @@ void cuiSheet::Show(SheetDisplay& display, cmcEvMan& bus)
     }
     Display().InvalidateAll();
     UpdateCellMenu(grid_.Col(), grid_.Row(), true);
+    OnShown();
 }
 
 void cuiSheet::Retire()
@@ -250,6 +251,8 @@ void cuiSheet::EditorCallback(cmcCellCapsule& capsule, int flag)
 void cuiSheet::OnEvent(const cmcEvent& event)
 {
     if (!built_ || closing_)
+        return;
+    if (OnKindEvent(event))
         return;
     // Fields the event does not name are 0, and the index -1.
     CellAddress key{0, 0, -1};

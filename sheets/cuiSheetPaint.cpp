@@ -183,7 +183,6 @@ void cuiSheet::DrawCellText(const CellRect& r, const cmcCellObj& cell, const std
         y = r.top + (height + 1 - textHeight) / 2;
     else if (cell.VertPlacement() == 2)
         y = r.top + (height + 1 - textHeight) - Half(s) - 1;
-    const platform::PaintRect clip{r.left, r.top, r.right, r.bottom};
     for (const std::string_view line : lines) {
         const int lineWidth = painter.TextWidth(line);
         int x = r.left + Half(4 * s);
@@ -192,10 +191,15 @@ void cuiSheet::DrawCellText(const CellRect& r, const cmcCellObj& cell, const std
         else if (cell.HorzPlacement() == 2)
             x = r.left + (width + 1 - lineWidth) - Half(4 * s);
         x = std::max(x, r.left);
-        painter.DrawText(x, y, line, clip);
-        textEnd = x + lineWidth;
+        textEnd = DrawTextLine(x, y, line, r, painter);
         y += painter.TextHeight(line);
     }
+}
+
+int cuiSheet::DrawTextLine(int x, int y, std::string_view line, const CellRect& r, platform::Painter& painter)
+{
+    painter.DrawText(x, y, line, platform::PaintRect{r.left, r.top, r.right, r.bottom});
+    return x + painter.TextWidth(line);
 }
 
 // A warning or error mark: the list image on the screen, a drawn shape on paper.

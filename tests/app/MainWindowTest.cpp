@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, ShowsTheMainMenuTheToolBarWithPicturesAndTheTree)
     EXPECT_EQ(buttons, 10);
     EXPECT_EQ(form.contextMenuPolicy(), Qt::NoContextMenu);
 
-    EXPECT_EQ(SheetNodes().size(), 36u);
+    EXPECT_EQ(SheetNodes().size(), 37u);
     EXPECT_TRUE(program.Tree().isVisible());
     // The idle task opened the first node's sheet.
     ASSERT_NE(program.OpenSheet(), nullptr);

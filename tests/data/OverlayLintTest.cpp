@@ -95,6 +95,22 @@ std::set<std::string> KeysLookedUpBySources()
     return keys;
 }
 
+// Sheet names the sources only compare a sheet's key with, never look up: the
+// memory-channel sheet titles these sheets by name, and this model ships none of them.
+const std::map<std::string, std::string>& CompareOnlyKeys()
+{
+    static const std::map<std::string, std::string> keys = {
+        {"GI_Sheet_RptSetWin", "repeater sites: this model has no repeater list"},
+        {"GI_Sheet_RptSetWin_PLUV", "repeater sites: this model has no repeater list"},
+        {"GI_Sheet_Digital_Ind_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_Digital_Grp_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_PLUV_Ind_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_PLUV_Grp_Id", "digital id list: this model keeps none"},
+        {"GI_Sheet_MultipleTable", "multiple tables: this model has no cells for them"},
+    };
+    return keys;
+}
+
 bool HasKey(cmcGTex& table, const std::string& key)
 {
     testing_support::FatalCatcher catcher;
@@ -261,8 +277,11 @@ TEST(OverlayLint, EveryKeyTheSourcesLookUpExists)
         const auto exists = [&](const std::string& key) {
             return HasKey(languageTable, key) || HasKey(base, key) || HasKey(helpTable, key);
         };
-        for (const auto& key : keys)
+        for (const auto& key : keys) {
+            if (CompareOnlyKeys().contains(key))
+                continue;
             EXPECT_TRUE(exists(key) || exists(key + "_BasicCell")) << "missing key " << key;
+        }
         EXPECT_TRUE(HasKey(helpTable, "GI_Help_Main"));
     }
 }
@@ -509,14 +528,19 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
                 EXPECT_NE(n, 0u) << "node 0 must open a sheet";
                 continue;
             }
+            // The bank sheet answers for its bank, which its parameter names.
             static const std::string kType = "[St_Channels]";
-            ASSERT_TRUE(cell.Param.starts_with(kType)) << cell.Param;
-            const std::string sheet = cell.Param.substr(kType.size());
+            static const std::string kBankType = "[St_ChBank]";
+            const bool bank = cell.Param.starts_with(kBankType);
+            ASSERT_TRUE(cell.Param.starts_with(kType) || bank) << cell.Param;
+            const std::string reference = cell.Param.substr(bank ? kBankType.size() : kType.size());
+            const std::string sheet = reference.substr(0, reference.find(','));
+            EXPECT_EQ(bank, reference != sheet) << "only a bank sheet takes a parameter: " << cell.Param;
             EXPECT_TRUE(linked.insert(sheet).second) << sheet << " is linked twice";
             for (const char* part : {"_Style", "_BasicCell", "_Cells"})
                 EXPECT_TRUE(keys.contains(sheet + part)) << "no " << sheet << part;
         }
-        EXPECT_EQ(linked.size(), 36u);
+        EXPECT_EQ(linked.size(), 37u);
     }
 }
 
@@ -682,7 +706,7 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
                 EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
             });
-            EXPECT_EQ(sheets, 36);
+            EXPECT_EQ(sheets, 37);
         }
     }
 }
@@ -1425,5 +1449,20 @@ TEST(OverlayLint, TheRowCommandTextsHoldWhatTheirBoxesAndStatusLineShow)
         ASSERT_EQ(head.size(), 1u);
         EXPECT_NE(head[0].find("%d"), std::string::npos);
         EXPECT_EQ(std::count(head[0].begin(), head[0].end(), '%'), 1) << "the network number only";
+    }
+}
+
+// The names the sources only compare stay in the sources, and no overlay defines them:
+// a defined one would be a sheet nobody opens.
+TEST(OverlayLint, CompareOnlySheetNamesAreUsedAndNotDefined)
+{
+    const auto looked = KeysLookedUpBySources();
+    for (const auto& [key, reason] : CompareOnlyKeys()) {
+        SCOPED_TRACE(key + ": " + reason);
+        EXPECT_TRUE(looked.contains(key)) << "no source names it any more";
+        for (const auto& file : OverlayFiles()) {
+            const auto defined = KeysOf(file);
+            EXPECT_FALSE(defined.contains(key) || defined.contains(key + "_Cells")) << file.filename();
+        }
     }
 }
