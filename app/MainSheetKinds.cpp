@@ -1,6 +1,7 @@
 #include "app/MainSheetKinds.h"
 
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_Channels.h"
 
 SheetKinds MakeMainSheetKinds(MainSheetMaker make)
 {
@@ -17,8 +18,11 @@ SheetKinds MakeMainSheetKinds(MainSheetMaker make)
     return kinds;
 }
 
-std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind, const SheetContext& context, cmcGTex& table,
+std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
                                         const std::string& key)
 {
-    return std::make_unique<cuiSheet>(context, table, key);
+    switch (kind) {
+    case MainSheetKind::Channels: return std::make_unique<iuiSh_Channels>(context, table, key);
+    default: return std::make_unique<cuiSheet>(context, table, key);
+    }
 }

@@ -15,7 +15,8 @@ using MainSheetMaker = std::function<std::unique_ptr<cuiSheet>(MainSheetKind kin
 // by type, and the memory-channel kind by parameter; `make` builds the kind chosen.
 SheetKinds MakeMainSheetKinds(MainSheetMaker make);
 
-// The kinds as they stand: each still builds as the plain sheet, with the behaviour the
-// plain sheet has, until its own class exists.
+// The kinds as they stand: "St_Channels" builds the sheet with access icons; the others
+// still build as the plain sheet, with the behaviour the plain sheet has, until their own
+// class exists.
 std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& context, cmcGTex& table,
                                         const std::string& key);
