@@ -4,9 +4,14 @@
 #include "sheets/widgets/iuiTree.h"
 #include "tests/support/FixedInstanceLock.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QEvent>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -64,6 +69,22 @@ void ProgramHarness::ClickTreeNode(const TreeNode& node)
     tree.scrollToItem(item);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
     Settle(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
+}
+
+void ProgramHarness::ChooseFromFileMenu(const QString& name)
+{
+    QMenuBar& bar = *form_->menuBar();
+    QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
+    if (!file)
+        throw std::logic_error("the main window has no File menu");
+    file->popup(bar.mapToGlobal(QPoint(0, bar.height())));
+    (void)QTest::qWaitForWindowExposed(file);
+    QAction* item = file->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    if (!item || !item->isVisible() || !item->isEnabled())
+        throw std::logic_error("the File menu offers no " + name.toStdString());
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+    file->hide();
+    Settle();
 }
 
 } // namespace testing_support

@@ -8,6 +8,8 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +41,9 @@ public:
     cuiSheet* OpenSheet() { return Controller().OpenSheetObject(); }
     // Selects the tree node with a click, as a person would, and lets the change delay pass.
     void ClickTreeNode(const TreeNode& node);
+    // Opens the File menu, so its items show what holds now, and clicks the item whose
+    // cell is `name` (e.g. "CL_Menu_File_SaveAs"); throws when it is missing or disabled.
+    void ChooseFromFileMenu(const QString& name);
 
     ManualScheduler scheduler;
     ScriptedPrompter prompter;
