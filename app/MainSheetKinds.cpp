@@ -2,6 +2,7 @@
 
 #include "sheets/cuiSheet.h"
 #include "sheets/iuiSh_ChBank.h"
+#include "sheets/iuiSh_Channels.h"
 #include "sheets/iuiSh_Common.h"
 #include "sheets/iuiSh_Mch.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<cuiSheet> MakeMainSheet(MainSheetKind kind, const SheetContext& 
         return common;
     }
     case MainSheetKind::MemoryChannels: return std::make_unique<iuiSh_Mch>(context, table, key);
+    case MainSheetKind::Channels: return std::make_unique<iuiSh_Channels>(context, table, key);
     default: return std::make_unique<cuiSheet>(context, table, key);
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "sheets/SheetFactory.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_Channels.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/ScopedEnviron.h"
 
@@ -55,6 +56,16 @@ void PaintView(cuiSheet& sheet, QImage& picture)
             sheet.DrawCell(col, row, grid.GetCellRect(col, row), painter);
 }
 
+// The channel list is built as the program builds it: the kind with access icons.
+SheetKinds ProgramKinds()
+{
+    SheetKinds kinds;
+    kinds.byType["St_Channels"] = [](const SheetContext& context, cmcGTex& table, const std::string& key) {
+        return std::make_unique<iuiSh_Channels>(context, table, key);
+    };
+    return kinds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,11 +84,12 @@ int main(int argc, char** argv)
     const SheetContext context{table, *settings, measurer};
     QImage picture(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
 
+    const SheetKinds kinds = ProgramKinds();
     std::vector<double> build, firstPaint, scroll;
     for (int run = 0; run < kRuns; ++run) {
         std::unique_ptr<cuiSheet> sheet;
         build.push_back(TimeMs([&] {
-            sheet = CreateSheet(kReference, context, table, SheetKinds{});
+            sheet = CreateSheet(kReference, context, table, kinds);
             sheet->Grid().SetClientSize(kWidth, kHeight);
             sheet->Build();
         }));

@@ -50,6 +50,9 @@ public:
     // Schedules a repaint; repaints are coalesced and never run inside the call.
     virtual void InvalidateCell(int col, int row) = 0;
     virtual void InvalidateAll() = 0;
+    // The sheet's title shows table state (the access icons): schedules its repaint.
+    // Windows without a title ignore it.
+    virtual void InvalidateTitle() {}
     // The scroll position or sizes changed: scroll bars follow, everything repaints.
     virtual void GeometryChanged() = 0;
     // Paints what is pending now: before a pause between follow-up commands, so the

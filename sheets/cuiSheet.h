@@ -201,11 +201,15 @@ public:
     // The grid's identity in capsules and event 1.
     const void* GridToken() const { return &grid_; }
 
-    void OnEvent(const cmcEvent& event);
+    // Kinds that answer more events extend it.
+    virtual void OnEvent(const cmcEvent& event);
 
     // Paints one cell (rect in grid client coordinates) through the cell procedure,
     // notify 0.
     virtual void DrawCell(int col, int row, const CellRect& rect, platform::Painter& painter);
+    // The sheet's title has been painted on `painter`, the title's own canvas, with a
+    // text `textWidth` wide on a label `labelHeight` high. Kinds draw over it.
+    virtual void DrawOverTitle(platform::Painter& painter, int textWidth, int labelHeight);
     // The selection colours for a desktop's window text and window colours.
     struct SelectionColours {
         uint32_t unfocused = 0; // the selection while the grid has no focus
@@ -250,6 +254,19 @@ protected:
     bool DropLastRow(int firstDataRow);
     // Cells of columns of width 0 lose 'S': nobody can enter a column nobody sees.
     void LockHiddenColumns();
+
+    // What the base painter knows of a painted cell once its text is drawn.
+    struct DrawnCell {
+        CellRect cell;     // with its continuations
+        CellRect area;     // what the grid asked to paint
+        int penX;          // where the text ended, at most the cell's right edge
+        bool rightAligned; // the cell's text is right-aligned
+    };
+    // Drawn after a cell's text, before its marks; `answer` is the cell procedure's
+    // display answer (all clear for a cell without a procedure).
+    virtual void DrawAfterText(const DrawnCell& drawn, cmcCellCapsule& answer, platform::Painter& painter);
+    // Asks the window for a repaint of the title; nothing without a window.
+    void InvalidateTitle();
 
     SheetRowTable& RowTable() { return rows_; }
     SheetStyle& MutableStyle() { return style_; }

@@ -135,8 +135,8 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
     std::string text = cell.Text();
     int mark = 0;
     int markPosition = 0;
+    cmcCellCapsule capsule;
     if (real) {
-        cmcCellCapsule capsule;
         FillCellCapsule(origin, row, capsule);
         capsule.Canvas = &painter;
         capsule.Rect = r;
@@ -161,12 +161,20 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
 
     int textEnd = r.left;
     DrawCellText(r, cell, text, painter, textEnd);
+    DrawAfterText({r, rect, std::min<int>(textEnd, r.right), cell.HorzPlacement() == 2}, capsule, painter);
     if (mark != 0) {
         if (markPosition == 0)
             markPosition = cell.HorzPlacement() == 2 ? 1 : 3;
         DrawMark(r, mark, markPosition, textEnd, painter);
     }
 }
+
+// The plain sheet draws nothing over its title or after its cells' text.
+void cuiSheet::DrawOverTitle(platform::Painter&, int, int) {}
+
+void cuiSheet::DrawAfterText(const DrawnCell&, cmcCellCapsule&, platform::Painter&) {}
+
+void cuiSheet::InvalidateTitle() { Display().InvalidateTitle(); }
 
 void cuiSheet::DrawCellText(const CellRect& r, const cmcCellObj& cell, const std::string& text,
                             platform::Painter& painter, int& textEnd)

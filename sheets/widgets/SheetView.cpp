@@ -2,7 +2,10 @@
 
 #include "foundation/cmcEvMan.h"
 #include "platform/qt/QtFontSpec.h"
+#include "platform/qt/QtPainter.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/widgets/AccessPictures.h"
+#include "sheets/widgets/TitleLabel.h"
 #include "sheets/widgets/cuiMenu.h"
 
 #include <QFocusEvent>
@@ -105,7 +108,12 @@ void SheetView::BuildTitle()
     QPalette palette = titlePanel_->palette();
     palette.setColor(QPalette::Window, platform::ToQColor(style.TitleColour, palette));
     titlePanel_->setPalette(palette);
-    titleLabel_ = new QLabel(QString::fromStdString(*style.Title), titlePanel_);
+    auto* label = new ::TitleLabel(QString::fromStdString(*style.Title), titlePanel_);
+    label->afterPaint = [this, label](QPainter& qpainter) {
+        platform::QtPainter painter(qpainter, label->palette(), {.listImage = {}, .picture = &AccessPicturePixmap});
+        sheet_->DrawOverTitle(painter, label->fontMetrics().horizontalAdvance(label->text()), label->height());
+    };
+    titleLabel_ = label;
     titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (style.TitleFont)
@@ -135,6 +143,8 @@ void SheetView::BuildMainPanel()
     grid_->setFrameShape(QFrame::NoFrame);
     grid_->SetColSizing(sheet_->Style().Has(kSheetColSizing));
     grid_->SetGridColour(sheet_->DefaultCell().Color);
+    // The pictures cells draw by id: the access icons.
+    grid_->SetPictures({.listImage = {}, .picture = &AccessPicturePixmap});
     layout->addWidget(grid_);
     static_cast<QVBoxLayout*>(this->layout())->addWidget(mainPanel_, 1);
 
@@ -244,6 +254,12 @@ void SheetView::Retire()
 void SheetView::InvalidateCell(int col, int row) { grid_->InvalidateCellAt(col, row); }
 
 void SheetView::InvalidateAll() { grid_->viewport()->update(); }
+
+void SheetView::InvalidateTitle()
+{
+    if (titleLabel_)
+        titleLabel_->update();
+}
 
 void SheetView::GeometryChanged() { grid_->GeometryChanged(); }
 

@@ -67,6 +67,7 @@ private:
     // SheetDisplay
     void InvalidateCell(int col, int row) override;
     void InvalidateAll() override;
+    void InvalidateTitle() override;
     void GeometryChanged() override;
     void RepaintNow() override;
     bool HasScrollBars() const override;

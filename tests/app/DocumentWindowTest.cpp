@@ -41,21 +41,7 @@ constexpr int kCommentLength = 16;
 
 class DocumentWindowTest : public testing::Test {
 protected:
-    // Opens the File menu, so its items show what holds now, and clicks item `name`.
-    void ChooseFromFileMenu(const QString& name)
-    {
-        QMenuBar& bar = *program.Form().menuBar();
-        QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
-        ASSERT_NE(file, nullptr);
-        file->popup(bar.mapToGlobal(QPoint(0, bar.height())));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-        QAction* item = file->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString();
-        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
-        file->hide();
-        program.Settle();
-    }
+    void ChooseFromFileMenu(const QString& name) { program.ChooseFromFileMenu(name); }
     // The File menu's item for recent file `index`, as the menu shows it now.
     QString RecentItemText(int index)
     {

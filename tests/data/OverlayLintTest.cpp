@@ -1466,3 +1466,61 @@ TEST(OverlayLint, CompareOnlySheetNamesAreUsedAndNotDefined)
         }
     }
 }
+
+// The channel list holds a row for each of the 500 channels with its name, frequencies and
+// mode; each row holds the frequency cell that typing into an empty row starts; its menu
+// offers every row command and the access rights; the mode list names the eleven modes in
+// the order of the modes' setting bytes.
+TEST(OverlayLint, TheChannelListShowsEveryChannelWithItsCommandsAndModes)
+{
+    const int32_t rowLabels[] = {CL_ChL_Name, CL_ChL_FreqR, CL_ChL_FreqT, CL_ChL_Mode};
+    const std::set<std::string> commands = {
+        "CL_PMenu_Edit",  "CL_PMenu_Copy",   "CL_PMenu_Paste",        "CL_PMenu_CarryUp",
+        "CL_PMenu_CarryDown", "CL_PMenu_Clear", "CL_PMenu_Delete",    "CL_PMenu_Insert",
+        "CL_PMenu_Help",  "CL_PMenu_Rights_Field", "CL_PMenu_Rights_Entry", "CL_PMenu_Rights_ListAll"};
+    const std::vector<std::string> modes = {"LSB",    "USB",    "CW",     "AM",     "RTTY",  "LSB-D1",
+                                            "USB-D1", "LSB-D2", "USB-D2", "LSB-D3", "USB-D3"};
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        SheetWorkshop workshop(file);
+        auto sheet = CreateSheet("[St_Channels]GI_Sheet_ChannelList", workshop.context, workshop.table, SheetKinds{});
+        sheet->Build();
+        const GridGeometry& grid = sheet->Grid();
+        ASSERT_EQ(grid.RowCount(), grid.FixedRows() + 500);
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+            std::set<int32_t> labels;
+            for (int col = 0; col < grid.ColCount(); ++col) {
+                const cmcCellObj& cell = sheet->GetCell(col, row);
+                EXPECT_EQ(cell.Index, row - grid.FixedRows());
+                labels.insert(cell.Label);
+                if (cell.Label == CL_ChL_FreqR) {
+                    EXPECT_EQ(cell.Category, CT_ChannelList);
+                }
+            }
+            for (const int32_t label : rowLabels)
+                ASSERT_TRUE(labels.contains(label)) << "row " << row << " lacks label " << label;
+        }
+
+        auto keys = KeysOf(file);
+        const std::string menu = sheet->DefaultCell().PopupMenu;
+        EXPECT_EQ(menu, "GI_PMenu_ChannelList");
+        std::set<std::string> offered;
+        static const std::regex item(R"(%CT_PopupMenu\.(CL_PMenu_\w+))");
+        for (const std::string& line : keys[menu + "_Body"])
+            for (std::sregex_iterator it(line.begin(), line.end(), item), end; it != end; ++it)
+                offered.insert((*it)[1]);
+        EXPECT_EQ(offered, commands);
+
+        std::vector<std::string> listed;
+        for (const std::string& line : keys["GI_Sheet_Sel_SetM_TxRxMode_Cells"]) {
+            const size_t close = line.find('}');
+            ASSERT_NE(close, std::string::npos) << line;
+            EXPECT_EQ(line.substr(0, close + 1), "{(%FlexMark[" + std::to_string(listed.size()) + "])}");
+            listed.push_back(line.substr(close + 1));
+        }
+        EXPECT_EQ(listed, modes);
+        ASSERT_EQ(keys["GI_NewChTitle"].size(), 1u);
+        EXPECT_FALSE(keys["GI_NewChTitle"][0].empty());
+    }
+}

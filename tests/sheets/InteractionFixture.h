@@ -18,6 +18,8 @@ class RecordingDisplay final : public SheetDisplay {
 public:
     void InvalidateCell(int col, int row) override { invalidated.insert({col, row}); }
     void InvalidateAll() override { ++allInvalidated; }
+    // The access icons of the title.
+    void InvalidateTitle() override { ++titleInvalidations; }
     void GeometryChanged() override { ++geometryChanges; }
     void RepaintNow() override { ++repaints; }
     bool HasScrollBars() const override { return scrollBars; }
@@ -41,6 +43,7 @@ public:
 
     std::set<std::pair<int, int>> invalidated;
     int allInvalidated = 0;
+    int titleInvalidations = 0;
     int geometryChanges = 0;
     int repaints = 0;
     bool scrollBars = true;
@@ -105,10 +108,11 @@ protected:
     }
 
     // Builds and shows the sheet: every column 40 wide, every row 20 high, all in view.
-    cuiSheet& Shown(const std::string& style = "(FixedCols=1)(FixedRows=1)(MultiSelect=Line)(ColSizing)(ColorSelectLine)",
-                    bool popup = false, const std::string& key = "S")
+    template <typename Sheet = cuiSheet>
+    Sheet& Shown(const std::string& style = "(FixedCols=1)(FixedRows=1)(MultiSelect=Line)(ColSizing)(ColorSelectLine)",
+                 bool popup = false, const std::string& key = "S")
     {
-        cuiSheet& made = Make(Definition(style), key);
+        Sheet& made = Make<Sheet>(Definition(style), key);
         made.SetOption0(popup);
         made.SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
         made.SetPause([this](int ms) { pauses.push_back(ms); });

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -159,6 +160,22 @@ bool RadioProgramHarness::RunUntilCloneRests(uint32_t limitMs, const std::functi
         limitMs);
     Settle();
     return rested;
+}
+
+void ProgramHarness::ChooseFromFileMenu(const QString& name)
+{
+    QMenuBar& bar = *form_->menuBar();
+    QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
+    if (!file)
+        throw std::logic_error("the main window has no File menu");
+    file->popup(bar.mapToGlobal(QPoint(0, bar.height())));
+    (void)QTest::qWaitForWindowExposed(file);
+    QAction* item = file->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    if (!item || !item->isVisible() || !item->isEnabled())
+        throw std::logic_error("the File menu offers no " + name.toStdString());
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+    file->hide();
+    Settle();
 }
 
 } // namespace testing_support

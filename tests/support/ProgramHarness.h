@@ -59,6 +59,9 @@ public:
     // Triggers the item of the main menu named by its cell ("CL_Menu_Clone_Read"), as a
     // click on it would.
     void ChooseFromMenu(const QString& name);
+    // Opens the File menu, so its items show what holds now, and clicks the item whose
+    // cell is `name` (e.g. "CL_Menu_File_SaveAs"); throws when it is missing or disabled.
+    void ChooseFromFileMenu(const QString& name);
 
     ManualScheduler scheduler;
     ScriptedPrompter prompter;

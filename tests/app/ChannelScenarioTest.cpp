@@ -1,0 +1,343 @@
+// The 500 channels end to end in the real main window: a file with three channels is
+// opened and shown in the channel list, a frequency, a name and a mode are entered as a
+// person enters them, the document goes through Save As, New and Open, and the list's
+// access rights show in its title. A watchdog ends the run should any step hang.
+#include "tests/support/ProgramHarness.h"
+
+#include "cells/EditCellBitsPopup.h"
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "image/ListLayout.h"
+#include "image/ModelData.h"
+#include "image/datCh.h"
+#include "sheets/AccessIcons.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/SheetView.h"
+#include "sheets/widgets/cuiGrid.h"
+#include "sheets/widgets/iuiTree.h"
+#include "tests/support/RecordingPainter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using testing_support::ProgramHarness;
+using namespace std::chrono_literals;
+
+constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
+constexpr int kChannels = 500;
+
+// Ends the process when the scenario has not finished in time: a step that loops for
+// ever fails the run instead of holding it up.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : thread_([this, limit] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
+                  std::fputs("The channel scenario hung: ended by its watchdog.\n", stderr);
+                  std::_Exit(EXIT_FAILURE);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+// One channel as the fixture file and the checks see it.
+struct Channel {
+    std::string name;
+    uint32_t rx;
+    uint32_t tx;
+    uint8_t mode;
+};
+
+// The fixture's channels: the receive frequency in Hz, TX equal to RX, modes from the
+// mode list (1 USB, 0 LSB, 2 CW).
+const Channel kFixture[] = {
+    {"HOME", 14'200'000, 14'200'000, 1},
+    {"NET40", 7'100'000, 7'100'000, 0},
+    {"BEACON", 10'140'000, 10'140'000, 2},
+};
+
+class ChannelScenarioTest : public testing::Test {
+protected:
+    // The fixture file: the template with three channels, written and opened again
+    // from a new document, so the list shows what a file brings.
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i)
+            StoreChannel(i, kFixture[i]);
+        fixture = SaveAs("three.qcf");
+        program.ChooseFromFileMenu("CL_Menu_File_New");
+        ASSERT_NE(Record(2).Name, Record(2, kFixture[2]).Name) << "the new document lacks the fixture's channels";
+        Open(fixture);
+        program.prompter.boxes.clear();
+    }
+
+    SheetView& View()
+    {
+        auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
+        if (!view)
+            throw std::logic_error("the main window shows no sheet");
+        return *view;
+    }
+    cuiSheet& Sheet() { return View().Sheet(); }
+
+    // The channel-list sheet through its tree node.
+    void SelectChannelList()
+    {
+        for (const TreeNode* node : program.Tree().Nodes().InOrder())
+            if (node->Cell().Label == CallSheet && node->Cell().Param == kChannelList) {
+                program.ClickTreeNode(*node);
+                return;
+            }
+        throw std::logic_error("no tree node opens the channel list");
+    }
+
+    GridCoord CellOf(int32_t label, int32_t index)
+    {
+        const GridGeometry& grid = Sheet().Grid();
+        for (int row = 0; row < grid.RowCount(); ++row)
+            for (int col = 0; col < grid.ColCount(); ++col)
+                if (const cmcCellObj& cell = Sheet().GetCell(col, row); cell.Label == label && cell.Index == index)
+                    return {col, row};
+        throw std::logic_error("the sheet has no cell " + std::to_string(label) + "[" + std::to_string(index) + "]");
+    }
+    // What the cell of `label` for channel `index` shows.
+    std::string Shown(int32_t label, int32_t index)
+    {
+        const GridCoord at = CellOf(label, index);
+        cmcCellCapsule capsule;
+        Sheet().FillCellCapsule(at.col, at.row, capsule);
+        indActiveCell::Proc(capsule, 0);
+        return capsule.DisplayText;
+    }
+
+    void Click(GridCoord at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const CellRect rect = Sheet().Grid().GetCellRect(at.col, at.row);
+        QTest::mouseClick(View().Grid().viewport(), button, Qt::NoModifier,
+                          {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    }
+    // Types `text` into a cell and presses Enter: the first key opens the editor.
+    void TypeInto(GridCoord at, const char* text)
+    {
+        Click(at);
+        QTest::keyClicks(&View().Grid(), QString::fromLatin1(text, 1));
+        QTest::keyClicks(&View().Editor(), QString::fromLatin1(text + 1));
+        QTest::keyClick(&View().Editor(), Qt::Key_Return);
+        program.Settle();
+    }
+
+    // Pops the cell's menu with the right button and chooses the item of cell `item`.
+    void ChooseFromCellMenu(GridCoord at, const char* item)
+    {
+        Click(at, Qt::RightButton);
+        program.Settle();
+        QMenu* menu = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+                menu = shown;
+        if (!menu)
+            throw std::logic_error("the right button popped no menu");
+        auto* action = menu->findChild<QAction*>(item);
+        if (!action || !action->isEnabled())
+            throw std::logic_error(std::string("the cell's menu offers no ") + item);
+        action->trigger();
+        menu->hide();
+        program.Settle();
+    }
+
+    std::string SaveAs(const std::string& name)
+    {
+        const std::string path = program.folder.Path(name).string();
+        program.prompter.fileAnswers.push_back(path);
+        program.ChooseFromFileMenu("CL_Menu_File_SaveAs");
+        return path;
+    }
+    void Open(const std::string& path)
+    {
+        program.prompter.fileAnswers.push_back(path);
+        program.ChooseFromFileMenu("CL_Menu_File_Open");
+    }
+
+    datCh Record(int index)
+    {
+        datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
+        record.LoadAt(kListChannel, index);
+        return record;
+    }
+    // A record of `channel` as the image would hold it (names padded with 0xFF).
+    datCh Record(int index, const Channel& channel)
+    {
+        datCh record = Record(index);
+        record.Clear();
+        record.Name.fill(0xFF);
+        std::ranges::copy(channel.name, record.Name.begin());
+        record.RxFreq = channel.rx;
+        record.TxFreq = channel.tx;
+        record.Mode = channel.mode;
+        return record;
+    }
+    void StoreChannel(int index, const Channel& channel) { Record(index, channel).StoreAt(kListChannel, index); }
+    std::string NameOf(int index)
+    {
+        const datCh record = Record(index);
+        const auto end = std::ranges::find_if(record.Name, [](uint8_t c) { return c == 0xFF || c == 0; });
+        return {record.Name.begin(), end};
+    }
+
+    Watchdog watchdog{120s};
+    ProgramHarness program;
+    std::string fixture;
+};
+
+TEST_F(ChannelScenarioTest, TheFiveHundredChannelsAreShownEditedSavedAndReopened)
+{
+    // 1. The opened file's channel list, through the tree.
+    SelectChannelList();
+    ASSERT_EQ(Sheet().GetSheetRef(), kChannelList);
+
+    // 2. Two header rows and a row for each channel; three filled, the rest blank.
+    EXPECT_EQ(Sheet().Grid().RowCount(), 2 + kChannels);
+    EXPECT_EQ(CellOf(CL_ChL_FreqR, kChannels - 1).row, 1 + kChannels);
+    EXPECT_EQ(Shown(CL_ChL_Name, 0), "HOME");
+    EXPECT_EQ(Shown(CL_ChL_Name, 1), "NET40");
+    EXPECT_EQ(Shown(CL_ChL_Name, 2), "BEACON");
+    EXPECT_EQ(Shown(CL_ChL_FreqR, 0), "14 200.000");
+    EXPECT_EQ(Shown(CL_ChL_FreqR, 1), "7 100.000");
+    EXPECT_EQ(Shown(CL_ChL_FreqT, 0), "<-") << "TX equal to RX";
+    EXPECT_NE(Shown(CL_ChL_Mode, 0).find("USB"), std::string::npos) << Shown(CL_ChL_Mode, 0);
+    EXPECT_NE(Shown(CL_ChL_Mode, 1).find("LSB"), std::string::npos) << Shown(CL_ChL_Mode, 1);
+    EXPECT_NE(Shown(CL_ChL_Mode, 2).find("CW"), std::string::npos) << Shown(CL_ChL_Mode, 2);
+    for (int index = 3; index < kChannels; ++index)
+        for (const int32_t label : {CL_ChL_Name, CL_ChL_FreqR, CL_ChL_FreqT, CL_ChL_Mode})
+            ASSERT_EQ(Shown(label, index), "") << "channel " << index << " label " << label;
+
+    // 3. A frequency typed into the first empty row makes it a channel.
+    TypeInto(CellOf(CL_ChL_FreqR, 3), "7050");
+    EXPECT_EQ(Record(3).RxFreq, 7'050'000u);
+    EXPECT_EQ(Shown(CL_ChL_FreqT, 3), "<-");
+
+    // 4. A character typed into the name of an empty row starts its frequency instead.
+    Click(CellOf(CL_ChL_Name, 4));
+    QTest::keyClick(&View().Grid(), Qt::Key_7);
+    EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 4));
+    ASSERT_TRUE(View().Editor().isVisible());
+    EXPECT_EQ(View().Editor().text(), "7");
+    QTest::keyClick(&View().Editor(), Qt::Key_Escape);
+    program.Settle();
+    EXPECT_FALSE(Record(4).HasData) << "Esc enters nothing";
+
+    // 5. The new channel gets a name, and Space steps its mode on.
+    TypeInto(CellOf(CL_ChL_Name, 3), "ALPHA");
+    EXPECT_EQ(NameOf(3), "ALPHA");
+    const uint8_t mode = Record(3).Mode;
+    Click(CellOf(CL_ChL_Mode, 3));
+    QTest::keyClick(&View().Grid(), Qt::Key_Space);
+    program.Settle();
+    EXPECT_EQ(Record(3).Mode, mode + 1);
+    EXPECT_TRUE(program.prompter.boxes.empty());
+
+    // 7. Save As, New and Open bring every value back.
+    const std::string path = SaveAs("edited.qcf");
+    program.ChooseFromFileMenu("CL_Menu_File_New");
+    EXPECT_NE(Record(3).RxFreq, 7'050'000u) << "a new document starts from the template";
+    Open(path);
+    SelectChannelList();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kFixture[i].name);
+        EXPECT_EQ(NameOf(i), kFixture[i].name);
+        EXPECT_EQ(Record(i).RxFreq, kFixture[i].rx);
+        EXPECT_EQ(Record(i).Mode, kFixture[i].mode);
+    }
+    EXPECT_EQ(NameOf(3), "ALPHA");
+    EXPECT_EQ(Record(3).RxFreq, 7'050'000u);
+    EXPECT_EQ(Record(3).Mode, mode + 1);
+    EXPECT_EQ(Shown(CL_ChL_Name, 3), "ALPHA");
+    EXPECT_EQ(Shown(CL_ChL_FreqR, 3), "7 050.000");
+    EXPECT_FALSE(Record(4).HasData);
+    EXPECT_TRUE(program.prompter.boxes.empty());
+}
+
+// 9. The administrator hides and locks the whole list through the cell's pop-up menu:
+// the title repaints with the two icons.
+TEST_F(ChannelScenarioTest, TheListsRightsShowAsIconsAfterTheTitle)
+{
+    SelectChannelList();
+    QLabel* title = View().TitleLabel();
+    ASSERT_NE(title, nullptr);
+    const GridCoord name = CellOf(CL_ChL_Name, 0);
+    ChooseFromCellMenu(name, "CL_PMenu_Rights_ListAll");
+
+    // The flag-bit window answers through the opener's capsule, as it does when closed
+    // with OK: administrator hidden (0x20) and administrator locked (0x02).
+    cmcCellCapsule answer;
+    Sheet().FillCellCapsule(name.col, name.row, answer);
+    answer.PopupCommand = CL_PMenu_Rights_ListAll;
+    answer.EditMode = 2;
+    answer.TypedText = std::to_string(BitsToPattern(0x22, 1, 8));
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& paints;
+        explicit PaintCounter(int& count) : paints(count) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    title->installEventFilter(&counter);
+    indActiveCell::Proc(answer, 1);
+    program.Settle();
+    EXPECT_EQ(program.Controller().Model().GetOwnTableFlag(CT_ChannelList), 0x22);
+    EXPECT_GE(paints, 1) << "the title repaints";
+
+    // The paint plan of the title: both icons, side by side after the text.
+    testing_support::RecordingPainter painter;
+    const int textWidth = title->fontMetrics().horizontalAdvance(title->text());
+    Sheet().DrawOverTitle(painter, textWidth, title->height());
+    const auto icons = painter.OpsOf(testing_support::PaintOp::Stretch);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].id, static_cast<int>(AccessPicture::imgIcon_Tree_Warn_AdminHidden));
+    EXPECT_EQ(icons[0].rect.left, textWidth + 16);
+    EXPECT_EQ(icons[1].id, static_cast<int>(AccessPicture::imgIcon_Tree_Warn_AdminLock));
+    EXPECT_EQ(icons[1].rect.left, textWidth + 16 + 17);
+    if (const char* folder = std::getenv("R5520_SCREENSHOT_DIR"))
+        program.Form().grab().save(QString::fromUtf8(folder) + "/channel-list-rights.png");
+}
+
+} // namespace
