@@ -340,4 +340,28 @@ TEST_F(ChannelScenarioTest, TheListsRightsShowAsIconsAfterTheTitle)
         program.Form().grab().save(QString::fromUtf8(folder) + "/channel-list-rights.png");
 }
 
+// 6. Two rows marked with Shift+Down, copied, and pasted at row 10.
+TEST_F(ChannelScenarioTest, RowsCopiedAndPastedRepeatTheirChannels)
+{
+    SelectChannelList();
+    Click(CellOf(CL_ChL_Name, 0));
+    QTest::keyClick(&View().Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    program.Settle();
+    ASSERT_TRUE(Sheet().MarksPresent());
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 1), "CL_PMenu_Copy");
+    Click(CellOf(CL_ChL_Name, 9));
+    program.Settle();
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 9), "CL_PMenu_Paste");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kFixture[i].name);
+        EXPECT_EQ(NameOf(9 + i), kFixture[i].name);
+        EXPECT_EQ(Record(9 + i).RxFreq, kFixture[i].rx);
+        EXPECT_EQ(Record(9 + i).TxFreq, kFixture[i].tx);
+        EXPECT_EQ(Record(9 + i).Mode, kFixture[i].mode);
+        EXPECT_EQ(Shown(CL_ChL_Name, 9 + i), kFixture[i].name);
+    }
+    EXPECT_FALSE(Record(11).HasData) << "two rows pasted, no more";
+    EXPECT_EQ(NameOf(0), kFixture[0].name) << "the copied rows stay";
+}
+
 } // namespace
