@@ -1,17 +1,15 @@
 #include "image/cmcQcfFile.h"
 
+#include "foundation/BoundedLine.h"
 #include "foundation/Fatal.h"
 #include "image/cmcEeprom.h"
-#include "platform/FileSync.h"
+#include "platform/ReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <limits>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -79,76 +77,11 @@ int LeadingDecimal(std::string_view text)
     return value;
 }
 
-// One line without its line end, at most kLineLimit characters of it; files from
-// the Windows program end lines with CRLF.
-bool ReadLine(std::istream& in, std::string& line)
-{
-    line.resize(kLineLimit + 1);
-    in.getline(line.data(), static_cast<std::streamsize>(line.size()));
-    std::streamsize length = in.gcount();
-    if (length == 0 || in.bad())
-        return false;
-    if (in.fail()) { // the limit was reached before the line end: drop the rest
-        in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    } else if (!in.eof()) {
-        --length; // the line feed
-    }
-    line.resize(static_cast<size_t>(length));
-    if (line.ends_with('\r'))
-        line.pop_back();
-    return true;
-}
-
 // A control character in the comment would break the line structure of the file.
 std::string Printable(std::string text)
 {
     std::ranges::replace_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
     return text;
-}
-
-// A new, uniquely named file in the target's folder, so the final rename stays
-// on one file system.
-std::FILE* CreateFileBeside(const fs::path& target, fs::path& temp)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        temp = target;
-        temp += ".tmp" + std::to_string(random());
-        if (std::FILE* file = std::fopen(temp.c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            break;
-    }
-    return nullptr;
-}
-
-// The file a path finally names: a save through a symbolic link replaces the
-// user's real file and keeps the link. Sets `error` for a link that cannot be read
-// or a chain of links too long to follow.
-fs::path FinalTarget(fs::path path, std::error_code& error)
-{
-    constexpr int kMaxLinks = 40; // as the system's own limit
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        std::error_code absent; // a path that does not exist yet is its own target
-        if (!fs::is_symlink(path, absent))
-            return path;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error)
-            return {};
-        path = path.parent_path() / next; // a relative link is relative to its folder
-    }
-    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    return {};
-}
-
-// A replaced file keeps the access rights its owner gave it.
-void CopyPermissions(const fs::path& from, const fs::path& to)
-{
-    std::error_code ignored;
-    const fs::file_status status = fs::status(from, ignored);
-    if (fs::exists(status))
-        fs::permissions(to, status.permissions(), ignored);
 }
 
 // The reason the system gave for the call that has just failed.
@@ -159,43 +92,15 @@ Result Failed(int code, std::error_code reason) { return {code, reason.message()
 // A result of the file's content, not of the system: no reason to add.
 Result ContentResult(int code) { return {code, {}}; }
 
-// Writes all of `text` and puts it on the disk; the reason when any step fails.
-std::error_code WriteAndClose(std::FILE* file, std::string_view text)
-{
-    std::error_code reason;
-    // On the disk before the rename: after a power loss the old file or the new one.
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || !platform::FlushToDisk(file))
-        reason = LastError();
-    if (std::fclose(file) != 0 && !reason)
-        reason = LastError();
-    return reason;
-}
-
-// Writes a complete new file and renames it over the target: readers, and the
-// user after a failure, see either the whole previous file or the whole new one.
+// The clone-data file's codes for a file that could not be replaced.
 Result ReplaceFile(const fs::path& name, std::string_view text)
 {
-    std::error_code reason;
-    const fs::path target = FinalTarget(name, reason);
-    if (reason)
-        return Failed(cmcQcfFile::kFileOpen, reason);
-    std::error_code ignored;
-    if (fs::is_directory(target, ignored))
-        return Failed(cmcQcfFile::kFileOpen, std::make_error_code(std::errc::is_a_directory));
-    fs::path temp;
-    std::FILE* file = CreateFileBeside(target, temp);
-    if (!file)
-        return Failed(cmcQcfFile::kFileOpen, LastError());
-    reason = WriteAndClose(file, text);
-    if (!reason) {
-        CopyPermissions(target, temp);
-        fs::rename(temp, target, reason);
-    }
-    if (reason) {
-        fs::remove(temp, ignored);
-        return Failed(cmcQcfFile::kFileAccess, reason);
-    }
-    return {};
+    const platform::ReplaceResult replaced = platform::ReplaceFile(name, text);
+    if (replaced)
+        return {};
+    return Failed(replaced.stage == platform::ReplaceResult::Stage::Open ? cmcQcfFile::kFileOpen
+                                                                          : cmcQcfFile::kFileAccess,
+                  replaced.reason);
 }
 
 } // namespace
@@ -317,7 +222,7 @@ cmcQcfFile::Result cmcQcfFile::Read(const std::string& fileName, const std::span
 int cmcQcfFile::ReadHeader(std::istream& in) const
 {
     std::string line;
-    if (!ReadLine(in, line) || line.size() != 8 || !std::ranges::all_of(line, IsDecimalDigit))
+    if (!ReadBoundedLine(in, line, kLineLimit) || line.size() != 8 || !std::ranges::all_of(line, IsDecimalDigit))
         return kFormat;
     return CheckModelWords(DecimalDigitsInBase16(line.substr(0, 4)), DecimalDigitsInBase16(line.substr(4, 4)));
 }
@@ -340,7 +245,7 @@ int cmcQcfFile::CheckModelWords(uint32_t modelId, uint32_t variantCode) const
 int cmcQcfFile::ReadBody(std::istream& in)
 {
     bool inHeader = true;
-    for (std::string line; ReadLine(in, line);) {
+    for (std::string line; ReadBoundedLine(in, line, kLineLimit);) {
         if (line.empty())
             continue;
         if (line.front() == '#') {

@@ -200,11 +200,11 @@ TEST(InformationThroughTheWindow, TheSheetShowsTheRadiosModelAndSerialNumber)
     sheet.MenuItemClick(CL_PMenu_WinCopy);
     EXPECT_EQ(clipboard.texts, std::vector<std::string>{"110048879"});
 
-    // Painted through the cell procedure, as a person sees it (R5520_KEEP_GRABS keeps a copy).
+    // Painted through the cell procedure, as a person sees it (R5520_SCREENSHOT_DIR keeps a copy).
     const QPixmap picture = dialog->grab();
     EXPECT_EQ(picture.size(), dialog->size());
     EXPECT_TRUE(picture.save(QString::fromStdString(program.folder.Path("information.png").string())));
-    if (const char* keep = std::getenv("R5520_KEEP_GRABS"))
+    if (const char* keep = std::getenv("R5520_SCREENSHOT_DIR"))
         picture.save(QString(keep) + "/information.png");
     dialog->close();
     program.Settle();

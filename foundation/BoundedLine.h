@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>
+#include <istream>
+#include <string>
+
+// Reads one line of a text file a person may have edited, or that may not be text at
+// all: without its line end (LF, or CRLF as files from Windows programs have), and at
+// most `limit` characters of it, so one huge line cannot exhaust memory. The rest of an
+// over-long line is skipped; `cut`, when given, tells whether that happened, so a caller
+// can refuse such a line instead of reading its beginning as a whole line.
+// False at the end of the stream or on a read error.
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool* cut = nullptr);

@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+// What became of a file replaced as a whole.
+struct ReplaceResult {
+    enum class Stage {
+        Done,  // the file holds the new text
+        Open,  // nothing written: the target or a file beside it could not be made
+        Write, // writing or renaming failed; the target is as it was
+    };
+    Stage stage = Stage::Done;
+    std::error_code reason; // the system's reason when not Done
+
+    explicit operator bool() const { return stage == Stage::Done; }
+};
+
+// Writes a complete new file beside the target, puts it on the disk and renames it over
+// the target: readers, and the user after a failure or a power loss, see either the
+// whole previous file or the whole new one. A save through a symbolic link replaces the
+// file it names and keeps the link; the replaced file keeps its access rights.
+ReplaceResult ReplaceFile(const std::filesystem::path& name, std::string_view text);
+
+} // namespace platform
