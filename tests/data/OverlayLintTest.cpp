@@ -15,11 +15,13 @@
 #include "image/RadioInfo.h"
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
+#include "app/MainSheetKinds.h"
 #include "sheets/SheetFactory.h"
 #include "sheets/Segchar.h"
 #include "sheets/SheetRef.h"
 #include "sheets/TreeBody.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_ChBank.h"
 #include "tests/support/BlankImage.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
@@ -646,9 +648,6 @@ std::vector<Document> Documents()
     return documents;
 }
 
-// Builds every sheet the tree of a language overlay links, through the program's factory
-// as a click on the node would, and hands each to `visit`; answers how many were built.
-// The caller installs the cell host the cells run on and the fatal catcher.
 // A language overlay as the main table, with what building its sheets needs.
 struct SheetWorkshop {
     explicit SheetWorkshop(const fs::path& file) { table.Open(file.string()); }
@@ -660,8 +659,16 @@ struct SheetWorkshop {
     cmcFCache cache;
     ListCacheService::Scoped lists{cache};
     const SheetContext context{table, *settings, measurer};
+    // The main window's kinds, so each sheet is built as the class the program builds.
+    const SheetKinds kinds = MakeMainSheetKinds(
+        [](MainSheetKind kind, const SheetContext& sheetContext, cmcGTex& overlay, const std::string& key) {
+            return MakeMainSheet(kind, sheetContext, overlay, key);
+        });
 };
 
+// Builds every sheet the tree of a language overlay links, through the program's factory
+// as a click on the node would, and hands each to `visit`; answers how many were built.
+// The caller installs the cell host the cells run on and the fatal catcher.
 int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit)
 {
     SheetWorkshop workshop(file);
@@ -676,7 +683,7 @@ int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>&
             continue;
         SCOPED_TRACE(nodeCell.Param);
         try {
-            auto sheet = CreateSheet(nodeCell.Param, context, table, SheetKinds{});
+            auto sheet = CreateSheet(nodeCell.Param, context, table, workshop.kinds);
             sheet->Build();
             visit(*sheet);
             ++sheets;
@@ -703,10 +710,13 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             testing_support::FakeCellHost host;
             host.current.Assign(document.image);
             RegisterAllCellCases(host.cases);
+            int banks = 0;
             const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
+                banks += dynamic_cast<iuiSh_ChBank*>(&sheet) != nullptr;
                 EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
             });
             EXPECT_EQ(sheets, 37);
+            EXPECT_EQ(banks, 1) << "the memory channels open as a bank sheet";
         }
     }
 }
@@ -1484,7 +1494,7 @@ TEST(OverlayLint, TheChannelListShowsEveryChannelWithItsCommandsAndModes)
         SCOPED_TRACE(file.filename().string());
         testing_support::FatalCatcher catcher;
         SheetWorkshop workshop(file);
-        auto sheet = CreateSheet("[St_Channels]GI_Sheet_ChannelList", workshop.context, workshop.table, SheetKinds{});
+        auto sheet = CreateSheet("[St_Channels]GI_Sheet_ChannelList", workshop.context, workshop.table, workshop.kinds);
         sheet->Build();
         const GridGeometry& grid = sheet->Grid();
         ASSERT_EQ(grid.RowCount(), grid.FixedRows() + 500);
