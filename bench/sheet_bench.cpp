@@ -1,6 +1,7 @@
 // A benchmark, not a test: the 500-row channel list of the shipped overlay built, painted
 // the first time into a window-sized picture, and scrolled by a page, with the program's
-// cell cases and the Qt painter. Prints the median of several runs in milliseconds.
+// cell cases and the Qt painter, over an image whose channels are filled, so the cells
+// paint their names and frequencies. Prints the median of several runs in milliseconds.
 #include "cells/CellCases.h"
 #include "cells/SelectionLists.h"
 #include "cells/cmcFCache.h"
@@ -11,6 +12,7 @@
 #include "sheets/cuiSheet.h"
 #include "sheets/iuiSh_Channels.h"
 #include "tests/support/FakeCellHost.h"
+#include "tests/support/FilledLists.h"
 #include "tests/support/ScopedEnviron.h"
 
 #include <QGuiApplication>
@@ -74,6 +76,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     testing_support::FakeCellHost host;
     RegisterAllCellCases(host.cases);
+    testing_support::FillLists(host.current, 1);
     testing_support::ScopedEnviron settings;
     cmcGTex table;
     table.Open(std::string(R5520_DATA_DIR) + "/KTR5520_ENG.OVL");
@@ -86,6 +89,7 @@ int main(int argc, char** argv)
 
     const SheetKinds kinds = ProgramKinds();
     std::vector<double> build, firstPaint, scroll;
+    int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::unique_ptr<cuiSheet> sheet;
         build.push_back(TimeMs([&] {
@@ -93,6 +97,7 @@ int main(int argc, char** argv)
             sheet->Grid().SetClientSize(kWidth, kHeight);
             sheet->Build();
         }));
+        rows = sheet->Grid().RowCount();
         firstPaint.push_back(TimeMs([&] { PaintView(*sheet, picture); }));
         scroll.push_back(TimeMs([&] {
             GridGeometry& grid = sheet->Grid();
@@ -100,7 +105,7 @@ int main(int argc, char** argv)
             PaintView(*sheet, picture);
         }));
     }
-    std::printf("channel list (%s, %d runs, median):\n", kReference, kRuns);
+    std::printf("channel list (%s, %d rows, %d runs, median):\n", kReference, rows, kRuns);
     std::printf("  build            %7.2f ms\n", MedianMs(build));
     std::printf("  first paint      %7.2f ms\n", MedianMs(firstPaint));
     std::printf("  scroll one page  %7.2f ms\n", MedianMs(scroll));
