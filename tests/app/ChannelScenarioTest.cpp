@@ -7,6 +7,7 @@
 #include "cells/EditCellBitsPopup.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
+#include "foundation/cmcGTex.h"
 #include "image/ListLayout.h"
 #include "image/ModelData.h"
 #include "image/datCh.h"
@@ -36,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,7 @@ using testing_support::ProgramHarness;
 using namespace std::chrono_literals;
 
 constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
+constexpr const char* kBank = "[St_ChBank]GI_Sheet_Mch_Bank,Bank 0";
 constexpr int kChannels = 500;
 
 // Ends the process when the scenario has not finished in time: a step that loops for
@@ -116,16 +119,17 @@ protected:
     }
     cuiSheet& Sheet() { return View().Sheet(); }
 
-    // The channel-list sheet through its tree node.
-    void SelectChannelList()
+    // The sheet of `reference` through its tree node.
+    void SelectSheet(const std::string& reference)
     {
         for (const TreeNode* node : program.Tree().Nodes().InOrder())
-            if (node->Cell().Label == CallSheet && node->Cell().Param == kChannelList) {
+            if (node->Cell().Label == CallSheet && node->Cell().Param == reference) {
                 program.ClickTreeNode(*node);
                 return;
             }
-        throw std::logic_error("no tree node opens the channel list");
+        throw std::logic_error("no tree node opens " + reference);
     }
+    void SelectChannelList() { SelectSheet(kChannelList); }
 
     GridCoord CellOf(int32_t label, int32_t index)
     {
@@ -291,6 +295,40 @@ TEST_F(ChannelScenarioTest, TheFiveHundredChannelsAreShownEditedSavedAndReopened
     EXPECT_EQ(Shown(CL_ChL_FreqR, 3), "7 050.000");
     EXPECT_FALSE(Record(4).HasData);
     EXPECT_TRUE(program.prompter.boxes.empty());
+}
+
+// 8. The bank sheet's end row offers a new channel; this radio's one bank is always full,
+// so a key that would start one there brings the overflow box and the image stays as it was.
+TEST_F(ChannelScenarioTest, TheBankSheetsEndRowRefusesANewChannel)
+{
+    SelectSheet(kBank);
+    ASSERT_EQ(Sheet().GetSheetRef(), kBank);
+    cmcGTex& texts = GTexService::Current();
+    EXPECT_EQ(Shown(CL_Mch_No, kChannels), texts.GetLine("GI_NewChTitle", 0));
+    EXPECT_EQ(Shown(CL_Mch_No, kChannels), "New");
+    EXPECT_EQ(Shown(CL_Mch_No, 0), "1-  1");
+    EXPECT_EQ(Shown(CL_ChL_Name, 2), "BEACON");
+
+    const GridCoord receive = CellOf(CL_Mch_FreqR, kChannels);
+    ASSERT_EQ(receive.row, CellOf(CL_Mch_No, kChannels).row);
+    const int rows = Sheet().Grid().RowCount();
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        program.prompter.boxes.clear();
+        const auto bytes = program.Controller().CurrentImage().Bytes();
+        const std::vector<uint8_t> before(bytes.begin(), bytes.end());
+        // The end row lies below the window: the cursor goes there as the keys would take it.
+        Sheet().SetCurrentCell(receive.col, receive.row);
+        QTest::keyClick(&View().Grid(), key);
+        program.Settle();
+        ASSERT_EQ(program.prompter.boxes.size(), 1u);
+        EXPECT_EQ(program.prompter.boxes[0].text, GetGtexMessage(texts, "GI_AppMess_ChErr_Overflow"));
+        EXPECT_EQ(program.prompter.boxes[0].title, texts.GetLine("GI_Sys_AppTitle", 0));
+        EXPECT_EQ(program.prompter.boxes[0].icon, platform::Prompter::Icon::Stop);
+        EXPECT_FALSE(View().Editor().isVisible()) << "no editor opens for a channel that cannot be";
+        EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
+        EXPECT_EQ(Sheet().Grid().RowCount(), rows) << "no row was added";
+    }
 }
 
 // 9. The administrator hides and locks the whole list through the cell's pop-up menu:

@@ -5,7 +5,6 @@
 
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
-#include "foundation/cmcGTex.h"
 #include "foundation/cmcEvMan.h"
 #include "image/ImageFields.h"
 #include "image/ListLayout.h"
@@ -13,7 +12,6 @@
 #include "app/TForm1.h"
 #include "foundation/indEnviron.h"
 #include "app/cuiLanguage.h"
-#include "cells/indActiveCell.h"
 #include "sheets/iuiSh_ChBank.h"
 #include "sheets/iuiSh_Mch.h"
 #include "sheets/iuiSh_RefList.h"
@@ -26,16 +24,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPixmap>
-#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -76,15 +71,6 @@ protected:
             SetBit(image, layout.usedBitmap, n, false);
     }
 
-    // What the cell at `at` shows.
-    std::string Shown(GridCoord at)
-    {
-        cmcCellCapsule capsule;
-        View().Sheet().FillCellCapsule(at.col, at.row, capsule);
-        indActiveCell::Proc(capsule, 0);
-        return capsule.DisplayText;
-    }
-
     // The chooser on screen; null when none is shown.
     cuiFlector* Chooser()
     {
@@ -120,38 +106,6 @@ TEST_F(ChannelSheetKindsWindowTest, TheTreeOpensTheBankSheetWithItsChannelsAndEn
     if (const char* path = std::getenv("R5520_SHOT"))
         shot.save(path);
     EXPECT_GE(bank->Current().row, 5);
-}
-
-// The end row offers a new channel; the one bank of this radio is always full, so a key
-// that would start one there is refused with the overflow box and the image stays as it was.
-TEST_F(ChannelSheetKindsWindowTest, TheBankSheetsEndRowRefusesANewChannel)
-{
-    OpenNode("[St_ChBank]GI_Sheet_Mch_Bank,Bank 0");
-    cmcGTex& texts = GTexService::Current();
-    const GridCoord number = CellOf(CL_Mch_No, 500);
-    ASSERT_GE(number.row, 0);
-    EXPECT_EQ(Shown(number), texts.GetLine("GI_NewChTitle", 0));
-    EXPECT_EQ(Shown(number), "New");
-    EXPECT_EQ(Shown(CellOf(CL_Mch_No, 0)), "1-  1");
-
-    const GridCoord receive = CellOf(CL_Mch_FreqR, 500);
-    ASSERT_EQ(receive.row, number.row);
-    for (const Qt::Key key : {Qt::Key_1, Qt::Key_Return, Qt::Key_Space}) {
-        SCOPED_TRACE(static_cast<int>(key));
-        program.prompter.boxes.clear();
-        const auto bytes = program.Controller().CurrentImage().Bytes();
-        const std::vector<uint8_t> before(bytes.begin(), bytes.end());
-        View().Sheet().SetCurrentCell(receive.col, receive.row);
-        QTest::keyClick(&View().Grid(), key);
-        program.Settle();
-        ASSERT_EQ(program.prompter.boxes.size(), 1u);
-        EXPECT_EQ(program.prompter.boxes[0].text, GetGtexMessage(texts, "GI_AppMess_ChErr_Overflow"));
-        EXPECT_EQ(program.prompter.boxes[0].title, texts.GetLine("GI_Sys_AppTitle", 0));
-        EXPECT_EQ(program.prompter.boxes[0].icon, platform::Prompter::Icon::Stop);
-        EXPECT_FALSE(View().Editor().isVisible()) << "no editor opens for a channel that cannot be";
-        EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
-        EXPECT_EQ(View().Sheet().Grid().RowCount(), 5 + 500 + 1) << "no row was added";
-    }
 }
 
 TEST_F(ChannelSheetKindsWindowTest, ANetworkChooserListsTheNetworksInUse)
