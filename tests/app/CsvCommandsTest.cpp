@@ -277,6 +277,16 @@ TEST_F(CsvCommandsTest, AnExportThatCannotWriteLeavesTheOldFileWhole)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
+TEST_F(CsvCommandsTest, AnExportIntoAMissingFolderGivesTheOpenBoxAndWritesNothing)
+{
+    const std::string path = Path("missing/list.csv");
+    EXPECT_EQ(csv.ExportCsvFile(kListChannel, path), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("missing")));
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].text, BoxText("GI_Mess_FileErr_FileOpen"));
+    EXPECT_TRUE(host.directories.empty()) << "the folder is taken only after a good export";
+}
+
 // A list kind without files is refused before the question, with its box.
 TEST_F(CsvCommandsTest, AKindOutsideTheListsIsRefusedWithItsBox)
 {
