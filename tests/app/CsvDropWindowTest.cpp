@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -105,6 +106,8 @@ TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdite
     seventh.LoadAt(kListChannel, 6);
     EXPECT_EQ(std::string(seventh.Name.begin(), seventh.Name.begin() + 7), "Dropped");
     EXPECT_TRUE(program.Form().isWindowModified());
+    if (const char* shots = std::getenv("R5520_SCREENSHOT_DIR"))
+        program.Form().grab().save(QString::fromUtf8(shots) + "/csv_dropped.png");
     program.prompter.boxes.clear();
     program.prompter.answers.push_back(Answer::Cancel);
     program.Form().close();

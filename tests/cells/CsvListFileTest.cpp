@@ -11,6 +11,7 @@
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
 #include "image/ModelIdentity.h"
+#include "tests/cells/InstalledTextTable.h"
 #include "tests/image/ListFixture.h"
 #include "tests/support/CrossReferencedLists.h"
 
@@ -263,6 +264,21 @@ TEST_F(CsvListFileTest, NoOpenSheetAndAListWithoutAHeaderAreRefused)
     EXPECT_EQ(File().Write(0, text), 13);
     std::istringstream in(Export(27));
     EXPECT_EQ(File().Read(0, in), 13);
+}
+
+// A header variant past the key's own values would be the next key's line: no header,
+// so the list has no file (12) rather than a file headed by another key.
+TEST_F(CsvListFileTest, AListWithoutAHeaderTextHasNoFile)
+{
+    const std::string file = Export(27);
+    InstalledTextTable table({"#GI_Sys_Csv_Export_Header", "No,Name,RX,TX,Mode,Flag", "#GI_Other", "x", "#End"});
+    EXPECT_EQ(datChCsv::GetCsvHeader(27), "No,Name,RX,TX,Mode,Flag");
+    EXPECT_FALSE(datChCsv::GetCsvHeader(28));
+    std::string text;
+    EXPECT_EQ(File().Write(28, text), 12);
+    const auto before = Snapshot();
+    EXPECT_EQ(Import(28, "#35000001\n#" + kTitle + "\nNo\n-,00\n"), 12);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(CsvListFileTest, AMembershipFileOverAHundredMembersIsRefused)
