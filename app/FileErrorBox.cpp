@@ -9,8 +9,9 @@
 
 namespace {
 
-// The message of each result code; code 0 is success and has none.
-constexpr std::array<std::string_view, 10> kMessageKeys = {
+// The message of each result code; code 0 is success and has none. The clone-data file
+// answers 1 to 9; the CSV list files share those and add 10 to 13.
+constexpr std::array<std::string_view, 14> kMessageKeys = {
     "",
     "GI_Mess_FileErr_FileOpen",
     "GI_Mess_FileErr_FileAccess",
@@ -21,8 +22,13 @@ constexpr std::array<std::string_view, 10> kMessageKeys = {
     "GI_Mess_FileErr_Coverage",
     "GI_Mess_FileErr_Data",
     "GI_Mess_FileErr_Newer",
+    "GI_Mess_ImportErr_ChNo",
+    "GI_Mess_ImportErr_SheetName",
+    "GI_Mess_ImportErr_Header",
+    "GI_Mess_ImportErr_ChType",
 };
-static_assert(kMessageKeys.size() == cmcQcfFile::kNewer + 1, "a message for every code");
+static_assert(kMessageKeys.size() == kLastFileErrorCode + 1, "a message for every code");
+static_assert(cmcQcfFile::kNewer < kLastFileErrorCode);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/ChooserPopups.h"
 #include "app/CloneProgressWindow.h"
 #include "app/EditWindowPlacement.h"
+#include "app/FileDrop.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
 #include "app/cuiInformation.h"
@@ -13,6 +14,7 @@
 #include "app/cuiMain.h"
 #include "app/iuiWinAd.h"
 #include "cells/CellPopups.h"
+#include "cells/CellVocabulary.h"
 #include "cells/cmcCellObj.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -183,33 +186,54 @@ void TForm1::StorePlacement()
 
 void TForm1::Close() { close(); }
 
-// ---- drops: one clone-data file opens as if chosen from the recent list ----
+// ---- drops: a clone-data file opens as if chosen from the recent list, a CSV file is
+// imported into the open list sheet ----
 
-std::string TForm1::DroppedDocument(const QDropEvent& event) const
+std::vector<std::optional<std::string>> TForm1::DroppedFiles(const QDropEvent& event)
 {
+    std::vector<std::optional<std::string>> files;
     const QMimeData* data = event.mimeData();
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
-        return {};
-    const QString path = data->urls().front().toLocalFile();
-    const QString extension = QString::fromStdString(GTexService::Current().GetLine("GI_Sys_Dialog_FOpen", 0));
-    return QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0 ? path.toStdString() : std::string();
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        files.push_back(url.isLocalFile() ? std::optional(QFile::encodeName(url.toLocalFile()).toStdString())
+                                          : std::nullopt);
+    return files;
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!controller_.IsLocked() && !DroppedDocument(*event).empty())
+    // Every drop of files is taken, so one the program cannot use is told why.
+    if (!controller_.IsLocked() && event->mimeData() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const std::string name = DroppedDocument(*event);
-    if (controller_.IsLocked() || name.empty())
+    if (controller_.IsLocked())
         return;
+    std::optional<int> listKind;
+    if (controller_.IsSheetImportable())
+        listKind = ListOfCategory(controller_.OpenSheetCategory());
+    const FileDrop drop = FileDrop::Decide(DroppedFiles(*event), listKind, GTexService::Current());
     event->acceptProposedAction();
     activateWindow();
     raise();
-    controller_.LoadFile(name, true);
+    // The boxes that follow are modal: run them after the drop has returned, so the
+    // file manager the file came from is not held until they close.
+    QMetaObject::invokeMethod(
+        this, [this, drop] { RunDrop(drop); }, Qt::QueuedConnection);
+}
+
+void TForm1::RunDrop(const FileDrop& drop)
+{
+    if (controller_.IsLocked())
+        return;
+    switch (drop.action) {
+    case FileDrop::Action::OpenDocument: controller_.LoadFile(drop.path, true); break;
+    case FileDrop::Action::ImportCsv: controller_.ImportCsvFile(drop.kind, drop.path); break;
+    case FileDrop::Action::Error: ShowDropError(drop.errorKey, GTexService::Current()); break;
+    }
 }
 
 // ---- what the controller shows ----

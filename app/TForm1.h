@@ -7,12 +7,16 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class AboutDialog;
 class CloneProgressWindow;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+struct FileDrop;
 class QKeyEvent;
 class QLabel;
 class QSplitter;
@@ -108,8 +112,11 @@ private:
     void ApplyFormFont();
     void BuildPanes();
     void RetireTree();
-    // The one clone-data file a drop carries; empty when it carries anything else.
-    std::string DroppedDocument(const QDropEvent& event) const;
+    // ---- file drops ----
+    // Each dropped item's local path (the file system's bytes); nothing for one that is
+    // no local file.
+    static std::vector<std::optional<std::string>> DroppedFiles(const QDropEvent& event);
+    void RunDrop(const FileDrop& drop);
 
     cuiMain& controller_;
     std::unique_ptr<FormPopups> popups_;

@@ -230,6 +230,13 @@ public:
     // Characters typed on the window or its tree; the model class may give words a meaning.
     virtual void OnKeyTyped(std::string_view /*typed*/) {}
 
+    // ---- CSV list files ----
+    // The folder of a list file just read or written becomes the document folder.
+    void TakeDirectoryOf(const std::string& fileName) { SetDirectoryOf(fileName); }
+    // Imports a CSV list file into list `kind` of the document (the model class's command;
+    // a file dropped on the window comes here): 0 or the code the box showed.
+    virtual int ImportCsvFile(int kind, const std::string& name) = 0;
+
 protected:
     MainView& View() { return *view_; }
     bool HasView() const;

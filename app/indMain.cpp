@@ -15,19 +15,6 @@
 #include <cstdio>
 #include <string_view>
 
-namespace {
-
-// The texts of the import codes past those of the file codes.
-constexpr std::array<std::string_view, 4> kImportMessageKeys = {
-    "GI_Mess_ImportErr_ChNo",
-    "GI_Mess_ImportErr_SheetName",
-    "GI_Mess_ImportErr_Header",
-    "GI_Mess_ImportErr_ChType",
-};
-constexpr int kFirstImportCode = 10;
-
-} // namespace
-
 indMain::indMain(Context context) : cuiMain(std::move(context), kImageSize)
 {
     // The status read asks the items in order, by their numbers.
@@ -119,10 +106,8 @@ void indMain::FileNew()
 
 // These do nothing yet: the menu items work and nothing reports a success that did not
 // happen.
-void indMain::ImportCsvDialog(int32_t) {} // the CSV import will read the list
-void indMain::ExportCsvDialog(int32_t) {} // the CSV export will write the list
-void indMain::PrintCurrentSheet() {}      // printing will print the open sheet
-void indMain::PrintAllSheets() {}         // and every sheet
+void indMain::PrintCurrentSheet() {} // printing will print the open sheet
+void indMain::PrintAllSheets() {}    // and every sheet
 
 void indMain::OnModelEvent(const cmcEvent& event)
 {
@@ -152,22 +137,7 @@ void indMain::PruneTree()
     Ctx().bus.Send(EV_RefreshBankSheet);
 }
 
-void indMain::ShowImportError(int code)
-{
-    if (code < kFirstImportCode) {
-        ShowFileError(code);
-        return;
-    }
-    const int index = code - kFirstImportCode;
-    if (index >= static_cast<int>(kImportMessageKeys.size()))
-        return;
-    cmcGTex& texts = GTexService::Current();
-    const std::string text =
-        texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(kImportMessageKeys[index]);
-    platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
-                                                    platform::Prompter::Icon::Exclamation,
-                                                    platform::Prompter::Buttons::Ok);
-}
+void indMain::ShowImportError(int code) { ShowFileError(code); }
 
 std::string indMain::MakeIndexedName(const std::string& name, int index)
 {

@@ -1,8 +1,10 @@
 #pragma once
 #include "app/cuiMain.h"
+#include "app/CsvCommands.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +78,12 @@ public:
     void OpenAdWindowSheet();
     // Help: the context id of the capsule's cell, from the help table.
     int GetHelpIds(const cmcCellCapsule& capsule) override;
+
+    // ---- CSV list files ----
+    // The list of the open sheet to or from a CSV file: 0 or the code shown in the file
+    // error box; 1 also when the person cancelled.
+    int ImportCsvFile(int kind, const std::string& name) override;
+    int ExportCsvFile(int kind, const std::string& name);
 protected:
     // Clone commands.
     void OnReadPortOpen(const dst_CDrv_Result& result) override;
@@ -107,6 +115,13 @@ private:
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();
     void PruneTree();
+
+    // CSV list files: the commands and what they are told of the controller, made at
+    // their first use.
+    class CsvHost;
+    CsvCommands& Csv();
+    std::shared_ptr<CsvHost> csvHost_;
+    std::shared_ptr<CsvCommands> csv_;
 
     std::vector<std::string> arguments_;
     bool expertMode_ = false;

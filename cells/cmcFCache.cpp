@@ -45,6 +45,8 @@ cmcFCache::List cmcFCache::ReadList(std::string_view sheetKey, int32_t label)
         } while (!rest.empty());
     }
     const int32_t rowCount = row;
+    for (const Entry& entry : list.byValue)
+        list.byText.emplace(entry.text, entry.value); // still in file order: the first wins
     list.inDisplay = list.byValue;
     std::ranges::stable_sort(list.byValue, {}, &Entry::value);
     std::ranges::stable_sort(list.inDisplay, {}, [rowCount](const Entry& e) { return e.row + e.column * rowCount; });
@@ -76,6 +78,18 @@ std::string cmcFCache::GetText(std::string_view sheetKey, int32_t label, int32_t
         FindText(sheetKey, label, value, text);
     }
     return text;
+}
+
+bool cmcFCache::FindValue(std::string_view sheetKey, int32_t label, std::string_view text, int32_t& value)
+{
+    if (!Find(sheetKey, label))
+        Load(sheetKey, label);
+    const List& list = *Find(sheetKey, label);
+    const auto it = list.byText.find(std::string(text));
+    if (it == list.byText.end())
+        return false;
+    value = it->second;
+    return true;
 }
 
 bool cmcFCache::StepValue(std::string_view sheetKey, int32_t label, int32_t current, int step,

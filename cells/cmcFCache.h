@@ -18,6 +18,11 @@ public:
     bool FindText(std::string_view sheetKey, int32_t label, int32_t value, std::string& text) const;
     // The value's text, building the list first when needed.
     std::string GetText(std::string_view sheetKey, int32_t label, int32_t value);
+    // The value of the first item, in the order of the list's lines, whose text is
+    // exactly `text`, building the list first when needed; false, and `value` as it was,
+    // when no item has that text. For the CSV import, which looks up every field of a
+    // file in its list.
+    bool FindValue(std::string_view sheetKey, int32_t label, std::string_view text, int32_t& value);
     // The value `step` places after (before, when negative) `current` in display
     // order, down the first column and then down the next. Past the last entry comes
     // the first, before the first the last; a current value not in the list gives the
@@ -36,6 +41,7 @@ private:
     struct List {
         std::vector<Entry> byValue;   // ascending values, equal ones in file order
         std::vector<Entry> inDisplay; // by row + column x row count
+        std::unordered_map<std::string, int32_t> byText; // the first item of each text
     };
 
     static List ReadList(std::string_view sheetKey, int32_t label);

@@ -58,3 +58,11 @@ void PrepareModelFile(cmcQcfFile& file, int modelType)
     file.SetModelCheck(CheckModelIds);
     file.SetMapRevCheck(IsSupportedMapRev);
 }
+
+uint32_t DecimalDigitsInBase16(std::string_view digits)
+{
+    uint32_t value = 0;
+    for (const char c : digits)
+        value = value * 16 + static_cast<uint32_t>(c - '0');
+    return value;
+}

@@ -2,6 +2,7 @@
 #include "image/cmcQcfFile.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class cmcEeprom;
@@ -23,6 +24,10 @@ bool CheckModelIds(uint32_t modelId, uint32_t variantCode, int& code);
 // The map-revision check of documents and templates.
 bool IsSupportedMapRev(int mapRev);
 
+// A model word as files carry it: written in hex, read as decimal digits accumulated in
+// base 16. Both agree for the words this model uses, so files written by either way load.
+// The digits must already be known to be decimal.
+uint32_t DecimalDigitsInBase16(std::string_view digits);
 // The model type an image was made for: 1 or 3 from the low nibble of its model byte, else 0.
 int ModelTypeFromImage(const cmcEeprom& image);
 

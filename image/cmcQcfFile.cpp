@@ -2,6 +2,7 @@
 
 #include "foundation/BoundedLine.h"
 #include "foundation/Fatal.h"
+#include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
 #include "platform/ReplaceFile.h"
 
@@ -53,16 +54,6 @@ uint32_t HexValue(std::string_view digits)
 {
     uint32_t value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    return value;
-}
-
-// The header words are written in hex but read as decimal digits accumulated in
-// base 16; both agree for the words this model uses, and files written so load.
-uint32_t DecimalDigitsInBase16(std::string_view digits)
-{
-    uint32_t value = 0;
-    for (char c : digits)
-        value = value * 16 + static_cast<uint32_t>(c - '0');
     return value;
 }
 

@@ -1,6 +1,6 @@
 // The controller's side of the menu and tool-bar commands: the answers the items' states
-// read, the sheet commands of the font-size items, and the commands still to come, which
-// do nothing and ask nothing.
+// read, the sheet commands of the font-size items, the list-file commands' refusal of a
+// list without files, and the commands still to come, which do nothing and ask nothing.
 #include "cells/CellCommands.h"
 #include "cells/cmcCellCapsule.h"
 #include "cells/indActiveCell.h"
@@ -26,12 +26,12 @@ protected:
     CellCommands& Commands() { return main; }
 };
 
-// Until printing and the CSV files exist, their items run and change nothing: no box, no dialog, no document change.
+// Until printing exists, its items run and change nothing: no box, no dialog, no document change.
 TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
 {
     const std::vector<std::function<void(CellCommands&)>> commands = {
-        [](CellCommands& c) { c.ImportCsvDialog(4); },   [](CellCommands& c) { c.ExportCsvDialog(4); },
-        [](CellCommands& c) { c.PrintCurrentSheet(); },  [](CellCommands& c) { c.PrintAllSheets(); },
+        [](CellCommands& c) { c.PrintCurrentSheet(); },
+        [](CellCommands& c) { c.PrintAllSheets(); },
     };
     cmcEeprom before;
     before.Assign(main.CurrentImage());
@@ -44,6 +44,23 @@ TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
     EXPECT_FALSE(main.IsModified());
     EXPECT_TRUE(main.IsUntitled());
+}
+
+// A list kind without a CSV file (4 is no record list) is refused with its box before
+// any dialog opens, and the document stays as it was.
+TEST_F(ControllerCellCommands, TheListFileCommandsRefuseAListWithoutFiles)
+{
+    cmcEeprom before;
+    before.Assign(main.CurrentImage());
+    Commands().ImportCsvDialog(4);
+    Commands().ExportCsvDialog(4);
+    Settle();
+    ASSERT_EQ(prompter.boxes.size(), 2u);
+    for (const auto& box : prompter.boxes)
+        EXPECT_NE(box.text.find(texts.GetText("GI_Mess_ImportErr_ChType")), std::string::npos) << box.text;
+    EXPECT_TRUE(prompter.files.empty());
+    EXPECT_FALSE(main.CurrentImage().NotEquals(before));
+    EXPECT_FALSE(main.IsModified());
 }
 
 TEST_F(ControllerCellCommands, TheOpenSheetsCategoryAndTheDocumentFolderAreAnswered)

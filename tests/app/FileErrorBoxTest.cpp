@@ -63,7 +63,7 @@ TEST_F(FileErrorBoxTest, EachCodeShowsTheHeadlineAndItsOwnMessage)
 
 TEST_F(FileErrorBoxTest, SuccessAndUnknownCodesShowNothing)
 {
-    for (int code : {int{cmcQcfFile::kOk}, -1, cmcQcfFile::kNewer + 1})
+    for (int code : {int{cmcQcfFile::kOk}, -1, kLastFileErrorCode + 1})
         ShowFileError(code);
     EXPECT_TRUE(prompter.boxes.empty());
 }

@@ -327,6 +327,8 @@ TEST_F(SheetWindowTest, TheCellsMenuPopsUpWithItsItemsStates)
     EXPECT_FALSE(empty.at("CL_PMenu_Paste")) << "nothing copied yet";
     EXPECT_TRUE(empty.at("CL_PMenu_Clear"));
     EXPECT_TRUE(empty.at("CL_PMenu_Delete"));
+    EXPECT_TRUE(empty.at("CL_Menu_File_Import")) << "the list's CSV file, as in the File menu";
+    EXPECT_TRUE(empty.at("CL_Menu_File_Export"));
 
     QTest::keyClick(menu, Qt::Key_Escape);
     program.Settle();

@@ -1534,3 +1534,87 @@ TEST(OverlayLint, TheChannelListShowsEveryChannelWithItsCommandsAndModes)
         EXPECT_FALSE(keys["GI_NewChTitle"][0].empty());
     }
 }
+
+// The CSV list files: a header line per list with the list's column count, in ASCII (a
+// spreadsheet that re-encodes other bytes would make the file unimportable); the
+// selection lists the rows use, whole sheets whose texts a file can name unambiguously;
+// and every importable or exportable sheet a list sheet whose title survives the title
+// line.
+TEST(OverlayLint, TheCsvListTextsMakeEveryListFileReadBack)
+{
+    static constexpr int kColumns[] = {6, 11, 10, 3, 6, 5, 3, 6, 6, 3, 11};
+    struct ListUse {
+        const char* key;
+        int32_t listId;
+    };
+    const ListUse kLists[] = {
+        {"GI_Sheet_Sel_SetM_TxRxMode", FlexMark},   {"GI_Sheet_Sel_Misc_Selected", Flex0},
+        {"GI_Sheet_Sel_Misc_OnOff", Flex0},         {"GI_Sheet_Sel_Misc_OnOff2", Flex0},
+        {"GI_Sheet_Sel_CallType", Flex0},           {"GI_Sheet_Sel_CallSystem", Flex0},
+        {"GI_Sheet_Sel_CallSystem_Aus", Flex0},     {"GI_Sheet_Sel_CallDetectTime", Flex0},
+        {"GI_Sheet_Sel_Sounding", Flex0},
+    };
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        OverlayAsMainTable table(file);
+        auto keys = KeysOf(file);
+
+        const auto& headers = keys["GI_Sys_Csv_Export_Header"];
+        ASSERT_EQ(headers.size(), std::size(kColumns));
+        for (size_t variant = 0; variant < headers.size(); ++variant) {
+            const std::string& header = headers[variant];
+            EXPECT_EQ(std::ranges::count(header, ',') + 1, kColumns[variant]) << header;
+            EXPECT_TRUE(std::ranges::all_of(header, [](char c) { return c >= 0x20 && c <= 0x7E && c != '"'; }))
+                << header;
+        }
+        ASSERT_EQ(keys["GI_Sys_Dialog_FOpenCsv"].size(), 2u);
+        EXPECT_EQ(keys["GI_Sys_Dialog_FOpenCsv"][0], "csv");
+        for (const char* key : {"GI_Mess_FileErr_MultiFileDrop", "GI_Mess_FileErr_ImportableSheet",
+                                "GI_Mess_FileErr_FileFormat", "GI_Mess_ImportErr_ChNo", "GI_Mess_ImportErr_SheetName",
+                                "GI_Mess_ImportErr_Header", "GI_Mess_ImportErr_ChType"})
+            EXPECT_FALSE(keys[key].empty() || keys[key][0].empty()) << key;
+
+        for (const ListUse& list : kLists) {
+            SCOPED_TRACE(list.key);
+            for (const char* part : {"", "_Style", "_BasicCell", "_Cells"})
+                ASSERT_TRUE(keys.contains(list.key + std::string(part))) << "no key " << part;
+            const auto items = ReadSelectionList(list.key, list.listId);
+            std::set<std::string> texts;
+            bool holdsZero = false;
+            for (const SelectionListItem& item : items) {
+                const std::string& text = item.text;
+                EXPECT_FALSE(text.empty());
+                EXPECT_TRUE(texts.insert(text).second) << "twice: " << text;
+                EXPECT_EQ(text.find_first_of(",\""), std::string::npos) << text;
+                EXPECT_FALSE(text.starts_with(' ') || text.ends_with(' ')) << text;
+                EXPECT_NE(text, "error");
+                holdsZero = holdsZero || item.value == 0;
+            }
+            EXPECT_TRUE(holdsZero) << "the blank entries' value 0";
+        }
+
+        for (const auto& [key, values] : keys) {
+            if (!key.ends_with("_Style") || values.empty())
+                continue;
+            const std::string& style = values[0];
+            if (style.find("(Importable)") == std::string::npos && style.find("(Exportable)") == std::string::npos)
+                continue;
+            SCOPED_TRACE(key);
+            const std::smatch title = [&] {
+                std::smatch match;
+                std::regex_search(style, match, std::regex(R"(\(TitleString=([^)]*)\))"));
+                return match;
+            }();
+            ASSERT_FALSE(title.empty()) << "a list sheet needs a title";
+            EXPECT_EQ(title[1].str().find(','), std::string::npos) << "a comma would not survive the title line";
+            const std::string sheet = key.substr(0, key.size() - std::string("_Style").size());
+            ASSERT_TRUE(keys.contains(sheet + "_BasicCell"));
+            ChannelVariables scratch{};
+            cmcCellObj cell;
+            cell.Parse(keys[sheet + "_BasicCell"].at(0), &scratch);
+            const int32_t kind = ListOfCategory(cell.Category);
+            EXPECT_TRUE(kind >= 27 && kind <= 37) << "category " << cell.Category;
+        }
+    }
+}

@@ -1,0 +1,247 @@
+#include "app/CsvCommands.h"
+
+#include "app/ConfirmBoxes.h"
+#include "app/FileErrorBox.h"
+#include "cells/CsvListFile.h"
+#include "cells/datChCsv.h"
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "image/AddressIdCache.h"
+#include "image/ImageFields.h"
+#include "image/ListContext.h"
+#include "image/ListLayout.h"
+#include "image/ListReferences.h"
+#include "image/cmcEeprom.h"
+#include "image/datCh.h"
+#include "platform/Prompter.h"
+#include "platform/ReplaceFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFileOpen = 1;
+constexpr int kFileAccess = 2;
+
+bool IsCsvKind(int kind) { return datChCsv::ColumnCount(kind) != 0; }
+
+void CopyEntryBytes(const cmcEeprom& from, cmcEeprom& to, const ListLayout& layout, int index, int skipOffset,
+                    int skipLength)
+{
+    const int record = EntryAddress(layout, index);
+    for (int offset = 0; offset < layout.size; ++offset)
+        if (offset < skipOffset || offset >= skipOffset + skipLength)
+            to.SetByte(record + offset, from.GetByte(record + offset));
+}
+
+} // namespace
+
+// The current image and the address identifier cache as they were before an import;
+// put back on every way out unless the import is kept, a fatal fault in tests included.
+class CsvCommands::Backup {
+public:
+    explicit Backup(ListContext& lists) : lists_(lists), ids_(lists.AddressIds())
+    {
+        image_.Assign(lists.CurrentImage());
+    }
+    ~Backup()
+    {
+        if (kept_)
+            return;
+        lists_.CurrentImage().Assign(image_);
+        lists_.AddressIds() = ids_;
+    }
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+    void Keep() { kept_ = true; }
+
+private:
+    ListContext& lists_;
+    cmcEeprom image_;
+    AddressIdCache ids_;
+    bool kept_ = false;
+};
+
+class CsvCommands::WaitCursor {
+public:
+    explicit WaitCursor(Host& host) : host_(host) { host_.SetWaitCursor(true); }
+    ~WaitCursor() { host_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Host& host_;
+};
+
+CsvCommands::CsvCommands(ListContext& lists, cmcFCache& selectionLists, cmcGTex& texts, Host& host)
+    : lists_(lists), selectionLists_(selectionLists), texts_(texts), host_(host)
+{
+}
+
+// The in-place editor's text is part of the list: taken before the list is read or
+// replaced, at once rather than at the bus's next tick.
+void CsvCommands::CommitEditor() { lists_.Bus().Send(EV_EndEditing); }
+
+int CsvCommands::Report(int code)
+{
+    ShowFileError(code);
+    return code;
+}
+
+int CsvCommands::ImportCsvDialog(int kind)
+{
+    CommitEditor();
+    if (!IsCsvKind(kind))
+        return Report(kWrongKind);
+    platform::Prompter::FileRequest request;
+    request.folder = host_.Directory();
+    request.suffix = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 0);
+    request.filter = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 1);
+    const platform::Prompter::Text chosen = platform::PrompterService::Current().OpenFileDialog(request);
+    return chosen ? ImportCsvFile(kind, *chosen) : kCancelled;
+}
+
+int CsvCommands::ExportCsvDialog(int kind)
+{
+    CommitEditor();
+    if (!IsCsvKind(kind))
+        return Report(kWrongKind);
+    platform::Prompter::FileRequest request;
+    request.folder = host_.Directory();
+    request.suffix = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 0);
+    request.filter = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 1);
+    const platform::Prompter::Text chosen = platform::PrompterService::Current().SaveFileDialog(request);
+    return chosen ? ExportCsvFile(kind, *chosen) : kCancelled;
+}
+
+// The open sheet's title when that sheet shows list `kind`: a file names the sheet it
+// came from, and is refused by any other.
+std::optional<std::string> CsvCommands::SheetTitleFor(int kind)
+{
+    const std::optional<Sheet> sheet = host_.OpenSheet();
+    if (!sheet || sheet->category != datChCsv::TableOfKind(kind))
+        return std::nullopt;
+    return sheet->title;
+}
+
+int CsvCommands::ImportCsvFile(int kind, const std::string& name)
+{
+    CommitEditor();
+    // Checked before the question: a list that cannot be imported needs no confirming.
+    if (!IsCsvKind(kind))
+        return Report(kWrongKind);
+    if (ConfirmImportFile() != platform::Prompter::Answer::Ok)
+        return kCancelled;
+    int code = kOk;
+    {
+        WaitCursor cursor(host_);
+        Backup backup(lists_);
+        code = ReadFile(kind, name);
+        if (code == kOk) {
+            backup.Keep();
+            host_.TakeDirectoryOf(name);
+            if (kind == kListAddress)
+                lists_.AddressIds().RebuildChannelNameCache(lists_.CurrentImage());
+            lists_.Bus().Send(EV_RefreshAllCells);
+            lists_.Bus().Send(EV_RepaintChannelList);
+            host_.ImportDone();
+        }
+    }
+    return Report(code);
+}
+
+int CsvCommands::ReadFile(int kind, const std::string& name)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error))
+        return kFileOpen;
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        return kFileOpen;
+    ResetList(kind);
+    datCh record(lists_, &lists_.CurrentImage());
+    datChCsv rows(record, selectionLists_);
+    const auto [modelId, variantCode] = host_.ModelWords();
+    CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
+    const int code = file.Read(kind, in);
+    if (code != kOk)
+        return code;
+    if (in.bad())
+        return kFileAccess;
+    BlankUnusedEntries(kind);
+    return kOk;
+}
+
+// Every entry of the list as the template has it, so an entry the file does not name
+// ends up blank. Byte for byte, not through the records: storing a blank entry would
+// drop every reference other lists hold to it, and a network's members belong to the
+// membership list, not to the network's row.
+void CsvCommands::ResetList(int kind)
+{
+    const ListLayout* layout = FindListLayout(kind);
+    if (!layout)
+        return; // the membership list: a file's rows set or clear each member bit
+    cmcEeprom& current = lists_.CurrentImage();
+    cmcEeprom& blank = lists_.TemplateImage();
+    const bool network = kind == kListNetwork;
+    for (int index = 0; index < layout->entries; ++index) {
+        CopyEntryBytes(blank, current, *layout, index, network ? NetworkField::MemberBits : 0,
+                       network ? kMemberBitsSize : 0);
+        SetBit(current, layout->usedBitmap, index, GetBit(blank, layout->usedBitmap, index));
+        lists_.SetRowFlag(current, layout->table, index, lists_.GetRowFlag(blank, layout->table, index));
+        if (kind == kListAddress)
+            lists_.AddressIds().UpdateChannelNameCache(current, index);
+    }
+}
+
+// An entry the file left empty is the template's in full, and what referred to it no
+// longer does.
+void CsvCommands::BlankUnusedEntries(int kind)
+{
+    const ListLayout* layout = FindListLayout(kind);
+    if (!layout)
+        return;
+    cmcEeprom& current = lists_.CurrentImage();
+    cmcEeprom& blank = lists_.TemplateImage();
+    datCh record(lists_, &current);
+    for (int index = 0; index < layout->entries; ++index) {
+        if (record.LoadAt(kind, index).Used != 0)
+            continue;
+        CopyEntryBytes(blank, current, *layout, index, 0, 0);
+        SetBit(current, layout->usedBitmap, index, GetBit(blank, layout->usedBitmap, index));
+        lists_.SetRowFlag(current, layout->table, index, lists_.GetRowFlag(blank, layout->table, index));
+        RemoveReferences(current, kind, index);
+        if (kind == kListAddress)
+            lists_.AddressIds().UpdateChannelNameCache(current, index);
+    }
+}
+
+int CsvCommands::ExportCsvFile(int kind, const std::string& name)
+{
+    CommitEditor();
+    if (!IsCsvKind(kind))
+        return Report(kWrongKind);
+    int code = kOk;
+    {
+        WaitCursor cursor(host_);
+        datCh record(lists_, &lists_.CurrentImage());
+        datChCsv rows(record, selectionLists_);
+        const auto [modelId, variantCode] = host_.ModelWords();
+        CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
+        std::string text;
+        code = file.Write(kind, text);
+        if (code == kOk) {
+            // A failed write leaves the previous file whole.
+            const platform::ReplaceResult replaced = platform::ReplaceFile(name, text);
+            if (!replaced)
+                code = replaced.stage == platform::ReplaceResult::Stage::Open ? kFileOpen : kFileAccess;
+        }
+        if (code == kOk)
+            host_.TakeDirectoryOf(name);
+    }
+    return Report(code);
+}

@@ -1,0 +1,166 @@
+#include "cells/CsvListFile.h"
+
+#include "cells/datChCsv.h"
+#include "foundation/BoundedLine.h"
+#include "foundation/CommaText.h"
+#include "image/ListCounters.h"
+#include "image/ListLayout.h"
+#include "image/ModelIdentity.h"
+#include "image/TableFlags.h"
+#include "image/datCh.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kModel = 3;
+constexpr int kVariant = 4;
+constexpr int kFormat = 6;
+constexpr int kSheetTitle = 11;
+constexpr int kNoHeader = 12;
+constexpr int kWrongKind = 13;
+
+// The cell for a network's members and the block commands keep the same limit.
+constexpr int kMaxNetworkMembers = 100;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kModelWordDigits = 8;
+
+bool IsDigits(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One line of the file; false at its end or for a line over the limit (`tooLong`).
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong)
+{
+    bool cut = false;
+    if (!ReadBoundedLine(in, line, CsvListFile::kLineLimit, &cut))
+        return false;
+    tooLong = cut;
+    return !cut;
+}
+
+// The first comma-text field after the leading "#"; nothing for a line without one.
+std::optional<std::string> FirstTaggedField(std::string_view line)
+{
+    if (!line.starts_with('#'))
+        return std::nullopt;
+    const auto fields = SplitCommaText(line.substr(1));
+    if (!fields)
+        return std::nullopt;
+    return fields->front();
+}
+
+} // namespace
+
+CsvListFile::CsvListFile(datChCsv& rows, Frame frame) : rows_(rows), frame_(std::move(frame)) {}
+
+int CsvListFile::Write(int kind, std::string& text)
+{
+    if (datChCsv::ColumnCount(kind) == 0)
+        return kWrongKind;
+    const std::optional<std::string> header = datChCsv::GetCsvHeader(kind);
+    const std::optional<std::string> options =
+        FormatTableFlagsCsv(*rows_.Record().Image(), datChCsv::TableOfKind(kind));
+    if (!header || !options)
+        return kNoHeader;
+    std::array<char, 16> words{};
+    std::snprintf(words.data(), words.size(), "#%04X%04X", static_cast<unsigned>(frame_.modelId & 0xFFFF),
+                  static_cast<unsigned>(frame_.variantCode & 0xFFFF));
+    text = words.data();
+    text += "\n#" + frame_.title.value_or("") + "\n" + *header + "\n" + *options + "\n";
+    for (int index = GetListFirst(kind); index <= GetListLast(kind); ++index)
+        text += *rows_.ToCsv(kind, index) + "\n";
+    return kOk;
+}
+
+int CsvListFile::Read(int kind, std::istream& in)
+{
+    if (datChCsv::ColumnCount(kind) == 0)
+        return kWrongKind;
+    if (const int code = ReadFrame(kind, in); code != kOk)
+        return code;
+    if (const int code = ReadRows(kind, in); code != kOk)
+        return code;
+    return kind == kListMembership ? CheckMemberLimit() : kOk;
+}
+
+int CsvListFile::ReadFrame(int kind, std::istream& in)
+{
+    std::string line;
+    bool tooLong = false;
+    // Model words: "#" and eight decimal digits as the first field.
+    if (!ReadLine(in, line, tooLong))
+        return kFormat;
+    if (line.starts_with(kByteOrderMark)) // a spreadsheet's "CSV UTF-8"
+        line.erase(0, kByteOrderMark.size());
+    const std::optional<std::string> words = FirstTaggedField(line);
+    if (!words || words->size() != kModelWordDigits || !IsDigits(*words))
+        return kFormat;
+    if (DecimalDigitsInBase16(std::string_view(*words).substr(0, 4)) != frame_.modelId)
+        return kModel;
+    if (DecimalDigitsInBase16(std::string_view(*words).substr(4, 4)) != frame_.variantCode)
+        return kVariant;
+    // The sheet's title.
+    if (!ReadLine(in, line, tooLong))
+        return kFormat;
+    const std::string title = FirstTaggedField(line).value_or("");
+    if (!frame_.title || title != *frame_.title)
+        return kSheetTitle;
+    // The header: compared over its own length, so column titles a spreadsheet added
+    // after it do no harm.
+    if (!ReadLine(in, line, tooLong))
+        return kFormat;
+    const std::optional<std::string> header = datChCsv::GetCsvHeader(kind);
+    if (!header)
+        return kNoHeader;
+    if (!line.starts_with(*header))
+        return kFormat;
+    // The option line.
+    if (!ReadLine(in, line, tooLong))
+        return kFormat;
+    return ParseTableFlagsCsv(*rows_.Record().Image(), datChCsv::TableOfKind(kind), line);
+}
+
+// A quoted field may hold line ends: while a row has an odd number of quotes, the next
+// line continues it, joined without a line break.
+int CsvListFile::ReadRows(int kind, std::istream& in)
+{
+    std::string pending;
+    std::string line;
+    bool tooLong = false;
+    while (ReadLine(in, line, tooLong)) {
+        if (line.empty())
+            continue;
+        pending += line;
+        if (pending.size() > kLineLimit)
+            return kFormat;
+        if (CountQuotes(pending) % 2 != 0)
+            continue;
+        const auto fields = SplitCommaText(pending);
+        if (!fields)
+            return kFormat;
+        if (const int code = rows_.FromCsv(kind, *fields); code != kOk)
+            return code;
+        pending.clear();
+    }
+    if (tooLong || !pending.empty())
+        return kFormat;
+    return kOk;
+}
+
+// A file may name more members than a network can have; such a network would exceed
+// what the radio takes.
+int CsvListFile::CheckMemberLimit() const
+{
+    const cmcEeprom& image = *rows_.Record().Image();
+    for (int network = 0; network < kNetworkCount; ++network)
+        if (CountNetworkMembers(image, network) > kMaxNetworkMembers)
+            return kFormat;
+    return kOk;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+class cmcFCache;
+class datCh;
+
+// One entry of a list as a row of a CSV list file, and a row back into the entry.
+//
+// The row converters belong with the list record, but a field read from a file must be
+// taken exactly as typing it into the entry's cell would take it: through the value
+// editors and the selection lists, which live in the cell engine. So they work on a
+// record from here rather than being members of it.
+//
+// Columns by kind (No is the entry number from 1; Flag the row-flag byte in two hex
+// digits; a selection column holds the text its selection list gives the value):
+//   27 channel      No, Name, RX kHz, TX kHz, mode, Flag
+//   28 network      No, Name, option bits 2, 1 and 0, call system, call detect time,
+//                   number, sounding, exclusive, Flag
+//   29 address      No, Name, identifier, call type, network, channel, phone link and
+//                   message references, on/off, Flag
+//   30 message      No, text, Flag
+//   31 phone link   No, Name, identifier, network and channel references, Flag
+//   32 profile      No, Name, identifier, network reference, Flag
+//   33 ALE net id   No, identifier, Flag
+//   34, 35 ALE ids  No, identifier, ALE network and network references, number, Flag
+//   36 ALE message  No, text, Flag
+//   37 membership   No (the channel), its member bit in networks 1 to 10; no Flag
+class datChCsv {
+public:
+    // Row results, in the codes of the list files.
+    static constexpr int kOk = 0;
+    static constexpr int kFormat = 6;   // too many or too few fields
+    static constexpr int kEntryNo = 10; // No outside the list
+
+    // The record works on the current image; the lists give the selection texts.
+    datChCsv(datCh& record, cmcFCache& lists);
+
+    // The file's header line of the kind: the text table's, nothing for a kind outside
+    // 27..37 or a kind whose header text is missing.
+    static std::optional<std::string> GetCsvHeader(int kind);
+    // Fields of a row of the kind, No included; 0 for a kind outside 27..37.
+    static int ColumnCount(int kind);
+    // The category of the kind's option and row-flag bytes (35..45); 0 outside 27..37.
+    static int TableOfKind(int kind);
+
+    // Loads entry `index` into the record and writes it as a row (without a line end);
+    // nothing for a kind outside 27..37.
+    std::optional<std::string> ToCsv(int kind, int index);
+    // Takes a row that was split into fields into its entry: 0 with the entry stored,
+    // 6 or 10. Kind 37 writes the member bits straight into the image.
+    int FromCsv(int kind, std::span<const std::string> fields);
+
+    datCh& Record() const { return record_; }
+
+private:
+    class RowReader;
+    datCh& record_;
+    cmcFCache& lists_;
+};

@@ -1,0 +1,200 @@
+// CSV list files in the real main window: exported from the File menu, dropped back on
+// the window unchanged (the same image) and edited (the change is kept and closing asks
+// to save), a file of another list refused with one box; and the rules of a drop.
+#include "tests/support/ProgramHarness.h"
+
+#include "app/FileDrop.h"
+#include "foundation/cmcGTex.h"
+#include "image/cmcEeprom.h"
+#include "image/datCh.h"
+#include "image/ListLayout.h"
+#include "sheets/cuiSheet.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::ProgramHarness;
+using Answer = platform::Prompter::Answer;
+
+constexpr const char* kChannelSheet = "[St_Channels]GI_Sheet_ChannelList";
+constexpr const char* kNetworkSheet = "[St_Channels]GI_Sheet_NetworkList";
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CsvDropWindowTest : public testing::Test {
+protected:
+    CsvDropWindowTest()
+    {
+        program.Settle();
+        Open(kChannelSheet);
+    }
+    void Open(const char* sheet)
+    {
+        program.Controller().OpenSheet(sheet);
+        program.Settle();
+    }
+    // Drops files on the main window as a file manager would, then lets the queued
+    // command run.
+    void Drop(const std::vector<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(QList<QUrl>(urls.begin(), urls.end()));
+        // The drop reaches the window only after the drag entered it.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&program.Form(), &enter);
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        ASSERT_TRUE(QCoreApplication::sendEvent(&program.Form(), &event));
+        EXPECT_TRUE(event.isAccepted());
+        program.Settle();
+    }
+    void DropFile(const std::string& path) { Drop({QUrl::fromLocalFile(QString::fromStdString(path))}); }
+    std::vector<uint8_t> Image()
+    {
+        const auto bytes = program.Controller().CurrentImage().Bytes();
+        return {bytes.begin(), bytes.end()};
+    }
+    std::string Text(const char* key) { return GTexService::Current().GetLine(key, 0); }
+
+    ProgramHarness program;
+};
+
+TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdited)
+{
+    ASSERT_NE(program.OpenSheet(), nullptr);
+    ASSERT_TRUE(program.OpenSheet()->IsImportable());
+    // 1. Export from the menu.
+    const std::string path = program.folder.Path("channels.csv").string();
+    program.prompter.fileAnswers.push_back(path);
+    program.ChooseFromFileMenu("CL_Menu_File_Export");
+    ASSERT_EQ(program.prompter.files.size(), 1u);
+    EXPECT_TRUE(program.prompter.boxes.empty()) << "no box for a good export";
+    const std::string exported = ReadAll(path);
+    ASSERT_TRUE(exported.starts_with("#35000001\n#" + program.OpenSheet()->GetTitle() + "\n")) << exported;
+
+    // 2. Drop the same file: the same image, and nothing to save.
+    const auto before = Image();
+    program.prompter.answers.push_back(Answer::Ok);
+    DropFile(path);
+    ASSERT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
+    EXPECT_EQ(Image(), before);
+    EXPECT_FALSE(program.Form().isWindowModified());
+
+    // 3. Drop an edited file: the change is in the document, and closing asks to save.
+    program.folder.Write("edited.csv", exported + "7,Dropped,7000.000,7000.000,USB,00\n");
+    program.prompter.answers.push_back(Answer::Ok);
+    DropFile(program.folder.Path("edited.csv").string());
+    datCh seventh(program.Controller().Model(), &program.Controller().CurrentImage());
+    seventh.LoadAt(kListChannel, 6);
+    EXPECT_EQ(std::string(seventh.Name.begin(), seventh.Name.begin() + 7), "Dropped");
+    EXPECT_TRUE(program.Form().isWindowModified());
+    if (const char* shots = std::getenv("R5520_SCREENSHOT_DIR"))
+        program.Form().grab().save(QString::fromUtf8(shots) + "/csv_dropped.png");
+    program.prompter.boxes.clear();
+    program.prompter.answers.push_back(Answer::Cancel);
+    program.Form().close();
+    program.Settle();
+    ASSERT_EQ(program.prompter.boxes.size(), 1u);
+    EXPECT_EQ(program.prompter.boxes[0].buttons, platform::Prompter::Buttons::YesNoCancel);
+    EXPECT_TRUE(program.Form().isVisible());
+}
+
+// 4. A file of another list: one box, nothing changed.
+TEST_F(CsvDropWindowTest, AFileOfAnotherListIsRefusedWithOneBoxAndChangesNothing)
+{
+    Open(kNetworkSheet);
+    ASSERT_NE(program.OpenSheet(), nullptr);
+    const std::string path = program.folder.Path("networks.csv").string();
+    program.prompter.fileAnswers.push_back(path);
+    program.ChooseFromFileMenu("CL_Menu_File_Export");
+    Open(kChannelSheet);
+    const auto before = Image();
+    program.prompter.answers.push_back(Answer::Ok);
+    DropFile(path);
+    ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation and one box";
+    EXPECT_NE(program.prompter.boxes[1].text.find(GTexService::Current().GetText("GI_Mess_ImportErr_SheetName")),
+              std::string::npos);
+    EXPECT_EQ(Image(), before);
+    EXPECT_FALSE(program.Form().isWindowModified());
+}
+
+// The drops the window refuses, each with the first line of its message and nothing else.
+TEST_F(CsvDropWindowTest, RefusedDropsShowTheirBox)
+{
+    const std::string csv = program.folder.Write("a.csv", "x").string();
+    struct Case {
+        const char* what;
+        std::vector<QUrl> urls;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"two files", {QUrl::fromLocalFile(QString::fromStdString(csv)), QUrl::fromLocalFile("/tmp/b.csv")},
+         "GI_Mess_FileErr_MultiFileDrop"},
+        {"a text file", {QUrl::fromLocalFile("/tmp/notes.txt")}, "GI_Mess_FileErr_FileFormat"},
+        {"no local file", {QUrl("https://example.org/list.csv")}, "GI_Mess_FileErr_FileFormat"},
+    };
+    const auto before = Image();
+    for (const Case& c : cases) {
+        program.prompter.boxes.clear();
+        Drop(c.urls);
+        ASSERT_EQ(program.prompter.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(program.prompter.boxes[0].text, Text(c.key)) << c.what;
+        EXPECT_EQ(program.prompter.boxes[0].icon, platform::Prompter::Icon::Exclamation);
+    }
+    // A sheet that takes no imports.
+    program.Controller().OpenSheet("[St_Channels]GI_Sheet_Set_Comment");
+    program.Settle();
+    program.prompter.boxes.clear();
+    DropFile(csv);
+    ASSERT_EQ(program.prompter.boxes.size(), 1u);
+    EXPECT_EQ(program.prompter.boxes[0].text, Text("GI_Mess_FileErr_ImportableSheet"));
+    EXPECT_EQ(Image(), before);
+}
+
+TEST_F(CsvDropWindowTest, TheExtensionIsComparedWithoutRegardToCase)
+{
+    cmcGTex& texts = GTexService::Current();
+    const struct {
+        std::string path;
+        std::optional<int> kind;
+        FileDrop::Action action;
+    } cases[] = {
+        {"/d/LIST.CSV", 27, FileDrop::Action::ImportCsv},
+        {"/d/list.Csv", 29, FileDrop::Action::ImportCsv},
+        {"/d/doc.QCF", 27, FileDrop::Action::OpenDocument},
+        {"/d/doc.qcf", std::nullopt, FileDrop::Action::OpenDocument},
+        {"/d/list.csv", std::nullopt, FileDrop::Action::Error},
+        {"/d/csv", 27, FileDrop::Action::Error},
+        {"/d.csv/file", 27, FileDrop::Action::Error},
+    };
+    for (const auto& c : cases) {
+        const FileDrop drop = FileDrop::Decide({c.path}, c.kind, texts);
+        EXPECT_EQ(drop.action, c.action) << c.path;
+        if (drop.action == FileDrop::Action::ImportCsv) {
+            EXPECT_EQ(drop.kind, *c.kind);
+        }
+        if (drop.action != FileDrop::Action::Error) {
+            EXPECT_EQ(drop.path, c.path);
+        }
+    }
+}
+
+} // namespace
