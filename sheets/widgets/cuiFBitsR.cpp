@@ -96,7 +96,10 @@ void cuiFBitsR::FitAndPlace(CellRect cell)
     cuiGrid& grid = view_->Grid();
     grid.SetScrollBars(false);
     grid.setMinimumSize(view_->Sheet().GetTotalWidth(), view_->Sheet().GetTotalHeight());
-    QSize size = minimumSizeHint().expandedTo(sizeHint());
+    // The least the layout allows is the whole sheet, the bevel and the buttons; the
+    // grid's own preferred size would leave empty rows below the ticks.
+    layout()->activate();
+    QSize size = minimumSizeHint();
     if (size.width() > workArea.width || size.height() > workArea.height) {
         grid.SetScrollBars(true);
         grid.setMinimumSize(0, 0);

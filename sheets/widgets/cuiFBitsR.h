@@ -2,6 +2,7 @@
 #include "cells/cmcCellCapsule.h"
 #include "foundation/WindowPlacement.h"
 #include "sheets/FBitsEditor.h"
+#include "sheets/widgets/cuiGrid.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -13,7 +14,6 @@ class QPushButton;
 class SheetView;
 class cmcEvMan;
 class cmcGTex;
-class cuiGrid;
 struct SheetContext;
 struct cmcEvent;
 

@@ -17,6 +17,7 @@
 #include "sheets/widgets/cuiFBitsR.h"
 #include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/iuiFBitsR.h"
+#include "sheets/widgets/iuiTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -161,7 +163,7 @@ TEST_F(FlagBitsWindowTest, LockedByTheMakerThenTypingIntoTheRowIsRefused)
 
     datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
     record.LoadAt(kListChannel, 0);
-    const std::string name = record.Name;
+    const auto name = record.Name;
     TypeInto(CellOf(CL_ChL_Name, 0), "X");
     record.LoadAt(kListChannel, 0);
     EXPECT_EQ(record.Name, name) << "the locked row keeps its name";
