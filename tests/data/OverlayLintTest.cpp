@@ -1524,3 +1524,32 @@ TEST(OverlayLint, TheChannelListShowsEveryChannelWithItsCommandsAndModes)
         EXPECT_FALSE(keys["GI_NewChTitle"][0].empty());
     }
 }
+
+// The access-rights window of every language builds its sheet from the main texts: a
+// missing key would end the program at the first rights command. Its ticks are the four
+// access marks (positions 1, 3, 5 and 7 of the rights byte), each under its heading.
+TEST(OverlayLint, TheAccessRightsWindowHasItsSheetWithTheFourMarks)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        SheetWorkshop workshop(file);
+        cuiSheet sheet(workshop.context, workshop.table, "GI_Sheet_Win_AccessRights");
+        ASSERT_NO_THROW(sheet.Build());
+        std::vector<int32_t> ticks;
+        ForEachCell(sheet, [&](cmcCellObj& cell, const std::string& at) {
+            if (cell.Label != CL_FBits_AR)
+                return;
+            ticks.push_back(cell.Index);
+            EXPECT_TRUE(cell.HasSecondFlag(kCellFlagS)) << at << " can be ticked";
+        });
+        EXPECT_EQ(ticks, (std::vector<int32_t>{1, 3, 5, 7}));
+        const GridGeometry& grid = sheet.Grid();
+        EXPECT_EQ(grid.FixedRows(), 1);
+        for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
+            if (sheet.GetCell(col, 1).Label == CL_FBits_AR) {
+                EXPECT_FALSE(sheet.GetCell(col, 0).Text().empty()) << "a heading over tick column " << col;
+            }
+    }
+}
