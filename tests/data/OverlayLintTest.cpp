@@ -19,6 +19,7 @@
 #include "sheets/Segchar.h"
 #include "sheets/SheetRef.h"
 #include "sheets/TreeBody.h"
+#include "sheets/FBitsDefinition.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/BlankImage.h"
 #include "tests/support/FakeCellHost.h"
@@ -97,6 +98,7 @@ std::set<std::string> KeysLookedUpBySources()
 
 // Sheet names the sources only compare a sheet's key with, never look up: the
 // memory-channel sheet titles these sheets by name, and this model ships none of them.
+// Also the sheet a window writes into a table of its own, which no overlay carries.
 const std::map<std::string, std::string>& CompareOnlyKeys()
 {
     static const std::map<std::string, std::string> keys = {
@@ -107,6 +109,7 @@ const std::map<std::string, std::string>& CompareOnlyKeys()
         {"GI_Sheet_PLUV_Ind_Id", "digital id list: this model keeps none"},
         {"GI_Sheet_PLUV_Grp_Id", "digital id list: this model keeps none"},
         {"GI_Sheet_MultipleTable", "multiple tables: this model has no cells for them"},
+        {kFBitsSheetKey, "the flag-bit window writes this sheet into its own table"},
     };
     return keys;
 }
