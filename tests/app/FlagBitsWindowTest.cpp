@@ -172,7 +172,7 @@ TEST_F(FlagBitsWindowTest, LockedByTheMakerThenTypingIntoTheRowIsRefused)
               GTexService::Current().GetText("GI_Botttom_EditRestrected"));
 }
 
-enum class Way { Ok, Cancel, Escape, ClickOutside, EndEditing, OpenerClosing };
+enum class Way { Ok, Enter, Cancel, Escape, ClickOutside, Deactivation, EndEditing, OpenerClosing };
 
 TEST_F(FlagBitsWindowTest, OkAClickOutsideAndEvent21ApplyCancelEscapeAndTheOpenerClosingDoNot)
 {
@@ -183,9 +183,11 @@ TEST_F(FlagBitsWindowTest, OkAClickOutsideAndEvent21ApplyCancelEscapeAndTheOpene
     };
     const Case cases[] = {
         {Way::Ok, "OK", true},
+        {Way::Enter, "Enter", true},
         {Way::Cancel, "Cancel", false},
         {Way::Escape, "Escape", false},
         {Way::ClickOutside, "a click outside", true},
+        {Way::Deactivation, "the window losing the focus", true},
         {Way::EndEditing, "event 21", true},
         {Way::OpenerClosing, "the opening sheet closes", false},
     };
@@ -197,9 +199,15 @@ TEST_F(FlagBitsWindowTest, OkAClickOutsideAndEvent21ApplyCancelEscapeAndTheOpene
         Tick(window, 1); // toggles "hidden by the maker"
         switch (c.way) {
         case Way::Ok: QTest::mouseClick(&window.OkButton(), Qt::LeftButton); break;
+        case Way::Enter: QTest::keyClick(&window.View().Grid(), Qt::Key_Return); break;
         case Way::Cancel: QTest::mouseClick(&window.CancelButton(), Qt::LeftButton); break;
         case Way::Escape: QTest::keyClick(&window.View().Grid(), Qt::Key_Escape); break;
         case Way::ClickOutside: window.close(); break;
+        case Way::Deactivation: {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QApplication::sendEvent(&window, &deactivate);
+            break;
+        }
         case Way::EndEditing: EvManService::Current().Send(EV_EndEditing); break;
         case Way::OpenerClosing:
             EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(Sheet().GridToken()));
