@@ -19,15 +19,6 @@
 
 namespace {
 
-// The capsule names its grid only by an opaque token: the geometry the grid shows.
-cuiGrid* GridOf(const void* token)
-{
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* grid = qobject_cast<cuiGrid*>(widget); grid && &grid->Geometry() == token)
-            return grid;
-    return nullptr;
-}
-
 // A reference chooser lists the entries of the image that the cell may refer to, and
 // the language chooser the languages of the language index; any other chooser shows its
 // list as the definition gives it.
@@ -49,10 +40,19 @@ std::unique_ptr<cuiSheet> MakeChooserSheet(const ChooserRequest& request, const 
 
 } // namespace
 
+// The capsule names its grid only by an opaque token: the geometry the grid shows.
+cuiGrid* OpenerGrid(const cmcCellCapsule& opener)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* grid = qobject_cast<cuiGrid*>(widget); grid && &grid->Geometry() == opener.OwnerControl)
+            return grid;
+    return nullptr;
+}
+
 void ChooserPopups::Open(const ChooserRequest& request)
 {
     const cmcCellCapsule& opener = request.opener;
-    cuiGrid* grid = GridOf(opener.OwnerControl);
+    cuiGrid* grid = OpenerGrid(opener);
     if (!grid || !opener.Rect)
         return; // nowhere to put it, and nobody to answer
     if (open_)

@@ -5,6 +5,7 @@
 #include "app/CloneProgressWindow.h"
 #include "app/EditWindowPlacement.h"
 #include "app/FileDrop.h"
+#include "app/FlagBitsPopups.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
 #include "app/cuiInformation.h"
@@ -55,15 +56,16 @@ constexpr QRgb kExpertPanelBack = qRgb(0x80, 0x00, 0x00); // maroon
 
 } // namespace
 
-// The windows cells open beside themselves. Flag-bit windows open nothing yet.
+// The windows cells open beside themselves.
 class TForm1::FormPopups final : public CellPopups {
 public:
-    explicit FormPopups(cmcEvMan& bus) : choosers_(bus) {}
-    void OpenFlagBits(const FlagBitsRequest&) override {}
+    explicit FormPopups(cmcEvMan& bus) : choosers_(bus), flagBits_(bus) {}
+    void OpenFlagBits(const FlagBitsRequest& request) override { flagBits_.Open(request); }
     void OpenChooser(const ChooserRequest& request) override { choosers_.Open(request); }
 
 private:
     ChooserPopups choosers_;
+    FlagBitsPopups flagBits_;
 };
 
 TForm1::TForm1(cuiMain& controller, QWidget* owner)

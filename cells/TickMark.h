@@ -11,6 +11,11 @@ struct TickMarkPoint {
     bool operator==(const TickMarkPoint&) const = default;
 };
 
+// Where the mark's corner (0, 0) lies inside the middle square: truncated, as the
+// selected cells draw it, or rounded to the nearest pixel (halves up), as the flag-bit
+// window draws its ticks.
+enum class TickOrigin { Truncated, Rounded };
+
 // The filled six-point polygon of the tick mark that marks a selected cell: drawn in the
-// middle square of the cell's rectangle, 70 % of its side, coordinates truncated.
-std::array<TickMarkPoint, 6> TickMarkPoints(const CellRect& rect);
+// middle square of the cell's rectangle, 70 % of its side, offsets within it truncated.
+std::array<TickMarkPoint, 6> TickMarkPoints(const CellRect& rect, TickOrigin origin = TickOrigin::Truncated);

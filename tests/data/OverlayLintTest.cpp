@@ -20,6 +20,7 @@
 #include "sheets/Segchar.h"
 #include "sheets/SheetRef.h"
 #include "sheets/TreeBody.h"
+#include "sheets/FBitsDefinition.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/iuiSh_ChBank.h"
 #include "tests/support/BlankImage.h"
@@ -99,6 +100,7 @@ std::set<std::string> KeysLookedUpBySources()
 
 // Sheet names the sources only compare a sheet's key with, never look up: the
 // memory-channel sheet titles these sheets by name, and this model ships none of them.
+// Also the sheet a window writes into a table of its own, which no overlay carries.
 const std::map<std::string, std::string>& CompareOnlyKeys()
 {
     static const std::map<std::string, std::string> keys = {
@@ -109,6 +111,7 @@ const std::map<std::string, std::string>& CompareOnlyKeys()
         {"GI_Sheet_PLUV_Ind_Id", "digital id list: this model keeps none"},
         {"GI_Sheet_PLUV_Grp_Id", "digital id list: this model keeps none"},
         {"GI_Sheet_MultipleTable", "multiple tables: this model has no cells for them"},
+        {kFBitsSheetKey, "the flag-bit window writes this sheet into its own table"},
     };
     return keys;
 }
@@ -1616,5 +1619,34 @@ TEST(OverlayLint, TheCsvListTextsMakeEveryListFileReadBack)
             const int32_t kind = ListOfCategory(cell.Category);
             EXPECT_TRUE(kind >= 27 && kind <= 37) << "category " << cell.Category;
         }
+    }
+}
+
+// The access-rights window of every language builds its sheet from the main texts: a
+// missing key would end the program at the first rights command. Its ticks are the four
+// access marks (positions 1, 3, 5 and 7 of the rights byte), each under its heading.
+TEST(OverlayLint, TheAccessRightsWindowHasItsSheetWithTheFourMarks)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        SheetWorkshop workshop(file);
+        cuiSheet sheet(workshop.context, workshop.table, "GI_Sheet_Win_AccessRights");
+        ASSERT_NO_THROW(sheet.Build());
+        std::vector<int32_t> ticks;
+        ForEachCell(sheet, [&](cmcCellObj& cell, const std::string& at) {
+            if (cell.Label != CL_FBits_AR)
+                return;
+            ticks.push_back(cell.Index);
+            EXPECT_TRUE(cell.HasSecondFlag(kCellFlagS)) << at << " can be ticked";
+        });
+        EXPECT_EQ(ticks, (std::vector<int32_t>{1, 3, 5, 7}));
+        const GridGeometry& grid = sheet.Grid();
+        EXPECT_EQ(grid.FixedRows(), 1);
+        for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
+            if (sheet.GetCell(col, 1).Label == CL_FBits_AR) {
+                EXPECT_FALSE(sheet.GetCell(col, 0).Text().empty()) << "a heading over tick column " << col;
+            }
     }
 }

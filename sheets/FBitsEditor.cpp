@@ -1,0 +1,154 @@
+#include "sheets/FBitsEditor.h"
+
+#include "cells/CellEditor.h"
+#include "cells/TickMark.h"
+#include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
+#include "platform/Painter.h"
+#include "sheets/FBitsDefinition.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace {
+
+constexpr int kMaxSentences = 3;
+constexpr uint32_t kLockedText = 0xC0C0C0; // silver
+constexpr int kMaskCell = 1;
+constexpr int kMaskAll = 32;
+
+bool IsToggle(int32_t command) { return command == kCommandSpace || command == kCommandDoubleClick; }
+
+// The positions that lock another while set: position 1 locks 3, position 5 locks 7.
+struct Lock {
+    int locked;
+    int by;
+};
+constexpr std::array<Lock, 2> kLocks{{{3, 1}, {7, 5}}};
+
+} // namespace
+
+FBitsEditor::FBitsEditor(const cmcCellCapsule& opener, const Setup& setup, cmcEvMan& bus, Procedure procedure)
+    : opener_(opener), setup_(setup), bus_(bus),
+      procedure_(procedure ? std::move(procedure) : Procedure(&indActiveCell::Proc)), pattern_(setup.pattern)
+{
+    answerCell_.Label = 1;
+    answerOwner_.Cell = &answerCell_;
+}
+
+int FBitsEditor::CellProc(cmcCellCapsule& capsule, int notify)
+{
+    return setup_.modelRules ? BitCellProc(capsule, notify) : DrawBitCell(capsule, notify);
+}
+
+int FBitsEditor::SetCount() const { return std::popcount(pattern_); }
+
+bool FBitsEditor::OkEnabled() const
+{
+    return setup_.headingKind != kFBitsHeadingSentences || SetCount() <= kMaxSentences;
+}
+
+bool FBitsEditor::IsLocked(int index) const
+{
+    if (!setup_.modelRules)
+        return false;
+    return std::ranges::any_of(kLocks, [&](const Lock& lock) { return lock.locked == index && IsSet(lock.by); });
+}
+
+int FBitsEditor::DrawBitCell(cmcCellCapsule& capsule, int notify)
+{
+    if (!capsule.Cell || capsule.Cell->Label != CL_FBits)
+        return procedure_(capsule, notify);
+    const int index = capsule.Cell->Index;
+    const bool changed = IsToggle(capsule.Command);
+    if (changed)
+        Toggle(index);
+    ShowTick(capsule, IsSet(index));
+    if (setup_.headingKind == kFBitsHeadingSentences && SetCount() > kMaxSentences)
+        capsule.Flags |= kCapsuleError;
+    if (!changed)
+        return 0;
+    Refresh(capsule, kMaskCell);
+    if (setup_.headingKind == kFBitsHeadingSentences) {
+        if (onOkEnabled)
+            onOkEnabled(OkEnabled());
+        // Every tick cell shows the mark, or stops showing it.
+        bus_.Send(EV_RefreshAllCells);
+    }
+    return 1;
+}
+
+int FBitsEditor::BitCellProc(cmcCellCapsule& capsule, int notify)
+{
+    if (!capsule.Cell || capsule.Cell->Label != CL_FBits_AR)
+        return DrawBitCell(capsule, notify);
+    const int index = capsule.Cell->Index;
+    if (IsLocked(index)) {
+        capsule.DisplayText = "-----";
+        SetCellAlignment(capsule, kAlignCentre);
+        SetCellVerticalPlacement(capsule, kVertMiddle);
+        if (capsule.Canvas)
+            capsule.Canvas->SetFontColor(kLockedText);
+        return 0;
+    }
+    const bool changed = IsToggle(capsule.Command);
+    if (changed)
+        Toggle(index);
+    ShowTick(capsule, IsSet(index));
+    if (!changed)
+        return 0;
+    // A toggle may lock or free another position: every cell is drawn again.
+    Refresh(capsule, kMaskCell | kMaskAll);
+    return 1;
+}
+
+void FBitsEditor::ShowTick(cmcCellCapsule& capsule, bool set) const
+{
+    capsule.DisplayText = set && setup_.displayMode == 0 ? "o" : "";
+    if (!set || setup_.displayMode != 1 || !capsule.Canvas || !capsule.Rect)
+        return;
+    const auto corners = TickMarkPoints(*capsule.Rect, TickOrigin::Rounded);
+    std::array<platform::PaintPoint, 6> points;
+    std::ranges::transform(corners, points.begin(), [](const TickMarkPoint& p) { return platform::PaintPoint{p.x, p.y}; });
+    capsule.Canvas->FillPolygon(points, capsule.Canvas->FontColor());
+}
+
+void FBitsEditor::Toggle(int index)
+{
+    if (index >= 1 && index <= 25)
+        pattern_ ^= Bit(index);
+}
+
+void FBitsEditor::Refresh(cmcCellCapsule& capsule, int mask) const
+{
+    if (capsule.OnChange)
+        capsule.OnChange(capsule, mask);
+}
+
+bool FBitsEditor::Apply()
+{
+    if (IsFinished())
+        return false;
+    applied_ = true;
+    cmcCellCapsule answer = opener_;
+    answer.EditMode = kEditModeAnswer;
+    answer.Command = kCommandShow;
+    // The pop-up command stays: a rights command reads it again to know which rights answer.
+    answer.TypedText = std::to_string(pattern_);
+    answer.OwnerCapsule = &answerOwner_;
+    procedure_(answer, 1);
+    return true;
+}
+
+bool FBitsEditor::Close()
+{
+    if (IsFinished())
+        return false;
+    if (OkEnabled())
+        return Apply();
+    Cancel();
+    return false;
+}
