@@ -4,6 +4,7 @@
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
 
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -75,6 +76,25 @@ int SumOfRows(const GridGeometry& grid)
     return height;
 }
 
+// The layouts from `widget` up to `window` forget the sizes they keep, so the next size
+// hint asked sees the minimum sizes just set, not those of an earlier layout pass.
+void ForgetLayoutSizes(QWidget& widget, QWidget& window)
+{
+    for (QWidget* at = &widget; at; at = at->parentWidget()) {
+        if (QLayout* layout = at->layout())
+            layout->invalidate();
+        at->updateGeometry();
+        if (at == &window)
+            break;
+    }
+}
+
+void SetMinimumSizeNow(cuiGrid& grid, QWidget& window, QSize size)
+{
+    grid.setMinimumSize(size);
+    ForgetLayoutSizes(grid, window);
+}
+
 } // namespace
 
 Rect FrameRect(const QWidget& window)
@@ -95,16 +115,18 @@ void PlaceEditWindowFirstTime(QWidget& window, SheetView& view, const QWidget& o
     // do not fit the area.
     const int cols = SumOfCols(grid.Geometry());
     const int rows = SumOfRows(grid.Geometry());
-    grid.setMinimumSize(cols, rows);
+    SetMinimumSizeNow(grid, window, {cols, rows});
     const bool scrolls = view.minimumSizeHint().height() > areaHeight;
     const int bar = scrolls ? grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) : 0;
-    grid.setMinimumSize(cols + bar, 0);
+    SetMinimumSizeNow(grid, window, {cols + bar, 0});
     const int sheetWidth = view.minimumSizeHint().width();
-    grid.setMinimumSize(least);
+    SetMinimumSizeNow(grid, window, least);
 
     view.setMinimumSize(sheetWidth, areaHeight);
+    ForgetLayoutSizes(view, window);
     const QSize client = window.minimumSizeHint();
     view.setMinimumSize(0, 0);
+    ForgetLayoutSizes(view, window);
     // Before it is first shown a window knows nothing of its frame; the owner's frame,
     // drawn by the same window manager, stands in for it.
     QSize frameExtra = window.frameGeometry().size() - window.size();

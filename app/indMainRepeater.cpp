@@ -62,9 +62,10 @@ int indMain::OpenRepeaterFileDialog()
     return chosen ? LoadRepeaterFile(*chosen) : 1;
 }
 
+// Neither command commits the main window's editor: that would end editing, which
+// closes the repeater window whose buttons give these commands.
 int indMain::SaveRepeaterFileDialog()
 {
-    View().CommitEditor();
     platform::Prompter::FileRequest request;
     request.folder = Directory();
     request.name = FileNamePart(GetCaptionFileName());
@@ -76,7 +77,6 @@ int indMain::SaveRepeaterFileDialog()
 
 int indMain::SaveRepeaterFile(const std::string& name)
 {
-    View().CommitEditor();
     int code = 0;
     {
         ImageRestorer restorer(CurrentImage());

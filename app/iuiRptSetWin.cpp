@@ -99,7 +99,8 @@ iuiRptSetWin::~iuiRptSetWin()
 {
     // A window that went some other way still leaves its record saying it is closed and
     // the main window usable.
-    if (!closing_ && view_)
+    const bool closedOtherwise = !closing_;
+    if (closedOtherwise && view_)
         SaveWindowPos(false);
     ReleaseLock();
     delete view_;
@@ -107,6 +108,8 @@ iuiRptSetWin::~iuiRptSetWin()
     bus_.RemoveListener<&iuiRptSetWin::OnEvent>(this);
     bus_.Send(EV_RefreshAllCells);
     controller_.ScheduleRecheck();
+    if (closedOtherwise)
+        bus_.Send(EV_UiStateChanged);
 }
 
 // A teal strip over the sheet: the sheet's name in its own font, and a sample area that
