@@ -187,6 +187,29 @@ TEST_F(RepeaterWindow, TheLockIsHeldUntilEveryHolderReleasesIt)
     EXPECT_TRUE(MainWindowTakesInput());
 }
 
+// Event 44 repaints its cells, and the window stays open.
+TEST_F(RepeaterWindow, RefreshEventRepaintsTheCells)
+{
+    iuiRptSetWin& window = Open();
+    QWidget* viewport = window.View()->Grid().viewport();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    viewport->installEventFilter(&counter);
+    program.Settle();
+    counter.paints = 0;
+    Bus().Send(EV_RefreshRepeaterWindow);
+    program.Settle();
+    EXPECT_GE(counter.paints, 1);
+    viewport->removeEventFilter(&counter);
+    EXPECT_EQ(Window(), &window);
+}
+
 // While it is open the main window refuses to close.
 TEST_F(RepeaterWindow, MainWindowStaysWhileItIsOpen)
 {
