@@ -9,6 +9,7 @@
 
 class GridGeometry;
 class QWidget;
+class SheetView;
 
 // Where a tool window over the main window (a window that shows one sheet) goes, and
 // how it is remembered: the settings' edit-form store keeps, under the window's name,
@@ -48,6 +49,14 @@ Size SheetMinimumClient(const GridGeometry& grid);
 
 // The normal (not maximised) placement of a window: the frame's position, the client size.
 Rect NormalPlacement(const QWidget& window);
+
+// The frame of a window on the screen.
+Rect FrameRect(const QWidget& window);
+
+// Places and sizes a tool window that has no stored record (FirstEditWindowFrame): its
+// size follows from its layout with the sheet area showing every column, half the screen
+// high; `workArea` is the one the window is kept in.
+void PlaceEditWindowFirstTime(QWidget& window, SheetView& view, const QWidget& owner, Rect workArea);
 
 // One tool window's record in the settings.
 class EditWindowPlacement {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CellPopups;
+class cmcCellCapsule;
 class cmcCellObj;
 class cuiSheet;
 
@@ -92,6 +93,14 @@ public:
     virtual void ShowAdWindow(const std::string& caption, const std::string& sheetKey) = 0;
     // Whether the A/D window is open now (not closed, nor closing).
     virtual bool IsAdWindowOpen() const = 0;
+    // The repeater setting window.
+    // Opens the repeater window, titled `caption`, with the sheet of definition `sheetKey`
+    // for the cell of `request`; it does not wait. While it is open it holds the
+    // controller's interaction lock.
+    virtual void ShowRepeaterWindow(const std::string& caption, const std::string& sheetKey,
+                                    const cmcCellCapsule& request) = 0;
+    // Whether the repeater window is open now (not closed, nor closing).
+    virtual bool IsRepeaterWindowOpen() const = 0;
     // ---- Clone commands: the wait while the radio restarts ----
     struct RebootWait {
         std::string title;

@@ -13,6 +13,7 @@
 #include "app/RebootWaitDialog.h"
 #include "app/cuiLanguage.h"
 #include "app/cuiMain.h"
+#include "app/iuiRptSetWin.h"
 #include "app/iuiWinAd.h"
 #include "cells/CellPopups.h"
 #include "cells/CellVocabulary.h"
@@ -111,6 +112,7 @@ TForm1::~TForm1()
     // The tool windows over this one close as it ends, while it is still whole.
     EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)));
     delete adWindow_;
+    delete repeaterWindow_;
     controller_.CloneMan().SetUi(nullptr);
     // A window that goes without closing (the event loop ended) is still forgotten.
     if (!closed_)
@@ -481,6 +483,18 @@ void TForm1::ShowAdWindow(const std::string& caption, const std::string& sheetKe
 bool TForm1::IsAdWindowOpen() const { return adWindow_ && !adWindow_->IsClosing(); }
 
 iuiWinAd* TForm1::AdWindow() const { return IsAdWindowOpen() ? adWindow_.data() : nullptr; }
+
+// ---- the repeater setting window ----
+
+void TForm1::ShowRepeaterWindow(const std::string& caption, const std::string& sheetKey,
+                                const cmcCellCapsule& request)
+{
+    repeaterWindow_ = new iuiRptSetWin(*this, controller_, caption, sheetKey, request);
+}
+
+bool TForm1::IsRepeaterWindowOpen() const { return repeaterWindow_ && !repeaterWindow_->IsClosing(); }
+
+iuiRptSetWin* TForm1::RepeaterWindow() const { return IsRepeaterWindowOpen() ? repeaterWindow_.data() : nullptr; }
 // ---- clone commands ----
 
 void TForm1::ShowRebootWait(const RebootWait& wait, std::function<void()> done)

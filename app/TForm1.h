@@ -27,6 +27,7 @@ class cuiMain;
 class cuiMenu;
 class cuiToolBar;
 class iuiTree;
+class iuiRptSetWin;
 class iuiWinAd;
 
 // The main form: the menu bar, the tool bar, the category tree beside the sheet area, the
@@ -92,6 +93,12 @@ public:
     bool IsAdWindowOpen() const override;
     // The A/D window; null when none is open.
     iuiWinAd* AdWindow() const;
+    // The repeater setting window.
+    void ShowRepeaterWindow(const std::string& caption, const std::string& sheetKey,
+                            const cmcCellCapsule& request) override;
+    bool IsRepeaterWindowOpen() const override;
+    // The repeater window; null when none is open.
+    iuiRptSetWin* RepeaterWindow() const;
     // Clone commands.
     void ShowRebootWait(const RebootWait& wait, std::function<void()> done) override;
     // The expert-mode panel; null outside expert mode.
@@ -134,6 +141,7 @@ private:
     bool closed_ = false; // the controller has been told
     QPointer<QLabel> expert_;
     QPointer<iuiWinAd> adWindow_;
+    QPointer<iuiRptSetWin> repeaterWindow_;
     std::unique_ptr<cuiHtmlHelp> help_;
     QPointer<AboutDialog> about_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/FileErrorBox.h"
 #include "app/MainSheetKinds.h"
+#include "app/WaitCursor.h"
 #include "cells/CellPopups.h"
 #include "cells/ChListEditCommand.h"
 #include "cells/CellCases.h"
@@ -85,6 +86,8 @@ public:
     void ShowInformation(const std::string&, const std::string&) override {}
     void ShowAdWindow(const std::string&, const std::string&) override {}
     bool IsAdWindowOpen() const override { return false; }
+    void ShowRepeaterWindow(const std::string&, const std::string&, const cmcCellCapsule&) override {}
+    bool IsRepeaterWindowOpen() const override { return false; }
     // Nobody to show it to: the chain goes on.
     void ShowRebootWait(const RebootWait&, std::function<void()> done) override { done(); }
 
@@ -141,18 +144,6 @@ int LeadingNumber(const std::string& text)
 }
 
 } // namespace
-
-// The hourglass for the span of a load or save, however it ends.
-class cuiMain::WaitCursor {
-public:
-    explicit WaitCursor(MainView& view) : view_(view) { view_.SetWaitCursor(true); }
-    ~WaitCursor() { view_.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    MainView& view_;
-};
 
 cuiMain::cuiMain(Context context, int imageSize)
     : context_(std::move(context)),
@@ -248,8 +239,25 @@ void cuiMain::OnClose()
 
 void cuiMain::SetInteractionLock(bool locked)
 {
-    locked_ = locked;
-    view_->SetLocked(locked);
+    if (locked == cloneHolds_)
+        return;
+    cloneHolds_ = locked;
+    locked ? HoldInteractionLock() : ReleaseInteractionLock();
+}
+
+void cuiMain::HoldInteractionLock()
+{
+    ++lockHolds_;
+    locked_ = true;
+    view_->SetLocked(true);
+}
+
+void cuiMain::ReleaseInteractionLock()
+{
+    if (lockHolds_ > 0)
+        --lockHolds_;
+    locked_ = lockHolds_ > 0;
+    view_->SetLocked(locked_);
 }
 
 void cuiMain::OnTreeChange()

@@ -227,6 +227,23 @@ public:
     uint16_t ReplyModel() const { return replyModel_; }
     uint16_t ReplySubCode() const { return replySubCode_; }
 
+    // ---- The repeater setting window ----
+    static constexpr const char* kRepeaterSheet = "GI_Sheet_RptSetWin";
+    // The repeater-site kind without a site: the sheet keeps the site of the opening cell.
+    static constexpr const char* kRepeaterSheetParam = "R 9";
+    // The repeater-data file commands of the window's Load and Save buttons (the model
+    // class has them): 1 when cancelled, else the load's or the save's answer.
+    virtual int OpenRepeaterFileDialog() = 0;
+    virtual int SaveRepeaterFileDialog() = 0;
+    // The window's sheet over the main table, built, its cells run by the cell procedure
+    // and told of `opener`, the cell that opened the window; its grid position at `at`.
+    std::unique_ptr<cuiSheet> MakeRepeaterSheet(const std::string& key, const cmcCellCapsule& opener,
+                                                const std::optional<SheetHistory::Position>& at);
+    // The interaction lock is counted: the clone manager's hold (SetInteractionLock) and
+    // each window's hold are released only by their own holder.
+    void HoldInteractionLock();
+    void ReleaseInteractionLock();
+
     // Characters typed on the window or its tree; the model class may give words a meaning.
     virtual void OnKeyTyped(std::string_view /*typed*/) {}
 
@@ -243,6 +260,8 @@ protected:
     Context& Ctx() { return context_; }
     void OnEvent(const cmcEvent& event);
     void SetModelIdentity(uint32_t modelIdA, uint32_t modelIdB);
+    // The dialogs' directory (kept in the settings too) becomes the folder of `fileName`.
+    void SetDirectoryOf(const std::string& fileName);
     // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
     void RunCellEnter(const cmcCellObj& cell);
 
@@ -292,21 +311,20 @@ protected:
     int RebootWaitSeconds() const;
 
 private:
-    class WaitCursor;
-
     void OnIdle();
     // The row events of the list commands: p1 the list kind, p2 the row.
     void OnRowInsert(const cmcEvent& event);
     void OnRowDelete(const cmcEvent& event);
     void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
-    void SetDirectoryOf(const std::string& fileName);
     std::unique_ptr<cuiSheet> MakeSheet(const std::string& reference);
 
     Context context_;
     platform::Prompter& prompter_;
     MainView* view_;
     bool locked_ = false;
+    int lockHolds_ = 0;       // the interaction lock's holders
+    bool cloneHolds_ = false; // one of them is the clone manager
 
     cmcEeprom current_;
     cmcEeprom second_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,28 @@ public:
     // The View menu's A/D command (event 47): closes the A/D window when it is open
     // (event 49 with its name), opens it otherwise; so the command toggles it.
     void OpenAdWindowSheet();
+    // ---- The repeater-data file ----
+    // A clone-data file of the repeater settings; only the repeater window offers it.
+    static constexpr const char* kRepeaterComment = "Repeater Data";
+    static constexpr int kRepeaterMapRev = 1;
+    static constexpr int kRepeaterCloneMode = 5; // its address range
+    // 1 when cancelled, else the load's or the save's answer.
+    int OpenRepeaterFileDialog() override;
+    int SaveRepeaterFileDialog() override;
+    // 0 done; 1 failed (the file error box has told why). A failure changes neither the
+    // image nor the remembered file.
+    int LoadRepeaterFile(const std::string& name);
+    int SaveRepeaterFile(const std::string& name);
+    void SetRepeaterPath(std::string name) { repeaterPath_ = std::move(name); }
+    const std::string& RepeaterPath() const { return repeaterPath_; }
+    // The remembered file, or the document directory followed by "Untitled".
+    std::string GetCaptionFileName() const;
+    static bool IsRepeaterMapRev(int mapRev) { return mapRev == kRepeaterMapRev; }
+    // Move the repeater set of the second-family bank `bank2` out of and into the file's
+    // block. This model keeps no repeater set, so both leave everything as it is.
+    void ExportRepeaterSet(std::span<uint8_t> block, int bank2);
+    void ImportRepeaterSet(std::span<const uint8_t> block, int bank2);
+
     // Help: the context id of the capsule's cell, from the help table.
     int GetHelpIds(const cmcCellCapsule& capsule) override;
 
@@ -127,4 +150,5 @@ private:
     bool expertMode_ = false;
     std::string expertText_;
     std::string typed_; // the last few characters typed, lower-cased
+    std::string repeaterPath_; // the last repeater-data file loaded or saved
 };

@@ -16,39 +16,12 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 
 namespace {
 
 constexpr int kChangeAll = 32; // the sheet's redraw kind: every cell
-
-// Stands in for a screen where there is none.
-constexpr int kNoScreenHeight = 600;
-
-int SumOfCols(const GridGeometry& grid)
-{
-    int width = 0;
-    for (int col = 0; col < grid.ColCount(); ++col)
-        width += grid.ColWidth(col);
-    return width;
-}
-
-int SumOfRows(const GridGeometry& grid)
-{
-    int height = 0;
-    for (int row = 0; row < grid.RowCount(); ++row)
-        height += grid.RowHeight(row);
-    return height;
-}
-
-Rect FrameOf(const QWidget& widget)
-{
-    const QRect frame = widget.frameGeometry();
-    return {frame.x(), frame.y(), frame.width(), frame.height()};
-}
 
 std::optional<SheetHistory::Position> StoredGridPosition(const EditFormPos* record)
 {
@@ -136,40 +109,9 @@ void iuiWinAd::ShowSheet(std::unique_ptr<cuiSheet> sheet)
     view_->show();
 }
 
-// The window's size follows from its layout with the sheet area at the wanted size: the
-// columns side by side (and a scroll bar when the rows do not fit), half the screen high.
 void iuiWinAd::PlaceFirstTime()
 {
-    cuiGrid& grid = view_->Grid();
-    const QSize least = grid.minimumSize();
-    const QScreen* screen = owner_->screen();
-    const int screenHeight = screen ? screen->geometry().height() : kNoScreenHeight;
-    const int areaHeight = FirstSheetAreaHeight(screenHeight);
-
-    const int cols = SumOfCols(grid.Geometry());
-    const int rows = SumOfRows(grid.Geometry());
-    grid.setMinimumSize(cols, rows);
-    const bool scrolls = view_->minimumSizeHint().height() > areaHeight;
-    const int bar = scrolls ? grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) : 0;
-    grid.setMinimumSize(cols + bar, 0);
-    const int sheetWidth = view_->minimumSizeHint().width();
-    grid.setMinimumSize(least);
-
-    view_->setMinimumSize(sheetWidth, areaHeight);
-    const QSize client = minimumSizeHint();
-    view_->setMinimumSize(0, 0);
-    // Before it is first shown a window knows nothing of its frame; the owner's frame,
-    // drawn by the same window manager, stands in for it.
-    QSize frameExtra = frameGeometry().size() - size();
-    if (frameExtra.isNull())
-        frameExtra = owner_->frameGeometry().size() - owner_->size();
-    const Size around{client.width() - sheetWidth + frameExtra.width(), client.height() - areaHeight + frameExtra.height()};
-
-    const Rect ownerFrame = FrameOf(*owner_);
-    const Rect frame = FirstEditWindowFrame(
-        {sheetWidth, screenHeight, around, ownerFrame, platform::GetWorkAreaOfRect(ownerFrame)});
-    move(frame.left, frame.top);
-    resize(frame.width - frameExtra.width(), frame.height - frameExtra.height());
+    PlaceEditWindowFirstTime(*this, *view_, *owner_, platform::GetWorkAreaOfRect(FrameRect(*owner_)));
 }
 
 SheetView* iuiWinAd::View() const { return view_; }

@@ -414,6 +414,11 @@ void AddBankChannelCases(CellCaseTable& cases, BankGrowRoom growRoom)
     cases.Set(CL_Mch_LTR, MchLtrCase);
     cases.Set(CL_Mch_Bank, [growRoom](indActiveCell& call) { MchBankCase(call, growRoom); });
     cases.Set(CL_Mch_Rpt, RepeaterCase);
+    // The repeater list's columns: this model keeps no repeater entries, so its window
+    // shows only the end row, and that row shows and edits nothing.
+    for (const int32_t label : {CL_Rpt_No, CL_Rpt_FreqR, CL_Rpt_FreqT, CL_Rpt_RxDat, CL_Rpt_TxDat, CL_Rpt_Nar,
+                                CL_Rpt_Phone, CL_Rpt_Text, CL_Rpt_AreaBit, CL_Rpt_Atr, CL_Rpt_RfPo})
+        cases.Set(label, [](indActiveCell& call) { call.Capsule().DisplayText.clear(); });
     cases.Set(CL_Mch_UsedCHs, [growRoom](indActiveCell& call) { UsedChannelsCase(call, growRoom); });
     cases.Set(CL_Mch_No, ChannelNumberCase);
     cases.Set(CL_Mch_Atr, AttributeCase);

@@ -2,6 +2,7 @@
 // buttons and its owner's end, refreshed and rebuilt by the bus, and placed where the
 // user left it.
 #include "tests/app/MainFixture.h"
+#include "tests/support/BusLog.h"
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/RecordingCellCommands.h"
 
@@ -27,23 +28,12 @@
 
 namespace {
 
+using testing_support::BusLog;
 using testing_support::ProgramHarness;
 using testing_support::RecordingCellCommands;
 
 constexpr const char* kSheet = "GI_Sheet_Win_AD";
 
-// Every event of the bus, with its text.
-struct BusLog {
-    explicit BusLog(cmcEvMan& bus) : bus(bus) { bus.AddListener<&BusLog::OnEvent>(this); }
-    ~BusLog() { bus.RemoveListener<&BusLog::OnEvent>(this); }
-    void OnEvent(const cmcEvent& event) { events.push_back({event.Id, event.Text()}); }
-    int Count(int32_t id) const
-    {
-        return static_cast<int>(std::ranges::count(events, id, &std::pair<int32_t, std::string>::first));
-    }
-    cmcEvMan& bus;
-    std::vector<std::pair<int32_t, std::string>> events;
-};
 
 // ---- the command, over a recording window ----
 
@@ -69,7 +59,7 @@ TEST_F(AdWindowCommand, ClosesTheOpenWindowByItsName)
     bus.Send(EV_ToggleAdjustWindow);
     EXPECT_TRUE(view.adWindows.empty());
     ASSERT_EQ(log.Count(EV_CloseToolWindow), 1);
-    EXPECT_TRUE(std::ranges::count(log.events, std::pair<int32_t, std::string>{EV_CloseToolWindow, kSheet}));
+    EXPECT_TRUE(log.Has(EV_CloseToolWindow, kSheet));
 }
 
 // A record left saying "open" by a window that is gone does not turn the command into
@@ -149,7 +139,7 @@ TEST_F(AdWindowTest, MenuItemOpensThenCloses)
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(Settings().AdWindowActive, 0);
     EXPECT_EQ(Record()->OpenFlag, 0);
-    EXPECT_TRUE(std::ranges::count(log.events, std::pair<int32_t, std::string>{EV_CloseToolWindow, kSheet}));
+    EXPECT_TRUE(log.Has(EV_CloseToolWindow, kSheet));
     EXPECT_GE(log.Count(EV_UiStateChanged), 1);
     EXPECT_FALSE(MenuItem()->isChecked());
 

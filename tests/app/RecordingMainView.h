@@ -136,6 +136,15 @@ public:
     bool IsAdWindowOpen() const override { return adWindowOpen; }
     std::vector<Information> adWindows;
     bool adWindowOpen = false;
+    // The repeater setting window.
+    void ShowRepeaterWindow(const std::string& caption, const std::string& sheetKey,
+                            const cmcCellCapsule&) override
+    {
+        repeaterWindows.push_back({caption, sheetKey});
+    }
+    bool IsRepeaterWindowOpen() const override { return repeaterWindowOpen; }
+    std::vector<Information> repeaterWindows;
+    bool repeaterWindowOpen = false;
     // Clone commands: the reboot waits shown; a test ends one with its `done`.
     void ShowRebootWait(const RebootWait& wait, std::function<void()> done) override
     {

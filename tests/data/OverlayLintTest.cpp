@@ -8,6 +8,7 @@
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
+#include "foundation/FontSpec.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
@@ -23,6 +24,7 @@
 #include "sheets/FBitsDefinition.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/iuiSh_ChBank.h"
+#include "sheets/iuiSh_Mch.h"
 #include "tests/support/BlankImage.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
@@ -104,7 +106,6 @@ std::set<std::string> KeysLookedUpBySources()
 const std::map<std::string, std::string>& CompareOnlyKeys()
 {
     static const std::map<std::string, std::string> keys = {
-        {"GI_Sheet_RptSetWin", "repeater sites: this model has no repeater list"},
         {"GI_Sheet_RptSetWin_PLUV", "repeater sites: this model has no repeater list"},
         {"GI_Sheet_Digital_Ind_Id", "digital id list: this model keeps none"},
         {"GI_Sheet_Digital_Grp_Id", "digital id list: this model keeps none"},
@@ -1648,5 +1649,48 @@ TEST(OverlayLint, TheAccessRightsWindowHasItsSheetWithTheFourMarks)
             if (sheet.GetCell(col, 1).Label == CL_FBits_AR) {
                 EXPECT_FALSE(sheet.GetCell(col, 0).Text().empty()) << "a heading over tick column " << col;
             }
+    }
+}
+
+// The repeater window's sheet builds as a repeater site: a heading row over the end row,
+// which holds the eleven repeater columns. Its file dialog has an extension of its own, so
+// a repeater file is never taken for a document or a list when dropped; its buttons and
+// title strip have their texts, the strip's font white on the strip's teal.
+TEST(OverlayLint, TheRepeaterWindowHasItsSheetAndTexts)
+{
+    const std::set<int32_t> columns = {CL_Rpt_No,  CL_Rpt_FreqR, CL_Rpt_FreqT,   CL_Rpt_RxDat, CL_Rpt_TxDat, CL_Rpt_Nar,
+                                       CL_Rpt_Phone, CL_Rpt_Text, CL_Rpt_AreaBit, CL_Rpt_Atr,   CL_Rpt_RfPo};
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        SheetWorkshop workshop(file);
+        iuiSh_Mch sheet(workshop.context, workshop.table, "GI_Sheet_RptSetWin");
+        sheet.SetParam("R 9");
+        sheet.Build();
+        const GridGeometry& grid = sheet.Grid();
+        ASSERT_EQ(grid.FixedRows(), 1);
+        ASSERT_EQ(grid.RowCount(), 2) << "the headings and the end row";
+        std::set<int32_t> labels;
+        for (int col = 0; col < grid.ColCount(); ++col)
+            labels.insert(sheet.GetCell(col, 1).Label);
+        EXPECT_EQ(labels, columns);
+        EXPECT_FALSE(sheet.GetTitle().empty());
+
+        auto keys = KeysOf(file);
+        const std::vector<std::string>& dialog = keys["GI_Sys_Dialog_FOpenRpt"];
+        ASSERT_EQ(dialog.size(), 2u);
+        EXPECT_EQ(dialog[0], "rpt");
+        EXPECT_EQ(dialog[1].find("(*.rpt)"), dialog[1].find('(')) << "the first filter is the repeater files'";
+        EXPECT_NE(dialog[1].find(";;"), std::string::npos);
+        const std::vector<std::string>& buttons = keys["GI_AppInd_Button_LoadSave"];
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_FALSE(buttons[0].empty());
+        EXPECT_FALSE(buttons[1].empty());
+        ASSERT_EQ(keys["GI_AppInd_ChTextSheet"].size(), 1u);
+        EXPECT_FALSE(keys["GI_AppInd_ChTextSheet"][0].empty());
+        ASSERT_EQ(keys["GI_AppInd_chSheet_Usable_Font"].size(), 1u);
+        FontSpec font;
+        ParseFontSpec(keys["GI_AppInd_chSheet_Usable_Font"][0], font);
+        EXPECT_EQ(font.colour, 0xFFFFFFu);
     }
 }

@@ -1,0 +1,242 @@
+#include "app/iuiRptSetWin.h"
+
+#include "app/cuiMain.h"
+#include "foundation/EventIds.h"
+#include "foundation/FontSpec.h"
+#include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
+#include "platform/qt/QtFontSpec.h"
+#include "platform/qt/QtWindowPlacement.h"
+#include "sheets/cuiSheet.h"
+#include "sheets/widgets/SheetView.h"
+#include "sheets/widgets/cuiGrid.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr int kChangeAll = 32; // the sheet's redraw kind: every cell
+constexpr int kTitleStripHeight = 24;
+constexpr int kTitleLabelWidth = 70;
+constexpr uint32_t kTitleStripColour = 0x808000; // blue-green-red: teal
+
+QString Text(const char* key, int variant)
+{
+    return QString::fromStdString(GTexService::Current().GetLine(key, variant));
+}
+
+// The rectangle of the opening cell on the screen; the owner's frame when the request
+// carries none (a request made by a program, not by a cell on the screen).
+Rect OpenerRect(const cmcCellCapsule& request, const QWidget& owner)
+{
+    if (!request.Rect)
+        return FrameRect(owner);
+    const CellRect& cell = *request.Rect;
+    QPoint origin = owner.mapToGlobal(QPoint(0, 0));
+    if (const auto* control = static_cast<const QWidget*>(request.OwnerControl))
+        origin = control->mapToGlobal(QPoint(0, 0));
+    return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
+}
+
+} // namespace
+
+iuiRptSetWin::iuiRptSetWin(QWidget& owner, cuiMain& controller, const std::string& caption, std::string sheetKey,
+                           const cmcCellCapsule& request)
+    : QDialog(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(&owner), controller_(controller), bus_(EvManService::Current()),
+      placement_(EnvironService::Current(), std::move(sheetKey)), opener_(request)
+{
+    // The sheet's cells reach the opening cell through this copy, never into the
+    // opening sheet, which may be rebuilt while the window is open.
+    if (request.Cell) {
+        openerCell_.Assign(*request.Cell);
+        openerCell_.Parent = nullptr;
+    }
+    opener_.Cell = request.Cell ? &openerCell_ : nullptr;
+    opener_.OwnerCapsule = nullptr;
+    opener_.OnChange = nullptr;
+    opener_.OnEditor = nullptr;
+    opener_.Canvas = nullptr;
+    const Rect workArea = platform::GetWorkAreaOfRect(OpenerRect(request, owner));
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setSizeGripEnabled(true);
+    setWindowTitle(QString::fromStdString(caption));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BuildTitleStrip());
+    sheetPanel_ = new QWidget(this);
+    auto* sheetLayout = new QVBoxLayout(sheetPanel_);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sheetPanel_, 1);
+    BuildButtons(*layout);
+
+    ShowSheet();
+    if (!placement_.Restore(*this))
+        PlaceEditWindowFirstTime(*this, *view_, *owner_, workArea);
+    SaveWindowPos(true);
+    bus_.Send(EV_RefreshBankSheet);
+
+    controller_.HoldInteractionLock();
+    holdsLock_ = true;
+    show();
+    // The frame's own size is known only once it is shown.
+    platform::KeepFormInWorkArea(*this);
+    view_->Grid().setFocus(Qt::OtherFocusReason);
+    bus_.Send(EV_UiStateChanged);
+    bus_.AddListener<&iuiRptSetWin::OnEvent>(this);
+}
+
+iuiRptSetWin::~iuiRptSetWin()
+{
+    // A window that went some other way still leaves its record saying it is closed and
+    // the main window usable.
+    const bool closedOtherwise = !closing_;
+    if (closedOtherwise && view_)
+        SaveWindowPos(false);
+    ReleaseLock();
+    delete view_;
+    bus_.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)));
+    bus_.RemoveListener<&iuiRptSetWin::OnEvent>(this);
+    bus_.Send(EV_RefreshAllCells);
+    controller_.ScheduleRecheck();
+    if (closedOtherwise)
+        bus_.Send(EV_UiStateChanged);
+}
+
+// A teal strip over the sheet: the sheet's name in its own font, and a sample area that
+// shows nothing of its own.
+QWidget* iuiRptSetWin::BuildTitleStrip()
+{
+    auto* strip = new QFrame(this);
+    strip->setFixedHeight(kTitleStripHeight);
+    strip->setAutoFillBackground(true);
+    QPalette look = strip->palette();
+    look.setColor(QPalette::Window, platform::ToQColor(kTitleStripColour, look));
+    strip->setPalette(look);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* label = new QLabel(Text("GI_AppInd_ChTextSheet", 0), strip);
+    label->setFixedWidth(kTitleLabelWidth);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FontSpec font;
+    ParseFontSpec(GTexService::Current().GetLine("GI_AppInd_chSheet_Usable_Font", 0), font);
+    label->setFont(platform::ToQFont(font));
+    QPalette labelLook = label->palette();
+    labelLook.setColor(QPalette::WindowText, platform::ToQColor(font.colour, labelLook));
+    label->setPalette(labelLook);
+    row->addWidget(label);
+    row->addWidget(new QWidget(strip), 1); // the sample area
+    titleStrip_ = strip;
+    return strip;
+}
+
+// Enter in the sheet must never close the window by accident, so no button is a default
+// button.
+void iuiRptSetWin::BuildButtons(QVBoxLayout& layout)
+{
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    cancelButton_ = new QPushButton(Text("GI_AppInd_Button_OkCancel", 1), this);
+    okButton_ = new QPushButton(Text("GI_AppInd_Button_OkCancel", 0), this);
+    loadButton_ = new QPushButton(Text("GI_AppInd_Button_LoadSave", 0), this);
+    saveButton_ = new QPushButton(Text("GI_AppInd_Button_LoadSave", 1), this);
+    for (QPushButton* button : {cancelButton_, okButton_, loadButton_, saveButton_}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    layout.addLayout(row);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelClick(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { controller_.OpenRepeaterFileDialog(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { controller_.SaveRepeaterFileDialog(); });
+}
+
+// The user may make the window as small as the sheet's fixed cells and one more.
+void iuiRptSetWin::ShowSheet()
+{
+    view_ = new SheetView(controller_.MakeRepeaterSheet(Name(), opener_, std::nullopt), bus_, sheetPanel_);
+    sheetPanel_->layout()->addWidget(view_);
+    const Size least = SheetMinimumClient(view_->Sheet().Grid());
+    view_->Grid().setMinimumSize(least.width, least.height);
+    view_->show();
+}
+
+SheetView* iuiRptSetWin::View() const { return view_; }
+
+void iuiRptSetWin::SaveWindowPos(bool open) { placement_.Store(*this, view_->Sheet().Grid(), open); }
+
+void iuiRptSetWin::ReleaseLock()
+{
+    if (std::exchange(holdsLock_, false))
+        controller_.ReleaseInteractionLock();
+}
+
+void iuiRptSetWin::CloseWindow()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    SaveWindowPos(false);
+    ReleaseLock();
+    close(); // from the close box's own close this adds nothing
+    bus_.Send(EV_UiStateChanged);
+}
+
+void iuiRptSetWin::CancelClick()
+{
+    if (CanCloseNow())
+        CloseWindow();
+}
+
+void iuiRptSetWin::reject() { CancelClick(); }
+
+void iuiRptSetWin::closeEvent(QCloseEvent* event)
+{
+    if (!CanCloseNow()) {
+        event->ignore();
+        return;
+    }
+    CloseWindow();
+    event->accept();
+}
+
+void iuiRptSetWin::RefreshCells()
+{
+    cmcCellObj any;
+    any.Category = 0;
+    any.Label = 0;
+    any.Index = -1;
+    cmcCellCapsule capsule;
+    capsule.Cell = &any;
+    view_->Sheet().UpdateCells(capsule, kChangeAll);
+}
+
+void iuiRptSetWin::OnEvent(const cmcEvent& event)
+{
+    if (closing_)
+        return;
+    switch (event.Id) {
+    case EV_ObjectClosing:
+        if (event.P2 == reinterpret_cast<intptr_t>(owner_))
+            CloseWindow();
+        break;
+    case EV_EndEditing:
+        CloseWindow();
+        break;
+    case EV_RefreshRepeaterWindow:
+        RefreshCells();
+        break;
+    default:
+        break;
+    }
+}
