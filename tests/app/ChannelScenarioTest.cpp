@@ -9,6 +9,7 @@
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "image/ListLayout.h"
+#include "image/ListReferences.h"
 #include "image/ModelData.h"
 #include "image/datCh.h"
 #include "sheets/AccessIcons.h"
@@ -28,10 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -45,6 +48,7 @@ using testing_support::ProgramHarness;
 using namespace std::chrono_literals;
 
 constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
+constexpr const char* kAddressList = "[St_Channels]GI_Sheet_AddressList";
 constexpr const char* kBank = "[St_ChBank]GI_Sheet_Mch_Bank,Bank 0";
 constexpr int kChannels = 500;
 
@@ -198,19 +202,25 @@ protected:
         program.ChooseFromFileMenu("CL_Menu_File_Open");
     }
 
-    datCh Record(int index)
+    datCh Entry(int kind, int index)
     {
         datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
-        record.LoadAt(kListChannel, index);
+        record.LoadAt(kind, index);
         return record;
     }
-    // A record of `channel` as the image would hold it (names padded with 0xFF).
+    datCh Record(int index) { return Entry(kListChannel, index); }
+    // Names are held padded with 0xFF.
+    static void SetName(datCh& record, std::string_view name)
+    {
+        record.Name.fill(0xFF);
+        std::ranges::copy(name, record.Name.begin());
+    }
+    // A record of `channel` as the image would hold it.
     datCh Record(int index, const Channel& channel)
     {
         datCh record = Record(index);
         record.Clear();
-        record.Name.fill(0xFF);
-        std::ranges::copy(channel.name, record.Name.begin());
+        SetName(record, channel.name);
         record.RxFreq = channel.rx;
         record.TxFreq = channel.tx;
         record.Mode = channel.mode;
@@ -400,6 +410,77 @@ TEST_F(ChannelScenarioTest, RowsCopiedAndPastedRepeatTheirChannels)
     }
     EXPECT_FALSE(Record(11).HasData) << "two rows pasted, no more";
     EXPECT_EQ(NameOf(0), kFixture[0].name) << "the copied rows stay";
+}
+
+// 10. An address that calls through channel 2 (NET40), and channel 2's membership of the
+// first network, follow the channel as rows are copied, pasted, moved and deleted from
+// the pop-up menu: a row deleted above it renumbers them, deleting the channel itself
+// removes them. The address sheet names the channel the address reaches.
+TEST_F(ChannelScenarioTest, ReferencesFollowTheirChannelThroughTheRowCommands)
+{
+    constexpr int kNetwork = 0;
+    constexpr int kAddress = 0;
+    datCh network = Entry(kListNetwork, kNetwork);
+    SetName(network, "NET A");
+    network.StoreAt(kListNetwork, kNetwork);
+    datCh address = Entry(kListAddress, kAddress);
+    SetName(address, "BASE");
+    address.NetRef = kNetwork; // the channel reference applies to an address with a network
+    address.ChRef = 1;
+    address.StoreAt(kListAddress, kAddress);
+    SetNetworkMember(program.Controller().CurrentImage(), kNetwork, 1, true);
+
+    using Answer = platform::Prompter::Answer;
+    const std::string deleteQuestion = GetGtexMessage(GTexService::Current(), "GI_AppMess_Conv_Delete");
+    // A command from the pop-up menu of channel rows first..last, and what holds after
+    // it: the names of rows 0..10, the one channel the address refers to and the network
+    // holds, and how the address sheet shows it.
+    const struct {
+        const char* command;
+        int first, last;
+        std::deque<Answer> answers;
+        std::vector<std::string> questions;
+        std::array<const char*, 11> names;
+        int channel; // kNoReference: none, and the network has no member
+        const char* shown;
+    } steps[] = {
+        {"CL_PMenu_Copy", 0, 1, {}, {},
+         {"HOME", "NET40", "BEACON", "", "", "", "", "", "", "", ""}, 1, "2. NET40"},
+        {"CL_PMenu_Paste", 9, 9, {}, {},
+         {"HOME", "NET40", "BEACON", "", "", "", "", "", "", "HOME", "NET40"}, 1, "2. NET40"},
+        {"CL_PMenu_CarryDown", 1, 1, {}, {},
+         {"HOME", "BEACON", "NET40", "", "", "", "", "", "", "HOME", "NET40"}, 2, "3. NET40"},
+        {"CL_PMenu_Delete", 1, 1, {Answer::Ok}, {deleteQuestion},
+         {"HOME", "NET40", "", "", "", "", "", "", "HOME", "NET40", ""}, 1, "2. NET40"},
+        {"CL_PMenu_Delete", 1, 1, {Answer::Ok}, {deleteQuestion},
+         {"HOME", "", "", "", "", "", "", "HOME", "NET40", "", ""}, kNoReference, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        SelectChannelList();
+        Click(CellOf(CL_ChL_Name, step.first));
+        for (int row = step.first; row < step.last; ++row)
+            QTest::keyClick(&View().Grid(), Qt::Key_Down, Qt::ShiftModifier);
+        program.Settle();
+        program.prompter.boxes.clear();
+        program.prompter.answers = step.answers;
+        ChooseFromCellMenu(CellOf(CL_ChL_Name, step.last), step.command);
+
+        std::vector<std::string> questions;
+        for (const auto& box : program.prompter.boxes)
+            questions.push_back(box.text);
+        EXPECT_EQ(questions, step.questions);
+        for (int row = 0; row < static_cast<int>(step.names.size()); ++row)
+            EXPECT_EQ(NameOf(row), step.names[static_cast<size_t>(row)]) << "row " << row;
+        EXPECT_EQ(Entry(kListAddress, kAddress).ChRef, step.channel);
+        std::vector<int> members;
+        for (int channel = 0; channel < kChannels; ++channel)
+            if (IsNetworkMember(program.Controller().CurrentImage(), kNetwork, channel))
+                members.push_back(channel);
+        EXPECT_EQ(members, step.channel == kNoReference ? std::vector<int>{} : std::vector<int>{step.channel});
+        SelectSheet(kAddressList);
+        EXPECT_EQ(Shown(CL_AddrL_Channel, kAddress), step.shown);
+    }
 }
 
 } // namespace
