@@ -81,7 +81,8 @@ void cuiEeDebugWin::FitToSheet(QWidget& owner)
     const int halfScreen = screen ? screen->geometry().height() / 2 : kNoScreenHeight / 2;
     const int bar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     grid.setMinimumSize(sheet.GetTotalWidth() + bar, std::min(sheet.GetTotalHeight(), halfScreen));
-    adjustSize();
+    // Not the size hint: the grid's hint is the whole sheet.
+    resize(minimumSizeHint());
     grid.setMinimumSize(0, 0);
 }
 

@@ -206,7 +206,9 @@ TEST_F(DebugWindowsTest, HexDumpShowsTheImageAndMarksChangedBytes)
     EXPECT_EQ(window.windowTitle().toStdString(), GTexService::Current().GetLine("GI_Sys_AppTitle", 0));
     EXPECT_FALSE(window.isModal());
     EXPECT_TRUE(program.Form().isEnabled());
-    EXPECT_LE(window.View().height(), 400 + 60) << "at most half the screen, and its title";
+    EXPECT_LE(window.View().Grid().height(), 400) << "at most half the screen";
+    EXPECT_GE(window.View().Grid().height(), 300);
+    EXPECT_GE(window.View().Grid().width(), window.View().Sheet().GetTotalWidth()) << "every column shows";
     cmcEeprom& current = program.Controller().CurrentImage();
 
     // Fresh: the dump shows the image, unmarked against the base it opened with.
@@ -276,7 +278,7 @@ TEST_F(DebugWindowsTest, CloseAndEscapeCloseAndDeleteIt)
         std::function<void(cuiEeDebugWin&)> close;
     } ways[] = {
         {"Close button", [](cuiEeDebugWin& w) { QTest::mouseClick(w.CloseButton(), Qt::LeftButton); }},
-        {"Escape", [](cuiEeDebugWin& w) { QTest::keyClick(&w.View().Grid(), Qt::Key_Escape); }},
+        {"Escape", [](cuiEeDebugWin& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
