@@ -97,6 +97,7 @@ constexpr LabelRange kLabelGroups[] = {
     {79, 79, CellLabelGroup::NoCase},
     {82, 82, CellLabelGroup::NoCase},
     {86, 89, CellLabelGroup::NoCase},
+    {92, 108, CellLabelGroup::NoCase}, // the hex dump's: the controller adds them over its images
     {117, 120, CellLabelGroup::NoCase},
     {124, 125, CellLabelGroup::NoCase},
     {157, 168, CellLabelGroup::NoCase},
@@ -112,7 +113,7 @@ constexpr LabelRange kLabelGroups[] = {
     {640, 648, CellLabelGroup::NoCase},
     {650, 657, CellLabelGroup::NoCase},
     {660, 2048, CellLabelGroup::NoCase},
-    {1, 108, CellLabelGroup::General},
+    {1, 91, CellLabelGroup::General},
     {109, 125, CellLabelGroup::PopupMenuItem},
     {126, 156, CellLabelGroup::ListSheet},
     {169, 178, CellLabelGroup::ListSheet},

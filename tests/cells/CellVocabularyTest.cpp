@@ -206,8 +206,8 @@ TEST(CellVocabulary, LabelGroups)
     } cases[] = {
         {0, G::Inert},         {9, G::Inert},           {313, G::Inert},       {360, G::Inert},
         {426, G::Inert},       {kLabelNone, G::Inert},  {-1, G::Inert},        {1, G::General},
-        {7, G::NoCase},        {10, G::General},        {91, G::General},      {92, G::General},
-        {108, G::General},    {109, G::PopupMenuItem}, {116, G::PopupMenuItem}, {117, G::NoCase},
+        {7, G::NoCase},        {10, G::General},        {91, G::General},      {92, G::NoCase},
+        {108, G::NoCase},      {109, G::PopupMenuItem}, {116, G::PopupMenuItem}, {117, G::NoCase},
         {120, G::NoCase},      {121, G::PopupMenuItem}, {125, G::NoCase},      {126, G::ListSheet},
         {156, G::ListSheet},   {157, G::NoCase},        {169, G::ListSheet},   {195, G::ListSheet},
         {196, G::Settings},    {306, G::NoCase},        {307, G::Settings},    {308, G::BankChannel},
