@@ -12,6 +12,7 @@
 #include "sheets/widgets/cuiGrid.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -42,6 +43,7 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget& owner, cuiMain& controller, const std::str
     FitToSheet(owner);
     platform::CenterFormOnForm(*this, owner);
     show();
+    view_->Grid().installEventFilter(this);
     view_->Grid().setFocus(Qt::OtherFocusReason);
 }
 
@@ -84,6 +86,18 @@ void cuiEeDebugWin::FitToSheet(QWidget& owner)
     // Not the size hint: the grid's hint is the whole sheet.
     resize(minimumSizeHint());
     grid.setMinimumSize(0, 0);
+}
+
+// The grid takes Escape as a key for its cell, and the dump's cells edit nothing, so
+// Escape there closes the window as it does anywhere else in it.
+bool cuiEeDebugWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (view_ && watched == &view_->Grid() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void cuiEeDebugWin::SetCompClick()

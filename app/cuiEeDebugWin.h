@@ -43,6 +43,9 @@ public:
     static int ColumnOf(intptr_t address) { return kFirstByteCol + 2 * static_cast<int>(address % 16); }
     static int RowOf(intptr_t address) { return kFirstRow + static_cast<int>(address / 16); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static constexpr int kFirstByteCol = 3;
     static constexpr int kFirstRow = 3;

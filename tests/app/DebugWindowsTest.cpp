@@ -5,6 +5,7 @@
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/RecordingPainter.h"
 
+#include "app/TextWindow.h"
 #include "app/cuiDebugWin.h"
 #include "app/cuiEeDebugWin.h"
 #include "cells/HexDumpCells.h"
@@ -271,6 +272,28 @@ TEST_F(DebugWindowsTest, GoToSelectsTheCellOfAnAddress)
     }
 }
 
+TEST_F(DebugWindowsTest, CompareWindowListsTheChangeAndCloses)
+{
+    cmcEeprom& current = program.Controller().CurrentImage();
+    const unsigned was = current.GetByte(0x0010);
+    current.SetByte(0x0010, static_cast<uint8_t>(was ^ 0x41));
+    Bus().Send(EV_OpenImageCompare);
+    program.Settle();
+    const auto windows = Windows<TextWindow>();
+    ASSERT_EQ(windows.size(), 1u);
+    QPointer<TextWindow> window = windows.front();
+    EXPECT_EQ(window->windowTitle(), "Debug compare");
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->Text().toPlainText().toStdString(), "0010 : " + Hex2(was) + " -> " + Hex2(was ^ 0x41));
+    Screenshot(*window, "debug-compare.png");
+    QPushButton* close = window->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    QTest::mouseClick(close, Qt::LeftButton);
+    program.Settle();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(DebugWindowsTest, CloseAndEscapeCloseAndDeleteIt)
 {
     const struct {
@@ -279,6 +302,7 @@ TEST_F(DebugWindowsTest, CloseAndEscapeCloseAndDeleteIt)
     } ways[] = {
         {"Close button", [](cuiEeDebugWin& w) { QTest::mouseClick(w.CloseButton(), Qt::LeftButton); }},
         {"Escape", [](cuiEeDebugWin& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"Escape in the sheet", [](cuiEeDebugWin& w) { QTest::keyClick(&w.View().Grid(), Qt::Key_Escape); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
