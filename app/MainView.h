@@ -101,6 +101,15 @@ public:
                                     const cmcCellCapsule& request) = 0;
     // Whether the repeater window is open now (not closed, nor closing).
     virtual bool IsRepeaterWindowOpen() const = 0;
+    // The debug windows; neither waits, nor disables the window, and several may be open.
+    // Opens a free debug window, a log of the bus's debug lines.
+    virtual void ShowDebugWindow() = 0;
+    // Opens a hex dump of the current image, titled `caption`, with the sheet of
+    // definition `sheetKey`.
+    virtual void ShowHexDump(const std::string& caption, const std::string& sheetKey) = 0;
+    // Shows `text` (lines) read-only in a modal window titled `caption`, with one button.
+    virtual void ShowTextWindow(const std::string& caption, const std::string& text,
+                                const std::string& button) = 0;
     // ---- Clone commands: the wait while the radio restarts ----
     struct RebootWait {
         std::string title;

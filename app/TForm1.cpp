@@ -8,6 +8,9 @@
 #include "app/FlagBitsPopups.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
+#include "app/TextWindow.h"
+#include "app/cuiDebugWin.h"
+#include "app/cuiEeDebugWin.h"
 #include "app/cuiInformation.h"
 #include "app/cuiHtmlHelp.h"
 #include "app/RebootWaitDialog.h"
@@ -483,6 +486,21 @@ void TForm1::ShowAdWindow(const std::string& caption, const std::string& sheetKe
 bool TForm1::IsAdWindowOpen() const { return adWindow_ && !adWindow_->IsClosing(); }
 
 iuiWinAd* TForm1::AdWindow() const { return IsAdWindowOpen() ? adWindow_.data() : nullptr; }
+
+// ---- the debug windows ----
+
+void TForm1::ShowDebugWindow() { new cuiDebugWin(*this); }
+
+void TForm1::ShowHexDump(const std::string& caption, const std::string& sheetKey)
+{
+    new cuiEeDebugWin(*this, controller_, caption, sheetKey);
+}
+
+void TForm1::ShowTextWindow(const std::string& caption, const std::string& text, const std::string& button)
+{
+    new TextWindow(*this, QString::fromStdString(caption), QString::fromStdString(text),
+                   QString::fromStdString(button));
+}
 
 // ---- the repeater setting window ----
 

@@ -93,6 +93,10 @@ public:
     bool IsAdWindowOpen() const override;
     // The A/D window; null when none is open.
     iuiWinAd* AdWindow() const;
+    // The debug windows, children of this window; find them with findChildren.
+    void ShowDebugWindow() override;
+    void ShowHexDump(const std::string& caption, const std::string& sheetKey) override;
+    void ShowTextWindow(const std::string& caption, const std::string& text, const std::string& button) override;
     // The repeater setting window.
     void ShowRepeaterWindow(const std::string& caption, const std::string& sheetKey,
                             const cmcCellCapsule& request) override;

@@ -6,6 +6,7 @@
 #include "cells/CellPopups.h"
 #include "cells/ChListEditCommand.h"
 #include "cells/CellCases.h"
+#include "cells/HexDumpCells.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
@@ -17,6 +18,7 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
+#include "image/ImageCompare.h"
 #include "image/ListRows.h"
 #include "image/ModelIdentity.h"
 #include "image/datCh.h"
@@ -88,6 +90,9 @@ public:
     bool IsAdWindowOpen() const override { return false; }
     void ShowRepeaterWindow(const std::string&, const std::string&, const cmcCellCapsule&) override {}
     bool IsRepeaterWindowOpen() const override { return false; }
+    void ShowDebugWindow() override {}
+    void ShowHexDump(const std::string&, const std::string&) override {}
+    void ShowTextWindow(const std::string&, const std::string&, const std::string&) override {}
     // Nobody to show it to: the chain goes on.
     void ShowRebootWait(const RebootWait&, std::function<void()> done) override { done(); }
 
@@ -165,6 +170,7 @@ cuiMain::cuiMain(Context context, int imageSize)
       idle_(cmcTask::Create())
 {
     RegisterAllCellCases(cases_);
+    RegisterHexDumpCells(cases_, current_, compare_);
     std::string folder = context_.settings.CurrentDirectory;
     if (folder.empty())
         folder = context_.documentsFolder;
@@ -369,6 +375,15 @@ void cuiMain::OnEvent(const cmcEvent& event)
     case EV_StatusMessage:
         view_->SetStatusMessage(event.Text(), static_cast<uint32_t>(event.P1), static_cast<uint32_t>(event.P2));
         break;
+    case EV_OpenDebugWindow:
+        view_->ShowDebugWindow();
+        break;
+    case EV_OpenHexDump:
+        view_->ShowHexDump(context_.texts.GetLine("GI_Sys_AppTitle", 0), kHexDumpSheet);
+        break;
+    case EV_OpenImageCompare:
+        ShowEepromCompare();
+        break;
     case EV_TakeCompareBase:
         compare_.Assign(current_);
         break;
@@ -384,6 +399,15 @@ void cuiMain::OnEvent(const cmcEvent& event)
     default:
         break;
     }
+}
+
+// The list is taken before the base moves up to the current image, so each change is
+// shown once.
+void cuiMain::ShowEepromCompare()
+{
+    const std::string changes = DescribeImageChanges(compare_, current_);
+    compare_.Assign(current_);
+    view_->ShowTextWindow("Debug compare", changes, "Close");
 }
 
 // ---- checks ----

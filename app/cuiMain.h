@@ -133,6 +133,11 @@ public:
     cmcEeprom& TemplateImage() { return template_; }
     cmcEeprom& LastSavedImage() { return lastSaved_; }
     cmcEeprom& CompareImage() { return compare_; }
+    // The changes since the comparison base, in a window; the base then becomes the
+    // current image.
+    void ShowEepromCompare();
+    // The definition of the hex-dump window's sheet.
+    static constexpr const char* kHexDumpSheet = "GI_Sheet_EeDebugWin";
     indCloneMan& CloneMan() { return cloneMan_; }
     cmcFCache& ListCache() { return listCache_; }
     bool AdjustDataFlag() const { return adjustData_; }

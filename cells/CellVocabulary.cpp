@@ -97,7 +97,7 @@ constexpr LabelRange kLabelGroups[] = {
     {79, 79, CellLabelGroup::NoCase},
     {82, 82, CellLabelGroup::NoCase},
     {86, 89, CellLabelGroup::NoCase},
-    {92, 108, CellLabelGroup::NoCase},
+    {92, 108, CellLabelGroup::NoCase}, // the hex dump's: the controller adds them over its images
     {117, 120, CellLabelGroup::NoCase},
     {124, 125, CellLabelGroup::NoCase},
     {157, 168, CellLabelGroup::NoCase},

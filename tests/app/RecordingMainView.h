@@ -134,6 +134,21 @@ public:
         adWindows.push_back({caption, sheetKey});
     }
     bool IsAdWindowOpen() const override { return adWindowOpen; }
+    void ShowDebugWindow() override { ++debugWindows; }
+    void ShowHexDump(const std::string& caption, const std::string& sheetKey) override
+    {
+        hexDumps.push_back({caption, sheetKey});
+    }
+    void ShowTextWindow(const std::string& caption, const std::string& text, const std::string& button) override
+    {
+        textWindows.push_back({caption, text, button});
+    }
+    struct TextWindow {
+        std::string caption, text, button;
+    };
+    int debugWindows = 0;
+    std::vector<Information> hexDumps;
+    std::vector<TextWindow> textWindows;
     std::vector<Information> adWindows;
     bool adWindowOpen = false;
     // The repeater setting window.
