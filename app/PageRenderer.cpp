@@ -115,6 +115,36 @@ PageRenderer::Result PageRenderer::RenderPage(platform::PrintDevice& device, con
     return result;
 }
 
+void PageRenderer::RenderPreviewPage(platform::Painter& canvas, platform::TextMeasurer& measurer, int screenDpi,
+                                     int printerDpi, int fontPoints, const PageRecord& record)
+{
+    const PaintRect margins = PrintLayout::ScaleRect(record.margins, printerDpi, screenDpi);
+    const PaintRect extent = PrintLayout::ScaleRect(record.extent, printerDpi, screenDpi);
+    const int height = std::max(1, fontPoints * screenDpi / 72);
+    std::unique_ptr<cuiSheet> sheet = makeSheet_({record.reference, measurer, screenDpi, height, true});
+    if (!sheet)
+        return;
+    const PaintRect inner = DrawPageFrame(&canvas, *sheet, margins, screenDpi);
+    const PaintRect measured = DrawCells(nullptr, *sheet, inner, record.band);
+    GridGeometry& grid = sheet->Grid();
+
+    std::vector<int> widths;
+    for (int col = record.band.firstCol; col < record.band.firstCol + record.band.cols; ++col)
+        widths.push_back(grid.ColWidth(col));
+    PrintLayout::FitColumns(widths, measured.right, extent.right, margins.right);
+    for (size_t i = 0; i < widths.size(); ++i)
+        grid.SetColWidth(record.band.firstCol + static_cast<int>(i), widths[i]);
+
+    std::vector<int> heights;
+    for (int row = record.band.firstRow; row < record.band.firstRow + record.band.rows; ++row)
+        heights.push_back(grid.RowHeight(row));
+    PrintLayout::FitRows(heights, measured.bottom, extent.bottom);
+    for (size_t i = 0; i < heights.size(); ++i)
+        grid.SetRowHeight(record.band.firstRow + static_cast<int>(i), heights[i]);
+
+    DrawCells(&canvas, *sheet, inner, record.band);
+}
+
 PaintRect PageRenderer::DrawPageFrame(platform::Painter* canvas, cuiSheet& sheet, const PaintRect& margins, int dpi)
 {
     const PrintLayout::Frame frame = PrintLayout::PageFrame(margins, PrintLayout::PointsToPixels(texts_.framePoints, dpi));

@@ -21,6 +21,9 @@ struct PaperSheetRequest {
     platform::TextMeasurer& measurer;
     int dpi = 0;
     int fontHeight = 0;
+    // A preview page: the sheet is laid out at screen scale (SetPrintTarget) with
+    // print mode on, instead of for the printer (SetPrinterCanvas).
+    bool preview = false;
 };
 // Makes, configures for print and builds the sheet of a reference; null when the
 // reference names no sheet.
@@ -74,6 +77,12 @@ public:
     Result RenderPage(platform::PrintDevice& device, const std::string& reference, const platform::PaintRect& margins,
                       int fontPoints, Output output, std::vector<PageRecord>* records,
                       const std::function<bool()>& aborted, bool& pagePrinted);
+
+    // Draws a recorded page on a screen canvas at `screenDpi`: the record's printer
+    // rectangles are scaled down, and the band, measured in the screen's fonts, is
+    // fitted to the extent it had on paper before it is drawn.
+    void RenderPreviewPage(platform::Painter& canvas, platform::TextMeasurer& measurer, int screenDpi, int printerDpi,
+                           int fontPoints, const PageRecord& record);
 
     // The header and footer of a page on `canvas` (nothing drawn when null); answers
     // the inner area left for the cells.

@@ -105,17 +105,20 @@ std::vector<int> Bands(const BandInput& input, BandOf bandOf)
 }
 
 // Moves the non-zero sizes by steps until `distance` is used up or nothing changes;
-// `shrink` narrows (never below 1), otherwise widens. `stepOf` gives each size's step.
+// `shrink` narrows (never below 1), otherwise widens. `stepOf(size, distance, total)`
+// gives a size's step, `total` being the band's size at the start of the pass: the
+// sizes grow while widening, and a total taken once would make the steps explode.
+// No step goes past the distance left, so the band never overshoots the edge.
 template <typename StepOf>
 void Fit(std::vector<int>& sizes, int distance, bool shrink, StepOf stepOf)
 {
     while (distance > 0) {
+        const long long total = std::accumulate(sizes.begin(), sizes.end(), 0LL);
         bool changed = false;
         for (int& size : sizes) {
-            // Stopping inside a pass keeps the last steps from overshooting the edge.
             if (size == 0 || distance <= 0)
                 continue;
-            const int step = std::max(1, stepOf(size, distance));
+            const int step = std::clamp(stepOf(size, distance, total), 1, distance);
             const int change = shrink ? std::min(step, size - 1) : step;
             size += shrink ? -change : change;
             changed = changed || change > 0;
@@ -236,11 +239,8 @@ void FitColumns(std::vector<int>& widths, int measuredEdge, int recordedEdge, in
     // before the margin: screen fonts are coarser, and this spares needless narrowing.
     if (shrink)
         distance -= (marginEdge - recordedEdge) / 10;
-    const long long total = std::accumulate(widths.begin(), widths.end(), 0LL);
-    if (total <= 0)
-        return;
-    Fit(widths, distance, shrink, [&](int width, int left) {
-        return static_cast<int>(width * static_cast<long long>(left) / total);
+    Fit(widths, distance, shrink, [](int width, int left, long long total) {
+        return total > 0 ? static_cast<int>(width * static_cast<long long>(left) / total) : 0;
     });
 }
 
@@ -248,7 +248,7 @@ void FitRows(std::vector<int>& heights, int measuredEdge, int recordedEdge)
 {
     const int count = std::max<int>(static_cast<int>(heights.size()), 1);
     Fit(heights, std::abs(recordedEdge - measuredEdge), measuredEdge > recordedEdge,
-        [&](int, int left) { return left / count; });
+        [count](int, int left, long long) { return left / count; });
 }
 
 } // namespace PrintLayout

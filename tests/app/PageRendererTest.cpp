@@ -59,7 +59,12 @@ protected:
             [this](const PaperSheetRequest& request) {
                 heights.push_back(request.fontHeight);
                 auto sheet = std::make_unique<cuiSheet>(SheetContext{mainTexts, *environ, request.measurer}, table, key);
-                sheet->SetPrinterCanvas(request.dpi, 96);
+                if (request.preview) {
+                    sheet->SetPrintTarget();
+                    sheet->SetPrintMode(1);
+                } else {
+                    sheet->SetPrinterCanvas(request.dpi, 96);
+                }
                 sheet->SetFontHeight(-request.fontHeight);
                 sheet->Build();
                 return sheet;
@@ -216,6 +221,39 @@ TEST_F(PageRendererTest, BandThatStillOverflowsAfterThreeShrinksIsPrintedAsItIs)
     heights.clear();
     Render(renderer, PageRenderer::Output::Count);
     EXPECT_EQ(heights.front(), 83);
+}
+
+TEST_F(PageRendererTest, PreviewPageIsTheRecordedPageAtScreenScale)
+{
+    PageRenderer renderer = Renderer();
+    std::vector<PageRecord> records;
+    ASSERT_EQ(Render(renderer, PageRenderer::Output::Record, &records).pages, 3);
+
+    RecordingPainter screen;
+    testing_support::FixedTextMeasurer screenMeasurer;
+    renderer.RenderPreviewPage(screen, screenMeasurer, 96, 600, kFontPoints, records[1]);
+    // The frame at screen scale: 10 points at 96 dpi is 13 pixels, the margins 37.
+    const PaintOp* title = FindText(screen, "Channel List");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->points[0], (platform::PaintPoint{37, 37}));
+    // Every cell lies inside the scaled margins, and the band's cells end where
+    // they ended on paper.
+    const PaintRect margins{37, 37, (4958 - 236) * 96 / 600, (7017 - 236) * 96 / 600};
+    const PaintRect extent = PrintLayout::ScaleRect(records[1].extent, 600, 96);
+    for (const PaintOp& op : screen.OpsOf(PaintOp::FillRect)) {
+        EXPECT_GE(op.rect.left, margins.left);
+        EXPECT_LE(op.rect.right, margins.right);
+        EXPECT_LE(op.rect.bottom, margins.bottom);
+    }
+    int right = 0, bottom = 0;
+    for (const PaintOp& op : screen.OpsOf(PaintOp::Text)) {
+        if (op.text == "n") { // the last column's data cells
+            right = std::max(right, op.rect.right);
+            bottom = std::max(bottom, op.rect.bottom);
+        }
+    }
+    EXPECT_NEAR(right, extent.right, 2);
+    EXPECT_NEAR(bottom, extent.bottom, 2);
 }
 
 TEST_F(PageRendererTest, SheetThatIsNotPrintableOrAnAbortGivesNoPages)
