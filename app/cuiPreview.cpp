@@ -3,6 +3,8 @@
 #include "platform/qt/QtPainter.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -24,6 +27,11 @@ constexpr const char* kPrevious = "Previous Page";
 constexpr const char* kNext = "Next Page";
 constexpr const char* kLast = "Last Page";
 constexpr const char* kZoom = "Zoom";
+constexpr const char* kSetting = "&Setting";
+constexpr const char* kSettingCaption = "Setting";
+constexpr const char* kFontSize = "Font Size: ";
+constexpr int kMinFontPoints = 8;
+constexpr int kFontChoices = 5;
 
 // The preview's key for a key press; nothing for keys it leaves alone (Tab, Escape,
 // shortcuts with Alt or Ctrl).
@@ -107,6 +115,8 @@ void cuiPreview::BuildToolBar()
     auto* bar = new QToolBar(this);
     bar->setFixedHeight(25 + bar->contentsMargins().top() + bar->contentsMargins().bottom());
     print_ = AddButton(kPrint, [this] { done(1); });
+    settingButton_ = AddButton(kSetting, [this] { SettingDialog(); });
+    settingButton_->setVisible(false);
     bar->addSeparator();
     top_ = AddButton(kTop, [this] {
         core_.TopPage();
@@ -207,4 +217,46 @@ bool cuiPreview::eventFilter(QObject* watched, QEvent* event)
     if (action != Action::Swallow)
         Act(action);
     return true;
+}
+
+void cuiPreview::EnableSetting(FontSetting setting)
+{
+    setting_ = std::move(setting);
+    settingButton_->setVisible(true);
+}
+
+void cuiPreview::SettingDialog()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(kSettingCaption);
+    auto* combo = new QComboBox(&dialog);
+    for (int n = 1; n <= kFontChoices; ++n)
+        combo->addItem(QString::number(n));
+    combo->setCurrentIndex(std::clamp(setting_.get() - kMinFontPoints, 0, kFontChoices - 1));
+    combo->setMinimumWidth(2 * combo->fontMetrics().horizontalAdvance("WWW"));
+    auto* ok = new QPushButton(setting_.ok, &dialog);
+    auto* cancel = new QPushButton(setting_.cancel, &dialog);
+    ok->setDefault(true);
+    const int buttonWidth = ok->fontMetrics().horizontalAdvance(setting_.buttonSample);
+    for (QPushButton* button : {ok, cancel})
+        button->setFixedSize(std::max(buttonWidth, button->sizeHint().width()), 2 * button->fontMetrics().height());
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(kFontSize, &dialog));
+    row->addWidget(combo);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    if (dialog.exec() == QDialog::Accepted) {
+        setting_.set(combo->currentIndex() + kMinFontPoints);
+        core_.Relayout();
+        ShowPage();
+    }
+    edit_->setFocus();
 }

@@ -25,6 +25,16 @@ public:
     // `pageSize` is the paper's printable area in screen pixels.
     cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, QSize pageSize, RenderPage renderPage);
 
+    // The Setting button: the printer font size, 8 to 12 points, shown as "1" to "5";
+    // OK stores it and lays the whole job out again.
+    struct FontSetting {
+        std::function<int()> get;
+        std::function<void(int points)> set;
+        QString ok, cancel;
+        QString buttonSample; // a text as wide as the dialog's buttons
+    };
+    void EnableSetting(FontSetting setting);
+
     // Shows the current page of the core, after navigation or a new layout.
     void ShowPage();
     const QImage& PageImage() const { return page_; }
@@ -40,11 +50,14 @@ private:
     void BuildToolBar();
     void Act(PreviewCore::Action action);
     void PlaceImage();
+    void SettingDialog();
 
     PreviewCore& core_;
     RenderPage renderPage_;
     QImage page_;
+    FontSetting setting_;
     QToolButton* print_ = nullptr;
+    QToolButton* settingButton_ = nullptr;
     QToolButton* top_ = nullptr;
     QToolButton* previous_ = nullptr;
     QToolButton* next_ = nullptr;

@@ -2,7 +2,10 @@
 
 #include "platform/Painter.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -13,15 +16,16 @@
 
 namespace {
 
-// A job of `pages` pages; the page code paints a black block whose width is the
+// A job of `pages` pages at 10 points, one fewer at 8; the page code paints a black block whose width is the
 // page number, so the shown image tells which page was drawn.
 class PreviewWindowTest : public testing::Test {
 protected:
     std::unique_ptr<cuiPreview> Window(int pages)
     {
-        core = std::make_unique<PreviewCore>([pages] {
+        core = std::make_unique<PreviewCore>([this, pages] {
+            // A smaller font needs fewer pages.
             std::vector<PageRecord> records;
-            for (int i = 0; i < pages; ++i)
+            for (int i = 0; i < (fontPoints == 8 ? pages - 1 : pages); ++i)
                 records.push_back({"[St_Test]S,", {}, {}, {1, 1 + i, 1, 1}});
             return records;
         });
@@ -50,6 +54,7 @@ protected:
     }
 
     std::unique_ptr<PreviewCore> core;
+    int fontPoints = 10;
     std::vector<int> rendered;
 };
 
@@ -108,6 +113,45 @@ TEST_F(PreviewWindowTest, AJobWithNoPageShowsAWhitePageAndCannotPrint)
     EXPECT_FALSE(window->PageEdit()->isEnabled());
     EXPECT_TRUE(rendered.empty());
     EXPECT_EQ(window->PageImage().pixelColor(20, 15), QColor(Qt::white));
+}
+
+// Chooses item `item` in the setting dialog, then OK or Cancel.
+void AnswerSetting(int item, bool ok)
+{
+    QTimer::singleShot(0, [item, ok] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QComboBox*>()->setCurrentIndex(item);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == (ok ? "OK" : "Cancel"))
+                button->click();
+    });
+}
+
+TEST_F(PreviewWindowTest, SettingChangesThePrinterFontAndLaysTheJobOutAgain)
+{
+    auto window = Window(3);
+    std::vector<int> stored;
+    window->EnableSetting({[&] { return fontPoints; },
+                           [&](int points) {
+                               stored.push_back(points);
+                               fontPoints = points;
+                           },
+                           "OK", "Cancel", "WWWWWWWW"});
+    Exec(*window, [&] {
+        QToolButton* setting = Button(*window, "Setting");
+        ASSERT_NE(setting, nullptr);
+        Button(*window, "Last Page")->click();
+        AnswerSetting(3, false);
+        setting->click();
+        EXPECT_TRUE(stored.empty());
+        EXPECT_EQ(window->StatusText(), " 3 / 3");
+
+        AnswerSetting(0, true);
+        setting->click();
+        EXPECT_EQ(stored, std::vector<int>{8});
+        EXPECT_EQ(window->StatusText(), " 1 / 2");
+    });
 }
 
 } // namespace
