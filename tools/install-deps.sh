@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   adwaita-icon-theme # the main window's pictures, looked up by their freedesktop names
   locales
+  poppler-utils # pdfinfo and pdftotext: the tests read back the PDFs they print
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -8,13 +8,17 @@ namespace platform {
 
 int QtTextMeasurer::TextWidth(const FontSpec& font, std::string_view text)
 {
-    const QFontMetrics metrics(ToQFont(font));
-    return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return Metrics(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 int QtTextMeasurer::TextHeight(const FontSpec& font, std::string_view)
 {
-    return QFontMetrics(ToQFont(font)).height();
+    return Metrics(font).height();
+}
+
+QFontMetrics QtTextMeasurer::Metrics(const FontSpec& font) const
+{
+    return device_ ? QFontMetrics(ToQFont(font), device_) : QFontMetrics(ToQFont(font));
 }
 
 } // namespace platform

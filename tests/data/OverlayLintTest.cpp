@@ -12,6 +12,7 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
+#include "foundation/StringUtils.h"
 #include "image/ModelIdentity.h"
 #include "image/RadioInfo.h"
 #include "image/cmcEeprom.h"
@@ -1692,5 +1693,52 @@ TEST(OverlayLint, TheRepeaterWindowHasItsSheetAndTexts)
         FontSpec font;
         ParseFontSpec(keys["GI_AppInd_chSheet_Usable_Font"][0], font);
         EXPECT_EQ(font.colour, 0xFFFFFFu);
+    }
+}
+
+// The page texts: the margins are four millimetre values of at least 0 that leave at
+// least half of an A4 page each way, the frame font is a whole number of points the
+// page can hold, and the title with the revision takes the revision exactly once.
+TEST(OverlayLint, ThePrintedPageTextsAreSound)
+{
+    const auto number = [](std::string field, double& value) {
+        TrimBlanks(field);
+        const char* end = field.data() + field.size();
+        const auto [ptr, error] = std::from_chars(field.data(), end, value);
+        return !field.empty() && error == std::errc() && ptr == end;
+    };
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+
+        ASSERT_EQ(keys["GI_Sys_Printer_Margins"].size(), 1u);
+        const std::string& line = keys["GI_Sys_Printer_Margins"][0];
+        std::vector<double> margins;
+        for (int n = 0; const auto field = GetToken(line, ',', n); ++n) {
+            double value = -1;
+            EXPECT_TRUE(number(*field, value) && value >= 0) << "margin field " << n << " of \"" << line << "\"";
+            margins.push_back(value);
+        }
+        ASSERT_EQ(margins.size(), 4u) << line;
+        EXPECT_LE(margins[0] + margins[2], 210.0 / 2) << "left and right leave half of the page's width";
+        EXPECT_LE(margins[1] + margins[3], 297.0 / 2) << "top and bottom leave half of the page's height";
+
+        ASSERT_EQ(keys["GI_Sys_Printer_FrameFont"].size(), 1u);
+        double points = 0;
+        ASSERT_TRUE(number(keys["GI_Sys_Printer_FrameFont"][0], points));
+        EXPECT_EQ(points, static_cast<int>(points)) << "a whole number of points";
+        EXPECT_GE(points, 6);
+        EXPECT_LE(points, 24);
+
+        ASSERT_EQ(keys["GI_Sys_AppTitleRev"].size(), 1u);
+        const std::string& titleRev = keys["GI_Sys_AppTitleRev"][0];
+        size_t conversions = 0;
+        for (size_t at = titleRev.find('%'); at != std::string::npos; at = titleRev.find('%', at + 2))
+            conversions += titleRev.compare(at, 2, "%%") != 0;
+        EXPECT_EQ(conversions, 1u) << titleRev;
+        EXPECT_NE(titleRev.find("%s"), std::string::npos) << titleRev;
+
+        ASSERT_EQ(keys["GI_Sys_Printer_PrintingDialog"].size(), 3u) << "caption, label, button";
+        EXPECT_FALSE(keys["GI_Sys_Maker"].empty());
     }
 }

@@ -1,0 +1,105 @@
+#pragma once
+#include "app/PrintLayout.h"
+
+#include "platform/Painter.h"
+#include "platform/PrintDevice.h"
+#include "platform/TextMeasurer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cmcGTex;
+class cuiSheet;
+
+// What a sheet built for paper needs: the device's measurer and resolution, and the
+// default cell's character height in the device's pixels.
+struct PaperSheetRequest {
+    const std::string& reference;
+    platform::TextMeasurer& measurer;
+    int dpi = 0;
+    int fontHeight = 0;
+    // A preview page: the sheet is laid out at screen scale (SetPrintTarget) with
+    // print mode on, instead of for the printer (SetPrinterCanvas).
+    bool preview = false;
+};
+// Makes, configures for print and builds the sheet of a reference; null when the
+// reference names no sheet.
+using PaperSheetMaker = std::function<std::unique_ptr<cuiSheet>(const PaperSheetRequest&)>;
+
+// The overlay's page texts, read once per job.
+struct PageTexts {
+    int framePoints = PrintLayout::kDefaultFramePoints;
+    std::string titleRev; // the application title with the installation's revision
+    std::string maker;    // the footer line
+    std::string margins;  // "left,top,right,bottom" in millimetres
+
+    static PageTexts Read(cmcGTex& texts, const std::string& revision);
+};
+
+// One page of a sheet: its first band column and row and their counts (the fixed
+// columns and rows come with every page).
+struct PageBand {
+    int firstCol = 0;
+    int firstRow = 0;
+    int cols = 0;
+    int rows = 0;
+    bool operator==(const PageBand&) const = default;
+};
+
+// A page as the preview keeps it, in device pixels.
+struct PageRecord {
+    std::string reference;
+    platform::PaintRect margins;
+    platform::PaintRect extent; // what the band's cells covered
+    PageBand band;
+};
+
+// Lays sheets out on pages and counts, records or prints them. One path serves the
+// printer and the preview, so the preview shows what the paper gets.
+class PageRenderer {
+public:
+    // What RenderPage does with the pages it lays out.
+    enum class Output { Count, Record, Print };
+    struct Result {
+        int pages = 0;
+        bool deviceFailed = false; // the printer refused a new page
+    };
+
+    PageRenderer(PaperSheetMaker makeSheet, std::function<uint8_t(const cuiSheet&)> tableFlags, PageTexts texts);
+
+    // Lays the sheet of `reference` out within `margins` at the printer font size
+    // `fontPoints`. Record appends to `records`; Print draws on the device's open
+    // document, starting a new sheet of paper when `pagePrinted` says one was used.
+    // `aborted` is asked before every page; a sheet that is not printable gives none.
+    Result RenderPage(platform::PrintDevice& device, const std::string& reference, const platform::PaintRect& margins,
+                      int fontPoints, Output output, std::vector<PageRecord>* records,
+                      const std::function<bool()>& aborted, bool& pagePrinted);
+
+    // Draws a recorded page on a screen canvas at `screenDpi`: the record's printer
+    // rectangles are scaled down, and the band, measured in the screen's fonts, is
+    // fitted to the extent it had on paper before it is drawn.
+    void RenderPreviewPage(platform::Painter& canvas, platform::TextMeasurer& measurer, int screenDpi, int printerDpi,
+                           int fontPoints, const PageRecord& record);
+
+    // The header and footer of a page on `canvas` (nothing drawn when null); answers
+    // the inner area left for the cells.
+    platform::PaintRect DrawPageFrame(platform::Painter* canvas, cuiSheet& sheet, const platform::PaintRect& margins,
+                                      int dpi);
+    // Lays the band's cells (and the fixed ones) from the inner area's top-left
+    // corner, painting them on `canvas` unless it is null; answers what they cover.
+    platform::PaintRect DrawCells(platform::Painter* canvas, cuiSheet& sheet, const platform::PaintRect& inner,
+                                  const PageBand& band);
+    // The sheet's column and row bands for the inner area.
+    static void PageBreaks(cuiSheet& sheet, const platform::PaintRect& inner, std::vector<int>& colBands,
+                           std::vector<int>& rowBands);
+
+    const PageTexts& Texts() const { return texts_; }
+
+private:
+    PaperSheetMaker makeSheet_;
+    std::function<uint8_t(const cuiSheet&)> tableFlags_;
+    PageTexts texts_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+#include "app/PreviewCore.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+namespace platform { class Painter; }
+
+// The print preview window: every page of one job, one at a time, before anything
+// is printed. A thin shell over PreviewCore; the page itself is drawn by the
+// printer's own page code through `renderPage`. exec() answers 1 when Print was
+// pressed, 0 when the window was closed. The printer owns it; it never deletes
+// itself.
+class cuiPreview final : public QDialog {
+public:
+    using RenderPage = std::function<void(platform::Painter& canvas, const PageRecord& record)>;
+
+    // `pageSize` is the paper's printable area in screen pixels.
+    cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, QSize pageSize, RenderPage renderPage);
+
+    // The Setting button: the printer font size, 8 to 12 points, shown as "1" to "5";
+    // OK stores it and lays the whole job out again.
+    struct FontSetting {
+        std::function<int()> get;
+        std::function<void(int points)> set;
+        QString ok, cancel;
+        QString buttonSample; // a text as wide as the dialog's buttons
+    };
+    void EnableSetting(FontSetting setting);
+
+    // Shows the current page of the core, after navigation or a new layout.
+    void ShowPage();
+    const QImage& PageImage() const { return page_; }
+    QLineEdit* PageEdit() const { return edit_; }
+    QString StatusText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* AddButton(const QString& text, std::function<void()> act);
+    void BuildToolBar();
+    void Act(PreviewCore::Action action);
+    void PlaceImage();
+    void SettingDialog();
+
+    PreviewCore& core_;
+    RenderPage renderPage_;
+    QImage page_;
+    FontSetting setting_;
+    QToolButton* print_ = nullptr;
+    QToolButton* settingButton_ = nullptr;
+    QToolButton* top_ = nullptr;
+    QToolButton* previous_ = nullptr;
+    QToolButton* next_ = nullptr;
+    QToolButton* last_ = nullptr;
+    QToolButton* zoom_ = nullptr;
+    QLineEdit* edit_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* status_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* image_ = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/Painter.h"
+#include "platform/TextMeasurer.h"
+
+namespace platform {
+
+// The printer a print job writes to. One device serves the whole run, so the user's
+// choice of printer, paper and output file carries over between jobs. Sizes are in
+// the device's pixels; the origin is the corner of the printable area.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    // Whether a job can be set up at all.
+    virtual bool HasPrinter() const = 0;
+    // The printer set-up dialog; false when the user cancels. Every job starts with
+    // one copy, and the dialog's choice of copies is then honoured.
+    virtual bool Setup() = 0;
+
+    // Pixels per inch; the same in both directions.
+    virtual int Dpi() const = 0;
+    // The printable area: width and height in pixels.
+    virtual PaintPoint PageSize() const = 0;
+
+    // Starts a document; false when it cannot be started (an unwritable file, a
+    // refused job). The canvas is valid only between a successful Begin and End.
+    virtual bool Begin() = 0;
+    // Moves to a fresh sheet of paper; false when the device refused it.
+    virtual bool NewPage() = 0;
+    // Ends the document, keeping every page drawn so far. Harmless when none is open.
+    virtual void End() = 0;
+    virtual bool IsActive() const = 0;
+    virtual Painter& Canvas() = 0;
+    // Measures text in the device's pixels, also while no document is open, so a job
+    // can count its pages before anything is printed.
+    virtual TextMeasurer& Measurer() = 0;
+};
+
+} // namespace platform

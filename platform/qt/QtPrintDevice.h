@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/PrintDevice.h"
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/QtTextMeasurer.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// The print device over one long-lived QPrinter. On Linux a job can always go to a
+// PDF file through the print dialog, so a printer always exists.
+class QtPrintDevice final : public PrintDevice {
+public:
+    // The set-up step; the default shows the system print dialog over `owner`.
+    // Tests and scripted runs replace it, e.g. with one that names a PDF file.
+    using SetupStep = std::function<bool(QPrinter& printer)>;
+
+    explicit QtPrintDevice(QWidget* owner, SetupStep setup = {});
+    ~QtPrintDevice() override;
+    QtPrintDevice(const QtPrintDevice&) = delete;
+    QtPrintDevice& operator=(const QtPrintDevice&) = delete;
+
+    bool HasPrinter() const override { return true; }
+    bool Setup() override;
+    int Dpi() const override;
+    PaintPoint PageSize() const override;
+    bool Begin() override;
+    bool NewPage() override;
+    void End() override;
+    bool IsActive() const override { return painter_.isActive(); }
+    Painter& Canvas() override;
+    TextMeasurer& Measurer() override { return measurer_; }
+
+    QPrinter& Printer() { return printer_; }
+
+    // A set-up step that sends the job to an A4 PDF file at `path` at `dpi`, with no
+    // dialog and no device margins, so page positions come out exact.
+    static SetupStep PdfFile(const QString& path, int dpi = 600);
+
+private:
+    bool ShowDialog();
+
+    QPointer<QWidget> owner_;
+    SetupStep setup_;
+    QPrinter printer_;
+    QPainter painter_;
+    std::unique_ptr<QtPainter> canvas_;
+    QtTextMeasurer measurer_{&printer_};
+};
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/PrintDevice.h"
+#include "tests/support/FixedTextMeasurer.h"
+#include "tests/support/RecordingPainter.h"
+
+#include <deque>
+
+namespace testing_support {
+
+// A printer that records every page as its own paint plan. Its answers are fields the
+// test sets: by default a 600 dpi device with a printable area near A4's.
+class FakePrintDevice final : public platform::PrintDevice {
+public:
+    bool HasPrinter() const override { return hasPrinter; }
+    bool Setup() override
+    {
+        ++setups;
+        return setupAnswer;
+    }
+    int Dpi() const override { return dpi; }
+    platform::PaintPoint PageSize() const override { return pageSize; }
+
+    bool Begin() override
+    {
+        ++begins;
+        if (!beginAnswer)
+            return false;
+        active = true;
+        AddPage();
+        return true;
+    }
+    bool NewPage() override
+    {
+        ++newPages;
+        if (!active || !newPageAnswer)
+            return false;
+        AddPage();
+        return true;
+    }
+    void End() override
+    {
+        if (active)
+            ++ends;
+        active = false;
+    }
+    bool IsActive() const override { return active; }
+    platform::Painter& Canvas() override { return pages.back(); }
+    platform::TextMeasurer& Measurer() override { return measurer; }
+
+    bool hasPrinter = true;
+    bool setupAnswer = true;
+    bool beginAnswer = true;
+    bool newPageAnswer = true;
+    int dpi = 600;
+    platform::PaintPoint pageSize{4958, 7017};
+
+    int setups = 0;
+    int begins = 0;
+    int newPages = 0;
+    int ends = 0;
+    bool active = false;
+    // One plan per sheet of paper; a deque, so a canvas reference survives a new page.
+    std::deque<RecordingPainter> pages;
+    FixedTextMeasurer measurer;
+
+private:
+    void AddPage()
+    {
+        RecordingPainter& page = pages.emplace_back();
+        page.pixelsPerInch = dpi;
+    }
+};
+
+} // namespace testing_support
