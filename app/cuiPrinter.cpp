@@ -1,0 +1,161 @@
+#include "app/cuiPrinter.h"
+
+#include "app/PrintLayout.h"
+#include "foundation/cmcGTex.h"
+#include "platform/Prompter.h"
+#include "sheets/cuiSheet.h"
+
+#include <utility>
+
+cuiPrinter::cuiPrinter(platform::PrintDevice& device, PageRenderer& renderer, cmcGTex& texts,
+                       platform::Prompter& prompter, Shell shell)
+    : device_(device), renderer_(renderer), texts_(texts), prompter_(prompter), shell_(std::move(shell)),
+      task_(cmcTask::Create())
+{
+    task_->SetCallback<&cuiPrinter::OnTimer>(this);
+    task_->Start(kTickMs);
+}
+
+cuiPrinter::~cuiPrinter()
+{
+    // A queued job cut short by the program's end still closes its document, so the
+    // pages printed so far reach the printer.
+    if (device_.IsActive())
+        device_.End();
+}
+
+void cuiPrinter::Print(Mode mode, cuiSheet* sheet)
+{
+    if (running_)
+        return;
+    // The queue belongs to this call whatever happens, so a stopped job never leaves
+    // its sheets behind for the next one.
+    job_ = std::exchange(queue_, {});
+    shell_.endEdit();
+    if (sheet)
+        sheet->SaveColumnWidths(); // the sheets built for paper load them
+    if (!Prepare(sheet)) {
+        job_.clear();
+        Stop();
+        return;
+    }
+    if (mode == Mode::Sheet)
+        job_.clear();
+    std::vector<std::string> references = job_;
+    if (mode == Mode::Sheet && sheet->CanPrint())
+        references.push_back(sheet->GetSheetRef());
+    if (!shell_.showPreview([this, references] { return Layout(references); })) {
+        Finish(false);
+        return;
+    }
+    if (mode == Mode::Queue) {
+        shell_.printingDialog(true);
+        position_ = 0;
+        running_ = true; // the timer prints
+        return;
+    }
+    if (!sheet->IsPrintable()) {
+        Finish(false);
+        return;
+    }
+    shell_.printingDialog(true);
+    if (BeginDocument())
+        PrintSheet(sheet->GetSheetRef());
+    Finish(true);
+}
+
+bool cuiPrinter::Prepare(cuiSheet* sheet)
+{
+    if (!sheet)
+        return false;
+    if (!device_.HasPrinter()) {
+        prompter_.MessageBox(texts_.GetLine("GI_Sys_AppTitle", 0), GetGtexMessage(texts_, "GI_Sys_Printer_NoPrinter"),
+                             platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+        return false;
+    }
+    if (!device_.Setup())
+        return false;
+    // The lock, not a disabled window: the window keeps repainting and answering
+    // while the preview and the printing dialog are up.
+    shell_.lock(true);
+    abort_ = false;
+    failed_ = false;
+    pagePrinted_ = false;
+    const platform::PaintPoint page = device_.PageSize();
+    margins_ = PrintLayout::MarginsFromText(renderer_.Texts().margins, device_.Dpi(), page.x, page.y);
+    fontPoints_ = shell_.fontPoints();
+    return true;
+}
+
+std::vector<PageRecord> cuiPrinter::Layout(const std::vector<std::string>& references)
+{
+    // The preview's font setting may have changed since the last layout; the job
+    // prints at the size the preview showed last.
+    fontPoints_ = shell_.fontPoints();
+    std::vector<PageRecord> records;
+    bool unused = false;
+    for (const std::string& reference : references)
+        renderer_.RenderPage(device_, reference, margins_, fontPoints_, PageRenderer::Output::Record, &records, {},
+                             unused);
+    return records;
+}
+
+void cuiPrinter::OnTimer()
+{
+    if (!running_)
+        return;
+    if (position_ == 0 && !BeginDocument()) {
+        Finish(true);
+        return;
+    }
+    const bool printed = position_ < job_.size() && !abort_ ? PrintSheet(job_[position_]) : true;
+    ++position_;
+    if (!printed || abort_ || position_ >= job_.size())
+        Finish(true);
+}
+
+bool cuiPrinter::BeginDocument()
+{
+    if (device_.Begin())
+        return true;
+    ReportFailure();
+    return false;
+}
+
+bool cuiPrinter::PrintSheet(const std::string& reference)
+{
+    const PageRenderer::Result result = renderer_.RenderPage(device_, reference, margins_, fontPoints_,
+                                                             PageRenderer::Output::Print, nullptr,
+                                                             [this] { return abort_; }, pagePrinted_);
+    if (!result.deviceFailed)
+        return true;
+    ReportFailure();
+    return false;
+}
+
+void cuiPrinter::Finish(bool dialogShown)
+{
+    if (device_.IsActive())
+        device_.End();
+    running_ = false;
+    job_.clear();
+    if (dialogShown)
+        shell_.printingDialog(false);
+    Stop();
+    shell_.lock(false);
+}
+
+void cuiPrinter::Stop()
+{
+    shell_.clearPrintFlag();
+}
+
+void cuiPrinter::ReportFailure()
+{
+    // One box per job, however many pages the device refused.
+    if (failed_)
+        return;
+    failed_ = true;
+    prompter_.MessageBox(texts_.GetLine("GI_Sys_AppTitle", 0), GetGtexMessage(texts_, "GI_Sys_Printer_Failed"),
+                         platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+}

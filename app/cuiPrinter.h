@@ -1,0 +1,84 @@
+#pragma once
+#include "app/PageRenderer.h"
+#include "app/PreviewCore.h"
+#include "foundation/cmcTask.h"
+#include "platform/PrintDevice.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class cmcGTex;
+class cuiSheet;
+namespace platform { class Prompter; }
+
+// The print job flow: every job first shows all its pages in the preview, and only
+// Print there sends anything to the printer. One sheet prints at once; a queue of
+// sheet references prints one sheet per timer tick, so the window stays alive and
+// the printing dialog's button can abort. The flow never touches the document: it
+// builds its own sheets for paper through the page renderer.
+class cuiPrinter {
+public:
+    // What the flow needs from the window around it. The controller fills it; tests
+    // answer it, the preview included, so no modal loop runs under a test.
+    struct Shell {
+        std::function<void()> endEdit;           // the controller's end-edit request
+        std::function<void(bool hold)> lock;     // the controller's interaction lock
+        // Shows the job's pages (the layout records them) and answers whether Print
+        // was pressed.
+        std::function<bool(PreviewCore::Layout layout)> showPreview;
+        // Shows the printing dialog, whose button calls Abort(); false takes it down.
+        std::function<void(bool show)> printingDialog;
+        std::function<void()> clearPrintFlag;    // the model's "built for paper" flag
+        std::function<int()> fontPoints;         // the printer font size setting
+    };
+    enum class Mode { Sheet = 0, Queue = 1 };
+    static constexpr int kTickMs = 50;
+
+    cuiPrinter(platform::PrintDevice& device, PageRenderer& renderer, cmcGTex& texts, platform::Prompter& prompter,
+               Shell shell);
+    cuiPrinter(const cuiPrinter&) = delete;
+    cuiPrinter& operator=(const cuiPrinter&) = delete;
+    ~cuiPrinter();
+
+    // Mode Sheet prints `sheet`; mode Queue prints Queue(), and `sheet` is only the
+    // one whose column widths are saved first. A call while a queued job still
+    // prints is ignored, so a job never loses its queue half way.
+    void Print(Mode mode, cuiSheet* sheet);
+    // The sheet references of the next queued job, filled by the job builders.
+    std::vector<std::string>& Queue() { return queue_; }
+    // The printing dialog's button: no further page is laid out; the document that
+    // is open is still ended with the pages printed so far.
+    void Abort() { abort_ = true; }
+    bool IsRunning() const { return running_; }
+
+private:
+    void OnTimer();
+    // Runs the job's setup up to the preview; false when it stopped.
+    bool Prepare(cuiSheet* sheet);
+    std::vector<PageRecord> Layout(const std::vector<std::string>& references);
+    // Prints one sheet; false when the device refused a page.
+    bool PrintSheet(const std::string& reference);
+    bool BeginDocument();
+    // Ends the job in every path: the document (when open), the dialog, the print
+    // flag and the lock.
+    void Finish(bool dialogShown);
+    void Stop();
+    void ReportFailure();
+
+    platform::PrintDevice& device_;
+    PageRenderer& renderer_;
+    cmcGTex& texts_;
+    platform::Prompter& prompter_;
+    Shell shell_;
+    bool pagePrinted_ = false;
+    bool abort_ = false;
+    bool running_ = false;
+    bool failed_ = false;
+    platform::PaintRect margins_{};
+    int fontPoints_ = 0;
+    size_t position_ = 0;
+    std::vector<std::string> queue_;
+    std::vector<std::string> job_; // the queue of the job that prints
+    cmcTask::Ptr task_;
+};

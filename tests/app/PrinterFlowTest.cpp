@@ -1,0 +1,237 @@
+#include "app/cuiPrinter.h"
+
+#include "foundation/cmcGTex.h"
+#include "sheets/cuiSheet.h"
+#include "tests/support/FakePrintDevice.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/ScopedEnviron.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Prompter;
+using testing_support::FakePrintDevice;
+
+// Sheet "A" fills two pages, "B" one; "N" may not be printed.
+std::vector<std::string> SheetLines(const std::string& key, int rows, const std::string& style = "")
+{
+    return {"#" + key + "_Style", "(FixedRows=1)(FixedCols=1)(TitleString=List " + key + ")" + style,
+            "#" + key + "_BasicCell", "{WH}",
+            "#" + key + "_Cells", "No.|Frequency|Name",
+            ":(LoopFrom " + std::to_string(rows) + ")", "r|f|n", ":(LoopTo)", "#"};
+}
+
+std::string Ref(const std::string& key) { return "[St_Test]" + key + ","; }
+
+// The job flow over the fake printer, with a shell that notes what the window was
+// asked to do and answers the preview as the test says.
+class PrinterFlowTest : public testing::Test {
+protected:
+    PrinterFlowTest()
+    {
+        mainTexts.SetTable({"#GI_CellWidthRegList", "#", "#GI_Sys_AppTitle", "R5520", "#GI_Sys_Printer_NoPrinter",
+                            "No printer.", "#GI_Sys_Printer_Failed", "Print failed.", "#"});
+        environ->FontSizePercentage = 100;
+        std::vector<std::string> lines;
+        for (const auto& part : {SheetLines("A", 350), SheetLines("B", 20), SheetLines("N", 20, "(NoPrint)")})
+            lines.insert(lines.end(), part.begin(), part.end());
+        table.SetTable(lines);
+    }
+
+    std::unique_ptr<cuiSheet> MakeSheet(const std::string& reference, platform::TextMeasurer& measurer)
+    {
+        const std::string key = reference.substr(reference.find(']') + 1, 1);
+        auto sheet = std::make_unique<cuiSheet>(SheetContext{mainTexts, *environ, measurer}, table, key);
+        sheet->SetSheetRef(reference);
+        return sheet;
+    }
+
+    PageRenderer renderer{[this](const PaperSheetRequest& request) {
+                              auto sheet = MakeSheet(request.reference, request.measurer);
+                              sheet->SetPrinterCanvas(request.dpi, 96);
+                              sheet->SetFontHeight(-request.fontHeight);
+                              sheet->Build();
+                              return sheet;
+                          },
+                          [](const cuiSheet&) { return uint8_t{0}; },
+                          PageTexts{10, "R5520 Rev. 1.00", "QARN Inc", "10,10,10,10"}};
+
+    cuiPrinter::Shell MakeShell()
+    {
+        return {[this] { ++endEdits; },
+                [this](bool hold) { holds += hold ? 1 : -1; },
+                [this](PreviewCore::Layout layout) {
+                    EXPECT_EQ(holds, 1) << "the window is locked while the preview is up";
+                    previewPages = static_cast<int>(layout().size());
+                    ++previews;
+                    return pressPrint;
+                },
+                [this](bool show) { dialogShown = show; ++dialogCalls; },
+                [this] { ++flagClears; },
+                [] { return 10; }};
+    }
+
+    std::unique_ptr<cuiSheet> ScreenSheet(const std::string& key)
+    {
+        auto sheet = MakeSheet(Ref(key), device.measurer);
+        sheet->Build();
+        return sheet;
+    }
+
+    int PrintedPages() const { return device.begins ? static_cast<int>(device.pages.size()) : 0; }
+
+    testing_support::ScopedEnviron environ;
+    testing_support::ManualScheduler scheduler;
+    testing_support::ScriptedPrompter prompter;
+    cmcGTex mainTexts;
+    cmcGTex table;
+    FakePrintDevice device;
+    bool pressPrint = true;
+    int endEdits = 0, holds = 0, previews = 0, previewPages = -1, dialogCalls = 0, flagClears = 0;
+    bool dialogShown = false;
+    cuiPrinter printer{device, renderer, mainTexts, prompter, MakeShell()};
+};
+
+// A single-sheet job through each way it can end.
+TEST_F(PrinterFlowTest, SheetJobEndsCleanlyInEveryPath)
+{
+    const struct {
+        const char* name;
+        bool hasPrinter, setup, print, begin, newPage;
+        const char* key;
+        const char* box; // the one message box, or none
+        int previews, previewPages, begins, ends, printed;
+    } cases[] = {
+        {"no printer", false, true, true, true, true, "A", "No printer.", 0, -1, 0, 0, 0},
+        {"set-up cancelled", true, false, true, true, true, "A", nullptr, 0, -1, 0, 0, 0},
+        {"preview closed", true, true, false, true, true, "A", nullptr, 1, 2, 0, 0, 0},
+        {"printed", true, true, true, true, true, "A", nullptr, 1, 2, 1, 1, 2},
+        {"not printable", true, true, true, true, true, "N", nullptr, 1, 0, 0, 0, 0},
+        {"document refused", true, true, true, false, true, "A", "Print failed.", 1, 2, 1, 0, 0},
+        {"page refused", true, true, true, true, false, "A", "Print failed.", 1, 2, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.begins = device.ends = device.setups = 0;
+        device.pages.clear();
+        device.hasPrinter = c.hasPrinter;
+        device.setupAnswer = c.setup;
+        device.beginAnswer = c.begin;
+        device.newPageAnswer = c.newPage;
+        prompter.boxes.clear();
+        pressPrint = c.print;
+        previews = 0;
+        previewPages = -1;
+        flagClears = 0;
+        const auto sheet = ScreenSheet(c.key);
+
+        printer.Print(cuiPrinter::Mode::Sheet, sheet.get());
+
+        EXPECT_EQ(previews, c.previews);
+        EXPECT_EQ(previewPages, c.previewPages);
+        EXPECT_EQ(device.begins, c.begins);
+        EXPECT_EQ(device.ends, c.ends);
+        EXPECT_FALSE(device.IsActive()) << "the document is always ended";
+        EXPECT_EQ(PrintedPages(), c.printed);
+        ASSERT_EQ(prompter.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(prompter.boxes[0].text, c.box);
+            EXPECT_EQ(prompter.boxes[0].title, "R5520");
+        }
+        EXPECT_EQ(holds, 0) << "the lock is always released";
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(flagClears, 1);
+    }
+    EXPECT_EQ(endEdits, 7);
+}
+
+TEST_F(PrinterFlowTest, WithoutASheetNothingHappens)
+{
+    printer.Print(cuiPrinter::Mode::Sheet, nullptr);
+    EXPECT_EQ(endEdits, 1);
+    EXPECT_EQ(device.setups, 0);
+    EXPECT_EQ(flagClears, 1);
+}
+
+// A queue prints nothing in the Print call, then one sheet per tick.
+TEST_F(PrinterFlowTest, QueuePrintsOneSheetPerTick)
+{
+    const auto sheet = ScreenSheet("B");
+    printer.Queue() = {Ref("A"), Ref("B"), Ref("N")};
+    printer.Print(cuiPrinter::Mode::Queue, sheet.get());
+
+    EXPECT_EQ(previewPages, 3);
+    EXPECT_TRUE(printer.IsRunning());
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(holds, 1);
+    EXPECT_EQ(device.begins, 0);
+    EXPECT_TRUE(printer.Queue().empty());
+
+    scheduler.AdvanceBy(cuiPrinter::kTickMs);
+    EXPECT_EQ(PrintedPages(), 2);
+    EXPECT_TRUE(device.IsActive());
+    scheduler.AdvanceBy(cuiPrinter::kTickMs);
+    EXPECT_EQ(PrintedPages(), 3);
+    scheduler.AdvanceBy(cuiPrinter::kTickMs);
+
+    EXPECT_FALSE(printer.IsRunning());
+    EXPECT_EQ(PrintedPages(), 3);
+    EXPECT_EQ(device.begins, 1);
+    EXPECT_EQ(device.ends, 1);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(flagClears, 1);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+TEST_F(PrinterFlowTest, AbortEndsTheDocumentWithThePagesSoFar)
+{
+    const auto sheet = ScreenSheet("B");
+    printer.Queue() = {Ref("A"), Ref("B"), Ref("A")};
+    printer.Print(cuiPrinter::Mode::Queue, sheet.get());
+    scheduler.AdvanceBy(cuiPrinter::kTickMs);
+    printer.Abort();
+    scheduler.AdvanceBy(5 * cuiPrinter::kTickMs);
+
+    EXPECT_FALSE(printer.IsRunning());
+    EXPECT_EQ(PrintedPages(), 2);
+    EXPECT_EQ(device.ends, 1);
+    EXPECT_EQ(holds, 0);
+    EXPECT_FALSE(dialogShown);
+}
+
+TEST_F(PrinterFlowTest, QueueWhoseDocumentIsRefusedReportsOnceAndUnlocks)
+{
+    device.beginAnswer = false;
+    const auto sheet = ScreenSheet("B");
+    printer.Queue() = {Ref("A"), Ref("B")};
+    printer.Print(cuiPrinter::Mode::Queue, sheet.get());
+    scheduler.AdvanceBy(4 * cuiPrinter::kTickMs);
+
+    EXPECT_FALSE(printer.IsRunning());
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].text, "Print failed.");
+    EXPECT_EQ(device.begins, 1);
+    EXPECT_EQ(holds, 0);
+}
+
+TEST_F(PrinterFlowTest, PreviewClosedLeavesNoQueueBehind)
+{
+    pressPrint = false;
+    const auto sheet = ScreenSheet("B");
+    printer.Queue() = {Ref("A")};
+    printer.Print(cuiPrinter::Mode::Queue, sheet.get());
+    scheduler.AdvanceBy(4 * cuiPrinter::kTickMs);
+
+    EXPECT_FALSE(printer.IsRunning());
+    EXPECT_TRUE(printer.Queue().empty());
+    EXPECT_EQ(device.begins, 0);
+    EXPECT_EQ(holds, 0);
+}
+
+} // namespace
