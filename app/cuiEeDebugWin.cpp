@@ -1,8 +1,6 @@
 #include "app/cuiEeDebugWin.h"
 
 #include "app/cuiMain.h"
-#include "cells/cmcCellCapsule.h"
-#include "cells/cmcCellObj.h"
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-constexpr int kChangeAll = 32;       // the sheet's redraw kind: every cell
 constexpr int kNoScreenHeight = 800; // the height the window fits when it has no screen
 
 } // namespace
@@ -110,13 +107,7 @@ void cuiEeDebugWin::RedrawClick() { bus_.Send(EV_DocumentChanged); }
 
 void cuiEeDebugWin::RefreshAll()
 {
-    cmcCellObj any;
-    any.Category = 0;
-    any.Label = 0;
-    any.Index = -1;
-    cmcCellCapsule capsule;
-    capsule.Cell = &any;
-    view_->Sheet().UpdateCells(capsule, kChangeAll);
+    view_->Sheet().UpdateAllCells();
 }
 
 void cuiEeDebugWin::GoTo(intptr_t address)

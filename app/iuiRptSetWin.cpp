@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kChangeAll = 32; // the sheet's redraw kind: every cell
 constexpr int kTitleStripHeight = 24;
 constexpr int kTitleLabelWidth = 70;
 constexpr uint32_t kTitleStripColour = 0x808000; // blue-green-red: teal
@@ -212,13 +211,7 @@ void iuiRptSetWin::closeEvent(QCloseEvent* event)
 
 void iuiRptSetWin::RefreshCells()
 {
-    cmcCellObj any;
-    any.Category = 0;
-    any.Label = 0;
-    any.Index = -1;
-    cmcCellCapsule capsule;
-    capsule.Cell = &any;
-    view_->Sheet().UpdateCells(capsule, kChangeAll);
+    view_->Sheet().UpdateAllCells();
 }
 
 void iuiRptSetWin::OnEvent(const cmcEvent& event)

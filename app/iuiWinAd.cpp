@@ -2,8 +2,6 @@
 
 #include "app/cuiMain.h"
 #include "cells/CellCommands.h"
-#include "cells/cmcCellCapsule.h"
-#include "cells/cmcCellObj.h"
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
@@ -21,7 +19,6 @@
 
 namespace {
 
-constexpr int kChangeAll = 32; // the sheet's redraw kind: every cell
 
 std::optional<SheetHistory::Position> StoredGridPosition(const EditFormPos* record)
 {
@@ -154,13 +151,7 @@ void iuiWinAd::closeEvent(QCloseEvent* event)
 
 void iuiWinAd::RefreshCells()
 {
-    cmcCellObj any;
-    any.Category = 0;
-    any.Label = 0;
-    any.Index = -1;
-    cmcCellCapsule capsule;
-    capsule.Cell = &any;
-    view_->Sheet().UpdateCells(capsule, kChangeAll);
+    view_->Sheet().UpdateAllCells();
 }
 
 // The old sheet may be running a handler (the event can come from one of its cells), so

@@ -142,6 +142,9 @@ public:
     void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0,
                       const std::string* typedText = nullptr);
     void UpdateCells(const cmcCellCapsule& capsule, int mask);
+    // Repaints every visible cell (the change mask that matches any cell): the windows
+    // whose values all change at once.
+    void UpdateAllCells();
     void EditorCallback(cmcCellCapsule& capsule, int flag);
 
     void MoveCursor(int dx, int dy);

@@ -228,6 +228,12 @@ void cuiSheet::UpdateCells(const cmcCellCapsule& capsule, int mask)
         RepaintMatching(capsule.Cell->Address(), mask);
 }
 
+void cuiSheet::UpdateAllCells()
+{
+    constexpr int kAnyCell = 32;
+    RepaintMatching(CellAddress{0, 0, -1}, kAnyCell);
+}
+
 void cuiSheet::RepaintMatching(const CellAddress& key, int mask)
 {
     if (!built_ || closing_ || mask == 0)
