@@ -1,4 +1,6 @@
 #pragma once
+#include "app/PreviewCore.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +12,10 @@ class CellPopups;
 class cmcCellCapsule;
 class cmcCellObj;
 class cuiSheet;
+namespace platform {
+class Painter;
+class PrintDevice;
+} // namespace platform
 
 // Everything the main controller needs the main window to do. The controller is plain
 // C++ and decides; the window shows. The main window implements it; tests record it.
@@ -58,6 +64,8 @@ public:
     virtual void MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors) = 0;
     // Deletes the nodes whose cell carries Flag`flag`, with the nodes under them.
     virtual void RemoveTreeNodes(int flag) = 0;
+    // The sheet references of the nodes that open a sheet, in tree order.
+    virtual std::vector<std::string> TreeSheetReferences() const = 0;
 
     // The entries of the Edit menu now.
     virtual int EditMenuEntryCount() const = 0;
@@ -110,6 +118,27 @@ public:
     // Shows `text` (lines) read-only in a modal window titled `caption`, with one button.
     virtual void ShowTextWindow(const std::string& caption, const std::string& text,
                                 const std::string& button) = 0;
+    // ---- Printing ----
+    // The run's printer, which lives as long as the window; null when there is none.
+    virtual platform::PrintDevice* PrintDevice() = 0;
+    // The screen's pixels per inch, which a preview page is drawn at.
+    virtual int ScreenDpi() const = 0;
+    struct PrintPreview {
+        std::string title;
+        PreviewCore::Layout layout;
+        int pageWidth = 0, pageHeight = 0; // the paper's printable area in screen pixels
+        std::function<void(platform::Painter& canvas, const PageRecord& page)> render;
+        // The Setting button: the printer font size in points, and its dialog's texts.
+        std::function<int()> fontPoints;
+        std::function<void(int points)> setFontPoints;
+        std::string ok, cancel, buttonSample;
+    };
+    // Shows every page of a job modally over the window; true when Print was pressed.
+    virtual bool ShowPrintPreview(const PrintPreview& preview) = 0;
+    // Shows the printing dialog of a queued job, whose button calls `abort`; false takes
+    // it down.
+    virtual void ShowPrintingDialog(bool show, std::function<void()> abort) = 0;
+
     // ---- Clone commands: the wait while the radio restarts ----
     struct RebootWait {
         std::string title;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cmcGTex;
@@ -97,6 +98,8 @@ public:
                            std::vector<int>& rowBands);
 
     const PageTexts& Texts() const { return texts_; }
+    // Each job reads them anew, so a language change reaches the next page printed.
+    void SetTexts(PageTexts texts) { texts_ = std::move(texts); }
 
 private:
     PaperSheetMaker makeSheet_;

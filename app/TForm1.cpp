@@ -8,6 +8,7 @@
 #include "app/FlagBitsPopups.h"
 #include "app/FormBounds.h"
 #include "app/PictureLists.h"
+#include "app/PrintingDialog.h"
 #include "app/TextWindow.h"
 #include "app/cuiDebugWin.h"
 #include "app/cuiEeDebugWin.h"
@@ -27,8 +28,10 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "platform/qt/QtFontSpec.h"
+#include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/widgets/AccessPictures.h"
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiMenu.h"
 #include "sheets/widgets/cuiToolBar.h"
@@ -93,7 +96,10 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
 
     // The window's own context menu could hide the tool bar behind the setting's back.
     setContextMenuPolicy(Qt::NoContextMenu);
-    const QList<QIcon> toolPictures = PictureLists::ToolBar();
+    toolPictures_ = PictureLists::ToolBar();
+    const QList<QIcon>& toolPictures = toolPictures_;
+    printDevice_ = std::make_unique<platform::QtPrintDevice>(this);
+    printDevice_->SetPictures({.listImage = {}, .picture = &AccessPicturePixmap});
     const auto locked = [this] { return controller_.IsLocked(); };
     menu_ = std::make_unique<cuiMenu>(menuBar(), static_cast<const MainView*>(this), texts, "GI_Menu_Main",
                                       toolPictures);

@@ -12,6 +12,8 @@
 #include <vector>
 
 class AboutDialog;
+class PrintingDialog;
+namespace platform { class QtPrintDevice; }
 class CloneProgressWindow;
 class QCloseEvent;
 class QDragEnterEvent;
@@ -103,6 +105,16 @@ public:
     bool IsRepeaterWindowOpen() const override;
     // The repeater window; null when none is open.
     iuiRptSetWin* RepeaterWindow() const;
+    // Printing.
+    std::vector<std::string> TreeSheetReferences() const override;
+    platform::PrintDevice* PrintDevice() override;
+    int ScreenDpi() const override;
+    bool ShowPrintPreview(const PrintPreview& preview) override;
+    void ShowPrintingDialog(bool show, std::function<void()> abort) override;
+    // The run's printer, for a scripted run to send its jobs to a file.
+    platform::QtPrintDevice& Printer() { return *printDevice_; }
+    // The printing dialog of the queued job that prints; null when none.
+    PrintingDialog* PrintingWindow() const;
     // Clone commands.
     void ShowRebootWait(const RebootWait& wait, std::function<void()> done) override;
     // The expert-mode panel; null outside expert mode.
@@ -146,6 +158,9 @@ private:
     QPointer<QLabel> expert_;
     QPointer<iuiWinAd> adWindow_;
     QPointer<iuiRptSetWin> repeaterWindow_;
+    QList<QIcon> toolPictures_;
+    std::unique_ptr<platform::QtPrintDevice> printDevice_;
+    QPointer<PrintingDialog> printingDialog_;
     std::unique_ptr<cuiHtmlHelp> help_;
     QPointer<AboutDialog> about_;
 };

@@ -77,6 +77,7 @@ public:
     void SelectFirstTreeNode() override {}
     void MarkTree(const std::vector<std::string>&, const std::vector<std::string>&) override {}
     void RemoveTreeNodes(int) override {}
+    std::vector<std::string> TreeSheetReferences() const override { return {}; }
     int EditMenuEntryCount() const override { return 0; }
     void ShowLanguageDialog() override {}
     void RebuildTexts() override {}
@@ -93,6 +94,10 @@ public:
     void ShowDebugWindow() override {}
     void ShowHexDump(const std::string&, const std::string&) override {}
     void ShowTextWindow(const std::string&, const std::string&, const std::string&) override {}
+    platform::PrintDevice* PrintDevice() override { return nullptr; }
+    int ScreenDpi() const override { return 96; }
+    bool ShowPrintPreview(const PrintPreview&) override { return false; }
+    void ShowPrintingDialog(bool, std::function<void()>) override {}
     // Nobody to show it to: the chain goes on.
     void ShowRebootWait(const RebootWait&, std::function<void()> done) override { done(); }
 
@@ -221,6 +226,7 @@ void cuiMain::BuildMainWindow(MainView& view)
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
     BuildTree();
+    CreatePrinter(view);
     idle_->Start(kIdleMs);
 }
 
@@ -236,6 +242,9 @@ bool cuiMain::OnCloseQuery()
 
 void cuiMain::OnClose()
 {
+    // The printer's device belongs to the window. A queued job cannot be running:
+    // the window does not close while the lock is held.
+    printer_.reset();
     idle_->Stop();
     view_->RetireSheet();
     openSheet_ = nullptr;

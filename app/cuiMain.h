@@ -1,6 +1,7 @@
 #pragma once
 #include "app/MainView.h"
 #include "app/SheetHistory.h"
+#include "app/cuiPrinter.h"
 #include "app/CloneRequestSettings.h"
 #include "cells/CellCaseTable.h"
 #include "cells/CellCommands.h"
@@ -259,6 +260,16 @@ public:
     // a file dropped on the window comes here): 0 or the code the box showed.
     virtual int ImportCsvFile(int kind, const std::string& name) = 0;
 
+    // ---- Printing ----
+    // The run's printer, made when the window is handed over; null without a window.
+    cuiPrinter* Printer() { return printer_.get(); }
+    // A print job: the open sheet (mode Sheet), or the sheet references the printer's
+    // queue holds (mode Queue). Nothing without a window.
+    void PrintJob(cuiPrinter::Mode mode);
+    // The sheet of a reference as the tree would open it, built for paper or for a
+    // preview page instead of the screen.
+    std::unique_ptr<cuiSheet> MakePaperSheet(const PaperSheetRequest& request);
+
 protected:
     MainView& View() { return *view_; }
     bool HasView() const;
@@ -323,6 +334,10 @@ private:
     void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
     std::unique_ptr<cuiSheet> MakeSheet(const std::string& reference);
+    // The printer over the window's print device; none when the window has no device.
+    void CreatePrinter(MainView& view);
+    cuiPrinter::Shell PrinterShell();
+    bool ShowPrintPreview(PreviewCore::Layout layout);
 
     Context context_;
     platform::Prompter& prompter_;
@@ -367,6 +382,9 @@ private:
 
     std::optional<cmcTick> recheck_;
     cmcTask::Ptr idle_;
+    // Printing: the page code and the job flow over the window's device.
+    std::unique_ptr<PageRenderer> pageRenderer_;
+    std::unique_ptr<cuiPrinter> printer_;
 
     // Installed last, removed first: nothing reaches a half-built or half-gone controller.
     CellHostService::Scoped hostInstalled_{*this};

@@ -1,6 +1,7 @@
 #include "app/cuiPreview.h"
 
 #include "platform/qt/QtPainter.h"
+#include "platform/qt/QtWindowPlacement.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -32,6 +33,8 @@ constexpr const char* kSettingCaption = "Setting";
 constexpr const char* kFontSize = "Font Size: ";
 constexpr int kMinFontPoints = 8;
 constexpr int kFontChoices = 5;
+// The main tool bar's pictures of Top, Previous, Next and Last Page and Zoom, in order.
+constexpr int kPictureTop = 16;
 
 // The preview's key for a key press; nothing for keys it leaves alone (Tab, Escape,
 // shortcuts with Alt or Ctrl).
@@ -65,8 +68,9 @@ std::optional<PreviewCore::Key> KeyOf(const QKeyEvent& event)
 
 } // namespace
 
-cuiPreview::cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, QSize pageSize, RenderPage renderPage)
-    : QDialog(owner), core_(core), renderPage_(std::move(renderPage)),
+cuiPreview::cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, QSize pageSize, RenderPage renderPage,
+                       Pictures pictures)
+    : QDialog(owner), core_(core), renderPage_(std::move(renderPage)), pictures_(std::move(pictures)),
       page_(pageSize.expandedTo({1, 1}), QImage::Format_RGB32)
 {
     setWindowTitle(title);
@@ -93,14 +97,28 @@ cuiPreview::cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, 
     statusBar->setSizeGripEnabled(false);
     layout->addWidget(statusBar);
 
-    resize(page_.width() + 50, page_.height() + 100);
     ShowPage();
+    PlaceInWorkArea();
 }
 
-QToolButton* cuiPreview::AddButton(const QString& text, std::function<void()> act)
+void cuiPreview::PlaceInWorkArea()
+{
+    const Rect area = platform::GetMainWorkArea();
+    const int bars = findChild<QToolBar*>()->sizeHint().height() + findChild<QStatusBar*>()->sizeHint().height();
+    resize(std::min(page_.width() + 50, area.width), std::min(page_.height() + bars + 50, area.height));
+    const Rect frame{0, 0, frameGeometry().width(), frameGeometry().height()};
+    const Rect placed = KeepRectInWorkArea(CenterRectOnRect(frame, area), area);
+    move(placed.left, placed.top);
+}
+
+QToolButton* cuiPreview::AddButton(const QString& text, std::function<void()> act, int picture)
 {
     auto* button = new QToolButton(this);
     button->setText(text);
+    if (picture >= 0 && picture < pictures_.toolBar.size()) {
+        button->setIcon(pictures_.toolBar[picture]);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     button->setToolTip(QString(text).remove('&'));
     button->installEventFilter(this);
     connect(button, &QToolButton::clicked, this, std::move(act));
@@ -118,11 +136,14 @@ void cuiPreview::BuildToolBar()
     settingButton_ = AddButton(kSetting, [this] { SettingDialog(); });
     settingButton_->setVisible(false);
     bar->addSeparator();
-    top_ = AddButton(kTop, [this] {
-        core_.TopPage();
-        ShowPage();
-    });
-    previous_ = AddButton(kPrevious, [this] { Act(PreviewCore::Action::PreviousPage); });
+    top_ = AddButton(
+        kTop,
+        [this] {
+            core_.TopPage();
+            ShowPage();
+        },
+        kPictureTop);
+    previous_ = AddButton(kPrevious, [this] { Act(PreviewCore::Action::PreviousPage); }, kPictureTop + 1);
     edit_ = new QLineEdit(this);
     edit_->setFixedWidth(30);
     edit_->setMaxLength(3);
@@ -130,13 +151,16 @@ void cuiPreview::BuildToolBar()
     bar->addWidget(edit_);
     count_ = new QLabel(this);
     bar->addWidget(count_);
-    next_ = AddButton(kNext, [this] { Act(PreviewCore::Action::NextPage); });
-    last_ = AddButton(kLast, [this] {
-        core_.LastPage();
-        ShowPage();
-    });
+    next_ = AddButton(kNext, [this] { Act(PreviewCore::Action::NextPage); }, kPictureTop + 2);
+    last_ = AddButton(
+        kLast,
+        [this] {
+            core_.LastPage();
+            ShowPage();
+        },
+        kPictureTop + 3);
     bar->addSeparator();
-    zoom_ = AddButton(kZoom, [this] { PlaceImage(); });
+    zoom_ = AddButton(kZoom, [this] { PlaceImage(); }, kPictureTop + 4);
     zoom_->setCheckable(true);
 }
 
@@ -145,7 +169,7 @@ void cuiPreview::ShowPage()
     page_.fill(Qt::white);
     if (const PageRecord* record = core_.CurrentRecord(); record && renderPage_) {
         QPainter painter(&page_);
-        platform::QtPainter canvas(painter, palette());
+        platform::QtPainter canvas(painter, palette(), pictures_.page);
         renderPage_(canvas, *record);
     }
     const PreviewCore::Buttons buttons = core_.ButtonStates();

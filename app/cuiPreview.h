@@ -1,8 +1,11 @@
 #pragma once
 #include "app/PreviewCore.h"
+#include "platform/qt/QtPainter.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QImage>
+#include <QList>
 
 #include <functional>
 
@@ -11,7 +14,6 @@ class QLineEdit;
 class QScrollArea;
 class QToolButton;
 
-namespace platform { class Painter; }
 
 // The print preview window: every page of one job, one at a time, before anything
 // is printed. A thin shell over PreviewCore; the page itself is drawn by the
@@ -22,8 +24,17 @@ class cuiPreview final : public QDialog {
 public:
     using RenderPage = std::function<void(platform::Painter& canvas, const PageRecord& record)>;
 
-    // `pageSize` is the paper's printable area in screen pixels.
-    cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, QSize pageSize, RenderPage renderPage);
+    // The page and zoom buttons' pictures (the main tool bar's images 16 to 20; without
+    // them the buttons show their names), and where the page's own pictures come from.
+    struct Pictures {
+        QList<QIcon> toolBar;
+        platform::QtPainter::Pictures page;
+    };
+
+    // `pageSize` is the paper's printable area in screen pixels. The window takes the
+    // page's size plus its bars, at most the work area, centred in it.
+    cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, QSize pageSize, RenderPage renderPage,
+               Pictures pictures = {});
 
     // The Setting button: the printer font size, 8 to 12 points, shown as "1" to "5";
     // OK stores it and lays the whole job out again.
@@ -46,7 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* AddButton(const QString& text, std::function<void()> act);
+    // `picture` is an index into the tool bar's pictures; -1 for a button of text.
+    QToolButton* AddButton(const QString& text, std::function<void()> act, int picture = -1);
+    void PlaceInWorkArea();
     void BuildToolBar();
     void Act(PreviewCore::Action action);
     void PlaceImage();
@@ -54,6 +67,7 @@ private:
 
     PreviewCore& core_;
     RenderPage renderPage_;
+    Pictures pictures_;
     QImage page_;
     FontSetting setting_;
     QToolButton* print_ = nullptr;

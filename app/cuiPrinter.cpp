@@ -41,9 +41,13 @@ void cuiPrinter::Print(Mode mode, cuiSheet* sheet)
     }
     if (mode == Mode::Sheet)
         job_.clear();
+    // Asked now: the preview's loop keeps the window alive, and it may retire the
+    // open sheet before the preview returns.
+    const std::string reference = sheet->GetSheetRef();
+    const bool printable = sheet->IsPrintable();
     std::vector<std::string> references = job_;
     if (mode == Mode::Sheet && sheet->CanPrint())
-        references.push_back(sheet->GetSheetRef());
+        references.push_back(reference);
     if (!shell_.showPreview([this, references] { return Layout(references); })) {
         Finish(false);
         return;
@@ -54,13 +58,13 @@ void cuiPrinter::Print(Mode mode, cuiSheet* sheet)
         running_ = true; // the timer prints
         return;
     }
-    if (!sheet->IsPrintable()) {
+    if (!printable) {
         Finish(false);
         return;
     }
     shell_.printingDialog(true);
     if (BeginDocument())
-        PrintSheet(sheet->GetSheetRef());
+        PrintSheet(reference);
     Finish(true);
 }
 

@@ -42,8 +42,9 @@ public:
     ~cuiPrinter();
 
     // Mode Sheet prints `sheet`; mode Queue prints Queue(), and `sheet` is only the
-    // one whose column widths are saved first. A call while a queued job still
-    // prints is ignored, so a job never loses its queue half way.
+    // one whose column widths are saved first. `sheet` is not used once the preview
+    // shows. A call while a queued job still prints is ignored, so a job never loses
+    // its queue half way.
     void Print(Mode mode, cuiSheet* sheet);
     // The sheet references of the next queued job, filled by the job builders.
     std::vector<std::string>& Queue() { return queue_; }

@@ -8,6 +8,8 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/ModelIdentity.h"
+#include "sheets/SheetRef.h"
+#include "sheets/iuiSh_Mch.h"
 
 #include <algorithm>
 #include <array>
@@ -104,10 +106,31 @@ void indMain::FileNew()
         ReloadAndRebuildCache();
 }
 
-// These do nothing yet: the menu items work and nothing reports a success that did not
-// happen.
-void indMain::PrintCurrentSheet() {} // printing will print the open sheet
-void indMain::PrintAllSheets() {}    // and every sheet
+// This model has no LTR option, so the open sheet always prints alone.
+void indMain::PrintCurrentSheet() { PrintJob(cuiPrinter::Mode::Sheet); }
+
+void indMain::PrintAllSheets()
+{
+    if (!Printer())
+        return;
+    std::vector<std::string>& queue = Printer()->Queue();
+    queue.clear();
+    for (const std::string& reference : View().TreeSheetReferences()) {
+        if (SheetRef::Parse(reference).key == kMultipleTableSheet)
+            AddMultipleTableSheets(queue);
+        else
+            queue.push_back(reference);
+    }
+    PrintJob(cuiPrinter::Mode::Queue);
+}
+
+void indMain::AddMultipleTableSheets(std::vector<std::string>& queue)
+{
+    // The multiple-table sheets read the print flag while they are built for paper.
+    Model().PrintFlag = true;
+    for (int table = 0; table < iuiSh_Mch::kMultipleTableRows; ++table)
+        queue.push_back(std::string(kMultipleTableSheet) + ",M P," + std::to_string(table));
+}
 
 void indMain::OnModelEvent(const cmcEvent& event)
 {

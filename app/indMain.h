@@ -42,7 +42,11 @@ public:
     void ImportCsvDialog(int32_t list) override;
     void ExportCsvDialog(int32_t list) override;
     void PrintCurrentSheet() override;
+    // Every sheet the tree opens, in tree order; the multiple-table node stands for
+    // its 16 tables.
     void PrintAllSheets() override;
+    static constexpr const char* kMultipleTableSheet = "GI_Sheet_MultipleTable";
+    void AddMultipleTableSheets(std::vector<std::string>& queue);
     void CloneRead() override;
     void CloneWrite() override;
     void InitRadio() override;

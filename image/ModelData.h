@@ -46,6 +46,9 @@ public:
     void PrepareSettings(cmcEeprom& image, int mode);
 
     std::array<uint8_t, 3> OptionBytes{};
+    // Set while the sheets of a print job are built for paper; the printer clears it
+    // when the job ends or stops.
+    bool PrintFlag = false;
     // Column c of the membership sheet shows network NetworkColumnMap[c].
     std::array<uint8_t, 10> NetworkColumnMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 

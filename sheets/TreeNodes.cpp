@@ -1,5 +1,6 @@
 #include "sheets/TreeNodes.h"
 
+#include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "sheets/TreeBody.h"
 
@@ -54,6 +55,15 @@ std::vector<const TreeNode*> TreeNodes::InOrder() const
     for (TreeNode* top : topLevel_)
         AppendRange(top, order);
     return {order.begin(), order.end()};
+}
+
+std::vector<std::string> TreeNodes::SheetReferences() const
+{
+    std::vector<std::string> references;
+    for (const TreeNode* node : InOrder())
+        if (node->Cell().Label == CallSheet && !node->Cell().Param.empty())
+            references.push_back(node->Cell().Param);
+    return references;
 }
 
 void TreeNodes::SetExpanded(const TreeNode& node, bool expanded) { Mutable(node).expanded_ = expanded; }

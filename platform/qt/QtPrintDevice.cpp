@@ -41,7 +41,7 @@ bool QtPrintDevice::Begin()
     End();
     if (!painter_.begin(&printer_))
         return false;
-    canvas_ = std::make_unique<QtPainter>(painter_, QPalette());
+    canvas_ = std::make_unique<QtPainter>(painter_, QPalette(), pictures_);
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
     TextMeasurer& Measurer() override { return measurer_; }
 
     QPrinter& Printer() { return printer_; }
+    // Replaces the set-up step for the jobs to come (a scripted run's PDF file).
+    void SetSetupStep(SetupStep setup) { setup_ = std::move(setup); }
+    // Where the page's pictures come from (the access icons of the page header).
+    void SetPictures(QtPainter::Pictures pictures) { pictures_ = std::move(pictures); }
 
     // A set-up step that sends the job to an A4 PDF file at `path` at `dpi`, with no
     // dialog and no device margins, so page positions come out exact.
@@ -48,6 +52,7 @@ private:
 
     QPointer<QWidget> owner_;
     SetupStep setup_;
+    QtPainter::Pictures pictures_;
     QPrinter printer_;
     QPainter painter_;
     std::unique_ptr<QtPainter> canvas_;

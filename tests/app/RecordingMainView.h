@@ -89,6 +89,22 @@ public:
         if (selected && selected->IsRemoved())
             selected = nullptr;
     }
+    std::vector<std::string> TreeSheetReferences() const override
+    {
+        return tree ? tree->SheetReferences() : std::vector<std::string>{};
+    }
+    platform::PrintDevice* PrintDevice() override { return printDevice; }
+    int ScreenDpi() const override { return 96; }
+    bool ShowPrintPreview(const PrintPreview& preview) override
+    {
+        ++previews;
+        return onPreview ? onPreview(preview) : false;
+    }
+    void ShowPrintingDialog(bool show, std::function<void()> abort) override
+    {
+        printingDialogShown = show;
+        abortPrinting = show ? std::move(abort) : std::function<void()>{};
+    }
     int EditMenuEntryCount() const override { return editMenuEntries; }
     void ShowLanguageDialog() override { ++languageDialogs; }
     void RebuildTexts() override { ++textRebuilds; }
@@ -176,6 +192,9 @@ public:
     bool treeHasFocus = true;
     int editMenuEntries = 1;
     std::function<void()> onCommit; // what the in-place editor holds, put in the image
+    // Printing: the device (none: no printer is made) and the preview's answer.
+    platform::PrintDevice* printDevice = nullptr;
+    std::function<bool(const PrintPreview&)> onPreview;
 
     // State and records.
     std::string caption;
@@ -204,6 +223,9 @@ public:
     int textRebuilds = 0;
     RecordingCellPopups popups;
     std::vector<std::string> expertPanels;
+    int previews = 0;
+    bool printingDialogShown = false;
+    std::function<void()> abortPrinting; // the printing dialog's button while it shows
 
 private:
     cmcGTex& table_;

@@ -203,3 +203,13 @@ TEST_F(TreeNodesTest, RemovingFlaggedNodesTakesTheirSubtreesAndKeepsTheCells)
     EXPECT_EQ(innerCell.Text(), "Inner") << "a cell handed out before stays readable";
     EXPECT_TRUE(nodes.RemoveWithFlag(0).empty());
 }
+
+TEST_F(TreeNodesTest, SheetReferencesAreTheNodesThatOpenASheetInTreeOrder)
+{
+    EXPECT_EQ(nodes.SheetReferences(),
+              (std::vector<std::string>{"[St_Channels]GI_Sheet_ChList,", kTime, kKeys, "[St_ChBank]GI_Sheet_Mch,Bank 3",
+                                        "[St_ChBank]GI_Sheet_Mch,Bank0", "[St_ChBank]GI_Sheet_Mch,Bank 0",
+                                        "[St_Channels]GI_Sheet_Maker,", "[St_Channels]GI_Sheet_Inner,"}));
+    nodes.RemoveWithFlag(0);
+    EXPECT_EQ(nodes.SheetReferences().size(), 6u) << "a node taken out prints nothing";
+}
