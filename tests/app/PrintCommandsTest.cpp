@@ -1,0 +1,160 @@
+// The print commands of the controller over the shipped data: Print prints the open
+// sheet, Print All every sheet of the tree in tree order, both through the preview, and
+// neither touches the document.
+#include "sheets/cuiSheet.h"
+#include "tests/app/MainFixture.h"
+#include "tests/support/FakePrintDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::FakePrintDevice;
+using testing_support::MainFixture;
+using testing_support::PaintOp;
+
+class PrintCommands : public MainFixture {
+protected:
+    PrintCommands()
+    {
+        view.printDevice = &device;
+        view.onPreview = [this](const MainView::PrintPreview& preview) {
+            shown = preview;
+            previewPages = static_cast<int>(preview.layout().size());
+            return pressPrint;
+        };
+    }
+    // The printer goes with the window, before the device it prints on.
+    ~PrintCommands() override { main.OnClose(); }
+
+    // The title each printed sheet of paper starts with: the frame's first text.
+    std::vector<std::string> PageTitles() const
+    {
+        std::vector<std::string> titles;
+        for (const auto& page : device.pages) {
+            const auto texts = page.OpsOf(PaintOp::Text);
+            titles.push_back(texts.empty() ? "" : texts.front().text);
+        }
+        return titles;
+    }
+    // The title of the sheet `reference` on paper; nullopt when it does not print.
+    std::optional<std::string> PaperTitle(const std::string& reference)
+    {
+        const auto sheet = main.MakePaperSheet({reference, device.measurer, device.dpi, 83});
+        if (!sheet->CanPrint() || !sheet->IsPrintable())
+            return std::nullopt;
+        return sheet->GetTitle();
+    }
+
+    FakePrintDevice device;
+    bool pressPrint = true;
+    int previewPages = -1;
+    MainView::PrintPreview shown;
+};
+
+TEST_F(PrintCommands, PrintSendsTheOpenSheetThroughThePreviewAndLeavesTheDocumentAlone)
+{
+    BuildWindow();
+    ASSERT_NE(main.OpenSheetObject(), nullptr);
+    const std::string reference = main.OpenSheetObject()->GetSheetRef();
+    const std::vector<uint8_t> before(main.CurrentImage().Bytes().begin(), main.CurrentImage().Bytes().end());
+
+    main.PrintCurrentSheet();
+
+    EXPECT_EQ(view.previews, 1);
+    EXPECT_GT(previewPages, 1) << "the channel list of 500 rows takes several pages";
+    EXPECT_EQ(static_cast<int>(device.pages.size()), previewPages);
+    EXPECT_EQ(device.ends, 1);
+    EXPECT_EQ(shown.title, AppTitle());
+    EXPECT_EQ(shown.pageWidth, device.pageSize.x * 96 / 600);
+    EXPECT_EQ(shown.pageHeight, device.pageSize.y * 96 / 600);
+    const auto title = PaperTitle(reference);
+    ASSERT_TRUE(title);
+    for (const std::string& pageTitle : PageTitles())
+        EXPECT_EQ(pageTitle, *title);
+    EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes(), before));
+    EXPECT_FALSE(main.ModifiedFlag());
+    EXPECT_FALSE(view.locked);
+    EXPECT_FALSE(main.Model().PrintFlag);
+}
+
+TEST_F(PrintCommands, PrintAllPrintsEveryTreeSheetInTreeOrderAndHoldsTheLockToTheEnd)
+{
+    BuildWindow();
+    const std::vector<uint8_t> before(main.CurrentImage().Bytes().begin(), main.CurrentImage().Bytes().end());
+    std::vector<std::string> expected;
+    for (const std::string& reference : view.TreeSheetReferences())
+        if (const auto title = PaperTitle(reference); title && (expected.empty() || expected.back() != *title))
+            expected.push_back(*title);
+
+    main.PrintAllSheets();
+    EXPECT_TRUE(view.locked);
+    EXPECT_TRUE(view.printingDialogShown);
+    int ticks = 0;
+    while (view.locked && ticks < 1000) {
+        Settle(cuiPrinter::kTickMs);
+        ++ticks;
+    }
+    EXPECT_GE(ticks, static_cast<int>(expected.size())) << "one sheet per tick";
+
+    EXPECT_FALSE(view.locked);
+    EXPECT_FALSE(view.printingDialogShown);
+    EXPECT_EQ(static_cast<int>(device.pages.size()), previewPages);
+    EXPECT_EQ(device.begins, 1);
+    EXPECT_EQ(device.ends, 1);
+    std::vector<std::string> printed;
+    for (const std::string& title : PageTitles())
+        if (printed.empty() || printed.back() != title)
+            printed.push_back(title);
+    EXPECT_EQ(printed, expected);
+    EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes(), before));
+    EXPECT_FALSE(main.ModifiedFlag());
+}
+
+TEST_F(PrintCommands, AbortStopsAfterTheSheetThatPrints)
+{
+    BuildWindow();
+    main.PrintAllSheets();
+    ASSERT_TRUE(view.abortPrinting);
+    Settle(cuiPrinter::kTickMs);
+    const size_t pagesAfterFirstTick = device.pages.size();
+    view.abortPrinting();
+    Settle(5 * cuiPrinter::kTickMs);
+    EXPECT_FALSE(view.locked);
+    EXPECT_EQ(device.ends, 1) << "the pages printed so far still come out";
+    EXPECT_LE(device.pages.size(), pagesAfterFirstTick + 1);
+    EXPECT_LT(static_cast<int>(device.pages.size()), previewPages);
+}
+
+TEST_F(PrintCommands, TheMultipleTableStandsForItsSixteenTablesBuiltForPaper)
+{
+    std::vector<std::string> queue;
+    main.AddMultipleTableSheets(queue);
+    ASSERT_EQ(queue.size(), 16u);
+    EXPECT_EQ(queue.front(), "GI_Sheet_MultipleTable,M P,0");
+    EXPECT_EQ(queue.back(), "GI_Sheet_MultipleTable,M P,15");
+    EXPECT_TRUE(main.Model().PrintFlag);
+    // Any end of a job clears it: here the preview is closed.
+    BuildWindow();
+    pressPrint = false;
+    main.PrintCurrentSheet();
+    EXPECT_FALSE(main.Model().PrintFlag);
+    EXPECT_TRUE(device.pages.empty());
+}
+
+TEST_F(PrintCommands, WithoutAPrinterDeviceNothingHappens)
+{
+    view.printDevice = nullptr;
+    BuildWindow();
+    main.PrintCurrentSheet();
+    main.PrintAllSheets();
+    EXPECT_EQ(view.previews, 0);
+    EXPECT_FALSE(view.locked);
+}
+
+} // namespace
