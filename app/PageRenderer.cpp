@@ -65,7 +65,7 @@ PageRenderer::Result PageRenderer::RenderPage(platform::PrintDevice& device, con
 {
     const int dpi = device.Dpi();
     int height = std::max(1, fontPoints * dpi / 72);
-    const auto build = [&] { return makeSheet_({reference, device.Measurer(), dpi, height}); };
+    const auto build = [&] { return makeSheet_({reference, device.Measurer(), dpi, height, fontPoints}); };
 
     Result result;
     std::unique_ptr<cuiSheet> sheet = build();
@@ -121,7 +121,7 @@ void PageRenderer::RenderPreviewPage(platform::Painter& canvas, platform::TextMe
     const PaintRect margins = PrintLayout::ScaleRect(record.margins, printerDpi, screenDpi);
     const PaintRect extent = PrintLayout::ScaleRect(record.extent, printerDpi, screenDpi);
     const int height = std::max(1, fontPoints * screenDpi / 72);
-    std::unique_ptr<cuiSheet> sheet = makeSheet_({record.reference, measurer, screenDpi, height, true});
+    std::unique_ptr<cuiSheet> sheet = makeSheet_({record.reference, measurer, screenDpi, height, fontPoints, true});
     if (!sheet)
         return;
     const PaintRect inner = DrawPageFrame(&canvas, *sheet, margins, screenDpi);

@@ -22,8 +22,9 @@ struct PaperSheetRequest {
     platform::TextMeasurer& measurer;
     int dpi = 0;
     int fontHeight = 0;
-    // A preview page: the sheet is laid out at screen scale (SetPrintTarget) with
-    // print mode on, instead of for the printer (SetPrinterCanvas).
+    int fontPoints = 0; // the printer font size the job was laid out at; stored widths scale by it
+    // A preview page: the sheet is laid out at screen scale (SetPrintTarget) instead
+    // of for the printer (SetPrinterCanvas).
     bool preview = false;
 };
 // Makes, configures for print and builds the sheet of a reference; null when the

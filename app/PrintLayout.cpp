@@ -105,20 +105,22 @@ std::vector<int> Bands(const BandInput& input, BandOf bandOf)
 }
 
 // Moves the non-zero sizes by steps until `distance` is used up or nothing changes;
-// `shrink` narrows (never below 1), otherwise widens. `stepOf(size, distance, total)`
-// gives a size's step, `total` being the band's size at the start of the pass: the
+// `shrink` narrows (never below 1), otherwise widens. `stepOf(size, distance left,
+// distance at the pass's start, total)` gives a size's step, `total` being the band's
+// size at the start of the pass: the
 // sizes grow while widening, and a total taken once would make the steps explode.
 // No step goes past the distance left, so the band never overshoots the edge.
 template <typename StepOf>
 void Fit(std::vector<int>& sizes, int distance, bool shrink, StepOf stepOf)
 {
     while (distance > 0) {
+        const int passDistance = distance;
         const long long total = std::accumulate(sizes.begin(), sizes.end(), 0LL);
         bool changed = false;
         for (int& size : sizes) {
             if (size == 0 || distance <= 0)
                 continue;
-            const int step = std::clamp(stepOf(size, distance, total), 1, distance);
+            const int step = std::clamp(stepOf(size, distance, passDistance, total), 1, distance);
             const int change = shrink ? std::min(step, size - 1) : step;
             size += shrink ? -change : change;
             changed = changed || change > 0;
@@ -239,7 +241,8 @@ void FitColumns(std::vector<int>& widths, int measuredEdge, int recordedEdge, in
     // before the margin: screen fonts are coarser, and this spares needless narrowing.
     if (shrink)
         distance -= (marginEdge - recordedEdge) / 10;
-    Fit(widths, distance, shrink, [](int width, int left, long long total) {
+    // Each column's step is its share of what is left when its turn comes.
+    Fit(widths, distance, shrink, [](int width, int left, int, long long total) {
         return total > 0 ? static_cast<int>(width * static_cast<long long>(left) / total) : 0;
     });
 }
@@ -247,8 +250,9 @@ void FitColumns(std::vector<int>& widths, int measuredEdge, int recordedEdge, in
 void FitRows(std::vector<int>& heights, int measuredEdge, int recordedEdge)
 {
     const int count = std::max<int>(static_cast<int>(heights.size()), 1);
+    // One step for every row of a pass, so the rows of a band stay alike.
     Fit(heights, std::abs(recordedEdge - measuredEdge), measuredEdge > recordedEdge,
-        [count](int, int left, long long) { return left / count; });
+        [count](int, int, int passStart, long long) { return passStart / count; });
 }
 
 } // namespace PrintLayout

@@ -49,12 +49,16 @@ std::unique_ptr<cuiSheet> cuiMain::MakePaperSheet(const PaperSheetRequest& reque
 {
     const SheetContext sheetContext{context_.texts, context_.settings, request.measurer};
     std::unique_ptr<cuiSheet> sheet = CreateSheet(request.reference, sheetContext, context_.texts, sheetKinds_);
+    // A preview page is measured at screen scale, so its fixed rows and columns keep
+    // their sizes; print mode would leave every size at one pixel, and fitting the band
+    // to the paper's extent could never give the fixed ones theirs back.
     if (request.preview) {
         sheet->SetPrintTarget();
-        sheet->SetPrintMode(1);
     } else {
         sheet->SetPrinterCanvas(request.dpi, view_->ScreenDpi());
     }
+    // Stored column widths are screen pixels in the screen font: scaled to the canvas.
+    sheet->SetPrintFontMetrics(request.fontPoints, request.dpi, view_->ScreenDpi());
     sheet->SetFontHeight(-request.fontHeight);
     sheet->Build();
     return sheet;

@@ -61,7 +61,6 @@ protected:
                 auto sheet = std::make_unique<cuiSheet>(SheetContext{mainTexts, *environ, request.measurer}, table, key);
                 if (request.preview) {
                     sheet->SetPrintTarget();
-                    sheet->SetPrintMode(1);
                 } else {
                     sheet->SetPrinterCanvas(request.dpi, 96);
                 }
@@ -252,7 +251,9 @@ TEST_F(PageRendererTest, PreviewPageIsTheRecordedPageAtScreenScale)
             bottom = std::max(bottom, op.rect.bottom);
         }
     }
-    EXPECT_NEAR(right, extent.right, 2);
+    // A band wider on screen may keep a tenth of the room the paper left beside it.
+    EXPECT_GE(right, extent.right - 2);
+    EXPECT_LE(right, extent.right + (margins.right - extent.right) / 10 + 2);
     EXPECT_NEAR(bottom, extent.bottom, 2);
 }
 

@@ -178,7 +178,8 @@ TEST(PrintLayout, PreviewBandsFitTheExtentRecordedOnPaper)
         {"only zero-width columns: the loop ends", true, {0, 0}, 300, 200, 200, {0, 0}},
         {"a step larger than a column keeps it at 1", true, {2, 2}, 100, 50, 50, {1, 1}},
         {"widening one-pixel columns reaches the edge, no further", true, {1, 1, 1}, 41, 90, 755, {27, 15, 10}},
-        {"rows are raised", false, {20, 20, 20}, 100, 106, 0, {23, 22, 21}},
+        {"rows are raised alike", false, {20, 20, 20}, 100, 106, 0, {22, 22, 22}},
+        {"rows are lowered alike to the recorded edge", false, {15, 15, 15, 15}, 60, 18, 0, {4, 4, 5, 5}},
         {"rows are lowered, never below 1", false, {0, 20}, 110, 100, 0, {0, 10}},
         {"rows at 1 stay", false, {1, 1}, 200, 100, 0, {1, 1}},
     };

@@ -1,6 +1,7 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "image/cmcEeprom.h"
+#include "platform/qt/IniSettingsStore.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtTextMeasurer.h"
 #include "sheets/cuiSheet.h"
@@ -30,6 +31,9 @@ ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, con
     sources.dataDir = R5520_DATA_DIR;
     sources.lock = std::make_unique<FixedInstanceLock>(platform::InstanceLock::State::First);
     sources.userSettings = std::make_unique<StoreView>(user);
+    // The installation values the program ships (the revision among them).
+    sources.machineSettings = std::make_unique<platform::IniSettingsStore>(
+        QString::fromUtf8(R5520_DATA_DIR "/machine.ini"), platform::IniSettingsStore::Mode::ReadOnly);
     sources.screen = {1920, 1080};
     sources.measurer = std::make_unique<platform::QtTextMeasurer>();
     sources.documentsFolder = folder.Path().string();

@@ -1,0 +1,218 @@
+// Printing through the real main window, offscreen: the channel list sent through the
+// preview to a PDF file, then every sheet with Print All, and the document untouched.
+#include "app/PrintingDialog.h"
+#include "app/cuiPreview.h"
+#include "image/ListLayout.h"
+#include "image/datCh.h"
+#include "platform/qt/QtPrintDevice.h"
+#include "sheets/cuiSheet.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/ProgramHarness.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::ProgramHarness;
+
+constexpr double kMarginPoints = 10 * 72 / 25.4; // the overlay's 10 mm
+
+// Channel 1 and channel 500, with frequencies no other channel shows.
+constexpr uint32_t kFirstHz = 14'234'500;
+constexpr const char* kFirstShown = "234.500";
+constexpr uint32_t kLastHz = 28'765'400;
+constexpr const char* kLastShown = "765.400";
+
+class PrintWindowTest : public testing::Test {
+protected:
+    // The fixture document: the template with channels 1 and 500 set, saved and opened
+    // again, so the window shows a document as a file brings it.
+    void SetUp() override
+    {
+        StoreChannel(0, "FIRST", kFirstHz);
+        StoreChannel(499, "LAST", kLastHz);
+        const std::string fixture = program.folder.Path("fixture.qcf").string();
+        program.prompter.fileAnswers.push_back(fixture);
+        program.ChooseFromFileMenu("CL_Menu_File_SaveAs");
+        program.ChooseFromFileMenu("CL_Menu_File_New");
+        program.prompter.fileAnswers.push_back(fixture);
+        program.ChooseFromFileMenu("CL_Menu_File_Open");
+        ASSERT_EQ(program.OpenSheet()->Key(), "GI_Sheet_ChannelList");
+        const auto bytes = program.Controller().CurrentImage().Bytes();
+        before.assign(bytes.begin(), bytes.end());
+    }
+
+    void StoreChannel(int index, const std::string& name, uint32_t hz)
+    {
+        datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
+        record.LoadAt(kListChannel, index);
+        record.Clear();
+        record.Name.fill(0xFF);
+        std::ranges::copy(name, record.Name.begin());
+        record.RxFreq = hz;
+        record.TxFreq = hz;
+        record.StoreAt(kListChannel, index);
+    }
+
+    // The jobs to come go to `name` in the test's folder, with no dialog.
+    std::filesystem::path PrintTo(const std::string& name)
+    {
+        const std::filesystem::path pdf = program.folder.Path(name);
+        program.Form().Printer().SetSetupStep(platform::QtPrintDevice::PdfFile(QString::fromStdString(pdf.string())));
+        return pdf;
+    }
+
+    static QToolButton* Button(QWidget& window, const QString& tip)
+    {
+        for (QToolButton* button : window.findChildren<QToolButton*>())
+            if (button->toolTip() == tip)
+                return button;
+        return nullptr;
+    }
+    static int PageCount(const cuiPreview& preview)
+    {
+        const QString status = preview.StatusText();
+        return status.mid(status.indexOf('/') + 1).trimmed().toInt();
+    }
+
+    // Once the preview is up, `look` runs in it, then Print is pressed. A preview that
+    // never shows ends the test's wait instead of hanging it.
+    void PressPrintInThePreview(std::function<void(cuiPreview&)> look)
+    {
+        auto* poll = new QTimer(&program.Form());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, look, tries = 0]() mutable {
+            auto* preview = dynamic_cast<cuiPreview*>(QApplication::activeModalWidget());
+            if (!preview) {
+                if (++tries > 1000) {
+                    ADD_FAILURE() << "no preview showed";
+                    poll->deleteLater();
+                }
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            previewPages = PageCount(*preview);
+            look(*preview);
+            QToolButton* print = Button(*preview, "Print");
+            if (!print) {
+                ADD_FAILURE() << "the preview has no Print button";
+                preview->reject();
+                return;
+            }
+            QTest::mouseClick(print, Qt::LeftButton);
+        });
+        poll->start();
+    }
+
+    static std::string Shot(const QString& name)
+    {
+        if (const char* folder = std::getenv("R5520_SCREENSHOT_DIR"))
+            return (QString::fromUtf8(folder) + "/" + name).toStdString();
+        return {};
+    }
+
+    void ExpectDocumentUntouched()
+    {
+        EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
+        EXPECT_FALSE(program.Controller().ModifiedFlag());
+        EXPECT_FALSE(program.Controller().IsLocked());
+    }
+
+    ProgramHarness program;
+    std::vector<uint8_t> before;
+    int previewPages = -1;
+};
+
+TEST_F(PrintWindowTest, TheChannelListPrintsThroughThePreviewToAPdf)
+{
+    const std::filesystem::path pdf = PrintTo("channels.pdf");
+    PressPrintInThePreview([](cuiPreview& preview) {
+        EXPECT_EQ(preview.StatusText().toStdString(), " 1 / " + std::to_string(PageCount(preview)));
+        EXPECT_GT(PageCount(preview), 1);
+        EXPECT_TRUE(preview.isModal());
+        QTest::keyClick(preview.PageEdit(), Qt::Key_PageDown);
+        EXPECT_EQ(preview.StatusText().toStdString(), " 2 / " + std::to_string(PageCount(preview)));
+        // Enter in the page edit goes to the typed page and never prints.
+        preview.PageEdit()->setText("1");
+        QTest::keyClick(preview.PageEdit(), Qt::Key_Return);
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_EQ(preview.StatusText().toStdString(), " 1 / " + std::to_string(PageCount(preview)));
+        // The page shows the rows: the grey number column runs down the page.
+        const QImage page = preview.PageImage();
+        int inked = 0;
+        for (int y = page.height() / 4; y < page.height() * 3 / 4; ++y)
+            inked += page.pixel(page.width() * 10 / 210 + 5, y) != QColor(Qt::white).rgb(); // 10 mm in
+        EXPECT_GT(inked, page.height() / 3);
+        if (const std::string path = Shot("print-preview.png"); !path.empty())
+            preview.grab().save(QString::fromStdString(path));
+    });
+    program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+
+    if (const std::string path = Shot("channels.pdf"); !path.empty())
+        std::filesystem::copy_file(pdf, path, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_GT(previewPages, 1);
+    EXPECT_EQ(testing_support::PdfPageCount(pdf), previewPages);
+    const auto pages = testing_support::PdfPageTexts(pdf);
+    ASSERT_EQ(static_cast<int>(pages.size()), previewPages);
+    const auto holds = [](const std::string& page, const std::string& text) {
+        return page.find(text) != std::string::npos;
+    };
+    for (const char* text : {"Channel list", "Rev. 1.00", "QARN Inc", "RX frequency", kFirstShown})
+        EXPECT_TRUE(holds(pages.front(), text)) << text << " on page 1:\n" << pages.front();
+    EXPECT_FALSE(holds(pages.front(), kLastShown));
+    for (const char* text : {"Channel list", "RX frequency", kLastShown})
+        EXPECT_TRUE(holds(pages.back(), text)) << text << " on the last page:\n" << pages.back();
+
+    const auto words = testing_support::PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    const auto title = std::ranges::find(words.front().words, "Channel", &testing_support::PdfWord::text);
+    ASSERT_NE(title, words.front().words.end());
+    EXPECT_NEAR(title->xMin, kMarginPoints, 1.0) << "the title starts 10 mm inside the edge";
+    EXPECT_GE(title->yMin, kMarginPoints - 1.0);
+    for (const auto& word : words.front().words)
+        EXPECT_LE(word.xMax, words.front().width - kMarginPoints + 0.5) << word.text;
+    ExpectDocumentUntouched();
+}
+
+TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
+{
+    const std::filesystem::path pdf = PrintTo("all.pdf");
+    PressPrintInThePreview([](cuiPreview&) {});
+    program.ChooseFromFileMenu("CL_Menu_File_Print_All");
+
+    ASSERT_GT(previewPages, 0);
+    EXPECT_TRUE(program.Controller().IsLocked()) << "the queue prints one sheet per tick";
+    PrintingDialog* dialog = program.Form().PrintingWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->AbortButton()->text().toStdString(), "Abort");
+    if (const std::string path = Shot("printing-dialog.png"); !path.empty())
+        program.Form().grab().save(QString::fromStdString(path));
+    int ticks = 0;
+    while (program.Controller().IsLocked() && ticks++ < 500)
+        program.Settle(50);
+    EXPECT_FALSE(program.Controller().IsLocked());
+    EXPECT_EQ(program.Form().PrintingWindow(), nullptr);
+
+    EXPECT_EQ(testing_support::PdfPageCount(pdf), previewPages);
+    const auto pages = testing_support::PdfPageTexts(pdf);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages.front().find("Channel list"), std::string::npos) << "the tree's first sheet comes first";
+    ExpectDocumentUntouched();
+}
+
+} // namespace
