@@ -101,11 +101,22 @@ cuiPreview::cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, 
     PlaceInWorkArea();
 }
 
+void cuiPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Only a shown window knows its frame.
+    if (!placed_)
+        PlaceInWorkArea();
+    placed_ = true;
+}
+
 void cuiPreview::PlaceInWorkArea()
 {
     const Rect area = platform::GetMainWorkArea();
     const int bars = findChild<QToolBar*>()->sizeHint().height() + findChild<QStatusBar*>()->sizeHint().height();
-    resize(std::min(page_.width() + 50, area.width), std::min(page_.height() + bars + 50, area.height));
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(std::min(page_.width() + 50, area.width - frameExtra.width()),
+           std::min(page_.height() + bars + 50, area.height - frameExtra.height()));
     const Rect frame{0, 0, frameGeometry().width(), frameGeometry().height()};
     const Rect placed = KeepRectInWorkArea(CenterRectOnRect(frame, area), area);
     move(placed.left, placed.top);

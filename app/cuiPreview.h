@@ -55,6 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // `picture` is an index into the tool bar's pictures; -1 for a button of text.
@@ -82,4 +83,5 @@ private:
     QLabel* status_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* image_ = nullptr;
+    bool placed_ = false; // placed again once shown, with its frame
 };

@@ -5,6 +5,7 @@
 #include "image/ListLayout.h"
 #include "image/datCh.h"
 #include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/QtWindowPlacement.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramHarness.h"
@@ -144,6 +145,11 @@ TEST_F(PrintWindowTest, TheChannelListPrintsThroughThePreviewToAPdf)
         EXPECT_EQ(preview.StatusText().toStdString(), " 1 / " + std::to_string(PageCount(preview)));
         EXPECT_GT(PageCount(preview), 1);
         EXPECT_TRUE(preview.isModal());
+        // As large as the page allows, inside the work area.
+        const Rect area = platform::GetMainWorkArea();
+        EXPECT_TRUE(QRect(area.left, area.top, area.width, area.height).contains(preview.frameGeometry()))
+            << preview.frameGeometry().x() << "," << preview.frameGeometry().y() << " "
+            << preview.frameGeometry().width() << "x" << preview.frameGeometry().height();
         QTest::keyClick(preview.PageEdit(), Qt::Key_PageDown);
         EXPECT_EQ(preview.StatusText().toStdString(), " 2 / " + std::to_string(PageCount(preview)));
         // Enter in the page edit goes to the typed page and never prints.
