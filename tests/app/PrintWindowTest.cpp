@@ -207,7 +207,7 @@ TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->AbortButton()->text().toStdString(), "Abort");
     if (const std::string path = Shot("printing-dialog.png"); !path.empty())
-        program.Form().grab().save(QString::fromStdString(path));
+        dialog->grab().save(QString::fromStdString(path));
     int ticks = 0;
     while (program.Controller().IsLocked() && ticks++ < 500)
         program.Settle(50);
