@@ -6,10 +6,21 @@
 namespace platform {
 
 QtPrintDevice::QtPrintDevice(QWidget* owner, SetupStep setup)
-    : owner_(owner), setup_(std::move(setup)), printer_(QPrinter::HighResolution)
+    : owner_(owner), setup_(std::move(setup))
+{
+}
+
+QtPrintDevice::Parts::Parts()
 {
     // The overlay's margins are added to the printable area, not to the paper's edge.
-    printer_.setFullPage(false);
+    printer.setFullPage(false);
+}
+
+QtPrintDevice::Parts& QtPrintDevice::Made() const
+{
+    if (!parts_)
+        parts_ = std::make_unique<Parts>();
+    return *parts_;
 }
 
 QtPrintDevice::~QtPrintDevice() { End(); }
@@ -17,13 +28,13 @@ QtPrintDevice::~QtPrintDevice() { End(); }
 bool QtPrintDevice::Setup()
 {
     // Each job starts at one copy; the dialog's copies box may then raise it.
-    printer_.setCopyCount(1);
-    return setup_ ? setup_(printer_) : ShowDialog();
+    Printer().setCopyCount(1);
+    return setup_ ? setup_(Printer()) : ShowDialog();
 }
 
 bool QtPrintDevice::ShowDialog()
 {
-    QPrintDialog dialog(&printer_, owner_.data());
+    QPrintDialog dialog(&Printer(), owner_.data());
     // A job always prints all of its pages.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -32,20 +43,24 @@ bool QtPrintDevice::ShowDialog()
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtPrintDevice::Dpi() const { return printer_.logicalDpiY(); }
+int QtPrintDevice::Dpi() const { return Made().printer.logicalDpiY(); }
 
-PaintPoint QtPrintDevice::PageSize() const { return {printer_.width(), printer_.height()}; }
+PaintPoint QtPrintDevice::PageSize() const
+{
+    const QPrinter& printer = Made().printer;
+    return {printer.width(), printer.height()};
+}
 
 bool QtPrintDevice::Begin()
 {
     End();
-    if (!painter_.begin(&printer_))
+    if (!painter_.begin(&Printer()))
         return false;
     canvas_ = std::make_unique<QtPainter>(painter_, QPalette(), pictures_);
     return true;
 }
 
-bool QtPrintDevice::NewPage() { return painter_.isActive() && printer_.newPage(); }
+bool QtPrintDevice::NewPage() { return painter_.isActive() && Printer().newPage(); }
 
 void QtPrintDevice::End()
 {

@@ -35,9 +35,9 @@ public:
     void End() override;
     bool IsActive() const override { return painter_.isActive(); }
     Painter& Canvas() override;
-    TextMeasurer& Measurer() override { return measurer_; }
+    TextMeasurer& Measurer() override { return Made().measurer; }
 
-    QPrinter& Printer() { return printer_; }
+    QPrinter& Printer() { return Made().printer; }
     // Replaces the set-up step for the jobs to come (a scripted run's PDF file).
     void SetSetupStep(SetupStep setup) { setup_ = std::move(setup); }
     // Where the page's pictures come from (the access icons of the page header).
@@ -53,10 +53,18 @@ private:
     QPointer<QWidget> owner_;
     SetupStep setup_;
     QtPainter::Pictures pictures_;
-    QPrinter printer_;
+    // Made at the first job, not with the window: asking the system for its printers
+    // can take a while.
+    struct Parts {
+        Parts();
+        QPrinter printer{QPrinter::HighResolution};
+        QtTextMeasurer measurer{&printer};
+    };
+    Parts& Made() const;
+
+    mutable std::unique_ptr<Parts> parts_;
     QPainter painter_;
     std::unique_ptr<QtPainter> canvas_;
-    QtTextMeasurer measurer_{&printer_};
 };
 
 } // namespace platform
