@@ -92,16 +92,21 @@ int CsvCommands::Report(int code)
     return code;
 }
 
+platform::Prompter::FileRequest CsvCommands::CsvFileRequest()
+{
+    platform::Prompter::FileRequest request;
+    request.folder = host_.Directory();
+    request.suffix = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 0);
+    request.filter = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 1);
+    return request;
+}
+
 int CsvCommands::ImportCsvDialog(int kind)
 {
     CommitEditor();
     if (!IsCsvKind(kind))
         return Report(kWrongKind);
-    platform::Prompter::FileRequest request;
-    request.folder = host_.Directory();
-    request.suffix = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 0);
-    request.filter = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 1);
-    const platform::Prompter::Text chosen = platform::PrompterService::Current().OpenFileDialog(request);
+    const platform::Prompter::Text chosen = platform::PrompterService::Current().OpenFileDialog(CsvFileRequest());
     return chosen ? ImportCsvFile(kind, *chosen) : kCancelled;
 }
 
@@ -110,11 +115,7 @@ int CsvCommands::ExportCsvDialog(int kind)
     CommitEditor();
     if (!IsCsvKind(kind))
         return Report(kWrongKind);
-    platform::Prompter::FileRequest request;
-    request.folder = host_.Directory();
-    request.suffix = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 0);
-    request.filter = texts_.GetLine("GI_Sys_Dialog_FOpenCsv", 1);
-    const platform::Prompter::Text chosen = platform::PrompterService::Current().SaveFileDialog(request);
+    const platform::Prompter::Text chosen = platform::PrompterService::Current().SaveFileDialog(CsvFileRequest());
     return chosen ? ExportCsvFile(kind, *chosen) : kCancelled;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Prompter.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +62,8 @@ private:
     void BlankUnusedEntries(int kind);
     std::optional<std::string> SheetTitleFor(int kind);
     int Report(int code);
+    // The file dialog of a list file: the document folder and the CSV suffix and filter.
+    platform::Prompter::FileRequest CsvFileRequest();
     void CommitEditor();
 
     ListContext& lists_;

@@ -15,7 +15,7 @@ void cuiMain::CreatePrinter(MainView& view)
     pageRenderer_ = std::make_unique<PageRenderer>(
         [this](const PaperSheetRequest& request) { return MakePaperSheet(request); },
         [this](const cuiSheet& sheet) { return model_.GetOwnTableFlag(sheet.DefaultCell().Category); },
-        PageTexts::Read(context_.texts, context_.settings.Revision));
+        PageTexts{}); // each job reads them (PrintJob)
     printer_ = std::make_unique<cuiPrinter>(*device, *pageRenderer_, context_.texts, prompter_, PrinterShell());
 }
 

@@ -2,6 +2,7 @@
 // buttons and its owner's end, refreshed and rebuilt by the bus, and placed where the
 // user left it.
 #include "tests/app/MainFixture.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/BusLog.h"
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/RecordingCellCommands.h"
@@ -239,22 +240,12 @@ TEST_F(AdWindowTest, RefreshRepaintsTheCells)
 {
     iuiWinAd& window = Open();
     QWidget* viewport = window.View()->Grid().viewport();
-    QPointer<QWidget> watched = viewport;
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    viewport->installEventFilter(&counter);
+    testing_support::PaintCounter counter(*viewport);
     program.Settle();
     counter.paints = 0;
     Bus().Send(EV_RefreshAdjustWindow);
     program.Settle();
     EXPECT_GE(counter.paints, 1);
-    viewport->removeEventFilter(&counter);
 }
 
 // Event 50 builds the sheet anew; the old one goes once control is back in the loop.

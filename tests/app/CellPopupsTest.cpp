@@ -1,5 +1,6 @@
 // Choosers beside a cell: a person opens the list of choices from a cell, picks one with
 // the keyboard, and the cell's value changes; every other way out changes nothing.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "app/cuiLanguage.h"
@@ -72,23 +73,17 @@ enum class Finish { Choose, Escape, ClickOutside, EndEditing, OpenerClosing };
 
 class CellPopupsTest : public testing::Test {
 protected:
-    SheetView& View() { return *qobject_cast<SheetView*>(program.Form().SheetWidget()); }
+    SheetView& View() { return program.ShownSheet(); }
 
     static GridCoord CellOf(cuiSheet& sheet, int32_t label, int32_t index = 0)
     {
-        const GridGeometry& grid = sheet.Grid();
-        for (int row = 0; row < grid.RowCount(); ++row)
-            for (int col = 0; col < grid.ColCount(); ++col)
-                if (const cmcCellObj& cell = sheet.GetCell(col, row); cell.Label == label && cell.Index == index)
-                    return {col, row};
-        return {-1, -1};
+        return testing_support::FindCell(sheet, label, index).value_or(GridCoord{});
     }
 
     // Makes the cell current with a click, then opens its chooser as asked.
     static void OpenFrom(SheetView& view, GridCoord at, Open how)
     {
-        const CellRect rect = view.Sheet().Grid().GetCellRect(at.col, at.row);
-        const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        const QPoint centre = testing_support::Centre(view.Sheet().Grid().GetCellRect(at.col, at.row));
         QTest::mouseClick(view.Grid().viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         if (how == Open::Enter)
             QTest::keyClick(&view.Grid(), Qt::Key_Return);
@@ -100,9 +95,8 @@ protected:
     void UseChannel(int channel)
     {
         const GridCoord at = CellOf(View().Sheet(), CL_ChL_FreqR, channel);
-        const CellRect rect = View().Sheet().Grid().GetCellRect(at.col, at.row);
         QTest::mouseClick(View().Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+                          testing_support::Centre(View().Sheet().Grid().GetCellRect(at.col, at.row)));
         QTest::keyClick(&View().Grid(), Qt::Key_1);
         QTest::keyClicks(&View().Editor(), "4200");
         QTest::keyClick(&View().Editor(), Qt::Key_Return);

@@ -2,6 +2,8 @@
 // opened and shown in the channel list, a frequency, a name and a mode are entered as a
 // person enters them, the document goes through Save As, New and Open, and the list's
 // access rights show in its title. A watchdog ends the run should any step hang.
+#include "tests/support/SheetCells.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "cells/EditCellBitsPopup.h"
@@ -114,34 +116,17 @@ protected:
         program.prompter.boxes.clear();
     }
 
-    SheetView& View()
-    {
-        auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
-        if (!view)
-            throw std::logic_error("the main window shows no sheet");
-        return *view;
-    }
+    SheetView& View() { return program.ShownSheet(); }
     cuiSheet& Sheet() { return View().Sheet(); }
 
     // The sheet of `reference` through its tree node.
-    void SelectSheet(const std::string& reference)
-    {
-        for (const TreeNode* node : program.Tree().Nodes().InOrder())
-            if (node->Cell().Label == CallSheet && node->Cell().Param == reference) {
-                program.ClickTreeNode(*node);
-                return;
-            }
-        throw std::logic_error("no tree node opens " + reference);
-    }
+    void SelectSheet(const std::string& reference) { program.OpenNode(reference); }
     void SelectChannelList() { SelectSheet(kChannelList); }
 
     GridCoord CellOf(int32_t label, int32_t index)
     {
-        const GridGeometry& grid = Sheet().Grid();
-        for (int row = 0; row < grid.RowCount(); ++row)
-            for (int col = 0; col < grid.ColCount(); ++col)
-                if (const cmcCellObj& cell = Sheet().GetCell(col, row); cell.Label == label && cell.Index == index)
-                    return {col, row};
+        if (const auto at = testing_support::FindCell(Sheet(), label, index))
+            return *at;
         throw std::logic_error("the sheet has no cell " + std::to_string(label) + "[" + std::to_string(index) + "]");
     }
     // What the cell of `label` for channel `index` shows.
@@ -156,9 +141,8 @@ protected:
 
     void Click(GridCoord at, Qt::MouseButton button = Qt::LeftButton)
     {
-        const CellRect rect = Sheet().Grid().GetCellRect(at.col, at.row);
         QTest::mouseClick(View().Grid().viewport(), button, Qt::NoModifier,
-                          {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+                          testing_support::Centre(Sheet().Grid().GetCellRect(at.col, at.row)));
     }
     // Types `text` into a cell and presses Enter: the first key opens the editor.
     void TypeInto(GridCoord at, const char* text)
@@ -358,21 +342,11 @@ TEST_F(ChannelScenarioTest, TheListsRightsShowAsIconsAfterTheTitle)
     answer.PopupCommand = CL_PMenu_Rights_ListAll;
     answer.EditMode = 2;
     answer.TypedText = std::to_string(BitsToPattern(0x22, 1, 8));
-    int paints = 0;
-    struct PaintCounter : QObject {
-        int& paints;
-        explicit PaintCounter(int& count) : paints(count) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(paints);
-    title->installEventFilter(&counter);
+    testing_support::PaintCounter counter(*title);
     indActiveCell::Proc(answer, 1);
     program.Settle();
     EXPECT_EQ(program.Controller().Model().GetOwnTableFlag(CT_ChannelList), 0x22);
-    EXPECT_GE(paints, 1) << "the title repaints";
+    EXPECT_GE(counter.paints, 1) << "the title repaints";
 
     // The paint plan of the title: both icons, side by side after the text.
     testing_support::RecordingPainter painter;

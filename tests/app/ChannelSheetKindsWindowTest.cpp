@@ -1,6 +1,7 @@
 // The bank sheet and the reference chooser in the real main window: the tree opens the
 // bank sheet with its channel rows and end row, and a reference cell's chooser lists only
 // the entries in use.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "foundation/CellIds.h"
@@ -38,26 +39,13 @@ using testing_support::ProgramHarness;
 
 class ChannelSheetKindsWindowTest : public testing::Test {
 protected:
-    void OpenNode(const std::string& reference)
-    {
-        for (const TreeNode* node : program.Tree().Nodes().InOrder()) {
-            if (node->Cell().Label == CallSheet && node->Cell().Param == reference) {
-                program.ClickTreeNode(*node);
-                return;
-            }
-        }
-        throw std::logic_error("no tree node opens " + reference);
-    }
-    SheetView& View() { return *qobject_cast<SheetView*>(program.Form().SheetWidget()); }
+    void OpenNode(const std::string& reference) { program.OpenNode(reference); }
+    SheetView& View() { return program.ShownSheet(); }
 
     GridCoord CellOf(int32_t label, int32_t index) { return CellOf(View().Sheet(), label, index); }
     static GridCoord CellOf(cuiSheet& sheet, int32_t label, int32_t index)
     {
-        for (int row = 0; row < sheet.Grid().RowCount(); ++row)
-            for (int col = 0; col < sheet.Grid().ColCount(); ++col)
-                if (const cmcCellObj& cell = sheet.GetCell(col, row); cell.Label == label && cell.Index == index)
-                    return {col, row};
-        return {-1, -1};
+        return testing_support::FindCell(sheet, label, index).value_or(GridCoord{});
     }
 
     // Only `used` entries of list `kind` are in use in the current image.

@@ -2,6 +2,7 @@
 // and the sheets: write a file, open it, edit without Enter, save with Ctrl+S, start a
 // new document, reopen from the recent list, discard changes, fail a Save As, and close
 // with unsaved changes. Every box and file dialog is scripted.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "cells/cmcCellCapsule.h"
@@ -72,19 +73,14 @@ protected:
     // Clicks the comments node in the tree, then the clone comment cell.
     SheetView& ClickCommentCell()
     {
-        for (const TreeNode* node : program.Tree().Nodes().InOrder())
-            if (node->Cell().Param == kCommentSheet) {
-                program.ClickTreeNode(*node);
-                break;
-            }
-        auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
-        if (!view || view->Sheet().GetSheetRef() != kCommentSheet)
+        program.OpenNode(kCommentSheet);
+        SheetView& view = program.ShownSheet();
+        if (view.Sheet().GetSheetRef() != kCommentSheet)
             throw std::logic_error("the comments sheet did not open");
-        const GridCoord at = CommentCell(view->Sheet());
-        const CellRect rect = view->Sheet().Grid().GetCellRect(at.col, at.row);
-        QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-        return *view;
+        const GridCoord at = CommentCell(view.Sheet());
+        QTest::mouseClick(view.Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          testing_support::Centre(view.Sheet().Grid().GetCellRect(at.col, at.row)));
+        return view;
     }
     static GridCoord CommentCell(cuiSheet& sheet)
     {

@@ -2,6 +2,7 @@
 // the rights window beside the row, a person ticks "locked by the maker", and the row is
 // locked: typing into it is refused with the status text. Every other way out of the
 // window changes nothing, or applies, as its buttons and the pop-up rules say.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "cells/indActiveCell.h"
@@ -39,6 +40,8 @@
 
 namespace {
 
+using testing_support::Centre;
+
 using testing_support::ProgramHarness;
 
 constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
@@ -49,26 +52,20 @@ class FlagBitsWindowTest : public testing::Test {
 protected:
     FlagBitsWindowTest()
     {
-        for (const TreeNode* node : program.Tree().Nodes().InOrder())
-            if (node->Cell().Label == CallSheet && node->Cell().Param == kChannelList)
-                program.ClickTreeNode(*node);
+        program.OpenNode(kChannelList);
         TypeInto(CellOf(CL_ChL_FreqR, 0), "14200");
         EvManService::Current().AddListener<&FlagBitsWindowTest::Heard>(this);
     }
     ~FlagBitsWindowTest() override { EvManService::Current().RemoveListener<&FlagBitsWindowTest::Heard>(this); }
 
-    SheetView& View() { return *qobject_cast<SheetView*>(program.Form().SheetWidget()); }
+    SheetView& View() { return program.ShownSheet(); }
     cuiSheet& Sheet() { return View().Sheet(); }
     GridCoord CellOf(int32_t label, int32_t index)
     {
-        const GridGeometry& grid = Sheet().Grid();
-        for (int row = 0; row < grid.RowCount(); ++row)
-            for (int col = 0; col < grid.ColCount(); ++col)
-                if (const cmcCellObj& cell = Sheet().GetCell(col, row); cell.Label == label && cell.Index == index)
-                    return {col, row};
+        if (const auto at = testing_support::FindCell(Sheet(), label, index))
+            return *at;
         throw std::logic_error("no cell " + std::to_string(label));
     }
-    static QPoint Centre(const CellRect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
     void Click(GridCoord at, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(View().Grid().viewport(), button, Qt::NoModifier,

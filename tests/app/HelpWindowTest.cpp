@@ -1,5 +1,6 @@
 // Help and About through the real main window: the Help menu, a cell's pop-up Help, the
 // About dialog on its event, and the help following the language.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "app/AboutDialog.h"
@@ -96,9 +97,8 @@ TEST_F(HelpWindowTest, ACellsPopUpHelpOpensThePopUpAtTheCellsTopic)
                 break;
             }
     ASSERT_GE(at.col, 0);
-    const CellRect rect = sheet.Grid().GetCellRect(at.col, at.row);
     QTest::mouseClick(view->Grid().viewport(), Qt::RightButton, Qt::NoModifier,
-                      QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+                      testing_support::Centre(sheet.Grid().GetCellRect(at.col, at.row)));
     program.Settle();
     QMenu* menu = ShownMenu();
     ASSERT_NE(menu, nullptr);

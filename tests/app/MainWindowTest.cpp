@@ -1,5 +1,6 @@
 // The real main window, built as the program builds it and driven as a person would:
 // menus, tool bar, tree, sheets, saving with the keyboard and closing with changes.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "foundation/CellIds.h"
@@ -205,9 +206,8 @@ TEST_F(MainWindowTest, AFrequencyTypedIntoTheChannelListReachesTheImage)
     ASSERT_EQ(sheet.GetSheetRef(), "[St_Channels]GI_Sheet_ChannelList");
     const GridCoord at = ReceiveFrequencyCell(sheet, 0);
     ASSERT_GE(at.col, 0);
-    const CellRect rect = sheet.Grid().GetCellRect(at.col, at.row);
     QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+                      testing_support::Centre(sheet.Grid().GetCellRect(at.col, at.row)));
     ASSERT_EQ(sheet.Grid().Col(), at.col);
     ASSERT_EQ(sheet.Grid().Row(), at.row);
 
@@ -236,9 +236,8 @@ TEST_F(MainWindowTest, CtrlSWithTheEditorOpenSavesTheEdit)
     ASSERT_NE(view, nullptr);
     cuiSheet& sheet = view->Sheet();
     const GridCoord at = ReceiveFrequencyCell(sheet, 0);
-    const CellRect rect = sheet.Grid().GetCellRect(at.col, at.row);
     QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+                      testing_support::Centre(sheet.Grid().GetCellRect(at.col, at.row)));
     QTest::keyClick(&view->Grid(), Qt::Key_7);
     QTest::keyClicks(&view->Editor(), "100");
     ASSERT_TRUE(view->Editor().isVisible());

@@ -1,6 +1,7 @@
 // The repeater setting window, opened as a repeater cell opens it: the lock it holds, the
 // placement it keeps, every way it closes and what it announces then, its Load and Save
 // buttons, and its copy of the opening cell.
+#include "tests/support/PaintCounter.h"
 #include "tests/support/BusLog.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -192,21 +193,12 @@ TEST_F(RepeaterWindow, RefreshEventRepaintsTheCells)
 {
     iuiRptSetWin& window = Open();
     QWidget* viewport = window.View()->Grid().viewport();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    viewport->installEventFilter(&counter);
+    testing_support::PaintCounter counter(*viewport);
     program.Settle();
     counter.paints = 0;
     Bus().Send(EV_RefreshRepeaterWindow);
     program.Settle();
     EXPECT_GE(counter.paints, 1);
-    viewport->removeEventFilter(&counter);
     EXPECT_EQ(Window(), &window);
 }
 

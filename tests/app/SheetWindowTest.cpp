@@ -1,6 +1,7 @@
 // The sheets of the real main window, driven as a person drives them: typing into the
 // channel list, moving with the keys and the wheel, marking rows, the cell's pop-up
 // menu, resizing a column, leaving a sheet with an edit open, and a settings sheet.
+#include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "cells/indActiveCell.h"
@@ -74,44 +75,23 @@ class SheetWindowTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Sheet().GetSheetRef(), kChannelList) << "the first node opens the channel list"; }
 
-    SheetView& View()
-    {
-        auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
-        if (!view)
-            throw std::logic_error("the main window shows no sheet");
-        return *view;
-    }
+    SheetView& View() { return program.ShownSheet(); }
     cuiSheet& Sheet() { return View().Sheet(); }
     cuiGrid& Grid() { return View().Grid(); }
 
-    const TreeNode& NodeOf(const std::string& reference)
-    {
-        for (const TreeNode* node : program.Tree().Nodes().InOrder())
-            if (node->Cell().Label == CallSheet && node->Cell().Param == reference)
-                return *node;
-        throw std::logic_error("no tree node opens " + reference);
-    }
+    const TreeNode& NodeOf(const std::string& reference) { return program.NodeOf(reference); }
     void OpenNode(const std::string& reference)
     {
-        program.ClickTreeNode(NodeOf(reference));
+        program.OpenNode(reference);
         ASSERT_EQ(Sheet().GetSheetRef(), reference);
     }
 
     // Where the open sheet shows the cell of `label` and `index`; {-1, -1} for nowhere.
     GridCoord CellOf(int32_t label, int32_t index = 0)
     {
-        const GridGeometry& grid = Sheet().Grid();
-        for (int row = 0; row < grid.RowCount(); ++row)
-            for (int col = 0; col < grid.ColCount(); ++col)
-                if (const cmcCellObj& cell = Sheet().GetCell(col, row); cell.Label == label && cell.Index == index)
-                    return {col, row};
-        return {-1, -1};
+        return testing_support::FindCell(Sheet(), label, index).value_or(GridCoord{});
     }
-    QPoint CentreOf(GridCoord at)
-    {
-        const CellRect rect = Sheet().Grid().GetCellRect(at.col, at.row);
-        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    }
+    QPoint CentreOf(GridCoord at) { return testing_support::Centre(Sheet().Grid().GetCellRect(at.col, at.row)); }
     void Click(GridCoord at, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(Grid().viewport(), button, Qt::NoModifier, CentreOf(at));

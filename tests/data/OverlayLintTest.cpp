@@ -1390,14 +1390,16 @@ TEST(OverlayLint, TheCloneCommandTextsAreUsable)
     }
 }
 
+// A selection list a cell shows, and the list id the cell reads it with.
+struct ListUse {
+    const char* key;
+    int32_t listId;
+};
+
 // A channel field this image does not keep is always 0, so every list the channel and
 // signalling cells read shows value 0; without it the cell would read "error".
 TEST(OverlayLint, EveryChannelCellListHoldsTheClearedValue)
 {
-    struct ListUse {
-        const char* key;
-        int32_t listId;
-    };
     const ListUse kLists[] = {
         {"GI_Sheet_Sel_Bank_SelBankFree", Flex0},     {"GI_Sheet_Sel_Misc_OnOff2", Flex0},
         {"GI_Sheet_Sel_Misc_OnOff", Flex0},           {"GI_Sheet_Sel_Misc_Enable2", Flex0},
@@ -1548,10 +1550,6 @@ TEST(OverlayLint, TheChannelListShowsEveryChannelWithItsCommandsAndModes)
 TEST(OverlayLint, TheCsvListTextsMakeEveryListFileReadBack)
 {
     static constexpr int kColumns[] = {6, 11, 10, 3, 6, 5, 3, 6, 6, 3, 11};
-    struct ListUse {
-        const char* key;
-        int32_t listId;
-    };
     const ListUse kLists[] = {
         {"GI_Sheet_Sel_SetM_TxRxMode", FlexMark},   {"GI_Sheet_Sel_Misc_Selected", Flex0},
         {"GI_Sheet_Sel_Misc_OnOff", Flex0},         {"GI_Sheet_Sel_Misc_OnOff2", Flex0},

@@ -7,6 +7,7 @@
 #include "sheets/AccessIcons.h"
 #include "sheets/widgets/SheetView.h"
 #include "tests/sheets/InteractionFixture.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/RecordingPainter.h"
 
 #include <QApplication>
@@ -283,19 +284,6 @@ TEST_F(ChannelsSheet, Event37RepaintsTheTitleOnceAndOtherEventsDoNot)
     EXPECT_EQ(display.titleInvalidations, 1) << "a retired sheet listens no more";
 }
 
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // In a window: the title label paints the icons over its text, and event 37 repaints it.
 TEST_F(ChannelsSheet, TheWindowsTitleDrawsTheIconsAndRepaintsOnEvent37)
 {
@@ -317,8 +305,7 @@ TEST_F(ChannelsSheet, TheWindowsTitleDrawsTheIconsAndRepaintsOnEvent37)
     QApplication::processEvents();
     const QImage plain = label->grab().toImage();
 
-    PaintCounter counter;
-    label->installEventFilter(&counter);
+    testing_support::PaintCounter counter(*label);
     flags = 0x80 | 0x08; // hidden and locked by the maker
     host.bus.Send(EV_RefreshAllCells);
     QApplication::processEvents();

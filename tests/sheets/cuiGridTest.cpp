@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "tests/support/SheetCells.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,11 +48,7 @@ protected:
         grid.onColWidthsChanged = [this] { ++widthChanges; };
     }
 
-    QPoint Centre(int col, int row) const
-    {
-        const CellRect rect = geometry.GetCellRect(col, row);
-        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    }
+    QPoint Centre(int col, int row) const { return testing_support::Centre(geometry.GetCellRect(col, row)); }
 
     // A move with the buttons held, as the window system sends it during a drag.
     void DragTo(QPoint position)

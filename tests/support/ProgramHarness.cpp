@@ -1,5 +1,6 @@
 #include "tests/support/ProgramHarness.h"
 
+#include "foundation/CellIds.h"
 #include "image/cmcEeprom.h"
 #include "platform/qt/IniSettingsStore.h"
 #include "platform/qt/QtPrompter.h"
@@ -9,6 +10,7 @@
 #include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/iuiTree.h"
 #include "tests/support/FixedInstanceLock.h"
+#include "tests/support/SheetCells.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -91,27 +93,38 @@ void ProgramHarness::ClickTreeNode(const TreeNode& node)
     Settle(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
 }
 
+const TreeNode& ProgramHarness::NodeOf(const std::string& reference)
+{
+    for (const TreeNode* node : Tree().Nodes().InOrder())
+        if (node->Cell().Label == CallSheet && node->Cell().Param == reference)
+            return *node;
+    throw std::logic_error("no tree node opens " + reference);
+}
+
+SheetView& ProgramHarness::ShownSheet()
+{
+    auto* view = qobject_cast<SheetView*>(form_->SheetWidget());
+    if (!view)
+        throw std::logic_error("the main window shows no sheet");
+    return *view;
+}
+
 SheetView& ProgramHarness::TypeIntoCell(const std::string& reference, int32_t label, const QString& text)
 {
-    const auto nodes = Tree().Nodes().InOrder();
-    const auto node = std::ranges::find_if(nodes, [&](const TreeNode* n) { return n->Cell().Param == reference; });
-    if (node == nodes.end())
-        throw std::logic_error("no tree node opens " + reference);
-    ClickTreeNode(**node);
-    auto* view = qobject_cast<SheetView*>(form_->SheetWidget());
-    if (!view || view->Sheet().GetSheetRef() != reference)
+    OpenNode(reference);
+    SheetView& view = ShownSheet();
+    if (view.Sheet().GetSheetRef() != reference)
         throw std::logic_error(reference + " did not open");
-    const GridGeometry& grid = view->Sheet().Grid();
+    const GridGeometry& grid = view.Sheet().Grid();
     for (int row = 0; row < grid.RowCount(); ++row)
         for (int col = 0; col < grid.ColCount(); ++col) {
-            if (view->Sheet().GetCell(col, row).Label != label)
+            if (view.Sheet().GetCell(col, row).Label != label)
                 continue;
-            const CellRect rect = grid.GetCellRect(col, row);
-            QTest::mouseClick(view->Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-            QTest::keyClick(&view->Grid(), text.at(0).toLatin1());
-            QTest::keyClicks(&view->Editor(), text.mid(1));
-            return *view;
+            QTest::mouseClick(view.Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                              Centre(grid.GetCellRect(col, row)));
+            QTest::keyClick(&view.Grid(), text.at(0).toLatin1());
+            QTest::keyClicks(&view.Editor(), text.mid(1));
+            return view;
         }
     throw std::logic_error(reference + " has no cell of the label");
 }

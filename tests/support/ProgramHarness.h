@@ -52,6 +52,12 @@ public:
     cuiSheet* OpenSheet() { return Controller().OpenSheetObject(); }
     // Selects the tree node with a click, as a person would, and lets the change delay pass.
     void ClickTreeNode(const TreeNode& node);
+    // The node that opens sheet `reference`; throws when none does.
+    const TreeNode& NodeOf(const std::string& reference);
+    // Clicks the node that opens sheet `reference`.
+    void OpenNode(const std::string& reference) { ClickTreeNode(NodeOf(reference)); }
+    // The sheet the main window shows; throws when it shows none.
+    SheetView& ShownSheet();
     // Clicks the tree node of sheet `reference`, then the first cell of `label` in the
     // sheet, and types `text` over it (the first key opens the in-place editor), leaving
     // the editor open.
