@@ -6,8 +6,10 @@
 #include "cells/ListCellText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
+#include "foundation/cmcGTex.h"
 #include "foundation/CellIds.h"
 #include "image/ListBanks.h"
+#include "image/ListCounters.h"
 #include "image/ModelData.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
@@ -26,6 +28,16 @@ void ShowNumber(indActiveCell& call, int32_t zeroBased)
     if (number.size() < 3)
         number.insert(0, 3 - number.size(), ' ');
     call.Capsule().DisplayText = std::move(number);
+}
+
+// A row of a digital-id list's chooser: the row after the last entry is where a new
+// entry would go.
+void ShowIdListRow(indActiveCell& call, int32_t entryCount)
+{
+    if (call.Index == entryCount)
+        call.Capsule().DisplayText = GTexService::Current().GetLine("GI_NewChTitle", 0);
+    else
+        ShowNumber(call, call.Index);
 }
 
 // A reference to a list entry: the entry's number counted from 1, nothing for `none`.
@@ -106,6 +118,8 @@ void RegisterFlexCells(CellCaseTable& cases)
         cases.Set(label, ShowOwnText);
     cases.Set(FlexMark, FlexMarkCase);
     cases.Set(FlexZoneSelNum, [](indActiveCell& call) { ShowNumber(call, BankOfChannel(call.Index)); });
+    cases.Set(Flex_InvIDList_ChNo, [](indActiveCell& call) { ShowIdListRow(call, GetInvIdListCount()); });
+    cases.Set(Flex_TgIDList_ChNo, [](indActiveCell& call) { ShowIdListRow(call, GetTgIdListCount()); });
     cases.Set(FlexCHSelNum, [](indActiveCell& call) { ShowNumber(call, call.Index); });
     cases.Set(FlexRefCh, [](indActiveCell& call) { ShowReference(call, 0xFF); });
     cases.Set(FlexRefChW, [](indActiveCell& call) { ShowReference(call, 0xFFFF); });

@@ -71,3 +71,7 @@ std::string FormatListEntryLabel(ListContext& context, int kind, int index)
     datCh record(context, &context.CurrentImage());
     return std::to_string(index + 1) + ". " + EntryText(record.LoadAt(kind, index));
 }
+
+int GetInvIdListCount() { return 0; }
+
+int GetTgIdListCount() { return 0; }

@@ -12,6 +12,11 @@ int CountUsedEntries(const cmcEeprom& image, int kind);
 // Channels that belong to network 0..9; 0 for another number.
 int CountNetworkMembers(const cmcEeprom& image, int network);
 
+// Entry counts of the digital-id lists (16: inventory ids, 17: talk groups): this model
+// has neither list.
+int GetInvIdListCount();
+int GetTgIdListCount();
+
 // "n. text" of an entry of the current image (n = index + 1): the name of a channel,
 // network or phone link, the first 10 characters of a message followed by "..." when it
 // is longer, the identifier of an ALE network; an empty text for any other kind.

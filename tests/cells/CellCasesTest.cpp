@@ -23,7 +23,7 @@ TEST(CellCases, EveryBuiltGroupLabelHasACase)
         if (!cases.Find(label))
             missing.push_back(std::string(CellLabelName(label)));
     };
-    for (int32_t label : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16, 17, 18, int32_t{CallSheet}, int32_t{CL_Misc_ChNo_0Base},
+    for (int32_t label : {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, int32_t{CallSheet}, int32_t{CL_Misc_ChNo_0Base},
                           int32_t{CL_Misc_ChNo_1Base}, int32_t{CL_Misc_QuarterPillar}})
         expect(label);
     for (int32_t label = 0; label < kLabelNone; ++label) {

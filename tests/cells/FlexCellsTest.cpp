@@ -12,7 +12,11 @@ using cell_frame_tests::CellFrameFixture;
 
 class FlexCellsTest : public CellFrameFixture {
 protected:
-    FlexCellsTest() { RegisterFlexCells(host.cases); }
+    FlexCellsTest()
+    {
+        RegisterFlexCells(host.cases);
+        newEntryTexts_.SetTable({"#GI_NewChTitle", "New entry", "second line", "#End_Of_Ovl"});
+    }
 
     std::string Show(int32_t label, int32_t index, std::string_view ownText = "")
     {
@@ -22,6 +26,11 @@ protected:
         Run(0);
         return capsule.DisplayText;
     }
+
+private:
+    // The title of a list's new-entry row, which the digital-id list rows show.
+    cmcGTex newEntryTexts_;
+    GTexService::Scoped newEntryTextsInstalled_{newEntryTexts_};
 };
 
 TEST_F(FlexCellsTest, TitleCellsShowTheirOwnText)
@@ -46,6 +55,9 @@ TEST_F(FlexCellsTest, NumberCellsCountFromOne)
         {FlexZoneSelNum, 0, "  1"},  {FlexZoneSelNum, 499, "  1"}, {FlexZoneSelNum, 500, "  2"},
         {FlexRefCh, 0, "1"},         {FlexRefCh, 254, "255"},      {FlexRefCh, 255, ""},
         {FlexRefChW, 255, "256"},    {FlexRefChW, 65534, "65535"}, {FlexRefChW, 65535, ""},
+        // The digital-id lists are empty in this model, so their row 0 is the new-entry row.
+        {Flex_InvIDList_ChNo, 0, "New entry"}, {Flex_InvIDList_ChNo, 1, "  2"}, {Flex_InvIDList_ChNo, 99, "100"},
+        {Flex_TgIDList_ChNo, 0, "New entry"},  {Flex_TgIDList_ChNo, 4, "  5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.label) + " index " + std::to_string(c.index));
