@@ -27,7 +27,7 @@ public:
     ReportingFatalSink() = default;
     ReportingFatalSink(const ReportingFatalSink&) = delete;
     ReportingFatalSink& operator=(const ReportingFatalSink&) = delete;
-    void OnFatal(const std::string& text) override { throw MarkupFault(text); }
+    void OnFatal(const std::string& text, const std::string& /*caption*/) override { throw MarkupFault(text); }
 
 private:
     FatalSinkService::Scoped installed_{*this};

@@ -9,7 +9,7 @@ namespace {
 
 class StderrExitSink final : public platform::FatalSink {
 public:
-    void OnFatal(const std::string& text) override
+    void OnFatal(const std::string& text, const std::string& /*caption*/) override
     {
         std::fprintf(stderr, "r5520: fatal: %s\n", text.c_str());
         std::fflush(stderr);
@@ -19,9 +19,11 @@ public:
 
 } // namespace
 
-void Fatal(const std::string& text)
+void Fatal(const std::string& text) { Fatal(text, std::string()); }
+
+void Fatal(const std::string& text, const std::string& caption)
 {
-    FatalSinkService::Current().OnFatal(text);
+    FatalSinkService::Current().OnFatal(text, caption);
     // A sink must either end the process or throw.
     std::abort();
 }

@@ -2,6 +2,7 @@
 
 #include "cells/cmcCellObj.h"
 #include "foundation/Fatal.h"
+#include "sheets/SheetBuildFault.h"
 #include "foundation/cmcGTex.h"
 #include "sheets/SheetOptions.h"
 
@@ -30,7 +31,7 @@ void SheetRowTable::Read(cmcGTex& table, const std::string& cellsKey, const Dire
         }
     }
     if (rows_.empty() || colCount_ == 0)
-        Fatal("Illegal Cell assign");
+        SheetBuildFault("Illegal Cell assign");
 }
 
 int SheetRowTable::CountCells(std::string_view line)

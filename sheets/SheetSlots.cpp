@@ -1,6 +1,6 @@
 #include "sheets/SheetSlots.h"
 
-#include "foundation/Fatal.h"
+#include "sheets/SheetBuildFault.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ void SheetSlots::Allocate(int cols, int rows, int reservedRows)
 size_t SheetSlots::IndexOf(int col, int row) const
 {
     if (!Contains(col, row))
-        Fatal("Illegal Cell selection");
+        SheetBuildFault("Illegal Cell selection");
     return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
 }
 

@@ -1,7 +1,6 @@
 #include "sheets/iuiSh_RefList.h"
 
 #include "foundation/CellIds.h"
-#include "foundation/Fatal.h"
 #include "image/ImageFields.h"
 #include "image/ListContext.h"
 #include "image/ListCounters.h"
@@ -9,6 +8,7 @@
 #include "image/ListReferences.h"
 #include "image/datCh.h"
 #include "platform/Painter.h"
+#include "sheets/SheetBuildFault.h"
 
 #include <array>
 
@@ -53,7 +53,7 @@ iuiSh_RefList::iuiSh_RefList(const SheetContext& context, cmcGTex& table, std::s
     : cuiSheet(context, table, std::move(key), opener, initialLabel, initialIndex), lists_(lists)
 {
     if (!opener || !opener->Cell)
-        Fatal("Illegal Cell selection");
+        SheetBuildFault("Illegal Cell selection");
     const cmcCellObj& cell = *opener->Cell;
     channels_ = cell.Label == CL_AddrL_Channel || cell.Label == CL_PhoneLinkL_Channel;
     // The directive for the network's channels counts them whatever cell opened the sheet.

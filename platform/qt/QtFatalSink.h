@@ -9,7 +9,7 @@ namespace platform {
 // QApplication) and in unattended runs (R5520_UNATTENDED=1).
 class QtFatalSink final : public FatalSink {
 public:
-    void OnFatal(const std::string& text) override;
+    void OnFatal(const std::string& text, const std::string& caption) override;
 };
 
 } // namespace platform

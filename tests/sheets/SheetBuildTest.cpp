@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,30 @@ TEST_F(SheetBuild, SlotsOutsideTheGridAreFatal)
     EXPECT_EQ(sheet.GetCell(1, 1).Label, 2049); // a slot no cell filled keeps the empty cell
     for (const auto& [col, row] : std::vector<std::pair<int, int>>{{2, 0}, {0, 2}, {-1, 0}, {0, -1}})
         EXPECT_FATAL(sheet.GetCellSlot(col, row), "Illegal Cell selection");
+}
+
+// Unlike the faults of the text tables, the builder's are boxed under the application's
+// title.
+TEST_F(SheetBuild, BuilderFaultsAreTitledWithTheApplicationsTitle)
+{
+    cmcGTex appTexts;
+    appTexts.SetTable({"#GI_Sys_AppTitle", "R5520 Programmer", "#"});
+    GTexService::Scoped installed(appTexts);
+    cuiSheet& empty = Make({"", "{}", {""}});
+    const std::vector<std::pair<std::string, std::function<void()>>> faults = {
+        {"Illegal Cell selection", [&] { empty.GetCellSlot(0, 0); }}, // before the build
+        {"Illegal Cell assign", [&] { empty.Build(); }},
+    };
+    for (const auto& [text, fault] : faults) {
+        testing_support::FatalCatcher catcher;
+        try {
+            fault();
+            ADD_FAILURE() << "no fatal error: " << text;
+        } catch (const testing_support::FatalError& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+            EXPECT_EQ(e.caption, "R5520 Programmer");
+        }
+    }
 }
 
 TEST_F(SheetBuild, SlotsPastAKindsCapacityAreFatal)

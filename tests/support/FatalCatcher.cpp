@@ -4,6 +4,6 @@
 
 namespace testing_support {
 
-void FatalCatcher::OnFatal(const std::string& text) { throw FatalError(text); }
+void FatalCatcher::OnFatal(const std::string& text, const std::string& caption) { throw FatalError(text, caption); }
 
 } // namespace testing_support

@@ -3,12 +3,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace testing_support {
 
 // Thrown in place of ending the process.
 struct FatalError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    FatalError(const std::string& text, std::string boxCaption) : std::runtime_error(text), caption(std::move(boxCaption)) {}
+    std::string caption; // empty: the executable's file name
 };
 
 // Installs a sink that throws FatalError for the scope's life.
@@ -17,7 +19,7 @@ public:
     FatalCatcher() = default;
     FatalCatcher(const FatalCatcher&) = delete;
     FatalCatcher& operator=(const FatalCatcher&) = delete;
-    void OnFatal(const std::string& text) override;
+    void OnFatal(const std::string& text, const std::string& caption) override;
 
 private:
     FatalSinkService::Scoped installed_{*this};
