@@ -114,6 +114,12 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     controller_.CloneMan().SetUi(progress_);
     controller_.BuildMainWindow(*this);
     setAcceptDrops(true);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            controller_.OnAppActivate();
+        else
+            controller_.OnAppDeactivate();
+    });
 }
 
 TForm1::~TForm1()

@@ -71,6 +71,10 @@ public:
     bool OnCloseQuery();
     // The window closes: the idle task stops, the sheet goes, the window is forgotten.
     void OnClose();
+    // The application became the active one, or stopped being it.
+    void OnAppActivate() { active_ = true; }
+    void OnAppDeactivate() { active_ = false; }
+    bool IsActive() const { return active_; }
     // The interaction lock, held while a clone request runs.
     void SetInteractionLock(bool locked);
     bool IsLocked() const { return locked_; }
@@ -363,6 +367,7 @@ private:
     std::string fileName_;
     std::string directory_;
     bool modified_ = false;
+    bool active_ = false; // the application is the active one
     bool makerMode_ = false;
     bool adjustData_ = false;
     bool adjustPermitted_ = false; // the access code was given in this run

@@ -17,6 +17,7 @@
 #include "sheets/widgets/iuiTree.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,6 +180,16 @@ TEST_F(MainWindowTest, TheCloneLockDisablesTheWindowAndRefusesClose)
     EXPECT_TRUE(program.prompter.boxes.empty());
     program.Controller().SetInteractionLock(false);
     EXPECT_TRUE(program.Form().menuBar()->isEnabled());
+}
+
+// The controller follows whether the application is the active one.
+TEST_F(MainWindowTest, TheControllerFollowsTheApplicationsActiveState)
+{
+    for (const Qt::ApplicationState state : {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive,
+                                             Qt::ApplicationHidden}) {
+        emit qApp->applicationStateChanged(state);
+        EXPECT_EQ(program.Controller().IsActive(), state == Qt::ApplicationActive) << state;
+    }
 }
 
 } // namespace
