@@ -24,6 +24,7 @@
 #include "image/datCh.h"
 #include "image/cmcQcfFile.h"
 #include "sheets/SheetRef.h"
+#include "sheets/TreeNodes.h"
 #include "sheets/cuiSheet.h"
 
 #include <algorithm>
@@ -502,6 +503,8 @@ int cuiMain::NewDocument()
     MarkSaved();
     adjustData_ = false;
     RememberSheetPosition();
+    // The bank's node takes its own label again, whatever a sheet renamed it to.
+    context_.bus.PostWithText(EV_RenameBankNode, 0, 0, BankNodeCaption(context_.texts, kTreeName, 0));
     BuildTree();
     return 0;
 }

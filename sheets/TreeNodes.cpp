@@ -159,3 +159,13 @@ void TreeNodes::Mark(TreeNode& node, TreeOverlay overlay)
     if (Rank(overlay) > Rank(node.overlay_))
         node.overlay_ = overlay;
 }
+
+std::string BankNodeCaption(cmcGTex& table, std::string_view treeName, int bank)
+{
+    TreeNodes definition;
+    definition.Build(table, treeName);
+    for (const TreeNode* node : definition.InOrder())
+        if (BankOfReference(node->Cell().Param) == bank)
+            return node->Caption();
+    return {};
+}

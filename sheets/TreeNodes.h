@@ -106,3 +106,8 @@ private:
     std::vector<std::unique_ptr<TreeNode>> nodes_;
     std::vector<TreeNode*> topLevel_;
 };
+
+// The label of a bank's node as the tree's definition `treeName` gives it (the caption of
+// the first node whose sheet reference names the bank): what a new document names the
+// bank's node again. Empty when no node names the bank.
+std::string BankNodeCaption(cmcGTex& table, std::string_view treeName, int bank);

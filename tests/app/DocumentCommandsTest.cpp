@@ -2,10 +2,13 @@
 // New, Open, Save, Save As and the recent files, and what a failed load or save leaves.
 #include "foundation/SafeFormat.h"
 #include "tests/app/MainFixture.h"
+#include "tests/support/BusLog.h"
 #include "tests/support/TempFolder.h"
+#include "foundation/EventIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -178,6 +181,18 @@ TEST_F(DocumentCommands, NewAsksAndStartsUntitledFromTheTemplate)
     EXPECT_TRUE(main.CurrentImage().Equals(main.TemplateImage()));
     main.FileNew(); // nothing to save: no question
     EXPECT_EQ(prompter.boxes.size(), 1u);
+}
+
+// New names the bank's tree node again with the label the tree's definition gives it.
+TEST_F(DocumentCommands, NewRenamesTheBankNode)
+{
+    testing_support::BusLog log{bus};
+    main.FileNew();
+    Settle();
+    ASSERT_EQ(log.Count(EV_RenameBankNode), 1);
+    const auto rename = std::ranges::find(log.entries, int32_t{EV_RenameBankNode}, &testing_support::BusLog::Entry::id);
+    EXPECT_EQ(rename->p2, 0);
+    EXPECT_EQ(rename->text, "Memory channels");
 }
 
 // A recent item loads its full path, wherever the process's working folder is.
