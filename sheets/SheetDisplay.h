@@ -53,6 +53,9 @@ public:
     // The sheet's title shows table state (the access icons): schedules its repaint.
     // Windows without a title ignore it.
     virtual void InvalidateTitle() {}
+    // Replaces the title's text and font colour (a 32-bit colour value) and repaints it.
+    // Windows without a title ignore it.
+    virtual void SetTitleLabel(const std::string& /*text*/, uint32_t /*colour*/) {}
     // The scroll position or sizes changed: scroll bars follow, everything repaints.
     virtual void GeometryChanged() = 0;
     // Paints what is pending now: before a pause between follow-up commands, so the

@@ -5,6 +5,7 @@
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
+#include "cells/CellModelStubs.h"
 #include "image/ListBanks.h"
 #include "sheets/SheetOptions.h"
 #include "sheets/cmcScrBlock.h"
@@ -15,6 +16,10 @@ namespace {
 
 // This model keeps no entries in the digital id lists (kinds 16 and 17).
 constexpr int32_t kDigitalIdEntries = 0;
+
+// The channels the repeater sites may take, and the colour of a site sheet's title.
+constexpr int32_t kSiteChannelRoom = 20;
+constexpr uint32_t kSiteTitleColour = 65535; // yellow
 
 constexpr std::string_view kSiteSheets[] = {"GI_Sheet_RptSetWin", "GI_Sheet_RptSetWin_PLUV"};
 constexpr std::string_view kIdSheets[] = {"GI_Sheet_Digital_Ind_Id", "GI_Sheet_Digital_Grp_Id",
@@ -203,8 +208,24 @@ bool iuiSh_Mch::OnKindEvent(const cmcEvent& event)
         if (listKind)
             RemoveRows(count);
         return true;
+    case EV_RefreshBankSheet:
+        if (Kind() == 'R')
+            RetitleSite();
+        return true;
     default: return false;
     }
+}
+
+// A shown site sheet's title names the site and the channels left for sites, in yellow.
+void iuiSh_Mch::RetitleSite()
+{
+    SheetDisplay* display = ShownDisplay();
+    if (!display || !Style().Title)
+        return;
+    const int32_t channelsLeft = FindDownSlotStub(kSiteChannelRoom - GetBank2Total());
+    display->SetTitleLabel(" " + *Style().Title + " - Site:" + RightAligned(site_ + 1, 3) + "  (Left CH - " +
+                               RightAligned(channelsLeft, 4) + ")",
+                           kSiteTitleColour);
 }
 
 void iuiSh_Mch::AddRows(int32_t count)
@@ -214,7 +235,7 @@ void iuiSh_Mch::AddRows(int32_t count)
 }
 
 // One row: the cursor moves up with the rows. More rows: the cursor stays on its entry,
-// or, when that entry's row went, on the last entry left.
+// or, when that entry's row went, on the new end row (where a person adds the next entry).
 void iuiSh_Mch::RemoveRows(int32_t count)
 {
     const int32_t n = std::max(count, 1);
@@ -224,7 +245,7 @@ void iuiSh_Mch::RemoveRows(int32_t count)
     const int endRow = Grid().RowCount() - 1;
     int32_t index = key.index;
     if (at.row > endRow - 1 - n)
-        index -= n - (endRow - at.row) + 1;
+        index -= n - (endRow - at.row);
     for (int32_t i = 0; i < n && DropLastRow(firstData); ++i) {
     }
     if (n > 1)

@@ -51,6 +51,7 @@ private:
     void StartEntryLoop();
     void AddRows(int32_t count);
     void RemoveRows(int32_t count);
+    void RetitleSite();
 
     cmcGTex* languages_ = nullptr;
     int32_t firstLoopRow_ = -1;

@@ -261,6 +261,17 @@ void SheetView::InvalidateTitle()
         titleLabel_->update();
 }
 
+void SheetView::SetTitleLabel(const std::string& text, uint32_t colour)
+{
+    if (!titleLabel_)
+        return;
+    titleLabel_->setText(QString::fromStdString(text));
+    QPalette palette = titleLabel_->palette();
+    palette.setColor(QPalette::WindowText, platform::ToQColor(colour, palette));
+    titleLabel_->setPalette(palette);
+    titleLabel_->update();
+}
+
 void SheetView::GeometryChanged() { grid_->GeometryChanged(); }
 
 void SheetView::RepaintNow() { grid_->viewport()->repaint(); }

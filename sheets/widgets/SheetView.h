@@ -68,6 +68,7 @@ private:
     void InvalidateCell(int col, int row) override;
     void InvalidateAll() override;
     void InvalidateTitle() override;
+    void SetTitleLabel(const std::string& text, uint32_t colour) override;
     void GeometryChanged() override;
     void RepaintNow() override;
     bool HasScrollBars() const override;

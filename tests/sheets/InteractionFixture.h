@@ -20,6 +20,7 @@ public:
     void InvalidateAll() override { ++allInvalidated; }
     // The access icons of the title.
     void InvalidateTitle() override { ++titleInvalidations; }
+    void SetTitleLabel(const std::string& text, uint32_t colour) override { titleLabel = {text, colour}; }
     void GeometryChanged() override { ++geometryChanges; }
     void RepaintNow() override { ++repaints; }
     bool HasScrollBars() const override { return scrollBars; }
@@ -44,6 +45,7 @@ public:
     std::set<std::pair<int, int>> invalidated;
     int allInvalidated = 0;
     int titleInvalidations = 0;
+    std::pair<std::string, uint32_t> titleLabel; // the last text and colour given
     int geometryChanges = 0;
     int repaints = 0;
     bool scrollBars = true;

@@ -6,6 +6,8 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "sheets/MenuItems.h"
 #include "sheets/StoredColumnWidths.h"
+#include "sheets/iuiSh_Mch.h"
+#include "foundation/EventIds.h"
 #include "tests/sheets/InteractionFixture.h"
 
 #include <QApplication>
@@ -136,6 +138,22 @@ TEST_F(SheetViewTest, TypingInACellThenEnterReachesTheCellWithTheTypedText)
     EXPECT_EQ(sent[0].editMode, 1);
     EXPECT_FALSE(v.Editor().isVisible());
     EXPECT_TRUE(v.Grid().hasFocus());
+}
+
+// A site sheet retitles its window's title label on the refresh event: the text and its
+// colour show.
+TEST_F(SheetViewTest, ASiteSheetRetitlesTheTitleLabel)
+{
+    table.SetTable(Definition("(TitleString=Sites)(FixedCols=1)(FixedRows=1)").Lines("S"));
+    auto site = std::make_unique<iuiSh_Mch>(context, table, "S");
+    site->SetParam("R 9,1");
+    site->Build();
+    view = std::make_unique<SheetView>(std::move(site), host.bus);
+    ASSERT_NE(view->TitleLabel(), nullptr);
+    EXPECT_EQ(view->TitleLabel()->text(), "Sites");
+    host.bus.Send(EV_RefreshBankSheet);
+    EXPECT_EQ(view->TitleLabel()->text(), " Sites - Site:  2  (Left CH -   -1)");
+    EXPECT_EQ(view->TitleLabel()->palette().color(QPalette::WindowText), QColor(255, 255, 0)); // 65535
 }
 
 TEST_F(SheetViewTest, EscapeInTheEditorCancels)

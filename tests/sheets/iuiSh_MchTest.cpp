@@ -162,14 +162,42 @@ TEST_F(MchSheet, RowsComeAndGoAtTheEndAndTheCursorKeepsItsEntry)
     sheet.SetCurrentCell(1, 12); // index 11, among the three rows that go
     host.bus.Send(EV_RemoveGridRows, 3);
     EXPECT_EQ(sheet.Grid().RowCount(), 11);
-    // Row 10 is the end row now: the cursor is on the last entry above it.
-    EXPECT_EQ(sheet.Current().row, 9);
-    EXPECT_EQ(sheet.GetCell(1, 9).Index, 8);
+    // Row 10 is the end row now, and the cursor is on it.
+    EXPECT_EQ(sheet.Current().row, 10);
+    EXPECT_EQ(sheet.GetCell(1, 10).Index, 9);
 
     for (int i = 0; i < 20; ++i)
         host.bus.Send(EV_RemoveGridRows, 1);
     EXPECT_EQ(sheet.Grid().RowCount(), 2); // the header and the end row
     EXPECT_GE(sheet.Current().row, 1);
+}
+
+// Event 36 retitles a shown site sheet that has a title: its site and the channels left
+// for sites (none can be found in this model), in yellow. Other sheets keep their titles.
+TEST_F(MchSheet, ARefreshRetitlesAShownSiteSheet)
+{
+    const struct {
+        const char* param;
+        const char* style;
+        std::string title; // empty: not retitled
+    } cases[] = {
+        {"R 9,3", "(TitleString=Repeater sites)(FixedRows=1)", " Repeater sites - Site:  4  (Left CH -   -1)"},
+        {"R 9", "(TitleString=Sites)(FixedRows=1)", " Sites - Site:  1  (Left CH -   -1)"},
+        {"R 9,3", "(FixedRows=1)", ""},
+        {"X", "(TitleString=Ids)(FixedRows=1)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.param) + c.style);
+        SheetDefinition d = EntrySheet();
+        d.style = c.style;
+        iuiSh_Mch& sheet = Sheet(c.param, d);
+        sheet.Build();
+        sheet.Show(display, host.bus);
+        display.titleLabel = {};
+        host.bus.Send(EV_RefreshBankSheet);
+        EXPECT_EQ(display.titleLabel.first, c.title);
+        EXPECT_EQ(display.titleLabel.second, c.title.empty() ? 0u : 65535u);
+    }
 }
 
 TEST_F(MchSheet, ADefinitionLongerThanTheBuiltRowsBuildsWithinItsSlots)
