@@ -1,5 +1,6 @@
 #include "app/iuiRptSetWin.h"
 
+#include "app/ChooserPopups.h"
 #include "app/cuiMain.h"
 #include "foundation/EventIds.h"
 #include "foundation/FontSpec.h"
@@ -33,16 +34,12 @@ QString Text(const char* key, int variant)
 }
 
 // The rectangle of the opening cell on the screen; the owner's frame when the request
-// carries none (a request made by a program, not by a cell on the screen).
+// carries none or names no grid on the screen (a request made by a program, not by a
+// cell). The request names its grid only by a token, found among the live grids.
 Rect OpenerRect(const cmcCellCapsule& request, const QWidget& owner)
 {
-    if (!request.Rect)
-        return FrameRect(owner);
-    const CellRect& cell = *request.Rect;
-    QPoint origin = owner.mapToGlobal(QPoint(0, 0));
-    if (const auto* control = static_cast<const QWidget*>(request.OwnerControl))
-        origin = control->mapToGlobal(QPoint(0, 0));
-    return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
+    const cuiGrid* grid = OpenerGrid(request);
+    return request.Rect && grid ? grid->ToScreen(*request.Rect) : FrameRect(owner);
 }
 
 } // namespace

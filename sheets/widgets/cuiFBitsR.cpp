@@ -23,12 +23,6 @@ namespace {
 constexpr int kButtonMargin = 4;
 constexpr int kInitialLabel = 1;
 
-Rect ToScreen(const cuiGrid& grid, CellRect cell)
-{
-    const QPoint origin = grid.viewport()->mapToGlobal(QPoint(0, 0));
-    return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
-}
-
 } // namespace
 
 cuiFBitsR::cuiFBitsR(const Request& request, cuiGrid& ownerGrid, const SheetContext& context, cmcEvMan& bus)
@@ -91,7 +85,7 @@ QWidget* cuiFBitsR::BuildButtonRow(cmcGTex& texts)
 // scroll bars when the sheet is larger.
 void cuiFBitsR::FitAndPlace(CellRect cell)
 {
-    const Rect cellOnScreen = ToScreen(*ownerGrid_, cell);
+    const Rect cellOnScreen = ownerGrid_->ToScreen(cell);
     const Rect workArea = platform::GetWorkAreaOfRect(cellOnScreen);
     cuiGrid& grid = view_->Grid();
     grid.SetScrollBars(false);

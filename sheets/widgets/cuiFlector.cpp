@@ -14,16 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-Rect ToScreen(const cuiGrid& grid, CellRect cell)
-{
-    const QPoint origin = grid.viewport()->mapToGlobal(QPoint(0, 0));
-    return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
-}
-
-} // namespace
-
 cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, CellRect cell, cmcEvMan& bus)
     : QWidget(ownerGrid.window(), Qt::Popup | Qt::FramelessWindowHint), ownerGrid_(&ownerGrid),
       ownerToken_(&ownerGrid.Geometry()), bus_(bus)
@@ -38,7 +28,7 @@ cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, Cell
     // After the view's own filter, so this one sees Escape first.
     view_->Grid().installEventFilter(this);
 
-    const Rect cellOnScreen = ToScreen(ownerGrid, cell);
+    const Rect cellOnScreen = ownerGrid.ToScreen(cell);
     const Rect workArea = platform::GetWorkAreaOfRect(cellOnScreen);
     FitToSheet(workArea);
     view_->Sheet().ScrollHome();

@@ -40,6 +40,12 @@ cuiGrid::cuiGrid(GridGeometry& geometry, QWidget* parent)
     GeometryChanged();
 }
 
+Rect cuiGrid::ToScreen(const CellRect& cell) const
+{
+    const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
+    return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
+}
+
 void cuiGrid::GeometryChanged()
 {
     geometry_.SetClientSize(viewport()->width(), viewport()->height());

@@ -1,5 +1,6 @@
 #pragma once
 #include "cells/cmcCellCapsule.h"
+#include "foundation/WindowPlacement.h"
 #include "platform/qt/QtPainter.h"
 #include "sheets/GridGeometry.h"
 
@@ -53,6 +54,8 @@ public:
 
     GridGeometry& Geometry() { return geometry_; }
     const GridGeometry& Geometry() const { return geometry_; }
+    // A cell rectangle of the grid's client area in screen coordinates.
+    Rect ToScreen(const CellRect& cell) const;
     // Call after changing the geometry from outside: the scroll bars follow, all repaints.
     void GeometryChanged();
 

@@ -48,8 +48,9 @@ protected:
     iuiRptSetWin* Window() { return program.Form().RepeaterWindow(); }
 
     // Enter on the repeater column of a channel, as the cell passes it on; the cell is
-    // gone once the call returns, as a rebuilt channel sheet's cells would be.
-    iuiRptSetWin& Open()
+    // gone once the call returns, as a rebuilt channel sheet's cells would be. A cell of
+    // a shown sheet names its grid by the sheet's token and gives its rectangle.
+    iuiRptSetWin& Open(const void* ownerControl = nullptr, std::optional<CellRect> rect = std::nullopt)
     {
         {
             auto cell = std::make_unique<cmcCellObj>();
@@ -59,6 +60,8 @@ protected:
             cmcCellCapsule capsule;
             capsule.Cell = cell.get();
             capsule.Command = kCommandEnter;
+            capsule.OwnerControl = capsule.FocusControl = ownerControl;
+            capsule.Rect = rect;
             program.Controller().ShowRepeaterWindow(capsule);
         }
         program.Settle();
@@ -75,6 +78,17 @@ protected:
 
     ProgramHarness program;
 };
+
+// From a cell of the sheet on the screen: the window opens on that grid's screen.
+TEST_F(RepeaterWindow, OpensFromACellOfTheShownSheet)
+{
+    cuiSheet& sheet = *program.OpenSheet();
+    program.ShownSheet(); // on the screen
+    const CellRect cell = sheet.Grid().GetCellRect(0, 0);
+    iuiRptSetWin& window = Open(sheet.GridToken(), cell);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(program.Form().screen()->availableGeometry().intersects(window.frameGeometry()));
+}
 
 TEST_F(RepeaterWindow, OpensOverTheLockedMainWindow)
 {
