@@ -64,8 +64,9 @@ public:
     virtual void MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors) = 0;
     // Deletes the nodes whose cell carries Flag`flag`, with the nodes under them.
     virtual void RemoveTreeNodes(int flag) = 0;
-    // The sheet references of the nodes that open a sheet, in tree order.
-    virtual std::vector<std::string> TreeSheetReferences() const = 0;
+    // The sheet references of the nodes that open a sheet, in tree order, among the
+    // first `nodes` nodes (TreeNodes::kAllNodes: every node).
+    virtual std::vector<std::string> TreeSheetReferences(int nodes) const = 0;
 
     // The entries of the Edit menu now.
     virtual int EditMenuEntryCount() const = 0;

@@ -106,7 +106,7 @@ public:
     // The repeater window; null when none is open.
     iuiRptSetWin* RepeaterWindow() const;
     // Printing.
-    std::vector<std::string> TreeSheetReferences() const override;
+    std::vector<std::string> TreeSheetReferences(int nodes) const override;
     platform::PrintDevice* PrintDevice() override;
     int ScreenDpi() const override;
     bool ShowPrintPreview(const PrintPreview& preview) override;

@@ -14,9 +14,9 @@
 
 // ---- Printing: the run's printer, the preview and the printing dialog ----
 
-std::vector<std::string> TForm1::TreeSheetReferences() const
+std::vector<std::string> TForm1::TreeSheetReferences(int nodes) const
 {
-    return tree_ ? tree_->Nodes().SheetReferences() : std::vector<std::string>{};
+    return tree_ ? tree_->Nodes().SheetReferences(nodes) : std::vector<std::string>{};
 }
 
 platform::PrintDevice* TForm1::PrintDevice() { return printDevice_.get(); }

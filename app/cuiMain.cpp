@@ -78,7 +78,7 @@ public:
     void SelectFirstTreeNode() override {}
     void MarkTree(const std::vector<std::string>&, const std::vector<std::string>&) override {}
     void RemoveTreeNodes(int) override {}
-    std::vector<std::string> TreeSheetReferences() const override { return {}; }
+    std::vector<std::string> TreeSheetReferences(int) const override { return {}; }
     int EditMenuEntryCount() const override { return 0; }
     void ShowLanguageDialog() override {}
     void RebuildTexts() override {}

@@ -7,8 +7,11 @@
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
+#include "image/ListBanks.h"
+#include "image/ModelCapabilities.h"
 #include "image/ModelIdentity.h"
 #include "sheets/SheetRef.h"
+#include "sheets/TreeNodes.h"
 #include "sheets/iuiSh_Mch.h"
 
 #include <algorithm>
@@ -106,8 +109,14 @@ void indMain::FileNew()
         ReloadAndRebuildCache();
 }
 
-// This model has no LTR option, so the open sheet always prints alone.
-void indMain::PrintCurrentSheet() { PrintJob(cuiPrinter::Mode::Sheet); }
+void indMain::PrintCurrentSheet()
+{
+    const cuiSheet* open = OpenSheetObject();
+    if (HasLtrOption() && open && IsLtrBankSheetReference(open->GetSheetRef()))
+        PrintBankGroup();
+    else
+        PrintJob(cuiPrinter::Mode::Sheet);
+}
 
 void indMain::PrintAllSheets()
 {
@@ -115,13 +124,37 @@ void indMain::PrintAllSheets()
         return;
     std::vector<std::string>& queue = Printer()->Queue();
     queue.clear();
-    for (const std::string& reference : View().TreeSheetReferences()) {
-        if (SheetRef::Parse(reference).key == kMultipleTableSheet)
+    const size_t bankGroup = View().TreeSheetReferences(kBankGroupNodes).size();
+    const std::vector<std::string> references = View().TreeSheetReferences(TreeNodes::kAllNodes);
+    for (size_t i = 0; i < references.size(); ++i) {
+        if (SheetRef::Parse(references[i]).key == kMultipleTableSheet)
             AddMultipleTableSheets(queue);
         else
-            queue.push_back(reference);
+            queue.push_back(references[i]);
+        if (HasLtrOption() && i + 1 == bankGroup)
+            AddRepeaterSetSheet(queue);
     }
     PrintJob(cuiPrinter::Mode::Queue);
+}
+
+void indMain::PrintBankGroup()
+{
+    if (!Printer())
+        return;
+    std::vector<std::string>& queue = Printer()->Queue();
+    queue = View().TreeSheetReferences(kBankGroupNodes);
+    if (HasLtrOption())
+        AddRepeaterSetSheet(queue);
+    PrintJob(cuiPrinter::Mode::Queue);
+}
+
+void indMain::AddRepeaterSetSheet(std::vector<std::string>& queue)
+{
+    if (GetBank2Total() <= 0)
+        return;
+    // The site sheet reads the print flag while it is built for paper.
+    Model().PrintFlag = true;
+    queue.push_back("GI_Sheet_RptSetWin,R 9," + std::to_string(0));
 }
 
 void indMain::AddMultipleTableSheets(std::vector<std::string>& queue)

@@ -41,12 +41,19 @@ public:
     // The list, print and radio commands of this model.
     void ImportCsvDialog(int32_t list) override;
     void ExportCsvDialog(int32_t list) override;
+    // The open sheet alone; with the LTR option, an LTR bank sheet prints its bank group.
     void PrintCurrentSheet() override;
     // Every sheet the tree opens, in tree order; the multiple-table node stands for
-    // its 16 tables.
+    // its 16 tables, and with the LTR option the repeater sites follow the third node.
     void PrintAllSheets() override;
+    // The sheets of the first three tree nodes, then with the LTR option the repeater
+    // sites. No model of this program has the option, so nothing reaches it today.
+    void PrintBankGroup();
     static constexpr const char* kMultipleTableSheet = "GI_Sheet_MultipleTable";
+    static constexpr int kBankGroupNodes = 3;
     void AddMultipleTableSheets(std::vector<std::string>& queue);
+    // The repeater-site sheet, only when the repeater list has entries.
+    void AddRepeaterSetSheet(std::vector<std::string>& queue);
     void CloneRead() override;
     void CloneWrite() override;
     void InitRadio() override;

@@ -17,3 +17,31 @@ SheetRef SheetRef::Parse(std::string_view reference)
     ref.key = head;
     return ref;
 }
+
+namespace {
+
+// Takes a run of decimal digits off the front of `text`; false when there is none.
+bool TakeNumber(std::string_view& text)
+{
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    text.remove_prefix(digits);
+    return digits > 0;
+}
+
+bool TakeText(std::string_view& text, std::string_view expected)
+{
+    if (!text.starts_with(expected))
+        return false;
+    text.remove_prefix(expected.size());
+    return true;
+}
+
+} // namespace
+
+bool IsLtrBankSheetReference(std::string_view reference)
+{
+    return TakeText(reference, "GI_Sheet_BankOpLtr,Bank ") && TakeNumber(reference) && TakeText(reference, ",") &&
+           TakeNumber(reference) && reference == ",0";
+}

@@ -15,3 +15,7 @@ struct SheetRef {
 
     bool operator==(const SheetRef&) const = default;
 };
+
+// Whether the reference is an LTR bank's sheet, "GI_Sheet_BankOpLtr,Bank <bank>,<n>,0",
+// whose print job is the bank group.
+bool IsLtrBankSheetReference(std::string_view reference);

@@ -57,10 +57,13 @@ std::vector<const TreeNode*> TreeNodes::InOrder() const
     return {order.begin(), order.end()};
 }
 
-std::vector<std::string> TreeNodes::SheetReferences() const
+std::vector<std::string> TreeNodes::SheetReferences(int nodes) const
 {
+    std::vector<const TreeNode*> order = InOrder();
+    if (nodes != kAllNodes && nodes >= 0 && static_cast<size_t>(nodes) < order.size())
+        order.resize(static_cast<size_t>(nodes));
     std::vector<std::string> references;
-    for (const TreeNode* node : InOrder())
+    for (const TreeNode* node : order)
         if (node->Cell().Label == CallSheet && !node->Cell().Param.empty())
             references.push_back(node->Cell().Param);
     return references;

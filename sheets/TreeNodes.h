@@ -65,8 +65,10 @@ public:
     // The nodes in the tree, each before its children, siblings in order.
     std::vector<const TreeNode*> InOrder() const;
     const std::vector<TreeNode*>& TopLevel() const { return topLevel_; }
-    // The sheet references of the nodes that open a sheet, in tree order.
-    std::vector<std::string> SheetReferences() const;
+    // The sheet references of the nodes that open a sheet, in tree order, among the
+    // first `nodes` nodes (every node by default).
+    static constexpr int kAllNodes = -1;
+    std::vector<std::string> SheetReferences(int nodes = kAllNodes) const;
     // The first node; null when the tree is empty.
     const TreeNode* First() const { return topLevel_.empty() ? nullptr : topLevel_.front(); }
     // Every node ever built, removed ones included, by Id (0 .. NodeCount() - 1).

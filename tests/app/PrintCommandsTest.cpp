@@ -1,6 +1,7 @@
 // The print commands of the controller over the shipped data: Print prints the open
 // sheet, Print All every sheet of the tree in tree order, both through the preview, and
 // neither touches the document.
+#include "sheets/TreeNodes.h"
 #include "sheets/cuiSheet.h"
 #include "tests/app/MainFixture.h"
 #include "tests/support/FakePrintDevice.h"
@@ -51,6 +52,35 @@ protected:
         return sheet->GetTitle();
     }
 
+    // The titles of the sheets a queue of `references` prints, one per run of pages.
+    std::vector<std::string> ExpectedTitles(const std::vector<std::string>& references)
+    {
+        std::vector<std::string> expected;
+        for (const std::string& reference : references)
+            if (const auto title = PaperTitle(reference); title && (expected.empty() || expected.back() != *title))
+                expected.push_back(*title);
+        return expected;
+    }
+    // Runs a queued job's ticks until the lock goes; answers the ticks it took.
+    int RunQueuedJob()
+    {
+        int ticks = 0;
+        while (view.locked && ticks < 1000) {
+            Settle(cuiPrinter::kTickMs);
+            ++ticks;
+        }
+        return ticks;
+    }
+    // The titles of the sheets printed, one per run of pages.
+    std::vector<std::string> PrintedTitles() const
+    {
+        std::vector<std::string> printed;
+        for (const std::string& title : PageTitles())
+            if (printed.empty() || printed.back() != title)
+                printed.push_back(title);
+        return printed;
+    }
+
     FakePrintDevice device;
     bool pressPrint = true;
     int previewPages = -1;
@@ -87,33 +117,39 @@ TEST_F(PrintCommands, PrintAllPrintsEveryTreeSheetInTreeOrderAndHoldsTheLockToTh
 {
     BuildWindow();
     const std::vector<uint8_t> before(main.CurrentImage().Bytes().begin(), main.CurrentImage().Bytes().end());
-    std::vector<std::string> expected;
-    for (const std::string& reference : view.TreeSheetReferences())
-        if (const auto title = PaperTitle(reference); title && (expected.empty() || expected.back() != *title))
-            expected.push_back(*title);
+    const std::vector<std::string> expected = ExpectedTitles(view.TreeSheetReferences(TreeNodes::kAllNodes));
 
     main.PrintAllSheets();
     EXPECT_TRUE(view.locked);
     EXPECT_TRUE(view.printingDialogShown);
-    int ticks = 0;
-    while (view.locked && ticks < 1000) {
-        Settle(cuiPrinter::kTickMs);
-        ++ticks;
-    }
-    EXPECT_GE(ticks, static_cast<int>(expected.size())) << "one sheet per tick";
+    EXPECT_GE(RunQueuedJob(), static_cast<int>(expected.size())) << "one sheet per tick";
 
     EXPECT_FALSE(view.locked);
     EXPECT_FALSE(view.printingDialogShown);
     EXPECT_EQ(static_cast<int>(device.pages.size()), previewPages);
     EXPECT_EQ(device.begins, 1);
     EXPECT_EQ(device.ends, 1);
-    std::vector<std::string> printed;
-    for (const std::string& title : PageTitles())
-        if (printed.empty() || printed.back() != title)
-            printed.push_back(title);
-    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(PrintedTitles(), expected);
     EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes(), before));
     EXPECT_FALSE(main.ModifiedFlag());
+}
+
+// The bank group, the job of an LTR bank sheet (no model here has the option, so only
+// this test reaches it): the sheets of the first three tree nodes, and no repeater sites
+// while their list is empty.
+TEST_F(PrintCommands, TheBankGroupPrintsTheSheetsOfTheFirstThreeTreeNodes)
+{
+    BuildWindow();
+    const std::vector<std::string> group = view.TreeSheetReferences(indMain::kBankGroupNodes);
+    ASSERT_FALSE(group.empty());
+    EXPECT_LT(group.size(), view.TreeSheetReferences(TreeNodes::kAllNodes).size());
+    const std::vector<std::string> expected = ExpectedTitles(group);
+
+    main.PrintBankGroup();
+    RunQueuedJob();
+    EXPECT_FALSE(view.locked);
+    EXPECT_EQ(PrintedTitles(), expected);
+    EXPECT_FALSE(main.Model().PrintFlag);
 }
 
 TEST_F(PrintCommands, AbortStopsAfterTheSheetThatPrints)

@@ -89,9 +89,9 @@ public:
         if (selected && selected->IsRemoved())
             selected = nullptr;
     }
-    std::vector<std::string> TreeSheetReferences() const override
+    std::vector<std::string> TreeSheetReferences(int nodes) const override
     {
-        return tree ? tree->SheetReferences() : std::vector<std::string>{};
+        return tree ? tree->SheetReferences(nodes) : std::vector<std::string>{};
     }
     platform::PrintDevice* PrintDevice() override { return printDevice; }
     int ScreenDpi() const override { return 96; }

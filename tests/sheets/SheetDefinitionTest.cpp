@@ -13,6 +13,18 @@ namespace {
 
 using testing_support::SheetDefinition;
 
+TEST(SheetRef, TellsAnLtrBankSheet)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"GI_Sheet_BankOpLtr,Bank 0,5,0", true},  {"GI_Sheet_BankOpLtr,Bank 12,345,0", true},
+        {"GI_Sheet_BankOpLtr,Bank 0,5,1", false}, {"GI_Sheet_BankOpLtr,Bank 0,5,0 ", false},
+        {"GI_Sheet_BankOpLtr,Bank ,5,0", false},  {"GI_Sheet_BankOpLtr,Bank 0,,0", false},
+        {"[St_ChBank]GI_Sheet_Mch_Bank,Bank 0", false}, {"", false},
+    };
+    for (const auto& [reference, ltr] : cases)
+        EXPECT_EQ(IsLtrBankSheetReference(reference), ltr) << reference;
+}
+
 TEST(SheetRef, SplitsTypeKeyAndParameter)
 {
     struct Case {
