@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -86,8 +87,13 @@ cuiPreview::cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, 
     scroll_->setAlignment(Qt::AlignCenter);
     image_ = new QLabel(scroll_);
     image_->setAlignment(Qt::AlignCenter);
+    // Fitted, the page follows the box; its own size must never call for scroll bars.
+    image_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     scroll_->setWidget(image_);
     scroll_->installEventFilter(this);
+    // The box gets its size from the layout only as the window shows, after the
+    // window's own resize: the page is fitted whenever the box changes size.
+    scroll_->viewport()->installEventFilter(this);
     layout->addWidget(scroll_, 1);
 
     auto* statusBar = new QStatusBar(this);
@@ -104,14 +110,30 @@ cuiPreview::cuiPreview(QWidget* owner, const QString& title, PreviewCore& core, 
 void cuiPreview::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Only a shown window knows its frame.
-    if (!placed_)
+    // Only a shown window knows its frame, and under a window manager only once the
+    // manager has framed it: the window's first expose comes after that.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this); // once: Qt never installs a filter twice
+    KeepFrameInWorkArea();
+}
+
+QMargins cuiPreview::FrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+void cuiPreview::KeepFrameInWorkArea()
+{
+    if (placedFrame_ != FrameMargins())
         PlaceInWorkArea();
-    placed_ = true;
 }
 
 void cuiPreview::PlaceInWorkArea()
 {
+    placedFrame_ = FrameMargins();
     const Rect area = platform::GetMainWorkArea();
     const int bars = findChild<QToolBar*>()->sizeHint().height() + findChild<QStatusBar*>()->sizeHint().height();
     const QSize frameExtra = frameGeometry().size() - size();
@@ -212,12 +234,6 @@ void cuiPreview::PlaceImage()
         image_->resize(page_.size());
 }
 
-void cuiPreview::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    PlaceImage();
-}
-
 void cuiPreview::Act(PreviewCore::Action action)
 {
     using Action = PreviewCore::Action;
@@ -238,6 +254,11 @@ void cuiPreview::Act(PreviewCore::Action action)
 
 bool cuiPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+        PlaceImage();
+    if (watched == windowHandle() && isVisible() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        KeepFrameInWorkArea();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const std::optional<PreviewCore::Key> key = KeyOf(*static_cast<QKeyEvent*>(event));

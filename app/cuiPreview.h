@@ -6,8 +6,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -54,13 +56,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     // `picture` is an index into the tool bar's pictures; -1 for a button of text.
     QToolButton* AddButton(const QString& text, std::function<void()> act, int picture = -1);
     void PlaceInWorkArea();
+    // Places the window again when its frame is not the one it was placed with.
+    void KeepFrameInWorkArea();
+    QMargins FrameMargins() const;
     void BuildToolBar();
     void Act(PreviewCore::Action action);
     void PlaceImage();
@@ -83,5 +87,7 @@ private:
     QLabel* status_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* image_ = nullptr;
-    bool placed_ = false; // placed again once shown, with its frame
+    // The frame the window was last placed with: a window manager tells it only after
+    // the window is shown, and may tell it again when it decorates the window.
+    std::optional<QMargins> placedFrame_;
 };

@@ -84,8 +84,9 @@ void indActiveCell::Prologue()
     Label = cell.Label;
     Index = cell.Index;
     cmcEvMan& bus = host_.Model().Bus();
-    Bank = CurrentBankRange(bus);
-    Bank2 = CurrentBank2Range(bus);
+    const BankAsker asker{capsule_.OwnerControl, (capsule_.Flags & kCapsuleSheetState) != 0};
+    Bank = CurrentBankRange(bus, asker);
+    Bank2 = CurrentBank2Range(bus, asker);
     OutOfBank = Index > Bank.last || Bank.count == 0;
 
     capsule_.DisplayText.clear();

@@ -128,6 +128,10 @@ public:
     // Shows the built sheet in `display` and listens to `bus` until retired or gone.
     // Then, like the build's last step, the cursor lands on a selectable cell.
     void Show(SheetDisplay& display, cmcEvMan& bus);
+    // Listens to `bus` until retired or gone. A sheet built for paper joins it without
+    // being shown: its cells ask the bus which bank they belong to, and only the sheet
+    // itself can say; it answers those queries and nothing else.
+    void JoinBus(cmcEvMan& bus);
     // Takes the sheet out of use while one of its handlers may still be running: the
     // editor's text is committed, the window hidden, the bus left and event 1 sent.
     // The owner deletes the sheet later; commands already running stop.
@@ -234,8 +238,11 @@ protected:
     virtual bool OnKindEvent(const cmcEvent&) { return false; }
     // After Show has put the sheet on its display and bus.
     virtual void OnShown() {}
-    // The bus and window while shown; null otherwise.
+    // The bus while shown or joined, the window while shown; null otherwise.
     cmcEvMan* Bus() const { return bus_; }
+    // Whether this sheet answers a query for the open bank or site: the asker is this
+    // sheet's own cell, or, for a sheet on screen, anyone but a sheet on paper.
+    bool AnswersQuery(const cmcEvent& event) const;
     SheetDisplay* ShownDisplay() const { return display_; }
     const SheetSlots& Slots() const { return slots_; }
     // Draws one line of a cell's text at (x, y), cut off at the cell; answers where the

@@ -1,6 +1,7 @@
 // The shown sheet's commands to cells, its life on the bus and the events it answers.
 #include "sheets/cuiSheet.h"
 
+#include "cells/BankRanges.h"
 #include "cells/CellEditor.h"
 #include "foundation/cmcEvMan.h"
 
@@ -19,10 +20,7 @@ void cuiSheet::Show(SheetDisplay& display, cmcEvMan& bus)
 {
     Build();
     display_ = &display;
-    if (!bus_) {
-        bus_ = &bus;
-        bus_->AddListener<&cuiSheet::OnEvent>(this);
-    }
+    JoinBus(bus);
     // Probe the moves so the cursor rests on a selectable cell even when the
     // definition starts with headers; the selection handler only moves while building.
     if (!IsSelectable(grid_.Col(), grid_.Row())) {
@@ -36,6 +34,16 @@ void cuiSheet::Show(SheetDisplay& display, cmcEvMan& bus)
     UpdateCellMenu(grid_.Col(), grid_.Row(), true);
     OnShown();
 }
+
+void cuiSheet::JoinBus(cmcEvMan& bus)
+{
+    if (bus_)
+        return;
+    bus_ = &bus;
+    bus_->AddListener<&cuiSheet::OnEvent>(this);
+}
+
+bool cuiSheet::AnswersQuery(const cmcEvent& event) const { return AnswersBankQuery(event, GridToken(), printing_); }
 
 void cuiSheet::Retire()
 {
@@ -257,6 +265,10 @@ void cuiSheet::EditorCallback(cmcCellCapsule& capsule, int flag)
 void cuiSheet::OnEvent(const cmcEvent& event)
 {
     if (!built_ || closing_)
+        return;
+    // Paper has no window to repaint, no editor and no rows to add while a job lays
+    // it out: a sheet on paper only answers the queries about itself.
+    if (printing_ && event.Id != EV_QueryCurrentBank && event.Id != EV_QueryCurrentSite)
         return;
     if (OnKindEvent(event))
         return;

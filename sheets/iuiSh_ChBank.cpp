@@ -71,6 +71,13 @@ const std::string& iuiSh_ChBank::SetParam(std::string param)
 
 void iuiSh_ChBank::ApplyLoopOption(std::string_view directive)
 {
+    // The end row, the line after the channels, is for typing a new channel: paper
+    // has the channels only.
+    if (directive.starts_with("LoopTo") && IsPrinting() && firstLoopRow_ >= 0) {
+        cuiSheet::ApplyLoopOption(directive);
+        RowTable().SkipLines(1);
+        return;
+    }
     // "LoopFrom" with a count keeps the base's meaning.
     if (!directive.starts_with("LoopFrom") || directive.find(' ') != std::string_view::npos) {
         cuiSheet::ApplyLoopOption(directive);
@@ -140,7 +147,7 @@ bool iuiSh_ChBank::OnKindEvent(const cmcEvent& event)
 {
     switch (event.Id) {
     case EV_QueryCurrentBank:
-        if (Bus())
+        if (Bus() && AnswersQuery(event))
             Bus()->Answer(bank_, firstIndex_);
         return true;
     case EV_RefreshBankSheet:

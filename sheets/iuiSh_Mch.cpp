@@ -193,11 +193,11 @@ bool iuiSh_Mch::OnKindEvent(const cmcEvent& event)
     const auto count = static_cast<int32_t>(event.P1);
     switch (event.Id) {
     case EV_QueryCurrentBank:
-        if (Bus())
+        if (Bus() && AnswersQuery(event))
             Bus()->Answer(answeredBank_, firstEntry_);
         return true;
     case EV_QueryCurrentSite:
-        if (Bus())
+        if (Bus() && AnswersQuery(event))
             Bus()->Answer(site_, 0);
         return true;
     case EV_AddGridRows:

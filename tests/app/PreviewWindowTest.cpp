@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +82,36 @@ TEST_F(PreviewWindowTest, EnterInThePageEditGoesToThePageAndNeverPrints)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(rendered.back(), 2);
+}
+
+// The page is fitted to the window as it shows, before anything else resizes it: a
+// window manager may never send another resize.
+TEST_F(PreviewWindowTest, TheShownPageFitsTheWindow)
+{
+    auto window = Window(1);
+    window->show();
+    const auto* scroll = window->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto* image = qobject_cast<QLabel*>(scroll->widget());
+    ASSERT_NE(image, nullptr);
+    const auto expectFitted = [&] {
+        const QSize viewport = scroll->viewport()->size();
+        const QSize page = image->pixmap().size();
+        const std::string sizes = std::to_string(page.width()) + "x" + std::to_string(page.height()) + " in " +
+                                  std::to_string(viewport.width()) + "x" + std::to_string(viewport.height());
+        EXPECT_TRUE(page.width() <= viewport.width() && page.height() <= viewport.height()) << sizes;
+        EXPECT_TRUE(page.width() == viewport.width() || page.height() == viewport.height()) << sizes;
+    };
+    expectFitted();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    expectFitted();
+    // Zoom shows the page pixel for pixel; back, it fits again.
+    Button(*window, "Zoom")->click();
+    EXPECT_EQ(image->pixmap().size(), QSize(210, 297));
+    Button(*window, "Zoom")->click();
+    expectFitted();
+    window->resize(window->size() / 2);
+    expectFitted();
 }
 
 TEST_F(PreviewWindowTest, PrintAnswersOneAndClosingAnswersZero)

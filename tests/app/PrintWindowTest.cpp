@@ -11,8 +11,10 @@
 #include "tests/support/ProgramHarness.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +24,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,47 @@ protected:
         return {};
     }
 
+    // Prints the whole queue the preview's Print started, one sheet a tick.
+    void RunQueuedJob()
+    {
+        int ticks = 0;
+        while (program.Controller().IsLocked() && ticks++ < 500)
+            program.Settle(50);
+        EXPECT_FALSE(program.Controller().IsLocked());
+    }
+
+    // The channel numbers of the memory-channel pages, top to bottom, as "bank-number";
+    // `others` gets every other first word of their rows (the summary rows', a new row's).
+    static std::vector<std::string> ChannelNumbers(const std::vector<std::string>& pages,
+                                                   std::vector<std::string>& others)
+    {
+        static const std::regex numbered(R"(^\s*(\d+)-\s*(\d+)\b)");
+        static const std::regex firstWord(R"(^\s*(\S+))");
+        std::vector<std::string> numbers;
+        for (const std::string& page : pages) {
+            if (page.find("Memory channels") == std::string::npos)
+                continue;
+            std::istringstream lines(page);
+            bool headed = false; // the rows under the column heads
+            for (std::string line; std::getline(lines, line);) {
+                std::smatch match;
+                if (std::regex_search(line, match, numbered))
+                    numbers.push_back(match[1].str() + "-" + match[2].str());
+                else if (headed && std::regex_search(line, match, firstWord))
+                    others.push_back(match[1].str());
+                headed = headed || line.find("RX frequency") != std::string::npos;
+            }
+        }
+        return numbers;
+    }
+    static std::vector<std::string> BankNumbers()
+    {
+        std::vector<std::string> numbers;
+        for (int n = 1; n <= 500; ++n)
+            numbers.push_back("1-" + std::to_string(n));
+        return numbers;
+    }
+
     void ExpectDocumentUntouched()
     {
         EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
@@ -194,6 +239,78 @@ TEST_F(PrintWindowTest, TheChannelListPrintsThroughThePreviewToAPdf)
     ExpectDocumentUntouched();
 }
 
+// The page is fitted to the window before it is first painted, and the window with its
+// frame stays inside the work area.
+TEST_F(PrintWindowTest, ThePreviewFirstPaintsTheWholePage)
+{
+    struct FirstPaint : QObject {
+        QSize pixmap, viewport;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* label = qobject_cast<QLabel*>(watched);
+            if (event->type() != QEvent::Paint || !label || pixmap.isValid())
+                return false;
+            for (QWidget* up = label->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget() == label &&
+                                                                   dynamic_cast<cuiPreview*>(scroll->window())) {
+                    pixmap = label->pixmap().size();
+                    viewport = scroll->viewport()->size();
+                }
+            return false;
+        }
+    } firstPaint;
+    qApp->installEventFilter(&firstPaint);
+    PrintTo("fit.pdf");
+    QRect frame, area;
+    PressPrintInThePreview([&](cuiPreview& preview) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return firstPaint.pixmap.isValid(); }, 2000)) << "no paint";
+        frame = preview.frameGeometry();
+        const Rect work = platform::GetMainWorkArea();
+        area = QRect(work.left, work.top, work.width, work.height);
+    });
+    program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+    qApp->removeEventFilter(&firstPaint);
+
+    ASSERT_TRUE(firstPaint.pixmap.isValid()) << "the page was never painted";
+    const QSize page = firstPaint.pixmap, viewport = firstPaint.viewport;
+    EXPECT_TRUE(page.width() <= viewport.width() && page.height() <= viewport.height())
+        << page.width() << "x" << page.height() << " in " << viewport.width() << "x" << viewport.height();
+    EXPECT_TRUE(page.width() == viewport.width() || page.height() == viewport.height())
+        << page.width() << "x" << page.height() << " in " << viewport.width() << "x" << viewport.height();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+}
+
+// Paper numbers a bank's channels itself, whichever sheet is open on screen, and
+// leaves out the row for a new channel.
+TEST_F(PrintWindowTest, PrintAllNumbersTheMemoryChannelsOfTheirBank)
+{
+    const std::filesystem::path pdf = PrintTo("all-banks.pdf");
+    PressPrintInThePreview([](cuiPreview&) {});
+    program.ChooseFromFileMenu("CL_Menu_File_Print_All");
+    RunQueuedJob();
+
+    std::vector<std::string> others;
+    EXPECT_EQ(ChannelNumbers(testing_support::PdfPageTexts(pdf), others), BankNumbers());
+    EXPECT_EQ(std::ranges::count(others, "New"), 0);
+}
+
+TEST_F(PrintWindowTest, TheOpenBankSheetPrintsItsChannelsWithoutTheNewRow)
+{
+    program.OpenNode("[St_ChBank]GI_Sheet_Mch_Bank,Bank 0");
+    ASSERT_EQ(program.OpenSheet()->Key(), "GI_Sheet_Mch_Bank");
+    const std::filesystem::path pdf = PrintTo("bank.pdf");
+    PressPrintInThePreview([](cuiPreview&) {});
+    program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+
+    std::vector<std::string> others;
+    EXPECT_EQ(ChannelNumbers(testing_support::PdfPageTexts(pdf), others), BankNumbers());
+    EXPECT_EQ(std::ranges::count(others, "New"), 0);
+    // The screen keeps its row for a new channel.
+    const cuiSheet& shown = *program.OpenSheet();
+    EXPECT_EQ(shown.Grid().RowCount(), 5 + 500 + 1);
+}
+
 TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
 {
     const std::filesystem::path pdf = PrintTo("all.pdf");
@@ -208,10 +325,7 @@ TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
     EXPECT_EQ(dialog->AbortButton()->text().toStdString(), "Abort");
     if (const std::string path = Shot("printing-dialog.png"); !path.empty())
         dialog->grab().save(QString::fromStdString(path));
-    int ticks = 0;
-    while (program.Controller().IsLocked() && ticks++ < 500)
-        program.Settle(50);
-    EXPECT_FALSE(program.Controller().IsLocked());
+    RunQueuedJob();
     EXPECT_EQ(program.Form().PrintingWindow(), nullptr);
 
     EXPECT_EQ(testing_support::PdfPageCount(pdf), previewPages);

@@ -23,11 +23,11 @@ struct BankSheet {
 class BankRangesTest : public ::testing::Test {
 protected:
     CellBankRange WithAnswer(int32_t query, std::optional<int32_t> bank,
-                             CellBankRange (*current)(cmcEvMan&))
+                             CellBankRange (*current)(cmcEvMan&, BankAsker))
     {
         BankSheet sheet{&bus, query, bank};
         bus.AddListener<&BankSheet::OnEvent>(&sheet);
-        const CellBankRange range = current(bus);
+        const CellBankRange range = current(bus, {});
         bus.RemoveListener<&BankSheet::OnEvent>(&sheet);
         return range;
     }
@@ -59,4 +59,36 @@ TEST_F(BankRangesTest, CurrentRangesComeFromTheOpenSheet)
     EXPECT_EQ(WithAnswer(EV_QueryCurrentSite, 0, CurrentBankRange), CellBankRange{});
     EXPECT_EQ(WithAnswer(EV_QueryCurrentSite, 0, CurrentBank2Range), CellBankRange{});
     EXPECT_EQ(WithAnswer(EV_QueryCurrentSite, std::nullopt, CurrentBank2Range), CellBankRange{});
+}
+
+// The asker names its sheet and says whether it is on paper: a paper sheet answers its
+// own cells alone, a screen sheet every asker that is not on paper.
+TEST(BankQueryAnswers, PaperIsAnsweredByItsOwnSheetOnly)
+{
+    const char self = 0, other = 0;
+    const auto token = [](const char& sheet) { return reinterpret_cast<intptr_t>(&sheet); };
+    const struct {
+        const char* asker;
+        intptr_t sheet;
+        intptr_t paper;
+        bool onPaper; // the answering sheet
+        bool answers;
+    } cases[] = {
+        {"no sheet asks the screen", 0, 0, false, true},
+        {"no sheet asks paper", 0, 0, true, false},
+        {"the screen sheet itself", token(self), 0, false, true},
+        {"another screen sheet asks the screen", token(other), 0, false, true},
+        {"another screen sheet asks paper", token(other), 0, true, false},
+        {"the paper sheet itself", token(self), 1, true, true},
+        {"a paper sheet asks the screen", token(other), 1, false, false},
+        {"a paper sheet asks another paper sheet", token(other), 1, true, false},
+    };
+    for (const auto& c : cases) {
+        cmcEvent event;
+        event.Id = EV_QueryCurrentBank;
+        event.Mode = cmcEvMode::Query;
+        event.P1 = c.sheet;
+        event.P2 = c.paper;
+        EXPECT_EQ(AnswersBankQuery(event, &self, c.onPaper), c.answers) << c.asker;
+    }
 }

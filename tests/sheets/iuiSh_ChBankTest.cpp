@@ -73,7 +73,8 @@ TEST_F(ChBankSheet, BankZeroShowsItsChannelsAndAnEndRowThatCannotBeMarked)
     }
 }
 
-TEST_F(ChBankSheet, APrintedBankKeepsItsRowsAndItsTitle)
+// Paper has the channels only: the end row is for typing a new channel on screen.
+TEST_F(ChBankSheet, APrintedBankKeepsItsChannelRowsAndItsTitle)
 {
     table.SetTable([] {
         auto lines = BankDefinition().Lines("B");
@@ -84,10 +85,52 @@ TEST_F(ChBankSheet, APrintedBankKeepsItsRowsAndItsTitle)
     sheet->SetParam("Bank 0");
     sheet->SetPrintTarget();
     sheet->Build();
-    EXPECT_EQ(sheet->Grid().RowCount(), kSummaryRows + 500 + 1);
-    EXPECT_EQ(sheet->GetCell(1, kEndRow).Index, 500);
+    EXPECT_EQ(sheet->Grid().RowCount(), kSummaryRows + 500);
+    EXPECT_EQ(sheet->GetCell(1, kEndRow - 1).Index, 499);
+    EXPECT_EQ(sheet->GetCell(1, kEndRow - 1).Label, CL_ChL_FreqR);
     EXPECT_TRUE(sheet->IsPrintable());
     EXPECT_EQ(sheet->GetTitle(), "Printed banks");
+}
+
+// A sheet on paper answers the bank query of its own cells only, and the sheet on
+// screen never answers for paper, whichever of the two joined the bus last.
+TEST_F(ChBankSheet, APaperBankAnswersItsOwnCellsAndTheScreenAnswersTheRest)
+{
+    for (const bool paperFirst : {true, false}) {
+        SCOPED_TRACE(paperFirst ? "paper joined first" : "paper joined last");
+        table.SetTable(BankDefinition().Lines("B"));
+        auto paper = std::make_unique<iuiSh_ChBank>(context, table, "B");
+        paper->SetParam("Bank 1"); // another bank than the screen's, to tell the answers apart
+        paper->SetPrintTarget();
+        paper->Build();
+        if (paperFirst)
+            paper->JoinBus(host.bus);
+        iuiSh_ChBank& screen = Bank("Bank 0");
+        screen.Build();
+        screen.Show(display, host.bus);
+        if (!paperFirst)
+            paper->JoinBus(host.bus);
+        const int paperRows = paper->Grid().RowCount();
+
+        const auto banks = [&](const void* asker, intptr_t onPaper) {
+            std::vector<intptr_t> answered;
+            for (const cmcEvAns& answer : host.bus.Query(EV_QueryCurrentBank, reinterpret_cast<intptr_t>(asker), onPaper))
+                answered.push_back(answer.V1);
+            return answered;
+        };
+        const char otherPaperSheet = 0;
+        EXPECT_EQ(banks(nullptr, 0), std::vector<intptr_t>{0});
+        EXPECT_EQ(banks(screen.GridToken(), 0), std::vector<intptr_t>{0});
+        EXPECT_EQ(banks(paper->GridToken(), 1), std::vector<intptr_t>{1});
+        EXPECT_TRUE(banks(&otherPaperSheet, 1).empty());
+        // Rows come and go on screen only.
+        host.bus.Send(EV_AddGridRows, 1);
+        EXPECT_EQ(paper->Grid().RowCount(), paperRows);
+        EXPECT_EQ(screen.Grid().RowCount(), kEndRow + 2);
+        paper.reset();
+        EXPECT_EQ(banks(nullptr, 0), std::vector<intptr_t>{0});
+        screen.Retire();
+    }
 }
 
 TEST_F(ChBankSheet, TheParameterChoosesTheBank)
