@@ -1,5 +1,7 @@
 #pragma once
 #include "app/MainView.h"
+#include "app/PictureLists.h"
+#include "sheets/widgets/SheetImageList.h"
 
 #include <QIcon>
 #include <QList>
@@ -144,6 +146,9 @@ private:
     cuiMain& controller_;
     std::unique_ptr<FormPopups> popups_;
     QList<QIcon> treePictures_;
+    // The sheets draw their marks from the tree's pictures while the window lives.
+    SheetImageList sheetImages_{treePictures_, PictureLists::kTreeIconSize};
+    SheetImageService::Scoped sheetImagesInstalled_{sheetImages_};
     std::unique_ptr<cuiMenu> menu_;
     std::unique_ptr<cuiToolBar> toolBar_;
     QPointer<QSplitter> splitter_;

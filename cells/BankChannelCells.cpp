@@ -7,6 +7,7 @@
 #include "cells/CellModelStubs.h"
 #include "cells/EditCellFlags.h"
 #include "cells/FrequencyEditor.h"
+#include "cells/ListCellText.h"
 #include "cells/ListEditors.h"
 #include "cells/NumberEditors.h"
 #include "cells/cmcCellObj.h"
@@ -270,8 +271,10 @@ void ReceiveFrequencyCase(indActiveCell& call)
     cmcCellCapsule& capsule = call.Capsule();
     datCh& record = call.Record();
     if (!start.asked || start.opened) {
-        if (EditCellFreq(capsule, record, true, call.Result))
+        if (EditCellFreq(capsule, record, true, call.Result)) {
             record.Commit();
+            NoteChannelNotKept(call, record);
+        }
     }
     if (call.OutOfBank && !start.opened)
         capsule.DisplayText.clear();
@@ -283,8 +286,10 @@ void TransmitFrequencyCase(indActiveCell& call)
 {
     cmcCellCapsule& capsule = call.Capsule();
     datCh& record = call.Record();
-    if (EditCellFreq(capsule, record, false, call.Result))
+    if (EditCellFreq(capsule, record, false, call.Result)) {
         record.Commit();
+        NoteChannelNotKept(call, record);
+    }
     SetCellAlignment(capsule, kAlignCentre);
     if ((record.ChState & datCh::kTxOff) && capsule.IsPainting())
         ShowStandBy(capsule, "----");

@@ -8,6 +8,7 @@
 #include "image/ListCounters.h"
 #include "image/ListLayout.h"
 #include "image/cmcEeprom.h"
+#include "image/datCh.h"
 #include "platform/Painter.h"
 
 #include <array>
@@ -46,6 +47,12 @@ void MarkWarning(cmcCellCapsule& capsule)
 {
     capsule.Flags |= kCapsuleWarning;
     capsule.MarkWord = 1;
+}
+
+void NoteChannelNotKept(indActiveCell& call, const datCh& record)
+{
+    if (record.kind == kListChannel && record.HasData && record.Used == 0)
+        call.PostStatusWarning("GI_Botttom_ChNeedsName");
 }
 
 void ShowNotApplicable(indActiveCell& call)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 class ListContext;
+class datCh;
 class cmcCellCapsule;
 class cmcEeprom;
 class indActiveCell;
@@ -27,6 +28,10 @@ void PaintSilver(cmcCellCapsule& capsule);
 void MarkWarning(cmcCellCapsule& capsule);
 // "----" in silver, and the cell is not editable.
 void ShowNotApplicable(indActiveCell& call);
+// After `record` is stored: a channel with a frequency but no name stays in its row, yet the
+// image keeps only channels with both (the radio relies on it), so saving, writing and the
+// CSV export leave it out. The status line says so, lest a typed channel vanish unannounced.
+void NoteChannelNotKept(indActiveCell& call, const datCh& record);
 
 // The short label of entry `index` of list `kind` ("4. Net"); an empty text for a
 // reference to none (0xFF, 0xFFFF) or to a position outside the list, which an import can

@@ -1,6 +1,7 @@
 #include "cells/ListRecord.h"
 
 #include "cells/CellHost.h"
+#include "cells/ListCellText.h"
 #include "cells/indActiveCell.h"
 #include "image/ModelData.h"
 
@@ -25,6 +26,7 @@ ListRecord::ListRecord(indActiveCell& call, int list) : ListRecord(call, list, c
 void ListRecord::Commit()
 {
     record_->Commit();
+    NoteChannelNotKept(call_, *record_);
     if (own_)
         call_.ChangeMask |= kRedrawIndex;
 }

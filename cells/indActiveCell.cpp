@@ -282,9 +282,14 @@ int indActiveCell::Epilogue(int notify)
         host_.IsModified();
     }
     if (Refused)
-        host_.Model().Bus().PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed,
-                                         GTexService::Current().GetText("GI_Botttom_EditRestrected"));
+        PostStatusWarning("GI_Botttom_EditRestrected");
     return Result;
+}
+
+void indActiveCell::PostStatusWarning(const char* key)
+{
+    host_.Model().Bus().PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed,
+                                     GTexService::Current().GetText(key));
 }
 
 int32_t CellFieldNumber(std::string_view param)

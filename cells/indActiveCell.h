@@ -54,6 +54,10 @@ public:
     // An editor refused a key because the cell is not editable; the status line says so.
     bool Refused = false;
 
+    // Posts the text of `key` to the status line in the warning colours: it arrives after
+    // the status line is cleared for the cursor's move.
+    void PostStatusWarning(const char* key);
+
 private:
     indActiveCell(CellHost& host, cmcCellCapsule& capsule);
 

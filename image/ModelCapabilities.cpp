@@ -37,7 +37,7 @@ int CountUsedChannels(ListContext& context, cmcEeprom& image, int first, int las
     datCh record(context, &image);
     int used = 0;
     for (int index = first; index <= last; ++index)
-        used += record.LoadAt(kListChannel, index).HasData ? 1 : 0;
+        used += record.LoadAt(kListChannel, index).Used != 0 ? 1 : 0;
     return used;
 }
 

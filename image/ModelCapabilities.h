@@ -22,8 +22,8 @@ int IsMobileModel();
 int IsHandheldModel();
 int IsRepeaterModel();
 
-// Channels first..last of the image that hold a receive frequency; -1 when first or last
-// lies outside 0..499 or last < first.
+// Channels first..last that the image holds in use (a frequency and a name): what saving,
+// writing and the CSV export keep. -1 when first or last lies outside 0..499 or last < first.
 int CountUsedChannels(ListContext& context, cmcEeprom& image, int first, int last);
 int CountUsedChannelsCurrent(ListContext& context, int first, int last);
 int CountAllUsedChannels(ListContext& context);

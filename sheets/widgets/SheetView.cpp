@@ -5,6 +5,7 @@
 #include "platform/qt/QtPainter.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/AccessPictures.h"
+#include "sheets/widgets/SheetImageList.h"
 #include "sheets/widgets/TitleLabel.h"
 #include "sheets/widgets/cuiMenu.h"
 
@@ -110,7 +111,7 @@ void SheetView::BuildTitle()
     titlePanel_->setPalette(palette);
     auto* label = new ::TitleLabel(QString::fromStdString(*style.Title), titlePanel_);
     label->afterPaint = [this, label](QPainter& qpainter) {
-        platform::QtPainter painter(qpainter, label->palette(), {.listImage = {}, .picture = &AccessPicturePixmap});
+        platform::QtPainter painter(qpainter, label->palette(), Pictures());
         sheet_->DrawOverTitle(painter, label->fontMetrics().horizontalAdvance(label->text()), label->height());
     };
     titleLabel_ = label;
@@ -123,6 +124,13 @@ void SheetView::BuildTitle()
     layout->addWidget(titleLabel_);
     titlePanel_->setFixedHeight(QFontMetrics(titleLabel_->font()).height() + titlePanel_->frameWidth() + 8);
     static_cast<QVBoxLayout*>(this->layout())->addWidget(titlePanel_);
+}
+
+// The pictures cells draw: the marks from the sheets' image list, the access icons by id.
+platform::QtPainter::Pictures SheetView::Pictures() const
+{
+    return {.listImage = [this](int index) { return SheetImageService::Current().Image(index, devicePixelRatioF()); },
+            .picture = &AccessPicturePixmap};
 }
 
 void SheetView::BuildMainPanel()
@@ -143,8 +151,7 @@ void SheetView::BuildMainPanel()
     grid_->setFrameShape(QFrame::NoFrame);
     grid_->SetColSizing(sheet_->Style().Has(kSheetColSizing));
     grid_->SetGridColour(sheet_->DefaultCell().Color);
-    // The pictures cells draw by id: the access icons.
-    grid_->SetPictures({.listImage = {}, .picture = &AccessPicturePixmap});
+    grid_->SetPictures(Pictures());
     layout->addWidget(grid_);
     static_cast<QVBoxLayout*>(this->layout())->addWidget(mainPanel_, 1);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "sheets/SheetDisplay.h"
+#include "platform/qt/QtPainter.h"
 #include "sheets/widgets/cuiGrid.h"
 
 #include <QWidget>
@@ -58,6 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    platform::QtPainter::Pictures Pictures() const;
     void BuildTitle();
     void BuildMainPanel();
     void HookGrid();

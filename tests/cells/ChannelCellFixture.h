@@ -28,11 +28,15 @@ protected:
         OpenBankSheet();
     }
 
-    // Channels 0..count-1 hold a receive frequency.
+    // Channels 0..count-1 are in use: a receive frequency and a name.
     void FillChannels(int count)
     {
         for (int index = 0; index < count; ++index)
-            FillChannel(index);
+            FillEntry(kListChannel, index, [](datCh& r) {
+                r.RxFreq = cell_frame_tests::kFrequency;
+                r.Name.fill(0xFF);
+                r.Name[0] = 'C';
+            });
     }
 
     std::vector<uint8_t> ImageBytes() const

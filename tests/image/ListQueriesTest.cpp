@@ -74,12 +74,12 @@ TEST(ListBanks, TheChannelListIsOneBankOf500)
     EXPECT_EQ(GetBank2Total(), 0);
 }
 
-TEST_F(ListQueries, BankCountsAreTheChannelsThatHoldAFrequency)
+TEST_F(ListQueries, BankCountsAreTheChannelsTheImageHoldsInUse)
 {
     PutChannel(0, "A");
-    PutChannel(499, "");
-    EXPECT_EQ(CountBankChannels(model, 0), 2);
-    EXPECT_EQ(CountAllBankChannels(model), 2);
+    PutChannel(499, ""); // a frequency without a name: the image does not keep it
+    EXPECT_EQ(CountBankChannels(model, 0), 1);
+    EXPECT_EQ(CountAllBankChannels(model), 1);
     EXPECT_EQ(CountBankChannels(model, 1), 0);
 }
 

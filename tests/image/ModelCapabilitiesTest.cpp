@@ -42,17 +42,17 @@ TEST(ModelCapabilities, SubCodesNameTheirVariants)
         EXPECT_EQ(SubCodeToModelVariant(subCode), variant) << subCode;
 }
 
-TEST_F(Capabilities, CountsTheChannelsThatHoldAFrequency)
+TEST_F(Capabilities, CountsTheChannelsTheImageHoldsInUse)
 {
     PutChannel(7, 14200000, "SEVEN");
-    PutChannel(8, 7000000, ""); // a frequency without a name is not in use, but counts
+    PutChannel(8, 7000000, ""); // a frequency without a name is not in use: the image drops it
     PutChannel(9, 0, "NINE");
     const struct {
         int first, last, count;
-    } cases[] = {{10, 5, -1}, {0, 500, -1}, {-1, 3, -1}, {7, 7, 1}, {6, 6, 0}, {0, 499, 2}, {8, 9, 1}};
+    } cases[] = {{10, 5, -1}, {0, 500, -1}, {-1, 3, -1}, {7, 7, 1}, {6, 6, 0}, {0, 499, 1}, {8, 9, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(CountUsedChannels(model, current, c.first, c.last), c.count) << c.first << ".." << c.last;
-    EXPECT_EQ(CountAllUsedChannels(model), 2);
+    EXPECT_EQ(CountAllUsedChannels(model), 1);
     EXPECT_EQ(CountUsedChannels(model, templateImage, 0, 499), 0);
     EXPECT_EQ(CountBankUsedChannels(0), -1);
 }

@@ -65,6 +65,8 @@ protected:
         datCh record(host.model, &host.current);
         record.LoadAt(kListChannel, index);
         record.RxFreq = 7000000;
+        record.Name.fill(0xFF);
+        record.Name[0] = 'A'; // a channel in use has a name too
         record.Store();
     }
 
