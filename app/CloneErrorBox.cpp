@@ -16,9 +16,9 @@ void ShowBox(const std::string& text)
                                                     platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
 }
 
-std::optional<std::string> BoxText(int code, const std::string& device, const std::string& detail)
+std::optional<std::string> BoxText(int code, const TriedLine& line, const std::string& detail)
 {
-    std::optional<std::string> text = FormatCloneError(code, device, GTexService::Current());
+    std::optional<std::string> text = FormatCloneError(code, line, GTexService::Current());
     if (text && !detail.empty())
         *text += "\n\n" + detail;
     return text;
@@ -26,15 +26,15 @@ std::optional<std::string> BoxText(int code, const std::string& device, const st
 
 } // namespace
 
-void ShowCloneError(int code, const std::string& device, const std::string& detail)
+void ShowCloneError(int code, const TriedLine& line, const std::string& detail)
 {
-    if (const std::optional<std::string> text = BoxText(code, device, detail))
+    if (const std::optional<std::string> text = BoxText(code, line, detail))
         ShowBox(*text);
 }
 
 void ShowCloneError(const dst_CDrv_Result& result)
 {
-    std::optional<std::string> text = BoxText(result.error, result.device, result.detail);
+    std::optional<std::string> text = BoxText(result.error, {result.device, result.network}, result.detail);
     if (!text)
         return;
     if (result.op == CDOP_Write && result.dataFrames > 0)

@@ -188,7 +188,7 @@ void cuiMain::SearchComPort()
 void cuiMain::OnPortSearchDone(const dst_CDrv_Result& result)
 {
     if (result.error != CDERR_Ok) {
-        ShowCloneError(result.error, result.device, result.detail);
+        ShowCloneError(result.error, {result.device, result.network}, result.detail);
         return;
     }
     const int port = cloneMan_.FoundPort();

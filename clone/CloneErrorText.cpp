@@ -9,9 +9,17 @@
 namespace {
 
 constexpr const char* kHeadKey = "GI_Mess_CloneErr_Head";
+constexpr const char* kLineKey = "GI_Mess_CloneErr_Line";
+constexpr const char* kOpenAdviceKey = "GI_Mess_CloneErr_OpenAdvice";
 constexpr const char* kCheckKey = "GI_Mess_CloneErr_Check";
 constexpr int kLastCode = CDERR_Password; // the head has one variant per code up to it
 constexpr int kGeneralVariant = 1;
+
+// The hints about the port chosen and the cable, and their wording for a TCP line.
+constexpr int kPortHint = 1;
+constexpr int kCableHint = 2;
+constexpr int kNetworkPortHint = 9;
+constexpr int kNetworkLinkHint = 10;
 
 // The hint lines shown under each code's head line.
 std::vector<int> HintsFor(int code)
@@ -29,18 +37,37 @@ std::vector<int> HintsFor(int code)
     }
 }
 
+int HintForLine(int hint, bool network)
+{
+    if (!network)
+        return hint;
+    if (hint == kPortHint)
+        return kNetworkPortHint;
+    return hint == kCableHint ? kNetworkLinkHint : hint;
+}
+
+// The head line, and the line it is about: the head of code 2 names it itself, and the
+// search's head speaks of every port it tried, not of the last one.
+std::string HeadFor(int variant, const TriedLine& line, cmcGTex& table)
+{
+    const std::string head = table.GetLine(kHeadKey, variant);
+    if (variant == CDERR_PortOpen)
+        return SafeFormat(head, {line.device}) + "\n" + table.GetLine(kOpenAdviceKey, line.network ? 1 : 0);
+    if (line.device.empty() || variant == CDERR_PortSearch)
+        return head;
+    return head + "\n" + SafeFormat(table.GetLine(kLineKey, 0), {line.device});
+}
+
 } // namespace
 
-std::optional<std::string> FormatCloneError(int code, const std::string& device, cmcGTex& table)
+std::optional<std::string> FormatCloneError(int code, const TriedLine& line, cmcGTex& table)
 {
     if (code == CDERR_Ok || code == CDERR_Password)
         return std::nullopt;
     const int variant = code >= 0 && code <= kLastCode ? code : kGeneralVariant;
-    const std::string head = table.GetLine(kHeadKey, variant);
-    std::string text = variant == CDERR_PortOpen ? SafeFormat(head, {device}) : head;
-    text += "\n\n";
+    std::string text = HeadFor(variant, line, table) + "\n\n";
     const std::vector<int> hints = HintsFor(variant);
     for (size_t i = 0; i < hints.size(); ++i)
-        text += (i == 0 ? "" : "\n") + table.GetLine(kCheckKey, hints[i]);
+        text += (i == 0 ? "" : "\n") + table.GetLine(kCheckKey, HintForLine(hints[i], line.network));
     return text;
 }

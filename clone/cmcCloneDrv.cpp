@@ -113,6 +113,7 @@ bool cmcCloneDrv::StartRequest(int op, const Options& options, Callback callback
     result_->op = op;
     result_->image.Resize(request_.imageSize);
     result_->device = DeviceLabel(request_.link);
+    result_->network = request_.link.network;
     errorSet_ = false;
     // A script prepares a line that wakes the radio; elsewhere its frames (a speed
     // switch, say) would reach the radio unasked.

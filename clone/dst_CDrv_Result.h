@@ -30,6 +30,7 @@ struct dst_CDrv_Result {
     // with any may have left the radio's memory part old, part new.
     int dataFrames = 0;
     std::string device;    // the line the request ran on, as the clone error box names it
+    bool network = false;  // that line was TCP (the box's advice differs from a serial line's)
     std::string detail;    // code 2: why the line could not be opened, naming the device
     // Adjustment requests: one entry per item sent or to send, in order; empty where no
     // answer was wanted or none was accepted before the request ended.

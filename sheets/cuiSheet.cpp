@@ -486,3 +486,14 @@ void cuiSheet::LowerTopRow()
     const int lastTop = TopRowShowingAtBottom(grid_.RowCount() - 1);
     grid_.SetTopRow(std::max(grid_.FixedRows(), std::min(grid_.TopRow(), lastTop)));
 }
+
+// A sheet is built before its window has a size, so the remembered top row and left
+// column were taken whole; with the size known (and whenever it changes: a taller window
+// must not show a band below the rows while rows above stay hidden) they come back as far
+// as the rows and columns need.
+void cuiSheet::ClientResized()
+{
+    LowerTopRow();
+    if (grid_.ClientWidth() > 0)
+        grid_.SetLeftCol(std::max(grid_.FixedCols(), std::min(grid_.LeftCol(), grid_.MaxLeftCol())));
+}

@@ -159,6 +159,9 @@ public:
     bool SelectCellByKey(int32_t category, int32_t label, int32_t index);
     GridCoord FindCellOrigin(int col, int row) const;
     void ScrollHome();
+    // The grid's client has a new size (the first one comes only once the window is laid
+    // out, after the build): the view comes back from past the last row and column.
+    void ClientResized();
     GridCoord Current() const { return {grid_.Col(), grid_.Row()}; }
 
     void OpenEditor(int col, int row, const std::string& text, int selStart, int selLength);

@@ -177,6 +177,7 @@ void SheetView::HookGrid()
     grid_->onSelectCell = [&sheet](int col, int row, bool& canSelect) { sheet.GridSelectCell(col, row, canSelect); };
     grid_->onColWidthsChanged = [&sheet] { sheet.ColWidthsChanged(); };
     grid_->onTimedScroll = [&sheet](int direction) { sheet.ArrowMove(direction); };
+    grid_->onClientResized = [&sheet] { sheet.ClientResized(); };
     grid_->onFocus = [&sheet] { sheet.GridEnter(); };
     grid_->onKillFocus = [&sheet] { sheet.GridExit(); };
     grid_->onKeyDown = [this](QKeyEvent& event) { return GridKey(event); };

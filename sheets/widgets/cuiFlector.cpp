@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,10 +32,12 @@ cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, Cell
     const Rect cellOnScreen = ownerGrid.ToScreen(cell);
     const Rect workArea = platform::GetWorkAreaOfRect(cellOnScreen);
     FitToSheet(workArea);
-    view_->Sheet().ScrollHome();
     const Rect placed = PlaceBesideCell(cellOnScreen, workArea, width(), height());
     move(placed.left, placed.top);
     show();
+    // Only the shown window has laid its grid out: the current choice is brought into
+    // view in the client the grid really has.
+    view_->Sheet().ScrollHome();
     view_->Grid().setFocus(Qt::PopupFocusReason);
     bus_.AddListener<&cuiFlector::OnEvent>(this);
 }
@@ -42,7 +45,8 @@ cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, Cell
 cuiFlector::~cuiFlector() { bus_.RemoveListener<&cuiFlector::OnEvent>(this); }
 
 // The window takes the sheet's whole size; a sheet larger than the work area gets
-// scroll bars and the work area's size instead.
+// scroll bars and the work area's size instead. The grid only asks for its size (its
+// size hint): a minimum would hold the window to the whole sheet however small the screen.
 void cuiFlector::FitToSheet(Rect workArea)
 {
     cuiGrid& grid = view_->Grid();
@@ -51,13 +55,18 @@ void cuiFlector::FitToSheet(Rect workArea)
     for (int col = 0; col < grid.Geometry().ColCount(); ++col)
         view_->Sheet().AutoFitColumn(col);
     grid.SetScrollBars(false);
-    const QSize total(view_->Sheet().GetTotalWidth(), view_->Sheet().GetTotalHeight());
-    grid.setMinimumSize(total);
-    QSize size = view_->minimumSizeHint();
-    if (size.width() > workArea.width || size.height() > workArea.height) {
+    grid.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    QSize size = sizeHint();
+    const QSize area(workArea.width, workArea.height);
+    if (size.width() > area.width() || size.height() > area.height()) {
         grid.SetScrollBars(true);
-        grid.setMinimumSize(0, 0);
-        size = size.boundedTo(QSize(workArea.width, workArea.height));
+        // The bar of an axis that overflows takes its room beside the choices, not from them.
+        const int bar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+        if (size.height() > area.height())
+            size.rwidth() += bar;
+        if (size.width() > area.width())
+            size.rheight() += bar;
+        size = size.boundedTo(area);
     }
     resize(size);
 }

@@ -100,7 +100,24 @@ void cuiGrid::ScrollBy(int cols, int rows)
     GeometryChanged();
 }
 
-void cuiGrid::resizeEvent(QResizeEvent*) { GeometryChanged(); }
+QSize cuiGrid::viewportSizeHint() const
+{
+    int width = 0;
+    for (int col = 0; col < geometry_.ColCount(); ++col)
+        width += geometry_.ColWidth(col);
+    int height = 0;
+    for (int row = 0; row < geometry_.RowCount(); ++row)
+        height += geometry_.RowHeight(row);
+    return {width, height};
+}
+
+void cuiGrid::resizeEvent(QResizeEvent*)
+{
+    geometry_.SetClientSize(viewport()->width(), viewport()->height());
+    if (onClientResized)
+        onClientResized();
+    GeometryChanged();
+}
 
 void cuiGrid::GetCellRect(int col, int row, CellRect& rect) const { rect = geometry_.GetCellRect(col, row); }
 

@@ -41,6 +41,9 @@ public:
     std::function<void()> onColWidthsChanged;
     // While the left button is held outside the cells, every kTimedScrollMs.
     std::function<void(int direction)> onTimedScroll;
+    // After the client (the viewport) changed its size and the geometry took it, before the
+    // scroll bars follow: the hook may move the view.
+    std::function<void()> onClientResized;
     std::function<void()> onFocus;
     std::function<void()> onKillFocus;
     // Raw input. Key and wheel hooks answer true when they handled the event.
@@ -82,6 +85,8 @@ public:
     GridCoord Anchor() const { return anchor_; }
 
 protected:
+    // The whole grid, for a window sized to its contents (AdjustToContents).
+    QSize viewportSizeHint() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

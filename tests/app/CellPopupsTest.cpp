@@ -8,7 +8,9 @@
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/indEnviron.h"
+#include "image/ImageFields.h"
 #include "image/ListLayout.h"
+#include "image/ListReferences.h"
 #include "image/datCh.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/PopupPlacement.h"
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,6 +62,7 @@ TEST(PopupPlacementTest, BesideTheCellAndInsideTheWorkArea)
         {"no room above or below, fits right: beside the cell's edge", {100, 250, 60, 20}, 120, 500, 108, 100},
         {"cell left of the area: pulled inside", {-300, 100, 60, 20}, 120, 200, 0, 120},
         {"cell above the area: pulled inside", {100, -200, 60, 20}, 120, 200, 108, 0},
+        {"cell right of the area, no room above or below: pulled inside", {900, 250, 60, 20}, 120, 500, 680, 100},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +219,64 @@ TEST_F(CellPopupsTest, OnlyAChoiceChangesTheModeAndEveryWayOutClosesTheChooser)
         EXPECT_EQ(StoredMode(1), expected);
         EXPECT_EQ(program.Form().isWindowModified(), c.stored || wasModified);
     }
+}
+
+// A chooser of more choices than the screen holds: a network of 400 member channels, from
+// an address's channel cell. The window keeps inside the work area with a scroll bar, the
+// current choice far down is in view, and the bar reaches the last choice.
+TEST_F(CellPopupsTest, AChooserTallerThanTheScreenFitsTheWorkAreaWithAScrollBar)
+{
+    constexpr int kMembers = 400;
+    constexpr int kCurrent = 350;
+    cmcEeprom& image = program.Controller().CurrentImage();
+    const ListLayout& networks = *FindListLayout(kListNetwork);
+    const ListLayout& addresses = *FindListLayout(kListAddress);
+    SetBit(image, networks.usedBitmap, 0, false);
+    FillBytes(image, EntryAddress(networks, 0) + NetworkField::Name, 1, 'N');
+    for (int channel = 0; channel < kMembers; ++channel)
+        SetNetworkMember(image, 0, channel, true);
+    SetBit(image, addresses.usedBitmap, 0, false);
+    FillBytes(image, EntryAddress(addresses, 0) + AddressField::Name, 1, 'A');
+    image.SetByte(EntryAddress(addresses, 0) + AddressField::NetRef, 0);
+    WriteU16(image, EntryAddress(addresses, 0) + AddressField::ChRef, kCurrent);
+    program.OpenNode("[St_Channels]GI_Sheet_AddressList");
+    OpenFrom(View(), CellOf(View().Sheet(), CL_AddrL_Channel, 0), Open::Enter);
+    program.Settle();
+    QPointer<cuiFlector> chooser = Chooser();
+    ASSERT_NE(chooser, nullptr);
+    const GridGeometry& choices = chooser->View().Sheet().Grid();
+    ASSERT_GE(choices.RowCount(), kMembers);
+
+    const QRect area = chooser->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(chooser->frameGeometry())) << "the chooser is " << chooser->width() << " x "
+                                                         << chooser->height() << " at " << chooser->x() << ", "
+                                                         << chooser->y() << " in " << area.x() << ", "
+                                                         << area.y() << ", " << area.width() << " x "
+                                                         << area.height();
+    cuiGrid& grid = chooser->View().Grid();
+    QScrollBar* bar = grid.verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(choices.ClientHeight(), grid.viewport()->height()) << "laid out";
+    const int fixedWidth = choices.FixedWidth();
+    int dataWidth = 0;
+    for (int col = choices.FixedCols(); col < choices.ColCount(); ++col)
+        dataWidth += choices.ColWidth(col);
+    EXPECT_GE(grid.viewport()->width(), fixedWidth + dataWidth) << "the bar takes no choice's text";
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    if (const char* path = std::getenv("R5520_SHOT"))
+        chooser->grab().save(path);
+
+    const auto inView = [&](GridCoord at) {
+        const CellRect rect = choices.GetCellRect(at.col, at.row);
+        return rect.top >= 0 && rect.bottom > rect.top && rect.bottom <= grid.viewport()->height();
+    };
+    const GridCoord current = chooser->View().Sheet().Current();
+    EXPECT_EQ(chooser->View().Sheet().GetCell(current.col, current.row).Index, kCurrent);
+    EXPECT_TRUE(inView(current)) << "the current choice, row " << current.row << ", from top row " << choices.TopRow();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(inView({current.col, choices.RowCount() - 1})) << "the last choice can be reached";
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    program.Settle();
 }
 
 // The language dialog's cell opens the list of languages; German chosen there and

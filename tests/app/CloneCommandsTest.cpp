@@ -114,7 +114,10 @@ protected:
         return radio_->GetTransport() == Transport::Pty ? "COM3 (" + radio_->DevicePath() + ")"
                                                         : "127.0.0.1:" + std::to_string(radio_->Port());
     }
-    std::string ErrorText(int code) { return *FormatCloneError(code, Device(), texts); }
+    std::string ErrorText(int code)
+    {
+        return *FormatCloneError(code, {Device(), radio_->GetTransport() != Transport::Pty}, texts);
+    }
     std::string Message(const char* key) { return GetGtexMessage(texts, key); }
     std::vector<std::string> BoxTexts() const
     {
@@ -425,6 +428,9 @@ TEST_P(CloneCommandsTest, AClockTheRadioDoesNotTakeEndsTheWriteBeforeAnyData)
     main.CloneWrite();
     RunChain();
     EXPECT_EQ(BoxTexts().back(), ErrorText(CDERR_Timeout));
+    // The silent radio's box names the line that was tried: the COM port and its device,
+    // or the address and TCP port.
+    EXPECT_THAT(BoxTexts().back(), testing::HasSubstr("Connection tried: " + Device()));
     EXPECT_EQ(RequestsOf(0xE3), 0u);
     ExpectNoViolations();
 }

@@ -8,10 +8,12 @@
 #include "foundation/cmcGTex.h"
 #include "tests/support/ScriptedPrompter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,40 +32,78 @@ protected:
 
 struct BoxCase {
     int code;
-    std::string device;
+    TriedLine line;
     std::string detail;
 };
+
+const TriedLine kSerial{"COM3 (/dev/ttyUSB2)", false};
+const TriedLine kNetwork{"192.168.1.5:50000", true};
 
 // Every code the manager or the windows report, each naming a line; 2 with the line's reason.
 TEST_F(CloneErrorBoxTest, ShowsTheShippedTextForTheCodeNamingTheLine)
 {
     const BoxCase cases[] = {
-        {CDERR_PortOpen, "COM3 (/dev/ttyUSB2)", "COM3 (/dev/ttyUSB2): in use by another program"},
-        {CDERR_PortOpen, "192.168.1.5:50000", "192.168.1.5:50000: connection refused"},
-        {CDERR_PortOpen, "COM1 (/dev/ttyUSB0)", ""},
-        {CDERR_Echo, "COM3 (/dev/ttyUSB2)", ""},
-        {CDERR_Timeout, "192.168.1.5:50000", ""},
-        {CDERR_WriteEnd, "COM3 (/dev/ttyUSB2)", ""},
-        {CDERR_Identify, "COM3 (/dev/ttyUSB2)", ""},
-        {CDERR_PortSearch, "", ""},
-        {CDERR_Variant, "COM3 (/dev/ttyUSB2)", ""}, // the controller's own code
-        {16, "COM3 (/dev/ttyUSB2)", ""},
-        {99, "COM3 (/dev/ttyUSB2)", ""}, // unknown: the general failure
+        {CDERR_PortOpen, kSerial, "COM3 (/dev/ttyUSB2): in use by another program"},
+        {CDERR_PortOpen, kNetwork, "192.168.1.5:50000: connection refused"},
+        {CDERR_PortOpen, {"COM1 (/dev/ttyUSB0)", false}, ""},
+        {CDERR_Echo, kSerial, ""},
+        {CDERR_Timeout, kNetwork, ""},
+        {CDERR_Timeout, kSerial, ""},
+        {CDERR_WriteEnd, kSerial, ""},
+        {CDERR_Identify, kSerial, ""},
+        {CDERR_PortSearch, {}, ""},
+        {CDERR_Variant, kSerial, ""}, // the controller's own code
+        {16, kSerial, ""},
+        {99, kSerial, ""}, // unknown: the general failure
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.code);
         prompter.boxes.clear();
-        ShowCloneError(c.code, c.device, c.detail);
+        ShowCloneError(c.code, c.line, c.detail);
         ASSERT_EQ(prompter.boxes.size(), 1u);
         const auto& box = prompter.boxes[0];
         EXPECT_EQ(box.title, "R5520 Clone Programmer");
         EXPECT_EQ(box.icon, Icon::Stop);
         EXPECT_EQ(box.buttons, Buttons::Ok);
-        const std::string text = *FormatCloneError(c.code, c.device, texts);
+        const std::string text = *FormatCloneError(c.code, c.line, texts);
         EXPECT_EQ(box.text, c.detail.empty() ? text : text + "\n\n" + c.detail);
-        if (c.code == CDERR_PortOpen) {
-            EXPECT_NE(box.text.find(c.device), std::string::npos) << box.text;
+        if (c.code != CDERR_PortSearch) {
+            EXPECT_NE(box.text.find(c.line.device), std::string::npos) << box.text;
         }
+    }
+}
+
+// What a person reads for each kind of line, in both languages: the box names the line
+// it tried, and its advice fits that line: no group membership, cable or COM port for a
+// radio on the network, no address or TCP port for one on a serial line.
+TEST(CloneErrorBoxTexts, EachBoxNamesTheLineTriedAndAdvisesOnlyForIt)
+{
+    struct Language {
+        const char* file;
+        std::vector<std::string> serialOnly; // words of advice for a serial line only
+        std::vector<std::string> networkOnly;
+    };
+    const Language languages[] = {
+        {"KTR5520_ENG.OVL", {"dialout", "cable", "COM port"}, {"TCP", "IP address", "network"}},
+        {"KTR5520_DEU.OVL", {"dialout", "Kabel", "COM-Schnittstelle"}, {"TCP", "IP-Adresse", "Netz"}},
+    };
+    const int codes[] = {CDERR_PortOpen, CDERR_Echo, CDERR_Timeout, CDERR_BadFrame, CDERR_WriteEnd,
+                         CDERR_Identify, CDERR_SerialWrite};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.file);
+        cmcGTex texts;
+        texts.Open(std::string(R5520_DATA_DIR) + "/" + language.file);
+        for (const int code : codes) {
+            for (const TriedLine& line : {kSerial, kNetwork}) {
+                SCOPED_TRACE(std::to_string(code) + " on " + line.device);
+                const std::string text = FormatCloneError(code, line, texts).value();
+                EXPECT_THAT(text, testing::HasSubstr(line.device));
+                for (const std::string& word : line.network ? language.serialOnly : language.networkOnly)
+                    EXPECT_THAT(text, testing::Not(testing::HasSubstr(word)));
+            }
+        }
+        EXPECT_THAT(*FormatCloneError(CDERR_PortOpen, kSerial, texts), testing::HasSubstr("dialout"))
+            << "a serial line that did not open may lack the permission";
     }
 }
 
@@ -71,7 +111,7 @@ TEST_F(CloneErrorBoxTest, ShowsTheShippedTextForTheCodeNamingTheLine)
 TEST_F(CloneErrorBoxTest, ShowsNoBoxForSuccessOrARefusedPassword)
 {
     for (const int code : {int{CDERR_Ok}, int{CDERR_Password}})
-        ShowCloneError(code, "COM3 (/dev/ttyUSB2)", "a reason");
+        ShowCloneError(code, kSerial, "a reason");
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
@@ -108,7 +148,7 @@ TEST_F(CloneErrorBoxTest, AWriteThatFailedAfterDataWentOutSaysTheRadioMayBeIncom
             continue;
         }
         ASSERT_EQ(prompter.boxes.size(), 1u);
-        const std::string plain = *FormatCloneError(row.code, result.device, texts);
+        const std::string plain = *FormatCloneError(row.code, {result.device, result.network}, texts);
         EXPECT_EQ(prompter.boxes[0].text, row.saysIncomplete ? plain + "\n\n" + incomplete : plain);
     }
 }

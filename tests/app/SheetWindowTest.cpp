@@ -373,6 +373,41 @@ TEST_F(SheetWindowTest, ADraggedColumnWidthIsStoredAndRestored)
     EXPECT_EQ(StoredWidth(name), cuiSheet::kMinColWidth);
 }
 
+// A sheet left scrolled to its end comes back in a taller window: its remembered top row
+// is only a start, and the rows come down until the next row up would not fit.
+TEST_F(SheetWindowTest, ASheetReopenedInATallerWindowFillsItsClient)
+{
+    constexpr const char* kNetIds = "[St_Channels]GI_Sheet_AleNetId";
+    OpenNode(kNetIds);
+    QScrollBar* bar = Grid().verticalScrollBar();
+    bar->setValue(bar->maximum());
+    Key(Qt::Key_End, Qt::ControlModifier);
+    program.Settle();
+    const GridCoord last = Sheet().Current();
+    const int storedTop = Sheet().Grid().TopRow();
+    ASSERT_GT(storedTop, Sheet().Grid().FixedRows()) << "a sheet longer than its window";
+
+    OpenNode(kBeepSheet);
+    program.Form().resize(program.Form().width(), program.Form().height() + 200);
+    program.Settle();
+    OpenNode(kNetIds);
+    program.Settle();
+    Screenshot("reopened-taller.png");
+
+    const GridGeometry& grid = Sheet().Grid();
+    EXPECT_EQ(grid.ClientHeight(), Grid().viewport()->height()) << "laid out";
+    EXPECT_EQ(Sheet().Current(), last) << "the cursor is remembered";
+    EXPECT_LT(grid.TopRow(), storedTop);
+    int shown = 0;
+    for (int row = 0; row < grid.FixedRows(); ++row)
+        shown += grid.RowHeight(row);
+    for (int row = grid.TopRow(); row < grid.RowCount(); ++row)
+        shown += grid.RowHeight(row);
+    ASSERT_GT(grid.TopRow(), grid.FixedRows()) << "still longer than its window";
+    EXPECT_GT(shown + grid.RowHeight(grid.TopRow() - 1), grid.ClientHeight())
+        << "the band below the last row has no room for the row hidden above, from row " << grid.TopRow();
+}
+
 // Leaving a sheet with the editor open keeps the edit: it reaches the image before the
 // next sheet's window is made, whether the click on the tree took the focus from the
 // editor or the node changed while the editor kept it.

@@ -1360,6 +1360,11 @@ TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
             head.replace(at, 2, "<i>port</i>");
         EXPECT_NE(page.find(head), std::string::npos) << head;
     }
+    // A line that did not open goes on with the reasons for its kind: serial, then TCP.
+    const auto& reasons = keys["GI_Mess_CloneErr_OpenAdvice"];
+    EXPECT_EQ(reasons.size(), 2u);
+    for (const std::string& reason : reasons)
+        EXPECT_NE(page.find(reason), std::string::npos) << reason;
 }
 
 // The clone commands' texts: the reboot wait's time is a whole number (the program ends on
