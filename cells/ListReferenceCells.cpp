@@ -8,10 +8,12 @@
 #include "cells/ListEditors.h"
 #include "cells/ListRecord.h"
 #include "cells/TextEditors.h"
+#include "cells/WidestText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/SafeFormat.h"
+#include "foundation/StringUtils.h"
 #include "foundation/cmcGTex.h"
 #include "image/ImageFields.h"
 #include "image/ListCounters.h"
@@ -76,7 +78,7 @@ void ChannelModeView(indActiveCell& call)
 {
     ChannelView(call, kNotApplicableText, [](indActiveCell& c, datChFields& channel) {
         int32_t mode = channel.Mode;
-        EditCellList4(c.Capsule(), "GI_Sheet_Sel_SetM_TxRxMode", mode, c.Result);
+        EditCellList4(c.Capsule(), kModeListKey, mode, c.Result);
         ApplyModeSetting(c.Host().Model().CurrentImage(), c.Capsule(), mode, channel.TxFreq != 0);
     });
 }
@@ -135,6 +137,21 @@ void MembershipCase(indActiveCell& call)
 }
 
 } // namespace
+
+std::optional<std::string> ListReferenceWidestText(int32_t label, const WidestTextFinder& finder)
+{
+    const auto name = [&finder] {
+        return finder.Widest({finder.OfField(static_cast<int>(datChFields{}.Name.size()), IsPrintableChar),
+                              kEmptyEntryText});
+    };
+    switch (label) {
+    case CL_Ref_Net_Name:
+    case CL_Ref_Name: return name();
+    case CL_Ref_Mode: return finder.Widest({ModeWidestText(finder), kNotApplicableText});
+    case CL_NetCh_Selected: return finder.Widest({finder.OfList("GI_Sheet_Sel_Misc_Selected", Flex0), kNotApplicableText});
+    default: return std::nullopt;
+    }
+}
 
 void RegisterListReferenceCells(CellCaseTable& cases)
 {

@@ -108,6 +108,8 @@ public:
     int FirstSelectableCol() const { return firstSelectableCol_; }
     int FirstSelectableRow() const { return firstSelectableRow_; }
     const std::string& Key() const { return key_; }
+    // The font a cell is drawn and measured in: its own, else the nearest parent's.
+    static FontSpec EffectiveFont(const cmcCellObj& cell);
     cmcGTex& Table() const { return table_; }
     // The copy of the opening cell's capsule; null for a main sheet.
     cmcCellCapsule* OpenerCapsule() { return opener_.get(); }
@@ -343,7 +345,6 @@ private:
     void DrawMark(const CellRect& r, int mark, int position, int textEnd, platform::Painter& painter);
     void AutoFitAtBorder(int x, int y);
     static void RealPause(int ms);
-    static FontSpec EffectiveFont(const cmcCellObj& cell);
 
     SheetDisplay* display_ = nullptr;
     cmcEvMan* bus_ = nullptr;

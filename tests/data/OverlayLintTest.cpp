@@ -5,6 +5,7 @@
 #include "cells/indActiveCell.h"
 #include "cells/SelectionLists.h"
 #include "cells/SettingsCells.h"
+#include "cells/WidestText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
@@ -17,6 +18,7 @@
 #include "image/RadioInfo.h"
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
+#include "platform/qt/QtTextMeasurer.h"
 #include "app/MainSheetKinds.h"
 #include "sheets/SheetFactory.h"
 #include "sheets/Segchar.h"
@@ -654,8 +656,13 @@ std::vector<Document> Documents()
 }
 
 // A language overlay as the main table, with what building its sheets needs.
+// Sheets measure with fixed figures unless they are given the screen's measurer.
 struct SheetWorkshop {
-    explicit SheetWorkshop(const fs::path& file) { table.Open(file.string()); }
+    explicit SheetWorkshop(const fs::path& file, platform::TextMeasurer* screen = nullptr)
+        : context{table, *settings, screen ? *screen : measurer}
+    {
+        table.Open(file.string());
+    }
 
     testing_support::ScopedEnviron settings;
     testing_support::FixedTextMeasurer measurer;
@@ -663,7 +670,7 @@ struct SheetWorkshop {
     GTexService::Scoped texts{table};
     cmcFCache cache;
     ListCacheService::Scoped lists{cache};
-    const SheetContext context{table, *settings, measurer};
+    const SheetContext context;
     // The main window's kinds, so each sheet is built as the class the program builds.
     const SheetKinds kinds = MakeMainSheetKinds(
         [](MainSheetKind kind, const SheetContext& sheetContext, cmcGTex& overlay, const std::string& key) {
@@ -674,9 +681,10 @@ struct SheetWorkshop {
 // Builds every sheet the tree of a language overlay links, through the program's factory
 // as a click on the node would, and hands each to `visit`; answers how many were built.
 // The caller installs the cell host the cells run on and the fatal catcher.
-int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit)
+int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit,
+                     platform::TextMeasurer* screen = nullptr)
 {
-    SheetWorkshop workshop(file);
+    SheetWorkshop workshop(file, screen);
     cmcGTex& table = workshop.table;
     const SheetContext& context = workshop.context;
     const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
@@ -724,6 +732,88 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             EXPECT_EQ(banks, 1) << "the memory channels open as a bank sheet";
         }
     }
+}
+
+namespace {
+
+// The cells of a built sheet whose widest text does not fit the columns they paint in (their
+// own and the continuations after it) with the padding the build fits a column with. The
+// widest text is asked of the cell groups, once per label and font.
+std::vector<std::string> CellsCutInTheirColumns(cuiSheet& sheet, platform::TextMeasurer& measurer)
+{
+    constexpr int kPadding = 8; // 4 pixels either side, as a fitted column has
+    std::map<std::pair<int32_t, std::string>, std::optional<std::pair<std::string, int>>> widest;
+    std::vector<std::string> faults;
+    const GridGeometry& grid = sheet.Grid();
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const cmcCellObj& cell = sheet.GetCell(col, row);
+            if (cell.HasFlag(kCellFlagPlus))
+                continue;
+            const FontSpec font = cuiSheet::EffectiveFont(cell);
+            auto [it, fresh] = widest.try_emplace({cell.Label, font.face + "/" + std::to_string(font.height) + "/" +
+                                                                   std::to_string(font.style)});
+            if (fresh) {
+                const WidestTextFinder finder(measurer, font);
+                if (const auto text = WidestCellText(cell.Label, finder))
+                    it->second = std::pair(*text, finder.Width(*text));
+            }
+            if (!it->second)
+                continue;
+            int room = grid.ColWidth(col);
+            for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
+                room += grid.ColWidth(next);
+            const auto& [text, width] = *it->second;
+            if (width + kPadding > room)
+                faults.push_back(sheet.Key() + " column " + std::to_string(col) + " row " + std::to_string(row) +
+                                 " (" + std::string(CellLabelName(cell.Label)) + "): \"" + text + "\" needs " +
+                                 std::to_string(width + kPadding) + " px, the column has " + std::to_string(room));
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+// Every value a cell can take shows whole in its column at the sheet's font, measured as
+// the screen measures: the longest item of a selection list, a text field filled with its
+// widest character, a number's widest value. Printing fits its columns by the same texts,
+// so what fits on screen fits on paper.
+TEST(OverlayLint, EveryColumnHoldsTheWidestTextOfItsCells)
+{
+    platform::QtTextMeasurer screen;
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        RegisterAllCellCases(host.cases);
+        const int sheets = ForEachTreeSheet(
+            file, [&](cuiSheet& sheet) { EXPECT_THAT(CellsCutInTheirColumns(sheet, screen), testing::IsEmpty()); },
+            &screen);
+        EXPECT_EQ(sheets, 37);
+    }
+}
+
+// A value column sized only by its heading cuts the values: the check names the cell.
+TEST(OverlayLint, AColumnSizedByItsHeadingAloneIsReported)
+{
+    platform::QtTextMeasurer screen;
+    testing_support::TempFolder folder;
+    std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
+    overlay.insert(overlay.rfind("#End_Of_Ovl"), "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
+                                                 "#GI_Sheet_Narrow_BasicCell\n"
+                                                 "{<-WH(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}\n"
+                                                 "#GI_Sheet_Narrow_Cells\n"
+                                                 "{(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}Value\n"
+                                                 "{(%CT_Null.Flex0)}Clone comment|{S(%CL_SetM_CloneComment[0])}\n#\n");
+    SheetWorkshop workshop(folder.Write("NARROW.OVL", overlay), &screen);
+    testing_support::FatalCatcher catcher;
+    testing_support::FakeCellHost host;
+    RegisterAllCellCases(host.cases);
+    auto sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop.context, workshop.table, workshop.kinds);
+    sheet->Build();
+    EXPECT_THAT(CellsCutInTheirColumns(*sheet, screen),
+                testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 1 (CL_SetM_CloneComment)")));
 }
 
 // Settings cells carry their label's category and their row inside it, so a row's flag and
