@@ -345,6 +345,7 @@ private:
     void DrawMark(const CellRect& r, int mark, int position, int textEnd, platform::Painter& painter);
     void AutoFitAtBorder(int x, int y);
     static void RealPause(int ms);
+    double PrintWidthFactor();
 
     SheetDisplay* display_ = nullptr;
     cmcEvMan* bus_ = nullptr;
@@ -382,7 +383,12 @@ private:
     bool printing_ = false;
     double printScale_ = 1.0;
     int printUnit_ = 1; // the size sizing starts from
-    double printWidthFactor_ = 1.0;
+    struct PrintFontMetrics {
+        int canvasFontSize;
+        int canvasPixelsPerInch;
+        int screenPixelsPerInch;
+    };
+    std::optional<PrintFontMetrics> printFont_;
     InitialPosition initial_;
     SheetStyle style_;
     uint8_t printMode_ = 0;
