@@ -217,11 +217,14 @@ void AddressIdCase(indActiveCell& call)
     SilverUnusedId(call, *record, editable);
 }
 
+constexpr ChoiceCell kCallTypeCell{CL_AddrL_CallType, kListAddress, &datChFields::CallType, 0,
+                                   "GI_Sheet_Sel_CallType"};
+
 void CallTypeCase(indActiveCell& call)
 {
     ListRecord record(call, kListAddress);
     const bool editable = (CellRights(call) & kRightsLocked) == 0;
-    EditChoice(call, record, {CL_AddrL_CallType, kListAddress, &datChFields::CallType, 0, "GI_Sheet_Sel_CallType"});
+    EditChoice(call, record, kCallTypeCell);
     SilverUnusedId(call, *record, editable);
 }
 
@@ -248,11 +251,14 @@ void ChannelReferenceCase(indActiveCell& call, int list, bool silverByCallType)
         PaintSilver(call.Capsule());
 }
 
+constexpr const char* kCallSystemList = "GI_Sheet_Sel_CallSystem";
+constexpr const char* kCallSystemListAus = "GI_Sheet_Sel_CallSystem_Aus";
+
 void CallSystemCase(indActiveCell& call)
 {
     const int modelType = call.Host().Model().ModelType();
-    const char* listKey = modelType == 0 || modelType == 3 ? "GI_Sheet_Sel_CallSystem"
-                          : modelType == 1                 ? "GI_Sheet_Sel_CallSystem_Aus"
+    const char* listKey = modelType == 0 || modelType == 3 ? kCallSystemList
+                          : modelType == 1                 ? kCallSystemListAus
                                                            : nullptr;
     if (!listKey) {
         call.Capsule().DisplayText = "model error";
@@ -336,10 +342,9 @@ std::optional<std::string> ListFieldWidestText(int32_t label, const WidestTextFi
         if (c.label == label)
             return finder.OfList(c.listKey, Flex0);
     switch (label) {
-    case CL_AddrL_CallType: return finder.OfList("GI_Sheet_Sel_CallType", Flex0);
+    case CL_AddrL_CallType: return finder.OfList(kCallTypeCell.listKey, Flex0);
     case CL_NetL_CallSys:
-        return finder.Widest({finder.OfList("GI_Sheet_Sel_CallSystem", Flex0),
-                              finder.OfList("GI_Sheet_Sel_CallSystem_Aus", Flex0)});
+        return finder.Widest({finder.OfList(kCallSystemList, Flex0), finder.OfList(kCallSystemListAus, Flex0)});
     case CL_ChL_Mode: return ModeWidestText(finder);
     default: return std::nullopt;
     }

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kNetworkMemberLimit = 100;
+constexpr const char* kMemberList = "GI_Sheet_Sel_Misc_Selected";
 
 // A view is never editable: a key is refused before anything sees it, and the view works
 // on a copy of the entry, which it never stores.
@@ -125,7 +126,7 @@ void MembershipCase(indActiveCell& call)
     const bool member = IsMember(*record, channel);
     int32_t value = member ? 1 : 0;
     cmcCellCapsule& capsule = call.Capsule();
-    if (!EditCellList1(capsule, "GI_Sheet_Sel_Misc_Selected", value, call.Result) || (value != 0) == member)
+    if (!EditCellList1(capsule, kMemberList, value, call.Result) || (value != 0) == member)
         return;
     // A channel already among the members never counts against the limit.
     if (value != 0 && CountNetworkMembers(model.CurrentImage(), network) >= kNetworkMemberLimit) {
@@ -148,7 +149,7 @@ std::optional<std::string> ListReferenceWidestText(int32_t label, const WidestTe
     case CL_Ref_Net_Name:
     case CL_Ref_Name: return name();
     case CL_Ref_Mode: return finder.Widest({ModeWidestText(finder), kNotApplicableText});
-    case CL_NetCh_Selected: return finder.Widest({finder.OfList("GI_Sheet_Sel_Misc_Selected", Flex0), kNotApplicableText});
+    case CL_NetCh_Selected: return finder.Widest({finder.OfList(kMemberList, Flex0), kNotApplicableText});
     default: return std::nullopt;
     }
 }
