@@ -3,6 +3,7 @@
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 #include "cells/SettingsCells.h"
+#include "cells/WidestText.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "image/ListCounters.h"
@@ -78,14 +79,27 @@ uint8_t ModeAcceptSetting(const cmcEeprom& image, int32_t mode)
     return image.GetByte(addresses[static_cast<size_t>(mode)]);
 }
 
+namespace {
+
+constexpr std::string_view kModeShownAsUsbText = "    (USB)";
+constexpr size_t kReceiveOnlyIndent = 5;
+
+} // namespace
+
 void ApplyModeSetting(const cmcEeprom& image, cmcCellCapsule& capsule, int32_t mode, bool transmits)
 {
     const uint8_t setting = ModeAcceptSetting(image, mode);
     if (setting == kModeShownAsUsb) {
-        capsule.DisplayText = "    (USB)";
+        capsule.DisplayText = kModeShownAsUsbText;
         MarkWarning(capsule);
     } else if (setting == kModeReceiveOnly && transmits) {
-        capsule.DisplayText.insert(0, 5, ' ');
+        capsule.DisplayText.insert(0, kReceiveOnlyIndent, ' ');
         MarkWarning(capsule);
     }
+}
+
+std::string ModeWidestText(const WidestTextFinder& finder)
+{
+    const std::string item = finder.OfList(kModeListKey, FlexMark);
+    return finder.Widest({std::string(kReceiveOnlyIndent, ' ') + item, kModeShownAsUsbText});
 }

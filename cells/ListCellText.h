@@ -8,6 +8,7 @@ class datCh;
 class cmcCellCapsule;
 class cmcEeprom;
 class indActiveCell;
+class WidestTextFinder;
 
 // What the list cells show besides a field's own text: the marks of fields that do not
 // apply, the references to entries of other lists and the warning of a channel's mode.
@@ -38,6 +39,9 @@ void NoteChannelNotKept(indActiveCell& call, const datCh& record);
 // leave behind.
 std::string ReferenceLabel(ListContext& context, int kind, int index);
 
+// The selection list of a channel's transmit/receive mode.
+inline constexpr std::string_view kModeListKey = "GI_Sheet_Sel_SetM_TxRxMode";
+
 // The setting byte of a transmit/receive mode (0 the mode is shown as USB, 1 receive only,
 // 2 transmit and receive); a mode past the radio's modes reads as mode 3.
 uint8_t ModeAcceptSetting(const cmcEeprom& image, int32_t mode);
@@ -47,3 +51,6 @@ inline constexpr uint8_t kModeTransmits = 2;
 // The mode cell's text after its setting: a mode shown as USB reads "    (USB)", a
 // receive-only mode on a channel that transmits is set off by five blanks; both warn.
 void ApplyModeSetting(const cmcEeprom& image, cmcCellCapsule& capsule, int32_t mode, bool transmits);
+// The widest text the mode cell can show: its list's widest item as ApplyModeSetting may
+// set it off.
+std::string ModeWidestText(const WidestTextFinder& finder);

@@ -9,9 +9,11 @@
 #include "cells/ListRecord.h"
 #include "cells/NumberEditors.h"
 #include "cells/TextEditors.h"
+#include "cells/WidestText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
+#include "foundation/StringUtils.h"
 #include "image/ImageFields.h"
 #include "image/ListLayout.h"
 #include "image/ModelData.h"
@@ -27,11 +29,11 @@ constexpr int32_t kPreambleAuto = 61; // the network's number when the radio pic
 constexpr int32_t kFirstSlot = 1;
 constexpr int32_t kLastSlot = 20;
 
-using TextField = std::span<uint8_t> (*)(datCh& record);
+using TextField = std::span<uint8_t> (*)(datChFields& record);
 using TextEditor = int (*)(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest);
 
 template <auto Member>
-std::span<uint8_t> FieldOf(datCh& record)
+std::span<uint8_t> FieldOf(datChFields& record)
 {
     return std::span<uint8_t>(record.*Member);
 }
@@ -60,21 +62,22 @@ struct TextCell {
     TextEditor editor;
     Blank blank;
     bool keyColumn; // the entry's key: it has no rights of its own
+    bool (*takes)(int c); // the characters the editor keeps; nullptr for digits in BCD
 };
 
 const TextCell kTextCells[] = {
-    {CL_ChL_Name, kListChannel, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true},
-    {CL_AddrL_Name, kListAddress, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Plain, true},
-    {CL_NetL_Name, kListNetwork, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Dashes, true},
-    {CL_MsgL_Msg, kListMessage, FieldOf<&datChFields::MsgText>, EditCellTextFF, Blank::Dashes, true},
-    {CL_PhoneLinkL_Name, kListPhoneLink, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true},
-    {CL_PhoneLinkL_Id, kListPhoneLink, FieldOf<&datChFields::ShortId>, EditCellBcdShort, Blank::Plain, false},
-    {CL_ProfileL_Name, kListProfile, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true},
-    {CL_ProfileL_Id, kListProfile, FieldOf<&datChFields::ShortId>, EditCellBcdShort, Blank::Plain, false},
-    {CL_Ale_NetId_Id, kListAleNetId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true},
-    {CL_Ale_SelfId_Id, kListAleSelfId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true},
-    {CL_Ale_CallId_Id, kListAleCallId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true},
-    {CL_Ale_Msg_Msg, kListAleMessage, FieldOf<&datChFields::AleMsgText>, EditCellSixBit, Blank::Plain, true},
+    {CL_ChL_Name, kListChannel, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true, IsPrintableChar},
+    {CL_AddrL_Name, kListAddress, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Plain, true, IsPrintableChar},
+    {CL_NetL_Name, kListNetwork, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Dashes, true, IsPrintableChar},
+    {CL_MsgL_Msg, kListMessage, FieldOf<&datChFields::MsgText>, EditCellTextFF, Blank::Dashes, true, IsPrintableChar},
+    {CL_PhoneLinkL_Name, kListPhoneLink, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true, IsPrintableChar},
+    {CL_PhoneLinkL_Id, kListPhoneLink, FieldOf<&datChFields::ShortId>, EditCellBcdShort, Blank::Plain, false, nullptr},
+    {CL_ProfileL_Name, kListProfile, FieldOf<&datChFields::Name>, EditCellTextFF, Blank::Warn, true, IsPrintableChar},
+    {CL_ProfileL_Id, kListProfile, FieldOf<&datChFields::ShortId>, EditCellBcdShort, Blank::Plain, false, nullptr},
+    {CL_Ale_NetId_Id, kListAleNetId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true, IsUpperAlnumChar},
+    {CL_Ale_SelfId_Id, kListAleSelfId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true, IsUpperAlnumChar},
+    {CL_Ale_CallId_Id, kListAleCallId, FieldOf<&datChFields::AleId>, EditCellUpperAlnum, Blank::Plain, true, IsUpperAlnumChar},
+    {CL_Ale_Msg_Msg, kListAleMessage, FieldOf<&datChFields::AleMsgText>, EditCellSixBit, Blank::Plain, true, IsSixBitChar},
 };
 
 void TextCase(indActiveCell& call, const TextCell& c)
@@ -214,11 +217,14 @@ void AddressIdCase(indActiveCell& call)
     SilverUnusedId(call, *record, editable);
 }
 
+constexpr ChoiceCell kCallTypeCell{CL_AddrL_CallType, kListAddress, &datChFields::CallType, 0,
+                                   "GI_Sheet_Sel_CallType"};
+
 void CallTypeCase(indActiveCell& call)
 {
     ListRecord record(call, kListAddress);
     const bool editable = (CellRights(call) & kRightsLocked) == 0;
-    EditChoice(call, record, {CL_AddrL_CallType, kListAddress, &datChFields::CallType, 0, "GI_Sheet_Sel_CallType"});
+    EditChoice(call, record, kCallTypeCell);
     SilverUnusedId(call, *record, editable);
 }
 
@@ -245,11 +251,14 @@ void ChannelReferenceCase(indActiveCell& call, int list, bool silverByCallType)
         PaintSilver(call.Capsule());
 }
 
+constexpr const char* kCallSystemList = "GI_Sheet_Sel_CallSystem";
+constexpr const char* kCallSystemListAus = "GI_Sheet_Sel_CallSystem_Aus";
+
 void CallSystemCase(indActiveCell& call)
 {
     const int modelType = call.Host().Model().ModelType();
-    const char* listKey = modelType == 0 || modelType == 3 ? "GI_Sheet_Sel_CallSystem"
-                          : modelType == 1                 ? "GI_Sheet_Sel_CallSystem_Aus"
+    const char* listKey = modelType == 0 || modelType == 3 ? kCallSystemList
+                          : modelType == 1                 ? kCallSystemListAus
                                                            : nullptr;
     if (!listKey) {
         call.Capsule().DisplayText = "model error";
@@ -308,7 +317,7 @@ void ModeCase(indActiveCell& call)
     ListRecord record(call, kListChannel);
     EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
         int32_t value = entry.Mode;
-        if (!EditCellList4(capsule, "GI_Sheet_Sel_SetM_TxRxMode", value, request))
+        if (!EditCellList4(capsule, kModeListKey, value, request))
             return 0;
         entry.Mode = static_cast<uint8_t>(value);
         return 1;
@@ -317,6 +326,29 @@ void ModeCase(indActiveCell& call)
 }
 
 } // namespace
+
+std::optional<std::string> ListFieldWidestText(int32_t label, const WidestTextFinder& finder)
+{
+    for (const TextCell& c : kTextCells) {
+        if (c.label != label)
+            continue;
+        if (!c.takes)
+            return std::nullopt;
+        datChFields blank;
+        const std::string full = finder.OfField(static_cast<int>(c.field(blank).size()), c.takes);
+        return c.blank == Blank::Dashes ? finder.Widest({full, kEmptyEntryText}) : full;
+    }
+    for (const ChoiceCell& c : kChoiceCells)
+        if (c.label == label)
+            return finder.OfList(c.listKey, Flex0);
+    switch (label) {
+    case CL_AddrL_CallType: return finder.OfList(kCallTypeCell.listKey, Flex0);
+    case CL_NetL_CallSys:
+        return finder.Widest({finder.OfList(kCallSystemList, Flex0), finder.OfList(kCallSystemListAus, Flex0)});
+    case CL_ChL_Mode: return ModeWidestText(finder);
+    default: return std::nullopt;
+    }
+}
 
 void RegisterListFieldCells(CellCaseTable& cases)
 {

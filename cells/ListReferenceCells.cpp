@@ -8,10 +8,12 @@
 #include "cells/ListEditors.h"
 #include "cells/ListRecord.h"
 #include "cells/TextEditors.h"
+#include "cells/WidestText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/SafeFormat.h"
+#include "foundation/StringUtils.h"
 #include "foundation/cmcGTex.h"
 #include "image/ImageFields.h"
 #include "image/ListCounters.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int kNetworkMemberLimit = 100;
+constexpr const char* kMemberList = "GI_Sheet_Sel_Misc_Selected";
 
 // A view is never editable: a key is refused before anything sees it, and the view works
 // on a copy of the entry, which it never stores.
@@ -76,7 +79,7 @@ void ChannelModeView(indActiveCell& call)
 {
     ChannelView(call, kNotApplicableText, [](indActiveCell& c, datChFields& channel) {
         int32_t mode = channel.Mode;
-        EditCellList4(c.Capsule(), "GI_Sheet_Sel_SetM_TxRxMode", mode, c.Result);
+        EditCellList4(c.Capsule(), kModeListKey, mode, c.Result);
         ApplyModeSetting(c.Host().Model().CurrentImage(), c.Capsule(), mode, channel.TxFreq != 0);
     });
 }
@@ -123,7 +126,7 @@ void MembershipCase(indActiveCell& call)
     const bool member = IsMember(*record, channel);
     int32_t value = member ? 1 : 0;
     cmcCellCapsule& capsule = call.Capsule();
-    if (!EditCellList1(capsule, "GI_Sheet_Sel_Misc_Selected", value, call.Result) || (value != 0) == member)
+    if (!EditCellList1(capsule, kMemberList, value, call.Result) || (value != 0) == member)
         return;
     // A channel already among the members never counts against the limit.
     if (value != 0 && CountNetworkMembers(model.CurrentImage(), network) >= kNetworkMemberLimit) {
@@ -135,6 +138,21 @@ void MembershipCase(indActiveCell& call)
 }
 
 } // namespace
+
+std::optional<std::string> ListReferenceWidestText(int32_t label, const WidestTextFinder& finder)
+{
+    const auto name = [&finder] {
+        return finder.Widest({finder.OfField(static_cast<int>(datChFields{}.Name.size()), IsPrintableChar),
+                              kEmptyEntryText});
+    };
+    switch (label) {
+    case CL_Ref_Net_Name:
+    case CL_Ref_Name: return name();
+    case CL_Ref_Mode: return finder.Widest({ModeWidestText(finder), kNotApplicableText});
+    case CL_NetCh_Selected: return finder.Widest({finder.OfList(kMemberList, Flex0), kNotApplicableText});
+    default: return std::nullopt;
+    }
+}
 
 void RegisterListReferenceCells(CellCaseTable& cases)
 {

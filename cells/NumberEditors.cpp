@@ -84,13 +84,6 @@ void OpenOnKey(cmcCellCapsule& capsule, CellKeyFilter accepts, int& editorReques
     CommonKeyTail(capsule, accepts, editorRequest);
 }
 
-std::string HexText(int32_t value, int digits)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*X", std::clamp(digits, 1, 16), static_cast<uint32_t>(value));
-    return text;
-}
-
 bool TakeHex(std::string typed, int digits, int32_t min, int32_t max, int32_t& value)
 {
     TrimBlanks(typed);
@@ -157,7 +150,7 @@ int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int3
     CheckRange(min, max, "EditCellHexNumber");
     const bool changed =
         capsule.EditMode == kEditModeTyped && TakeHex(capsule.TypedText, digits, min, max, value);
-    ShowText(capsule, HexText(value, digits));
+    ShowText(capsule, HexDigitsText(value, digits));
     SetCellAlignment(capsule, kAlignRight);
     CommonKeyTail(capsule, IsHexKey, editorRequest);
     return changed ? 1 : 0;
@@ -218,4 +211,11 @@ int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int3
     if (!stepped)
         OpenOnKey(capsule, DecimalKeys(wordMode), editorRequest);
     return changed ? 1 : 0;
+}
+
+std::string HexDigitsText(int32_t value, int digits)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*X", std::clamp(digits, 1, 16), static_cast<uint32_t>(value));
+    return text;
 }

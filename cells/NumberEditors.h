@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class cmcCellCapsule;
@@ -8,6 +9,9 @@ class cmcCellCapsule;
 // call of CellEditor.h, right-align their cells, and take a typed text with edit mode 1.
 // A range whose min exceeds its max, or a step or scale below 1, is a fault in the
 // program's configuration and fatal.
+
+// `value` as at least `digits` upper-case hexadecimal digits, as the editor below shows it.
+std::string HexDigitsText(int32_t value, int digits);
 
 // A value shown as at least `digits` upper-case hexadecimal digits. A typed text (trimmed,
 // cut to digits + 1 characters) of hexadecimal digits only is taken, clamped into

@@ -6,8 +6,10 @@
 #include "cells/ListEditors.h"
 #include "cells/NumberEditors.h"
 #include "cells/TextEditors.h"
+#include "cells/WidestText.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
+#include "foundation/StringUtils.h"
 #include "image/ImageFields.h"
 #include "image/ModelData.h"
 #include "image/cmcEeprom.h"
@@ -257,6 +259,23 @@ int32_t SettingStoredMax(const SettingsCell& setting)
 {
     return setting.field == SettingField::SignedWord ? std::numeric_limits<int16_t>::max()
                                                      : std::numeric_limits<uint8_t>::max();
+}
+
+std::optional<std::string> SettingsWidestText(int32_t label, const WidestTextFinder& finder)
+{
+    const SettingsCell* setting = FindSettingsCell(label);
+    if (!setting)
+        return std::nullopt;
+    switch (setting->editor) {
+    case SettingEditor::List: return finder.OfList(setting->listKey, Flex0);
+    case SettingEditor::Number:
+        return finder.OfRange(setting->min, setting->max, [](int32_t n) { return std::to_string(n); });
+    case SettingEditor::HexNumber:
+        return finder.OfRange(setting->min, setting->max, [](int32_t n) { return HexDigitsText(n, kHexDigits); });
+    case SettingEditor::TextFF: return finder.OfField(setting->size, IsPrintableChar);
+    case SettingEditor::DigitsShort: return finder.OfField(setting->size - kPinTailBytes, IsDigitKey);
+    }
+    return std::nullopt;
 }
 
 void RegisterSettingsCells(CellCaseTable& cases)

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 class CellCaseTable;
 class cmcEeprom;
+class WidestTextFinder;
 
 // The radio's general settings: every CL_SetM_ label binds one field of the image to one
 // value editor. One row of the table below describes each label; one case runs them all:
@@ -58,3 +61,6 @@ int32_t SettingStoredMax(const SettingsCell& setting);
 
 // Registers one case per row of the table.
 void RegisterSettingsCells(CellCaseTable& cases);
+
+// The widest text the cell of a bound label can show; none for another label.
+std::optional<std::string> SettingsWidestText(int32_t label, const WidestTextFinder& finder);

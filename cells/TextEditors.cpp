@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint8_t kEmptyByte = 0xFF;
-constexpr size_t kPinTail = 6; // the PIN code's bytes after its digits
+constexpr size_t kPinTail = kPinTailBytes;
 constexpr size_t kShortIdTail = 2;
 
 using Bytes = std::vector<uint8_t>;

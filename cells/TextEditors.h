@@ -23,7 +23,9 @@ int EditCellTextFF(cmcCellCapsule& capsule, std::span<uint8_t> field, int& edito
 // Decimal digits packed to the front, padded with 0xFF; the other typed characters are
 // dropped.
 int EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest);
-// The same in all but the last 6 bytes, which an edit sets to 0xFF (the PIN code).
+// The same in all but the last kPinTailBytes bytes, which an edit sets to 0xFF (the PIN
+// code).
+inline constexpr int kPinTailBytes = 6;
 int EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest);
 
 // Two decimal digits a byte, high nibble first, a nibble without a digit 0xF; the typed

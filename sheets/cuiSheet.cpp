@@ -70,13 +70,26 @@ void cuiSheet::SetPrintTarget()
 
 void cuiSheet::SetPrintFontMetrics(int canvasFontSize, int canvasPixelsPerInch, int screenPixelsPerInch)
 {
-    // Stored widths were measured in the screen font at the user's font-size
-    // percentage; scale them to the canvas font.
+    printFont_ = PrintFontMetrics{canvasFontSize, canvasPixelsPerInch, screenPixelsPerInch};
+}
+
+// Stored widths are screen pixels, measured in the definition's font at the user's
+// font-size percentage; on paper they grow as the canvas font is larger than that font.
+// The definition's font is taken as it is: the shipped 13-pixel font is 9.75 points on
+// a 96 dpi screen, and scaling as if it were 10 points made every stored width 2.5 %
+// narrower than the text it held, cutting the widest values on paper.
+double cuiSheet::PrintWidthFactor()
+{
     const int screenSixteenths = 16 * context_.settings.FontSizePercentage / 100;
-    if (screenPixelsPerInch <= 0 || screenSixteenths <= 0)
-        return;
-    printWidthFactor_ =
-        double(canvasFontSize) * canvasPixelsPerInch / screenPixelsPerInch * 16.0 / screenSixteenths * 0.1;
+    if (!printFont_ || printFont_->screenPixelsPerInch <= 0 || screenSixteenths <= 0)
+        return 1.0;
+    cmcCellObj screenCell;
+    screenCell.Parse(table_.GetLine(key_ + "_BasicCell", 0), &chVars_, nullptr, false, &table_);
+    const int screenPixels = std::abs(EffectiveFont(screenCell).height);
+    if (screenPixels == 0)
+        return 1.0;
+    const double canvasPixels = double(printFont_->canvasFontSize) * printFont_->canvasPixelsPerInch / 72.0;
+    return canvasPixels / (screenPixels * screenSixteenths / 16.0);
 }
 
 void cuiSheet::Build()
@@ -317,12 +330,13 @@ void cuiSheet::LoadColumnWidths()
         return;
     loadingWidths_ = true;
     const StoredColumnWidths stored(context_.settings, *name);
+    const double printFactor = printing_ ? PrintWidthFactor() : 1.0;
     for (const int col : StoredColumns()) {
         const std::optional<int> width = stored.Read(col);
         if (!width)
             continue;
         if (printing_)
-            grid_.SetColWidth(col, std::min(static_cast<int>(std::lround(*width * printWidthFactor_)), grid_.ColWidth(col)));
+            grid_.SetColWidth(col, std::min(static_cast<int>(std::lround(*width * printFactor)), grid_.ColWidth(col)));
         else
             grid_.SetColWidth(col, *width);
     }

@@ -108,6 +108,8 @@ public:
     int FirstSelectableCol() const { return firstSelectableCol_; }
     int FirstSelectableRow() const { return firstSelectableRow_; }
     const std::string& Key() const { return key_; }
+    // The font a cell is drawn and measured in: its own, else the nearest parent's.
+    static FontSpec EffectiveFont(const cmcCellObj& cell);
     cmcGTex& Table() const { return table_; }
     // The copy of the opening cell's capsule; null for a main sheet.
     cmcCellCapsule* OpenerCapsule() { return opener_.get(); }
@@ -353,7 +355,7 @@ private:
     void DrawMark(const CellRect& r, int mark, int position, int textEnd, platform::Painter& painter);
     void AutoFitAtBorder(int x, int y);
     static void RealPause(int ms);
-    static FontSpec EffectiveFont(const cmcCellObj& cell);
+    double PrintWidthFactor();
 
     SheetDisplay* display_ = nullptr;
     cmcEvMan* bus_ = nullptr;
@@ -391,7 +393,12 @@ private:
     bool printing_ = false;
     double printScale_ = 1.0;
     int printUnit_ = 1; // the size sizing starts from
-    double printWidthFactor_ = 1.0;
+    struct PrintFontMetrics {
+        int canvasFontSize;
+        int canvasPixelsPerInch;
+        int screenPixelsPerInch;
+    };
+    std::optional<PrintFontMetrics> printFont_;
     InitialPosition initial_;
     SheetStyle style_;
     uint8_t printMode_ = 0;

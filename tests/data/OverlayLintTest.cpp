@@ -5,6 +5,7 @@
 #include "cells/indActiveCell.h"
 #include "cells/SelectionLists.h"
 #include "cells/SettingsCells.h"
+#include "cells/WidestText.h"
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
@@ -17,10 +18,12 @@
 #include "image/RadioInfo.h"
 #include "image/cmcEeprom.h"
 #include "image/cmcQcfFile.h"
+#include "platform/qt/QtTextMeasurer.h"
 #include "app/MainSheetKinds.h"
 #include "sheets/SheetFactory.h"
 #include "sheets/Segchar.h"
 #include "sheets/SheetRef.h"
+#include "sheets/StoredColumnWidths.h"
 #include "sheets/TreeBody.h"
 #include "sheets/FBitsDefinition.h"
 #include "sheets/cuiSheet.h"
@@ -654,8 +657,13 @@ std::vector<Document> Documents()
 }
 
 // A language overlay as the main table, with what building its sheets needs.
+// Sheets measure with fixed figures unless they are given the screen's measurer.
 struct SheetWorkshop {
-    explicit SheetWorkshop(const fs::path& file) { table.Open(file.string()); }
+    explicit SheetWorkshop(const fs::path& file, platform::TextMeasurer* screen = nullptr)
+        : context{table, *settings, screen ? *screen : measurer}
+    {
+        table.Open(file.string());
+    }
 
     testing_support::ScopedEnviron settings;
     testing_support::FixedTextMeasurer measurer;
@@ -663,7 +671,7 @@ struct SheetWorkshop {
     GTexService::Scoped texts{table};
     cmcFCache cache;
     ListCacheService::Scoped lists{cache};
-    const SheetContext context{table, *settings, measurer};
+    const SheetContext context;
     // The main window's kinds, so each sheet is built as the class the program builds.
     const SheetKinds kinds = MakeMainSheetKinds(
         [](MainSheetKind kind, const SheetContext& sheetContext, cmcGTex& overlay, const std::string& key) {
@@ -671,14 +679,12 @@ struct SheetWorkshop {
         });
 };
 
-// Builds every sheet the tree of a language overlay links, through the program's factory
-// as a click on the node would, and hands each to `visit`; answers how many were built.
-// The caller installs the cell host the cells run on and the fatal catcher.
-int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit)
+// Builds every sheet the tree of the workshop's overlay links, through the program's
+// factory as a click on the node would, and hands each to `visit`; answers how many were
+// built. The caller installs the cell host the cells run on and the fatal catcher.
+int ForEachTreeSheetIn(SheetWorkshop& workshop, const std::function<void(cuiSheet&)>& visit)
 {
-    SheetWorkshop workshop(file);
     cmcGTex& table = workshop.table;
-    const SheetContext& context = workshop.context;
     const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
     int sheets = 0;
     for (const TreeBodyNode& node : tree.nodes) {
@@ -688,7 +694,7 @@ int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>&
             continue;
         SCOPED_TRACE(nodeCell.Param);
         try {
-            auto sheet = CreateSheet(nodeCell.Param, context, table, workshop.kinds);
+            auto sheet = CreateSheet(nodeCell.Param, workshop.context, table, workshop.kinds);
             sheet->Build();
             visit(*sheet);
             ++sheets;
@@ -697,6 +703,13 @@ int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>&
         }
     }
     return sheets;
+}
+
+int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit,
+                     platform::TextMeasurer* screen = nullptr)
+{
+    SheetWorkshop workshop(file, screen);
+    return ForEachTreeSheetIn(workshop, visit);
 }
 
 } // namespace
@@ -724,6 +737,148 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             EXPECT_EQ(banks, 1) << "the memory channels open as a bank sheet";
         }
     }
+}
+
+namespace {
+
+// The cells of a built sheet whose widest text does not fit the columns they paint in
+// (their own and the continuations after it) with the padding the build fits a column
+// with, times the print scale on paper; by (column, row). A column is never kept wider
+// than `widestColumn`, so a cell that needs more only needs that much. The widest text is
+// asked of the cell groups, once per label and font.
+std::map<std::pair<int, int>, std::string> CellsCutInTheirColumns(cuiSheet& sheet, platform::TextMeasurer& measurer,
+                                                                  int scale = 1,
+                                                                  int widestColumn = std::numeric_limits<int>::max())
+{
+    const int padding = 8 * scale;
+    std::map<std::pair<int32_t, std::string>, std::optional<std::pair<std::string, int>>> widest;
+    std::map<std::pair<int, int>, std::string> cut;
+    const GridGeometry& grid = sheet.Grid();
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const cmcCellObj& cell = sheet.GetCell(col, row);
+            if (cell.HasFlag(kCellFlagPlus))
+                continue;
+            const FontSpec font = cuiSheet::EffectiveFont(cell);
+            auto [it, fresh] = widest.try_emplace(
+                {cell.Label, font.face + "/" + std::to_string(font.height) + "/" + std::to_string(font.style)});
+            if (fresh) {
+                const WidestTextFinder finder(measurer, font);
+                if (const auto text = WidestCellText(cell.Label, finder))
+                    it->second = std::pair(*text, finder.Width(*text));
+            }
+            if (!it->second)
+                continue;
+            int room = grid.ColWidth(col);
+            for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
+                room += grid.ColWidth(next);
+            const auto& [text, width] = *it->second;
+            const int needed = std::min(width + padding, widestColumn);
+            if (needed > room)
+                cut.emplace(std::pair(col, row), sheet.Key() + " column " + std::to_string(col) + " row " +
+                                                     std::to_string(row) + " (" +
+                                                     std::string(CellLabelName(cell.Label)) + "): \"" + text +
+                                                     "\" needs " + std::to_string(needed) + " px, the column has " +
+                                                     std::to_string(room));
+        }
+    }
+    return cut;
+}
+
+std::vector<std::string> Described(const std::map<std::pair<int, int>, std::string>& cut)
+{
+    std::vector<std::string> lines;
+    for (const auto& [cell, line] : cut)
+        lines.push_back(line);
+    return lines;
+}
+
+// The sheet opened again, as the next click on its node opens it: with the column widths
+// its first showing stored.
+std::unique_ptr<cuiSheet> Reopened(const cuiSheet& sheet, SheetWorkshop& workshop)
+{
+    auto again = CreateSheet(sheet.GetSheetRef(), workshop.context, workshop.table, workshop.kinds);
+    again->Build();
+    return again;
+}
+
+// The tree's sheets of each language, shown twice on a screen that measures as Qt does,
+// handed to `visit` at their second showing with the workshop they were built in.
+void ForEachReopenedTreeSheet(platform::TextMeasurer& screen,
+                              const std::function<void(cuiSheet&, SheetWorkshop&)>& visit)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        testing_support::FatalCatcher catcher;
+        testing_support::FakeCellHost host;
+        RegisterAllCellCases(host.cases);
+        SheetWorkshop workshop(file, &screen);
+        const int sheets =
+            ForEachTreeSheetIn(workshop, [&](cuiSheet& shown) { visit(*Reopened(shown, workshop), workshop); });
+        EXPECT_EQ(sheets, 37);
+    }
+}
+
+} // namespace
+
+// Every value a cell can take shows whole in its column at the sheet's font, measured as
+// the screen measures: the longest item of a selection list, a text field filled with its
+// widest character, a number's widest value. It holds when the sheet opens again over the
+// widths it stored, which are kept at most StoredColumnWidths::kMaxWidth wide: a message
+// of that many widest characters is the one text wider than that.
+TEST(OverlayLint, EveryColumnHoldsTheWidestTextOfItsCells)
+{
+    platform::QtTextMeasurer screen;
+    ForEachReopenedTreeSheet(screen, [&](cuiSheet& sheet, SheetWorkshop&) {
+        EXPECT_THAT(Described(CellsCutInTheirColumns(sheet, screen, 1, StoredColumnWidths::kMaxWidth)),
+                    testing::IsEmpty());
+    });
+}
+
+// What fits on screen fits on paper: each tree sheet printed as a print job lays it out
+// (the printer's resolution, the printer font, the widths the screen stored) cuts no
+// cell that its screen showing holds whole.
+TEST(OverlayLint, WhatFitsOnScreenFitsOnPaper)
+{
+    constexpr int kScreenDpi = 96;
+    constexpr int kPrinterDpi = 600;
+    platform::QtTextMeasurer measurer;
+    ForEachReopenedTreeSheet(measurer, [&](cuiSheet& onScreen, SheetWorkshop& workshop) {
+        const int points = workshop.settings->FontSizePrinter;
+        auto paper = CreateSheet(onScreen.GetSheetRef(), workshop.context, workshop.table, workshop.kinds);
+        paper->SetPrinterCanvas(kPrinterDpi, kScreenDpi);
+        paper->SetPrintFontMetrics(points, kPrinterDpi, kScreenDpi);
+        paper->SetFontHeight(-(points * kPrinterDpi / 72));
+        paper->Build();
+        const auto cutOnScreen = CellsCutInTheirColumns(onScreen, measurer);
+        std::vector<std::string> cutOnPaperOnly;
+        for (const auto& [cell, line] : CellsCutInTheirColumns(*paper, measurer, kPrinterDpi / kScreenDpi))
+            if (!cutOnScreen.contains(cell))
+                cutOnPaperOnly.push_back(line);
+        EXPECT_THAT(cutOnPaperOnly, testing::IsEmpty());
+    });
+}
+
+// A value column sized only by its heading cuts the values: the check names the cell.
+TEST(OverlayLint, AColumnSizedByItsHeadingAloneIsReported)
+{
+    platform::QtTextMeasurer screen;
+    testing_support::TempFolder folder;
+    std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
+    overlay.insert(overlay.rfind("#End_Of_Ovl"), "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
+                                                 "#GI_Sheet_Narrow_BasicCell\n"
+                                                 "{<-WH(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}\n"
+                                                 "#GI_Sheet_Narrow_Cells\n"
+                                                 "{(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}Value\n"
+                                                 "{(%CT_Null.Flex0)}Clone comment|{S(%CL_SetM_CloneComment[0])}\n#\n");
+    SheetWorkshop workshop(folder.Write("NARROW.OVL", overlay), &screen);
+    testing_support::FatalCatcher catcher;
+    testing_support::FakeCellHost host;
+    RegisterAllCellCases(host.cases);
+    auto sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop.context, workshop.table, workshop.kinds);
+    sheet->Build();
+    EXPECT_THAT(Described(CellsCutInTheirColumns(*sheet, screen)),
+                testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 1 (CL_SetM_CloneComment)")));
 }
 
 // Settings cells carry their label's category and their row inside it, so a row's flag and

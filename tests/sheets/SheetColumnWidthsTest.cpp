@@ -17,7 +17,7 @@ protected:
     // Columns 0 and 2 are selectable in the first data row, so only they are stored.
     static SheetDefinition Definition()
     {
-        return {"(FixedRows=1)", "{}", {"{W}Head|{W}Second|{W}Third", "{SW}aa|b|{SW}ccc"}};
+        return {"(FixedRows=1)", "{(Font=,,,-16,,,)}", {"{W}Head|{W}Second|{W}Third", "{SW}aa|b|{SW}ccc"}};
     }
     static constexpr Widths kFitted{36, 50, 43};
 
@@ -103,8 +103,9 @@ TEST_F(SheetColumnWidths, PrintingScalesStoredWidthsButNeverWidens)
     Store("ListedW", {20, 0, 200});
     cuiSheet& sheet = Make(Definition(), "Listed");
     sheet.SetPrintTarget();
-    // 10 pt at 96 dpi on a 96 dpi screen at 100 %: a factor of 1.
-    sheet.SetPrintFontMetrics(10, 96, 96);
+    // 12 pt at 96 dpi is the definition's 16-pixel font on a 96 dpi screen at 100 %: a
+    // factor of 1.
+    sheet.SetPrintFontMetrics(12, 96, 96);
     sheet.Build();
     EXPECT_EQ(Shown(sheet), (Widths{20, 50, 43}));
     DropSheet();
