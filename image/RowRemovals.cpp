@@ -6,8 +6,6 @@
 
 RowRemovals::RowRemovals(ListContext& lists, Done done) : lists_(lists), done_(std::move(done)) {}
 
-RowRemovals::~RowRemovals() { Flush(); }
-
 void RowRemovals::Remove(cmcEeprom& image, int kind, int row)
 {
     // Removing row p n times over moves the rows below p up by n: one n-row shift at p.

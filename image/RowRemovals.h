@@ -21,7 +21,6 @@ public:
     RowRemovals(ListContext& lists, Done done);
     RowRemovals(const RowRemovals&) = delete;
     RowRemovals& operator=(const RowRemovals&) = delete;
-    ~RowRemovals();
 
     // Removes row `row` of list `kind` of `image` (the rows below move up, the freed last
     // row is blank): now, or within a run when the run ends.
