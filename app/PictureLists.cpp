@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -38,15 +42,18 @@
 namespace {
 
 constexpr qreal kUnits = 16;
-// Device-pixel ratios drawn up front, so drawn pictures stay sharp on high-DPI screens.
-constexpr int kScales[] = {1, 2, 3};
 
 // Paints in the unit box.
 using Draw = std::function<void(QPainter&)>;
 
+// The style's stand-in is made only when the theme lacks the name: making one decodes
+// the style's own pictures, work thrown away wherever a theme is installed.
 QIcon Themed(const char* name, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+    const QString themeName = QString::fromLatin1(name);
+    if (QIcon::hasThemeIcon(themeName))
+        return QIcon::fromTheme(themeName);
+    return QApplication::style()->standardIcon(fallback);
 }
 
 // Draws an icon into a rectangle of the unit box at the painter's device resolution.
@@ -59,28 +66,67 @@ void DrawIcon(QPainter& p, const QIcon& icon, const QRectF& units)
     p.drawPixmap(units, pixmap, QRectF(pixmap.rect()));
 }
 
-QIcon Painted(int size, const Draw& draw)
-{
-    QIcon icon;
-    for (const int scale : kScales) {
-        QPixmap pixmap(size * scale, size * scale);
-        pixmap.setDevicePixelRatio(scale);
+// A drawn picture, drawn when a size is first asked for and kept for that size and
+// mode: a screen needs one or two of the sizes a picture could be drawn at, and a list
+// built at start-up need not draw any before the window shows.
+class DrawnEngine final : public QIconEngine {
+public:
+    explicit DrawnEngine(Draw draw) : draw_(std::move(draw)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device()->devicePixelRatioF();
+        painter->drawPixmap(rect, pixmap(rect.size() * dpr, mode, state));
+    }
+
+    // `size` is in device pixels: QIcon scales the logical size by the screen's ratio.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        const quint64 key = (quint64(side) << 8) | quint64(mode);
+        if (const auto found = drawn_.constFind(key); found != drawn_.constEnd())
+            return *found;
+        QPixmap picture = DrawAt(side);
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        Q_UNUSED(state);
+        drawn_.insert(key, picture);
+        return picture;
+    }
+
+    QIconEngine* clone() const override { return new DrawnEngine(*this); }
+    QString key() const override { return QStringLiteral("r5520-drawn"); }
+
+private:
+    QPixmap DrawAt(int side) const
+    {
+        QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(size / kUnits, size / kUnits);
-        draw(p);
-        p.end();
-        icon.addPixmap(pixmap);
+        p.scale(side / kUnits, side / kUnits);
+        draw_(p);
+        return pixmap;
     }
-    return icon;
-}
+
+    Draw draw_;
+    QHash<quint64, QPixmap> drawn_;
+};
+
+// The size names the list the picture is for; the picture is drawn at whatever size a
+// view asks for.
+QIcon Painted(int /*size*/, Draw draw) { return QIcon(new DrawnEngine(std::move(draw))); }
 
 // A theme icon with a drawn mark over it.
 QIcon Marked(int size, const QIcon& base, const Draw& mark)
 {
-    return Painted(size, [&](QPainter& p) {
+    return Painted(size, [base, mark](QPainter& p) {
         DrawIcon(p, base, QRectF(0, 0, kUnits, kUnits));
         mark(p);
     });
@@ -187,7 +233,7 @@ Draw Chip(int digit)
 QIcon AdjustmentRig(int size)
 {
     const QIcon tools = Themed("preferences-system", QStyle::SP_FileDialogDetailedView);
-    return Painted(size, [&](QPainter& p) {
+    return Painted(size, [tools](QPainter& p) {
         DrawRig(p);
         DrawIcon(p, tools, kCorner);
     });

@@ -167,7 +167,13 @@ cuiMain::cuiMain(Context context, int imageSize)
       model_(current_, template_, context_.bus),
       clipCh_(model_),
       // This model has no free-slot search: an insert always finds its list full.
-      rowEdit_(model_, clipCh_, context_.texts, prompter_, model_.NetworkColumnMap, [](int) { return false; }),
+      rowRemovals_(model_,
+                   [this](int, int row) {
+                       context_.bus.Send(EV_RefreshBankSheet);
+                       context_.bus.Send(EV_RefreshIndexAtLeast, 0, row);
+                   }),
+      rowEdit_(model_, clipCh_, context_.texts, prompter_, model_.NetworkColumnMap, [](int) { return false; },
+               &rowRemovals_),
       // Common sheets keep the maker's lines in maker mode.
       sheetKinds_(MakeMainSheetKinds([this](MainSheetKind kind, const SheetContext& context, cmcGTex& table,
                                             const std::string& key) {
@@ -692,18 +698,21 @@ void cuiMain::ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int firs
 
 void cuiMain::ChListOpenRow(datCh& record, int index, int)
 {
+    rowRemovals_.Flush();
     if (record.Image())
         ChListOpenRows(model_, *record.Image(), record.kind, index, 1);
 }
 
 void cuiMain::ChListRemoveRow(datCh& record, int index, int)
 {
+    rowRemovals_.Flush();
     if (record.Image())
         ChListRemoveRows(model_, *record.Image(), record.kind, index, 1);
 }
 
 void cuiMain::OnRowInsert(const cmcEvent& event)
 {
+    rowRemovals_.Flush();
     ChListOpenRows(model_, current_, static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
     context_.bus.Post(EV_RefreshAllCells);
     context_.bus.Send(EV_RefreshBankSheet);
@@ -711,9 +720,9 @@ void cuiMain::OnRowInsert(const cmcEvent& event)
 
 void cuiMain::OnRowDelete(const cmcEvent& event)
 {
-    ChListRemoveRows(model_, current_, static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
-    context_.bus.Send(EV_RefreshBankSheet);
-    context_.bus.Send(EV_RefreshIndexAtLeast, 0, event.P2);
+    // The sheets are refreshed once the shift is done (at once, or at the end of the
+    // command's run of removals).
+    rowRemovals_.Remove(current_, static_cast<int>(event.P1), static_cast<int>(event.P2));
 }
 
 int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }

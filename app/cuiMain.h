@@ -14,6 +14,7 @@
 #include "image/ModelData.h"
 #include "image/RadioInfo.h"
 #include "image/ListRowEdit.h"
+#include "image/RowRemovals.h"
 #include "image/datClipCh.h"
 #include "image/cmcEeprom.h"
 #include "platform/Prompter.h"
@@ -357,6 +358,7 @@ private:
     cmcEeprom compare_;
     ModelData model_;
     datClipCh clipCh_;
+    RowRemovals rowRemovals_;
     ListRowEdit rowEdit_;
     CellCaseTable cases_;
     cmcFCache listCache_;

@@ -2,6 +2,11 @@
 // the first time into a window-sized picture, and scrolled by a page, with the program's
 // cell cases and the Qt painter, over an image whose channels are filled, so the cells
 // paint their names and frequencies. Prints the median of several runs in milliseconds.
+// Then the list in its window, scrolled from top to bottom by the wheel and by Page Down
+// with every event the loop delivers timed (the input, the repaint it asks for): prints
+// the longest such slice and how many a person would feel. The window shows on the
+// display when there is one (run it under X for the figures a person sees), offscreen
+// otherwise.
 #include "cells/CellCases.h"
 #include "cells/SelectionLists.h"
 #include "cells/cmcFCache.h"
@@ -11,14 +16,21 @@
 #include "sheets/SheetFactory.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/iuiSh_Channels.h"
+#include "sheets/widgets/SheetView.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FilledLists.h"
 #include "tests/support/ScopedEnviron.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -68,12 +80,110 @@ SheetKinds ProgramKinds()
     return kinds;
 }
 
+constexpr double kFeltMs = 20; // a stall a person notices while scrolling
+
+struct Slices {
+    double longest = 0;
+    int felt = 0; // slices of kFeltMs or more
+    int steps = 0;
+};
+
+// The program's application with a probe: every event the loop delivers is timed with
+// all it runs (a wheel step, the repaint it asks for), while timing is on.
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing || depth_ > 0)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer timer;
+        timer.start();
+        ++depth_;
+        const bool done = QApplication::notify(receiver, event);
+        --depth_;
+        slices.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        return done;
+    }
+
+    bool timing = false;
+    std::vector<double> slices;
+
+private:
+    int depth_ = 0;
+};
+
+// Steps every few milliseconds, as a quick hand on the wheel would, until the cursor
+// rests on the last row; meanwhile every event the loop delivers is timed, so a step and
+// the repaint it asks for count wherever Qt runs them.
+Slices ScrollToBottom(TimedApplication& app, SheetView& view, const std::function<void()>& step)
+{
+    constexpr int kStepMs = 8;
+    cuiSheet& sheet = view.Sheet();
+    app.slices.clear();
+    app.timing = true;
+    QEventLoop loop;
+    QTimer ticks;
+    int steps = 0;
+    int lastRow = -1;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (sheet.Grid().Row() == lastRow) {
+            ticks.stop();
+            QTimer::singleShot(200, &loop, &QEventLoop::quit); // the last repaints
+            return;
+        }
+        lastRow = sheet.Grid().Row();
+        // Sent as the loop delivers input: one timed event.
+        QTimer::singleShot(0, step);
+        ++steps;
+    });
+    ticks.start(kStepMs);
+    loop.exec();
+    app.timing = false;
+    const std::vector<double>& slices = app.slices;
+    Slices result;
+    result.steps = steps;
+    result.longest = *std::max_element(slices.begin(), slices.end());
+    result.felt = static_cast<int>(std::count_if(slices.begin(), slices.end(), [](double ms) { return ms >= kFeltMs; }));
+    return result;
+}
+
+// Sends `key` to the grid.
+void PressKey(SheetView& view, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&view.Grid(), &press);
+}
+
+std::unique_ptr<SheetView> OpenWindow(const SheetContext& context, cmcGTex& table, const SheetKinds& kinds,
+                                      cmcEvMan& bus)
+{
+    auto view = std::make_unique<SheetView>(CreateSheet(kReference, context, table, kinds), bus);
+    view->resize(kWidth, kHeight);
+    view->show();
+    view->activateWindow();
+    view->Grid().setFocus();
+    // The window's first exposure and paint are the opening's, not the scroll's.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    return view;
+}
+
+void PrintSlices(const char* name, const Slices& slices)
+{
+    std::printf("  %-24s longest event-loop slice %7.2f ms, %d of %.0f ms or more (%d steps)\n", name, slices.longest,
+                slices.felt, kFeltMs, slices.steps);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
     testing_support::FakeCellHost host;
     RegisterAllCellCases(host.cases);
     testing_support::FillLists(host.current, 1);
@@ -110,5 +220,20 @@ int main(int argc, char** argv)
     std::printf("  first paint      %7.2f ms\n", MedianMs(firstPaint));
     std::printf("  scroll one page  %7.2f ms\n", MedianMs(scroll));
     std::printf("  open (build + first paint) %.2f ms\n", MedianMs(build) + MedianMs(firstPaint));
+
+    std::printf("channel list in its window (%dx%d, %s), scrolled from top to bottom:\n", kWidth, kHeight,
+                qPrintable(QGuiApplication::platformName()));
+    const auto view = OpenWindow(context, table, kinds, host.bus);
+    QWidget* viewport = view->Grid().viewport();
+    PrintSlices("wheel, one notch a step", ScrollToBottom(app, *view, [viewport] {
+                    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+                    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(viewport, &wheel);
+                }));
+    while (view->Sheet().Grid().Row() > view->Sheet().Grid().FixedRows() + 1)
+        PressKey(*view, Qt::Key_PageUp);
+    QApplication::processEvents();
+    PrintSlices("Page Down", ScrollToBottom(app, *view, [&view] { PressKey(*view, Qt::Key_PageDown); }));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "image/ListReferences.h"
 #include "image/ListRows.h"
 #include "image/RenumberChannelRefs.h"
+#include "image/RowRemovals.h"
 #include "image/cmcClipCh.h"
 #include "image/datCh.h"
 #include "image/datClipCh.h"
@@ -194,8 +195,11 @@ private:
         }
         const int event = kind_ == kSiteList ? EV_SiteRowDeleted : EV_ChannelRowDelete;
         const intptr_t list = kind_ == kSiteList ? parameter_ : kind_;
-        for (int i = 0; i < rows; ++i)
-            Bus().Send(event, list, Position());
+        {
+            const RowRemovals::Run run(edit_.removals_);
+            for (int i = 0; i < rows; ++i)
+                Bus().Send(event, list, Position());
+        }
         request_.flags &= ~RowEditRequest::kRowsAnswer;
         request_.answerRow = first_;
         Bus().Post(EV_RefreshAllCells);
@@ -271,9 +275,10 @@ private:
 };
 
 ListRowEdit::ListRowEdit(ListContext& lists, datClipCh& clipboard, cmcGTex& texts, platform::Prompter& prompter,
-                         const std::array<uint8_t, 10>& networkColumns, FreeSlotTest freeSlot)
+                         const std::array<uint8_t, 10>& networkColumns, FreeSlotTest freeSlot,
+                         RowRemovals* removals)
     : lists_(lists), clipboard_(clipboard), texts_(texts), prompter_(prompter), networkColumns_(networkColumns),
-      freeSlot_(std::move(freeSlot))
+      freeSlot_(std::move(freeSlot)), removals_(removals)
 {
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 class ListContext;
+class RowRemovals;
 class cmcGTex;
 class datCh;
 class datClipCh;
@@ -29,7 +30,8 @@ struct RowEditRequest {
 //
 // Deleting and inserting ask the controller, one bus event per row, to remove or open a
 // row of the list (events 28 and 27, with the list kind and the row), so the controller
-// that owns the image does every shift.
+// that owns the image does every shift. A delete sends its events as one run of the
+// controller's `removals`, which may then shift the whole block at once.
 class ListRowEdit {
 public:
     // Whether the model has room for one more entry of the list (the model's free-slot
@@ -37,7 +39,8 @@ public:
     using FreeSlotTest = std::function<bool(int kind)>;
 
     ListRowEdit(ListContext& lists, datClipCh& clipboard, cmcGTex& texts, platform::Prompter& prompter,
-                const std::array<uint8_t, 10>& networkColumns, FreeSlotTest freeSlot);
+                const std::array<uint8_t, 10>& networkColumns, FreeSlotTest freeSlot,
+                RowRemovals* removals = nullptr);
 
     // Runs the request's command on the record's list, rows listFirst..listLast of it,
     // then reloads the record. `parameter` goes with the row events of the lists that
@@ -53,4 +56,5 @@ private:
     platform::Prompter& prompter_;
     const std::array<uint8_t, 10>& networkColumns_;
     FreeSlotTest freeSlot_;
+    RowRemovals* removals_;
 };

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -50,7 +51,63 @@ void cuiGrid::GeometryChanged()
 {
     geometry_.SetClientSize(viewport()->width(), viewport()->height());
     SyncScrollBars();
-    viewport()->update();
+    UpdateView();
+}
+
+cuiGrid::Shown cuiGrid::ShownOf(const GridGeometry& geometry, QSize client)
+{
+    Shown shown;
+    for (int row = 0; row < geometry.RowCount(); ++row)
+        shown.rowHeights.push_back(geometry.RowHeight(row));
+    for (int col = 0; col < geometry.ColCount(); ++col)
+        shown.colWidths.push_back(geometry.ColWidth(col));
+    shown.fixedRows = geometry.FixedRows();
+    shown.fixedCols = geometry.FixedCols();
+    shown.leftCol = geometry.LeftCol();
+    shown.topRow = geometry.TopRow();
+    shown.usedHeight = geometry.UsedHeight();
+    shown.client = client;
+    return shown;
+}
+
+// How far the rows below the fixed ones moved, in pixels, when nothing but the top row
+// changed since the view was last laid out; none otherwise.
+std::optional<int> cuiGrid::RowShiftSinceShown() const
+{
+    if (!shown_)
+        return std::nullopt;
+    const Shown now = ShownOf(geometry_, viewport()->size());
+    const Shown& was = *shown_;
+    if (now.rowHeights != was.rowHeights || now.colWidths != was.colWidths || now.fixedRows != was.fixedRows ||
+        now.fixedCols != was.fixedCols || now.leftCol != was.leftCol || now.client != was.client)
+        return std::nullopt;
+    int shift = 0;
+    for (int row = std::min(was.topRow, now.topRow); row < std::max(was.topRow, now.topRow); ++row)
+        shift += geometry_.RowHeight(row);
+    return now.topRow > was.topRow ? -shift : shift;
+}
+
+// A scroll by a few rows (the wheel, the arrow keys at the edge) moves the pixels the
+// viewport already shows and repaints only the band that comes into view: repainting
+// every cell for one new row costs as much as a page. Cells invalidated before the move
+// are repainted where they now stand.
+void cuiGrid::UpdateView()
+{
+    const std::optional<int> shift = RowShiftSinceShown();
+    const int usedBefore = shown_ ? shown_->usedHeight : 0;
+    shown_ = ShownOf(geometry_, viewport()->size());
+    const int top = geometry_.FixedHeight();
+    const int height = viewport()->height();
+    const QRect rows(0, top, viewport()->width(), height - top);
+    if (!shift || *shift == 0 || std::abs(*shift) >= rows.height() || !viewport()->isVisible()) {
+        viewport()->update();
+        return;
+    }
+    viewport()->scroll(0, *shift, rows); // Qt moves the region still to paint along
+    // Below the last row lies the grid colour; where the rows end moves with the scroll.
+    const int rowsEnd = std::max(std::min(usedBefore + *shift, geometry_.UsedHeight()), top);
+    if (rowsEnd < height)
+        viewport()->update(QRect(0, rowsEnd, viewport()->width(), height - rowsEnd));
 }
 
 void cuiGrid::SetScrollBars(bool on)
@@ -88,7 +145,7 @@ void cuiGrid::scrollContentsBy(int, int)
         return;
     geometry_.SetLeftCol(horizontalScrollBar()->value());
     geometry_.SetTopRow(verticalScrollBar()->value());
-    viewport()->update();
+    UpdateView();
 }
 
 void cuiGrid::ScrollBy(int cols, int rows)

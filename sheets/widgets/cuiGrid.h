@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -59,7 +61,9 @@ public:
     const GridGeometry& Geometry() const { return geometry_; }
     // A cell rectangle of the grid's client area in screen coordinates.
     Rect ToScreen(const CellRect& cell) const;
-    // Call after changing the geometry from outside: the scroll bars follow, all repaints.
+    // Call after changing the geometry from outside: the scroll bars follow and the view
+    // repaints; a move of a few rows moves the pixels shown and repaints only the rows
+    // that come into view.
     void GeometryChanged();
 
     // Pop-up grids that fit their cells go without scroll bars.
@@ -107,6 +111,8 @@ private:
     void PaintBackground(platform::QtPainter& painter);
     void SyncScrollBars();
     void ScrollBy(int cols, int rows);
+    void UpdateView();
+    std::optional<int> RowShiftSinceShown() const;
     void StartSizing(int col, int x);
     void DragTo(QPoint position);
     int DirectionOutside(QPoint position) const;
@@ -118,6 +124,20 @@ private:
     bool colSizing_ = false;
     bool syncing_ = false; // the scroll bars are being set from the geometry
     GridCoord anchor_{0, 0};
+
+    // The layout the viewport shows, to tell a pure scroll by rows from any other change.
+    struct Shown {
+        std::vector<int> rowHeights;
+        std::vector<int> colWidths;
+        int fixedRows = 0;
+        int fixedCols = 0;
+        int leftCol = 0;
+        int topRow = 0;
+        int usedHeight = 0;
+        QSize client;
+    };
+    static Shown ShownOf(const GridGeometry& geometry, QSize client);
+    std::optional<Shown> shown_;
 
     // A left-button drag: choosing cells, or sizing column sizingCol_.
     bool selecting_ = false;

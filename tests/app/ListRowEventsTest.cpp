@@ -30,6 +30,8 @@ protected:
 
     void Record(const cmcEvent& event)
     {
+        if (event.Id == EV_ChannelRowDelete)
+            ++rowDeletes;
         if (event.Id == EV_RefreshAllCells || event.Id == EV_RefreshBankSheet || event.Id == EV_RefreshIndexAtLeast)
             seen.emplace_back(event.Id, event.P2);
     }
@@ -46,6 +48,7 @@ protected:
     }
 
     std::vector<std::pair<int, intptr_t>> seen;
+    int rowDeletes = 0;
 };
 
 TEST_F(ListRowEvents, ARowDeleteEventRemovesTheRowOfTheListItNames)
@@ -109,6 +112,40 @@ TEST_F(ListRowEvents, DeleteThroughTheHostRemovesTheSelectedRows)
     EXPECT_EQ(capsule.JumpLabel, CL_ChL_Name);
     EXPECT_EQ(capsule.JumpIndex, 3);
     EXPECT_EQ(capsule.Range.Flags & kRangeRefused, 0) << "no rows stay marked";
+}
+
+// A block delete sends its row events one by one, ends as one-row shifts one after
+// another end, and refreshes the sheets once for the block, not once per row.
+TEST_F(ListRowEvents, ABlockDeleteEndsAsOneRowShiftsAndRefreshesOnce)
+{
+    for (const auto& [first, last] : {std::pair{3, 4}, std::pair{490, 499}, std::pair{0, 499}}) {
+        SCOPED_TRACE(first);
+        const cmcEeprom expected = Expected([&](ModelData& model, cmcEeprom& image) {
+            for (int row = first; row <= last; ++row)
+                ChListRemoveRows(model, image, kListChannel, first, 1);
+        });
+        cmcCellObj cell;
+        cell.Category = CT_ChannelList;
+        cell.Label = CL_ChL_Name;
+        cell.Index = first;
+        cmcCellCapsule capsule;
+        capsule.Cell = &cell;
+        capsule.PopupCommand = CL_PMenu_Delete;
+        capsule.Range = {nullptr, kRangeGiven, first, last};
+        datCh record(main.Model(), &main.CurrentImage());
+        record.LoadAt(kListChannel, first);
+        prompter.answers = {platform::Prompter::Answer::Ok};
+        seen.clear();
+        rowDeletes = 0;
+
+        main.ChListEditCommand(capsule, record, 0, 499, 0);
+        Settle();
+
+        EXPECT_EQ(rowDeletes, last - first + 1) << "one event per row";
+        EXPECT_TRUE(main.CurrentImage().Equals(expected));
+        EXPECT_EQ(seen, (std::vector<std::pair<int, intptr_t>>{
+                            {EV_RefreshBankSheet, 0}, {EV_RefreshIndexAtLeast, first}, {EV_RefreshAllCells, 0}}));
+    }
 }
 
 TEST_F(ListRowEvents, CopyThroughTheHostFillsTheClipboardAndMarksTheRows)

@@ -5,7 +5,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,53 @@ TEST(PictureListsTest, StyleIconsStandInWithoutATheme)
     const ScopedIconTheme missing(QStringLiteral("r5520-no-such-theme"));
     ASSERT_FALSE(QIcon::hasThemeIcon(QStringLiteral("document-new")));
     ExpectEveryPictureDraws(false);
+}
+
+// The window's style for one test, counting the standard icons asked of it; the
+// previous style comes back after.
+class CountingStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        ++asked;
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    mutable int asked = 0;
+};
+
+class ScopedCountingStyle {
+public:
+    ScopedCountingStyle() : previous_(QApplication::style()->name()), style_(new CountingStyle)
+    {
+        QApplication::setStyle(style_);
+    }
+    ~ScopedCountingStyle() { QApplication::setStyle(previous_); }
+    ScopedCountingStyle(const ScopedCountingStyle&) = delete;
+    ScopedCountingStyle& operator=(const ScopedCountingStyle&) = delete;
+    int Asked() const { return style_ ? style_->asked : 0; }
+
+private:
+    QString previous_;
+    QPointer<CountingStyle> style_;
+};
+
+// Where the theme has every picture, the style's stand-ins are never made (making one
+// decodes the style's pictures); without a theme every themed picture asks for one.
+TEST(PictureListsTest, StyleIconsAreMadeOnlyWhereTheThemeLacksThePicture)
+{
+    PictureLists::UseIconTheme();
+    if (!QIcon::hasThemeIcon(QStringLiteral("document-new")))
+        GTEST_SKIP() << "no icon theme is installed";
+    {
+        const ScopedCountingStyle style;
+        PictureLists::Tree();
+        PictureLists::ToolBar();
+        EXPECT_EQ(style.Asked(), 0);
+    }
+    const ScopedIconTheme missing(QStringLiteral("r5520-no-such-theme"));
+    const ScopedCountingStyle style;
+    PictureLists::ToolBar();
+    EXPECT_GT(style.Asked(), 0);
 }
 
 // Each index shows its own picture, so a shifted or repeated entry shows up. The one

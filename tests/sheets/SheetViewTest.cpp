@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,30 @@ TEST_F(SheetViewTest, TheWheelMovesOneRowPerNotch)
     for (int i = 0; i < 4; ++i)
         turn(-30);
     EXPECT_EQ(sheet->Current(), At(kName, 5));
+}
+
+// Past the last row in view each notch scrolls the view by a row: the current row's
+// colour moves along, and the window shows what a full repaint shows.
+TEST_F(SheetViewTest, WheelStepsThatScrollShowWhatAFullRepaintShows)
+{
+    SheetView& v = Open();
+    v.resize(320, 110);
+    sheet->SetCurrentCell(kName, 1);
+    QApplication::processEvents();
+    const auto shown = [&v] { return v.screen()->grabWindow(v.winId(), 0, 0, v.width(), v.height()).toImage(); };
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        const QPointF at(10, 30);
+        QWheelEvent wheel(at, v.Grid().viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v.Grid().viewport(), &wheel);
+        QApplication::processEvents();
+        const QImage stepped = shown();
+        v.Grid().viewport()->update();
+        QApplication::processEvents();
+        EXPECT_EQ(stepped, shown());
+    }
+    EXPECT_GT(sheet->Grid().TopRow(), 2) << "the steps scrolled";
 }
 
 TEST_F(SheetViewTest, ArrowsAndAClickMoveTheCursor)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -261,7 +263,7 @@ protected:
             painted.push_back({col, row});
             const bool fixed = col < geometry.FixedCols() || row < geometry.FixedRows();
             const platform::PaintRect area{rect.left, rect.top, rect.right, rect.bottom};
-            painter.FillRect(area, fixed ? clBtnFace : clWindow);
+            painter.FillRect(area, fixed ? clBtnFace : (GridCoord{col, row} == marked ? 0x00C000u : clWindow));
             painter.Line(rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, 0x808080);
             painter.SetFont(FontSpec{});
             painter.SetFontColor(fixed ? uint32_t{clBtnText} : 0x0000C0u);
@@ -269,7 +271,14 @@ protected:
         };
     }
 
+    // What the window shows of the grid: the backing store, not a fresh paint.
+    QImage Shown() const
+    {
+        return grid.screen()->grabWindow(grid.winId(), 0, 0, grid.width(), grid.height()).toImage();
+    }
+
     std::vector<GridCoord> painted;
+    GridCoord marked{-1, -1}; // drawn green
 };
 
 TEST_F(PaintedGrid, EveryCellInViewIsPaintedOnceFixedCellsFirst)
@@ -309,6 +318,41 @@ TEST_F(PaintedGrid, AnInvalidatedCellIsRepaintedAlone)
     EXPECT_TRUE(painted.empty()); // coalesced, never painted from the call
     QApplication::processEvents();
     EXPECT_EQ(painted, (std::vector<GridCoord>{{3, 4}}));
+}
+
+// A scroll by one row moves what is shown and paints only the rows coming into view (and
+// a cell invalidated just before, where it now stands); the window then shows what a
+// full repaint shows.
+TEST_F(PaintedGrid, AScrollByARowPaintsOnlyTheRowsComingIntoView)
+{
+    for (const int rows : {1, -1}) {
+        SCOPED_TRACE(rows);
+        marked = {3, 4};
+        grid.viewport()->update();
+        QApplication::processEvents();
+        painted.clear();
+        // The mark moves from row 4 to its neighbour, as the cursor would with the step.
+        marked = {3, 4 + rows};
+        grid.InvalidateCellAt(3, 4 + rows);
+        grid.InvalidateCellAt(3, 4);
+        QTest::keyClick(&grid, rows > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        // Rows 2..8 in view after the step down (row 8 cut off at 150), rows 1..7 after
+        // the step up: the band that comes into view holds two rows.
+        const std::vector<int> comingIn = rows > 0 ? std::vector<int>{7, 8} : std::vector<int>{1};
+        for (const GridCoord& cell : painted) {
+            const bool inBand = std::find(comingIn.begin(), comingIn.end(), cell.row) != comingIn.end();
+            const bool invalidated = cell.col == 3 && (cell.row == 4 || cell.row == 4 + rows);
+            EXPECT_TRUE(inBand || invalidated || cell.row == 0) << cell.col << "," << cell.row;
+        }
+        EXPECT_LT(painted.size(), 5u * 4u) << "not the whole view";
+
+        const QImage scrolled = Shown();
+        grid.viewport()->update();
+        QApplication::processEvents();
+        EXPECT_EQ(scrolled, Shown()) << "the step shows what a full repaint shows";
+    }
 }
 
 } // namespace
