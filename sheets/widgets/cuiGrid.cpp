@@ -2,7 +2,9 @@
 
 #include "foundation/ColorNames.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -324,16 +327,30 @@ void cuiGrid::keyReleaseEvent(QKeyEvent* event)
         QAbstractScrollArea::keyReleaseEvent(event);
 }
 
+// A menu that drops down (the menu bar's, the cell's own) borrows the keys only while it
+// is open, and the keys come back to the grid as it closes: for the sheet the grid keeps
+// the focus. Leaving would empty the Edit menu just before it shows, and coming back
+// would rebuild it under the item being chosen. Any other window takes the focus for real.
+bool cuiGrid::IsMenuTakingKeys(const QFocusEvent& event)
+{
+    if (event.reason() == Qt::MenuBarFocusReason)
+        return true;
+    return event.reason() == Qt::PopupFocusReason && qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 void cuiGrid::focusInEvent(QFocusEvent* event)
 {
-    if (onFocus)
+    const bool backFromMenu = std::exchange(keysWithMenu_, false) &&
+                              (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason);
+    if (onFocus && !backFromMenu)
         onFocus();
     QAbstractScrollArea::focusInEvent(event);
 }
 
 void cuiGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (onKillFocus)
+    keysWithMenu_ = IsMenuTakingKeys(*event);
+    if (onKillFocus && !keysWithMenu_)
         onKillFocus();
     QAbstractScrollArea::focusOutEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -93,6 +94,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static bool IsMenuTakingKeys(const QFocusEvent& event);
     bool IsDataCell(const GridCoord& cell) const;
     void InvalidateRect(const CellRect& rect);
     void PaintCells(platform::QtPainter& painter, const QRegion& region, bool fixedCells);
@@ -110,6 +112,7 @@ private:
     bool colSizing_ = false;
     bool syncing_ = false; // the scroll bars are being set from the geometry
     GridCoord anchor_{0, 0};
+    bool keysWithMenu_ = false; // the focus went to a menu, and comes back from it
 
     // A left-button drag: choosing cells, or sizing column sizingCol_.
     bool selecting_ = false;
