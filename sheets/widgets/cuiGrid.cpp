@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,8 +41,13 @@ cuiGrid::cuiGrid(GridGeometry& geometry, QWidget* parent)
     }
     scrollTimer_.setInterval(kTimedScrollMs);
     connect(&scrollTimer_, &QTimer::timeout, this, &cuiGrid::TimedScroll);
+    connect(qApp, &QApplication::focusChanged, this, &cuiGrid::FocusMoved);
     GeometryChanged();
 }
+
+// The widget's own ending moves the focus away: that news must not reach a grid that
+// is no longer one.
+cuiGrid::~cuiGrid() { disconnect(qApp, &QApplication::focusChanged, this, &cuiGrid::FocusMoved); }
 
 void cuiGrid::GeometryChanged()
 {
@@ -336,6 +342,17 @@ bool cuiGrid::IsMenuTakingKeys(const QFocusEvent& event)
     if (event.reason() == Qt::MenuBarFocusReason)
         return true;
     return event.reason() == Qt::PopupFocusReason && qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The keys went from the menu bar elsewhere than back to the grid (a click on the tree
+// while the bar had them): the grid has lost them now.
+void cuiGrid::FocusMoved(QWidget*, QWidget* now)
+{
+    if (!keysWithMenu_ || now == nullptr || now == this || qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now))
+        return;
+    keysWithMenu_ = false;
+    if (onKillFocus)
+        onKillFocus();
 }
 
 void cuiGrid::focusInEvent(QFocusEvent* event)

@@ -32,6 +32,7 @@ public:
 
     // The geometry outlives the grid; the sheet builds it before any window exists.
     explicit cuiGrid(GridGeometry& geometry, QWidget* parent = nullptr);
+    ~cuiGrid() override;
 
     // Paints one cell; rect is in viewport coordinates.
     std::function<void(int col, int row, const CellRect& rect, platform::Painter& painter)> onDrawCell;
@@ -95,6 +96,7 @@ protected:
 
 private:
     static bool IsMenuTakingKeys(const QFocusEvent& event);
+    void FocusMoved(QWidget* before, QWidget* now);
     bool IsDataCell(const GridCoord& cell) const;
     void InvalidateRect(const CellRect& rect);
     void PaintCells(platform::QtPainter& painter, const QRegion& region, bool fixedCells);

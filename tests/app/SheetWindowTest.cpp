@@ -624,6 +624,25 @@ TEST_F(SheetWindowTest, TheEditMenuOfTheTreeHoldsNoItem)
     EXPECT_TRUE(EditMenu().actions().front()->isVisible());
 }
 
+// The menu bar took the keys from the grid (Alt pressed alone), then a click gave them
+// to the tree: the grid has lost them, and the Edit menu holds its stand-in.
+TEST_F(SheetWindowTest, KeysLeavingTheMenuBarForTheTreeLeaveTheEditMenuEmpty)
+{
+    Click(CellOf(CL_ChL_FreqR, 2));
+    program.Settle();
+    ASSERT_TRUE(Grid().hasFocus());
+    program.Form().menuBar()->setFocus(Qt::MenuBarFocusReason);
+    program.Settle();
+    ASSERT_FALSE(EditMenu().actions().isEmpty()) << "the bar only borrows the keys";
+
+    iuiTree& tree = program.Tree();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.currentItem()).center());
+    program.Settle();
+    ASSERT_TRUE(tree.hasFocus());
+    OpenEditMenuFrom(tree);
+    EXPECT_EQ(ItemStates(EditMenu()), (std::map<std::string, bool>{{"CL_PMenu_NoItem", false}}));
+}
+
 // The list file commands of a cell's menu are the File menu's: its Export writes the
 // list's file and its Import reads the file back into the list.
 TEST_F(SheetWindowTest, TheCellMenusExportWritesTheListAndItsImportReadsItBack)
