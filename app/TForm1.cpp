@@ -82,7 +82,6 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     cmcGTex& texts = GTexService::Current();
     const QString title = QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0));
     setWindowTitle(title);
-    QApplication::setApplicationDisplayName(title);
     QApplication::setWindowIcon(ApplicationIcon());
     ApplyFormFont();
     setMinimumSize(kMainFormMinWidth, kMainFormMinHeight);
@@ -428,9 +427,6 @@ cuiLanguage* TForm1::LanguageDialog() const { return languageDialog_; }
 void TForm1::RebuildTexts()
 {
     cmcGTex& texts = GTexService::Current();
-    // Qt appends the display name to every title that lacks it, so the old title would
-    // stay beside the new one.
-    QApplication::setApplicationDisplayName(QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0)));
     menu_->SetItemSource(texts, "GI_Menu_Main");
     menu_->Build();
     toolBar_->SetItemSource(texts, "GI_ToolBar_Main");

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +19,12 @@
 #include <system_error>
 
 namespace {
+
+// Escape closes a help window, as it closes the program's dialogs.
+void CloseOnEscape(QWidget& window)
+{
+    new QShortcut(QKeySequence(Qt::Key_Escape), &window, &window, &QWidget::close, Qt::WindowShortcut);
+}
 
 constexpr const char* kWindowTextsKey = "GI_Sys_HtmlHelp_Window"; // title, Back, Forward, Contents
 constexpr int kContentsWidth = 760;
@@ -119,6 +126,7 @@ void cuiHtmlHelp::BuildContentsWindow()
     layout->addLayout(bar);
     contentsBrowser_ = MakeBrowser(*contents_);
     layout->addWidget(contentsBrowser_);
+    CloseOnEscape(*contents_);
 
     back->setEnabled(false);
     forward->setEnabled(false);
@@ -166,6 +174,7 @@ void cuiHtmlHelp::BuildPopupWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     popupBrowser_ = MakeBrowser(*popup_);
     layout->addWidget(popupBrowser_);
+    CloseOnEscape(*popup_);
 }
 
 // Value 0 of the width (n = 0) or height (n = 1) key: a whole number of pixels, a data

@@ -36,7 +36,8 @@ bool Unattended() { return qEnvironmentVariableIntValue("R5520_UNATTENDED") != 0
 // The splash, then the main form until the event loop ends.
 void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& alert)
 {
-    QApplication::setApplicationDisplayName(QString::fromStdString(GTexService::Current().GetLine("GI_Sys_AppTitle", 0)));
+    // No application display name: the window system would append it to every window's
+    // title, and each window already has its own.
     if (!Unattended()) {
         TForm_Opening splash(QString::fromStdString(frame.Environ().Revision));
         splash.exec();

@@ -64,17 +64,11 @@ void AddTicked(CellCaseTable& cases, int32_t label, std::function<bool(indActive
     });
 }
 
-// An item of the open sheet's list: usable only while `allows` answers yes.
-using SheetQuestion = bool (CellCommands::*)();
-using ListCommand = void (CellCommands::*)(int32_t list);
-void AddSheetListItem(CellCaseTable& cases, int32_t label, SheetQuestion allows, ListCommand command)
+// An item of the open sheet's list: usable only while the sheet allows it.
+void AddSheetListItem(CellCaseTable& cases, int32_t label)
 {
-    cases.Set(label, [allows, command](indActiveCell& call) {
-        CellCommands& commands = Commands(call);
-        const bool usable = (commands.*allows)();
-        SetDisabled(call, !usable);
-        if (usable && IsEnter(call))
-            (commands.*command)(ListOfCategory(commands.OpenSheetCategory()));
+    cases.Set(label, [label](indActiveCell& call) {
+        SetDisabled(call, !RunSheetListItem(Commands(call), label, IsEnter(call)));
     });
 }
 
@@ -172,8 +166,8 @@ void AddFileCases(CellCaseTable& cases)
     AddCommand(cases, CL_Menu_File_Open, &CellCommands::FileOpen);
     AddCommand(cases, CL_Menu_File_Save, &CellCommands::FileSave);
     AddCommand(cases, CL_Menu_File_SaveAs, &CellCommands::FileSaveAs);
-    AddSheetListItem(cases, CL_Menu_File_Import, &CellCommands::IsSheetImportable, &CellCommands::ImportCsvDialog);
-    AddSheetListItem(cases, CL_Menu_File_Export, &CellCommands::IsSheetExportable, &CellCommands::ExportCsvDialog);
+    AddSheetListItem(cases, CL_Menu_File_Import);
+    AddSheetListItem(cases, CL_Menu_File_Export);
     cases.Set(CL_Menu_File_Print_Current, [](indActiveCell& call) {
         const bool usable = Commands(call).IsSheetPrintable();
         SetDisabled(call, !usable);
@@ -259,6 +253,19 @@ void AddOptionAndHelpCases(CellCaseTable& cases)
 }
 
 } // namespace
+
+bool RunSheetListItem(CellCommands& commands, int32_t label, bool run)
+{
+    using SheetQuestion = bool (CellCommands::*)();
+    using ListCommand = void (CellCommands::*)(int32_t list);
+    const bool import = label == CL_Menu_File_Import;
+    const SheetQuestion allows = import ? &CellCommands::IsSheetImportable : &CellCommands::IsSheetExportable;
+    const ListCommand command = import ? &CellCommands::ImportCsvDialog : &CellCommands::ExportCsvDialog;
+    const bool usable = (commands.*allows)();
+    if (usable && run)
+        (commands.*command)(ListOfCategory(commands.OpenSheetCategory()));
+    return usable;
+}
 
 void RegisterCommandCells(CellCaseTable& cases)
 {

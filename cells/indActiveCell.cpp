@@ -3,6 +3,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellHost.h"
 #include "cells/CellVocabulary.h"
+#include "cells/CommandCells.h"
 #include "cells/EditCellBitsPopup.h"
 #include "cells/SerialNumberText.h"
 #include "cells/cmcCellObj.h"
@@ -121,6 +122,11 @@ void indActiveCell::PopupCommand()
     case CL_PMenu_AllSelect:
     case CL_PMenu_AllDeselect: RowCommand(); break;
     case CL_PMenu_Help: ShowHelp(); break;
+    case CL_Menu_File_Import:
+    case CL_Menu_File_Export:
+        RunSheetListItem(host_.Commands(), capsule_.PopupCommand, true);
+        Handled = true;
+        break;
     case CL_PMenu_WinCopy: CopySerialNumber(); break;
     case CL_PMenu_Rights_Field:
     case CL_PMenu_Rights_Entry:

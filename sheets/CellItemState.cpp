@@ -3,6 +3,9 @@
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
+#include "foundation/ColorNames.h"
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
 
 namespace {
 
@@ -42,3 +45,5 @@ void RunCellClick(const cmcCellObj& cell, const void* owner, cmcCellCapsule* own
     capsule.Command = kCommandEnter;
     indActiveCell::Proc(capsule, 1);
 }
+
+void ClearStatusLine(cmcEvMan& bus) { bus.SendWithText(EV_StatusMessage, clWindowText, clBtnFace, ""); }

@@ -4,6 +4,7 @@
 
 class cmcCellCapsule;
 class cmcCellObj;
+class cmcEvMan;
 
 // What a menu item or tool button shows after its cell ran for display: the cell
 // procedure answers through the cell's flags 0 to 3 and its image index.
@@ -27,3 +28,7 @@ CellItemState RunCellForState(cmcCellObj& cell, const void* owner, cmcCellCapsul
 // The cell runs as a copy, so a case that rebuilds the menu or tool bar it was clicked
 // in cannot free the cell under its own feet.
 void RunCellClick(const cmcCellObj& cell, const void* owner, cmcCellCapsule* ownerCapsule);
+
+// Empties the status line (event 4 in the window's plain colours): a cell was chosen, a
+// key pressed, or a command starts, and the last command's text no longer holds.
+void ClearStatusLine(cmcEvMan& bus);

@@ -105,6 +105,13 @@ void MenuItems::AddItems(MenuItem& parent, const TreeBodyLayout& body, const Men
 
 void MenuItems::RefreshStates()
 {
+    RefreshItemsUnder(root_);
+    if (onRefreshed_)
+        onRefreshed_();
+}
+
+void MenuItems::RefreshItemsUnder(MenuItem& parent)
+{
     // One question per menu the items go with: a mirrored item is about the cell of the
     // sheet whose menu it mirrors.
     std::map<const MenuItems*, std::unique_ptr<SheetCellLink>> links;
@@ -115,10 +122,8 @@ void MenuItems::RefreshStates()
             found = links.emplace(menu, SheetCellLink::Query(bus_, TokenOf(menu))).first;
         return found->second ? &found->second->capsule : nullptr;
     };
-    for (const auto& child : root_.children_)
+    for (const auto& child : parent.children_)
         RefreshItem(*child, sheetCell);
-    if (onRefreshed_)
-        onRefreshed_();
 }
 
 void MenuItems::RefreshItem(MenuItem& item, const std::function<cmcCellCapsule*(const MenuItems*)>& sheetCell)
@@ -137,6 +142,7 @@ void MenuItems::Click(const MenuItem& item)
 {
     if ((lock_ && lock_()) || !item.cell_ || item.IsSeparator())
         return;
+    ClearStatusLine(bus_);
     const MenuItems* menu = item.source_ ? item.source_ : this;
     if (menu->clickHandler_) {
         // Copies: the handler may rebuild the menu the item hangs in.
@@ -147,6 +153,14 @@ void MenuItems::Click(const MenuItem& item)
         return;
     }
     RunDefaultClick(*item.cell_);
+}
+
+void MenuItems::Open(const MenuItem& item)
+{
+    if ((lock_ && lock_()) || !item.cell_ || item.IsSeparator())
+        RefreshStates();
+    else
+        RunDefaultClick(*item.cell_);
 }
 
 void MenuItems::RunDefaultClick(const cmcCellObj& cell)
@@ -185,6 +199,8 @@ void MenuItems::BuildSubmenu(const MenuItem& item, std::string_view name, const 
         return;
     AddItems(target, WalkTreeBody(ReadTreeBody(*table_, name)), source);
     target.built_.push_back(std::move(key));
+    // A menu may open before the next refresh: the new items show their states at once.
+    RefreshItemsUnder(target);
     ItemsChangedUnder(target);
 }
 

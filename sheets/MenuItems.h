@@ -92,10 +92,14 @@ public:
 
     // Runs every item's cell for display and keeps the answers.
     void RefreshStates();
-    // A click on the item: nothing while locked or on a separator; else the click handler
-    // of the menu the item goes with, by default its cell with Enter, about the current
-    // sheet cell, after which every item is refreshed.
+    // A click on the item: nothing while locked or on a separator; else a command starts
+    // (the status line is emptied) and the click handler of the menu the item goes with
+    // runs, by default its cell with Enter, about the current sheet cell, after which
+    // every item is refreshed.
     void Click(const MenuItem& item);
+    // The item's menu opens: as a click, but no command starts (the Edit item's Enter
+    // gives an empty Edit menu its stand-in); while locked every item is only refreshed.
+    void Open(const MenuItem& item);
 
     // The first item under `start` (depth-first, `start` excluded) whose cell has the
     // label; null when none has.
@@ -120,6 +124,7 @@ private:
     MenuItem& Mutable(const MenuItem& item) { return const_cast<MenuItem&>(item); }
     // Adds the walked lines under `parent`.
     void AddItems(MenuItem& parent, const TreeBodyLayout& body, const MenuItems* source);
+    void RefreshItemsUnder(MenuItem& parent);
     void RefreshItem(MenuItem& item, const std::function<cmcCellCapsule*(const MenuItems*)>& sheetCell);
     void RunDefaultClick(const cmcCellObj& cell);
     // Takes out the items that go with `source` wherever they hang.

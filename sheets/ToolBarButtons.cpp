@@ -64,6 +64,7 @@ void ToolBarButtons::Click(size_t index)
     if ((lock_ && lock_()) || index >= buttons_.size() || buttons_[index].kind_ != ToolButton::Kind::Button)
         return;
     const std::shared_ptr<bool> alive = alive_;
+    ClearStatusLine(bus_);
     if (clickHandler_) {
         // Copies: the handler may rebuild the tool bar (a change of language).
         const ClickHandler handler = clickHandler_;

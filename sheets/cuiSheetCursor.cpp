@@ -3,6 +3,7 @@
 
 #include "foundation/ColorNames.h"
 #include "foundation/cmcEvMan.h"
+#include "sheets/CellItemState.h"
 
 #include <algorithm>
 #include <array>
@@ -53,7 +54,7 @@ void cuiSheet::SendToBus(int32_t id, intptr_t p1, intptr_t p2)
 void cuiSheet::SendStatusClear()
 {
     if (bus_)
-        bus_->SendWithText(EV_StatusMessage, clWindowText, clBtnFace, "");
+        ClearStatusLine(*bus_);
 }
 
 // ---- Cursor.

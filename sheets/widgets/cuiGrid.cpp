@@ -2,7 +2,10 @@
 
 #include "foundation/ColorNames.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -38,6 +42,7 @@ cuiGrid::cuiGrid(GridGeometry& geometry, QWidget* parent)
     }
     scrollTimer_.setInterval(kTimedScrollMs);
     connect(&scrollTimer_, &QTimer::timeout, this, &cuiGrid::TimedScroll);
+    connect(qApp, &QApplication::focusChanged, this, &cuiGrid::FocusMoved);
     GeometryChanged();
 }
 
@@ -46,6 +51,10 @@ Rect cuiGrid::ToScreen(const CellRect& cell) const
     const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
     return {origin.x() + cell.left, origin.y() + cell.top, cell.right - cell.left, cell.bottom - cell.top};
 }
+
+// The widget's own ending moves the focus away: that news must not reach a grid that
+// is no longer one.
+cuiGrid::~cuiGrid() { disconnect(qApp, &QApplication::focusChanged, this, &cuiGrid::FocusMoved); }
 
 void cuiGrid::GeometryChanged()
 {
@@ -404,16 +413,41 @@ void cuiGrid::keyReleaseEvent(QKeyEvent* event)
         QAbstractScrollArea::keyReleaseEvent(event);
 }
 
+// A menu that drops down (the menu bar's, the cell's own) borrows the keys only while it
+// is open, and the keys come back to the grid as it closes: for the sheet the grid keeps
+// the focus. Leaving would empty the Edit menu just before it shows, and coming back
+// would rebuild it under the item being chosen. Any other window takes the focus for real.
+bool cuiGrid::IsMenuTakingKeys(const QFocusEvent& event)
+{
+    if (event.reason() == Qt::MenuBarFocusReason)
+        return true;
+    return event.reason() == Qt::PopupFocusReason && qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The keys went from the menu bar elsewhere than back to the grid (a click on the tree
+// while the bar had them): the grid has lost them now.
+void cuiGrid::FocusMoved(QWidget*, QWidget* now)
+{
+    if (!keysWithMenu_ || now == nullptr || now == this || qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now))
+        return;
+    keysWithMenu_ = false;
+    if (onKillFocus)
+        onKillFocus();
+}
+
 void cuiGrid::focusInEvent(QFocusEvent* event)
 {
-    if (onFocus)
+    const bool backFromMenu = std::exchange(keysWithMenu_, false) &&
+                              (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason);
+    if (onFocus && !backFromMenu)
         onFocus();
     QAbstractScrollArea::focusInEvent(event);
 }
 
 void cuiGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (onKillFocus)
+    keysWithMenu_ = IsMenuTakingKeys(*event);
+    if (onKillFocus && !keysWithMenu_)
         onKillFocus();
     QAbstractScrollArea::focusOutEvent(event);
 }

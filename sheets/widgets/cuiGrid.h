@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -34,6 +35,7 @@ public:
 
     // The geometry outlives the grid; the sheet builds it before any window exists.
     explicit cuiGrid(GridGeometry& geometry, QWidget* parent = nullptr);
+    ~cuiGrid() override;
 
     // Paints one cell; rect is in viewport coordinates.
     std::function<void(int col, int row, const CellRect& rect, platform::Painter& painter)> onDrawCell;
@@ -105,6 +107,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static bool IsMenuTakingKeys(const QFocusEvent& event);
+    void FocusMoved(QWidget* before, QWidget* now);
     bool IsDataCell(const GridCoord& cell) const;
     void InvalidateRect(const CellRect& rect);
     void PaintCells(platform::QtPainter& painter, const QRegion& region, bool fixedCells);
@@ -124,6 +128,7 @@ private:
     bool colSizing_ = false;
     bool syncing_ = false; // the scroll bars are being set from the geometry
     GridCoord anchor_{0, 0};
+    bool keysWithMenu_ = false; // the focus went to a menu, and comes back from it
 
     // The layout the viewport shows, to tell a pure scroll by rows from any other change.
     struct Shown {

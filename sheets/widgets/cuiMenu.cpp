@@ -91,10 +91,18 @@ void cuiMenu::AddAction(QWidget& container, const MenuItem& item)
 {
     QAction* action = nullptr;
     // Every top item of a menu bar opens a menu, which may gain its items later.
-    if (!item.Children().empty() || (isBar_ && &container == root_.data())) {
+    const bool barTop = isBar_ && &container == root_.data();
+    if (!item.Children().empty() || barTop) {
         auto* submenu = new QMenu(&container);
-        connect(submenu, &QMenu::aboutToShow, this, [this] { items_.RefreshStates(); });
         action = submenu->menuAction();
+        // A menu of the bar runs its item's cell as it opens, which may fill it.
+        if (barTop)
+            connect(submenu, &QMenu::aboutToShow, this, [this, action] {
+                if (const auto found = itemOf_.find(action); found != itemOf_.end())
+                    items_.Open(*found->second);
+            });
+        else
+            connect(submenu, &QMenu::aboutToShow, this, [this] { items_.RefreshStates(); });
     } else {
         action = new QAction(&container);
     }

@@ -8,6 +8,7 @@
 #include "tests/support/RecordingCellCommands.h"
 
 #include "app/iuiWinAd.h"
+#include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
@@ -124,7 +125,7 @@ TEST_F(AdWindowTest, MenuItemOpensThenCloses)
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isModal());
     EXPECT_EQ(window.parentWidget(), &program.Form());
-    EXPECT_EQ(window.windowTitle(), QApplication::applicationDisplayName());
+    EXPECT_EQ(window.windowTitle().toStdString(), GTexService::Current().GetLine("GI_Sys_AppTitle", 0));
     EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(program.Form().isEnabled());
     EXPECT_EQ(Settings().AdWindowActive, 1);

@@ -117,6 +117,26 @@ TEST_F(HelpWindowTest, ACellsPopUpHelpOpensThePopUpAtTheCellsTopic)
     Screenshot("help_popup.png", *help.PopupWindow());
 }
 
+// Escape closes either help window, from the page that has the keys.
+TEST_F(HelpWindowTest, EscapeClosesTheHelpWindows)
+{
+    cuiHtmlHelp& help = program.Form().Help();
+    MenuItem("CL_Help_Contents").trigger();
+    program.Settle();
+    ASSERT_NE(help.ContentsWindow(), nullptr);
+    ASSERT_TRUE(help.ContentsWindow()->isVisible());
+    QTest::keyClick(help.ContentsBrowser(), Qt::Key_Escape);
+    program.Settle();
+    EXPECT_FALSE(help.ContentsWindow()->isVisible());
+
+    ASSERT_TRUE(help.ShowContextPopup(kHelpFolder / "index.html", "channels", cuiHtmlHelp::Point{40, 40}));
+    program.Settle();
+    ASSERT_TRUE(help.PopupWindow()->isVisible());
+    QTest::keyClick(help.PopupBrowser(), Qt::Key_Escape);
+    program.Settle();
+    EXPECT_FALSE(help.PopupWindow()->isVisible());
+}
+
 TEST_F(HelpWindowTest, EventThreeShowsOneAboutDialogWithTheRevision)
 {
     EnvironService::Current().Revision = "4.2.7";

@@ -70,7 +70,6 @@ protected:
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->toolTip(), shown.newTip);
         EXPECT_TRUE(form.windowTitle().endsWith(shown.title)) << form.windowTitle().toStdString();
-        EXPECT_EQ(QApplication::applicationDisplayName(), shown.title);
         EXPECT_TRUE(TreeCaptions().contains(shown.networksNode));
         ASSERT_NE(program.OpenSheet(), nullptr);
         EXPECT_EQ(program.OpenSheet()->GetTitle(), shown.channelSheet);

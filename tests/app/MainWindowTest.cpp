@@ -17,6 +17,7 @@
 #include "sheets/widgets/iuiTree.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -104,6 +105,14 @@ TEST_F(MainWindowTest, ShowsTheMainMenuTheToolBarWithPicturesAndTheTree)
 
     if (const char* folder = std::getenv("R5520_SCREENSHOT_DIR"))
         form.grab().save(QString::fromUtf8(folder) + "/main_window.png");
+}
+
+// The window system appends the application's display name to every title that does not
+// end with it ("Cloning - R5520 Clone Programmer"); with none set, each window's title
+// shows whole, as the window gives it.
+TEST_F(MainWindowTest, NoDisplayNameIsAppendedToTheWindowTitles)
+{
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 TEST_F(MainWindowTest, EveryTreeNodeOpensItsSheetAndItsNodeAgainKeepsIt)

@@ -6,22 +6,28 @@
 
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
+#include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
 #include "image/datCh.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
+#include "sheets/widgets/cuiToolBar.h"
 #include "sheets/widgets/iuiTree.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -30,7 +36,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -135,6 +143,38 @@ protected:
             if (!action->isSeparator())
                 states[action->objectName().toStdString()] = action->isEnabled();
         return states;
+    }
+
+    // Pops the current cell's menu with the Menu key and clicks `item` in it.
+    void ChooseFromCellMenu(const char* item)
+    {
+        Key(Qt::Key_Menu);
+        program.Settle();
+        QMenu* menu = ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menu->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        program.Settle();
+    }
+    QMenu& EditMenu()
+    {
+        auto* top = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Edit_Top");
+        if (!top || !top->menu<QMenu*>())
+            throw std::logic_error("the main menu has no Edit menu");
+        return *top->menu<QMenu*>();
+    }
+    // Alt+E on `widget`, as a person opens the Edit menu from the keys. As its menu drops
+    // down, a real menu bar takes the keys with the pop-up reason (offscreen it may not).
+    void OpenEditMenuFrom(QWidget& widget)
+    {
+        QTest::keyClick(&widget, Qt::Key_E, Qt::AltModifier);
+        if (widget.hasFocus()) {
+            QFocusEvent away(QEvent::FocusOut, Qt::PopupFocusReason);
+            QApplication::sendEvent(&widget, &away);
+        }
+        program.Settle();
     }
 
     datCh Channel(int index)
@@ -549,29 +589,18 @@ TEST_F(SheetWindowTest, TwoMarkedChannelRowsCopiedAndPastedElsewhereAreCopied)
         std::copy_n(name, 5, channel.Name.begin());
         channel.Commit();
     }
-    const auto choose = [&](const char* item) {
-        Key(Qt::Key_Menu);
-        program.Settle();
-        QMenu* menu = ShownMenu();
-        ASSERT_NE(menu, nullptr);
-        QAction* action = menu->findChild<QAction*>(item);
-        ASSERT_NE(action, nullptr) << item;
-        ASSERT_TRUE(action->isEnabled()) << item;
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-        program.Settle();
-    };
 
     Click(CellOf(CL_ChL_Name, 0));
     Key(Qt::Key_Down, Qt::ShiftModifier);
     program.Settle();
-    choose("CL_PMenu_Copy");
+    ChooseFromCellMenu("CL_PMenu_Copy");
     EXPECT_EQ(program.Controller().ClipCh().Count(), 2);
 
     const GridCoord target = CellOf(CL_ChL_Name, 10);
     Click(target);
     program.Settle();
     ASSERT_FALSE(Sheet().MarksPresent());
-    choose("CL_PMenu_Paste");
+    ChooseFromCellMenu("CL_PMenu_Paste");
 
     EXPECT_TRUE(program.prompter.boxes.empty()) << "empty rows are pasted over without a question";
     for (int i = 0; i < 2; ++i) {
@@ -581,6 +610,134 @@ TEST_F(SheetWindowTest, TwoMarkedChannelRowsCopiedAndPastedElsewhereAreCopied)
     EXPECT_FALSE(Channel(12).HasData);
     EXPECT_TRUE(Sheet().MarksPresent()) << "the pasted rows are marked";
     EXPECT_EQ(Sheet().Current(), target);
+}
+
+// The Edit menu is the menu of the cell with the keys: Alt+E shows the same items in the
+// same states as the cell's own menu, and an item chosen there runs on the cell.
+TEST_F(SheetWindowTest, AltEOpensTheEditMenuWithTheCellsItemsAndOneRuns)
+{
+    const GridCoord third = CellOf(CL_ChL_FreqR, 2);
+    Click(third);
+    program.Settle();
+    Key(Qt::Key_Menu);
+    program.Settle();
+    ASSERT_NE(ShownMenu(), nullptr);
+    const std::map<std::string, bool> cellMenu = ItemStates(*ShownMenu());
+    QTest::keyClick(ShownMenu(), Qt::Key_Escape);
+    program.Settle();
+    ASSERT_TRUE(Grid().hasFocus());
+
+    QMenu& edit = EditMenu();
+    OpenEditMenuFrom(Grid());
+    ASSERT_EQ(ShownMenu(), &edit) << "Alt+E drops the Edit menu down";
+    EXPECT_EQ(ItemStates(edit), cellMenu);
+    EXPECT_FALSE(ItemStates(edit).at("CL_PMenu_Paste")) << "nothing copied yet";
+    Screenshot("edit_menu.png", &edit);
+
+    QAction* editItem = edit.findChild<QAction*>("CL_PMenu_Edit");
+    ASSERT_NE(editItem, nullptr);
+    QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, edit.actionGeometry(editItem).center());
+    program.Settle();
+    EXPECT_EQ(ShownMenu(), nullptr);
+    EXPECT_TRUE(View().Editor().isVisible()) << "Edit opened the cell's editor";
+    EXPECT_EQ(Sheet().EditorCell(), third);
+}
+
+// With the keys away from the sheet's cells the Edit menu holds its one stand-in, disabled.
+TEST_F(SheetWindowTest, TheEditMenuOfTheTreeHoldsNoItem)
+{
+    iuiTree& tree = program.Tree();
+    QTreeWidgetItem* open = tree.currentItem();
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(open).center());
+    program.Settle();
+    ASSERT_TRUE(tree.hasFocus());
+
+    OpenEditMenuFrom(tree);
+    ASSERT_EQ(ShownMenu(), &EditMenu());
+    EXPECT_EQ(ItemStates(EditMenu()), (std::map<std::string, bool>{{"CL_PMenu_NoItem", false}}));
+    EXPECT_TRUE(EditMenu().actions().front()->isVisible());
+}
+
+// The menu bar took the keys from the grid (Alt pressed alone), then a click gave them
+// to the tree: the grid has lost them, and the Edit menu holds its stand-in.
+TEST_F(SheetWindowTest, KeysLeavingTheMenuBarForTheTreeLeaveTheEditMenuEmpty)
+{
+    Click(CellOf(CL_ChL_FreqR, 2));
+    program.Settle();
+    ASSERT_TRUE(Grid().hasFocus());
+    program.Form().menuBar()->setFocus(Qt::MenuBarFocusReason);
+    program.Settle();
+    ASSERT_FALSE(EditMenu().actions().isEmpty()) << "the bar only borrows the keys";
+
+    iuiTree& tree = program.Tree();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.currentItem()).center());
+    program.Settle();
+    ASSERT_TRUE(tree.hasFocus());
+    OpenEditMenuFrom(tree);
+    EXPECT_EQ(ItemStates(EditMenu()), (std::map<std::string, bool>{{"CL_PMenu_NoItem", false}}));
+}
+
+// The list file commands of a cell's menu are the File menu's: its Export writes the
+// list's file and its Import reads the file back into the list.
+TEST_F(SheetWindowTest, TheCellMenusExportWritesTheListAndItsImportReadsItBack)
+{
+    datCh first = Channel(0);
+    first.RxFreq = 7050000;
+    first.TxFreq = 7050000;
+    first.Name.fill(0xFF);
+    std::copy_n("ALPHA", 5, first.Name.begin());
+    first.Commit();
+    const auto exported = Channel(0).Name;
+    Click(CellOf(CL_ChL_Name, 0));
+    program.Settle();
+
+    const std::string path = program.folder.Path("from_the_menu.csv").string();
+    program.prompter.fileAnswers.push_back(path);
+    ChooseFromCellMenu("CL_Menu_File_Export");
+    ASSERT_EQ(program.prompter.files.size(), 1u);
+    EXPECT_EQ(program.prompter.files[0].dialog, testing_support::ScriptedPrompter::FileDialog::Save);
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("#35000001\n#" + Sheet().GetTitle() + "\n")) << text;
+    EXPECT_NE(text.find("ALPHA"), std::string::npos) << text;
+
+    datCh renamed = Channel(0);
+    std::copy_n("ZULU!", 5, renamed.Name.begin());
+    renamed.Commit();
+    program.prompter.fileAnswers.push_back(path);
+    program.prompter.answers.push_back(platform::Prompter::Answer::Ok); // replace the list
+    ChooseFromCellMenu("CL_Menu_File_Import");
+    ASSERT_EQ(program.prompter.files.size(), 2u);
+    EXPECT_EQ(program.prompter.files[1].dialog, testing_support::ScriptedPrompter::FileDialog::Open);
+    EXPECT_EQ(Channel(0).Name, exported) << "the file's name is back";
+    EXPECT_EQ(Channel(0).RxFreq, 7050000u);
+}
+
+// A command's text in the status line goes as the next command starts, whether that is
+// chosen from the menu or from the tool bar.
+TEST_F(SheetWindowTest, TheNextCommandClearsTheLastCommandsStatusText)
+{
+    const QString cleared = QString::fromStdString(GTexService::Current().GetLine("GI_AppMess_S_Clear", 0));
+    QAction* fromMenu = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Clone_Write");
+    QAction* fromToolBar = nullptr;
+    for (QToolBar* bar : program.Form().ToolBar().Bars())
+        if (!fromToolBar)
+            fromToolBar = bar->findChild<QAction*>("CL_Menu_Clone_Write");
+    for (QAction* write : {fromMenu, fromToolBar}) {
+        ASSERT_NE(write, nullptr);
+        Click(CellOf(CL_ChL_Name, 0));
+        program.Settle();
+        program.prompter.answers.push_back(platform::Prompter::Answer::Ok); // clear the row
+        ChooseFromCellMenu("CL_PMenu_Clear");
+        ASSERT_EQ(program.Form().StatusLabel()->text(), cleared);
+
+        const size_t asked = program.prompter.boxes.size();
+        write->trigger(); // its question is left unanswered: the write stops there
+        program.Settle();
+        EXPECT_GT(program.prompter.boxes.size(), asked) << "the write started";
+        EXPECT_EQ(program.Form().StatusLabel()->text(), QString());
+    }
 }
 
 } // namespace

@@ -36,6 +36,13 @@ void RenderIfAsked(QWidget& dialog, const char* name)
         dialog.grab().save(folder + "/" + name + ".png");
 }
 
+// A question of the moment: the window asks for no minimise or maximise button.
+void ExpectNoMinMaxButtons(const QWidget& dialog)
+{
+    EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << dialog.metaObject()->className();
+}
+
 class QtPrompterTest : public testing::Test {
 protected:
     ~QtPrompterTest() override
@@ -141,6 +148,7 @@ TEST_F(QtPrompterTest, AQuestionShowsWhatWasAskedAndAnswersTheButtonPressed)
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         WhenShown<QMessageBox>([&c](QMessageBox& box) {
             EXPECT_EQ(box.windowTitle(), "R5520 Clone Programmer");
+            ExpectNoMinMaxButtons(box);
             EXPECT_EQ(box.text(), "a.qcf <b>changed</b>\nSave?"); // not taken for markup
             EXPECT_EQ(box.icon(), c.shownIcon);
             EXPECT_EQ(box.standardButtons(), c.shownButtons);
@@ -246,6 +254,7 @@ TEST_F(QtPrompterTest, TheEntryDialogAnswersWhatWasTypedWithinItsLimit)
         WhenShown<platform::QtEntryDialog>([&c](platform::QtEntryDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "IP port");
             EXPECT_EQ(dialog.Edit().text(), "41000");
+            ExpectNoMinMaxButtons(dialog);
             QTest::keyClicks(&dialog.Edit(), c.typed); // replaces the selected text
             EXPECT_EQ(dialog.Edit().displayText(), c.shown);
             QTest::keyClick(&dialog.Edit(), static_cast<Qt::Key>(c.key));
@@ -417,6 +426,7 @@ TEST_F(QtFileDialogTest, TheOpenDialogIsBuiltAsAskedAndAnswersTheChosenFile)
 {
     WhenShown<QFileDialog>([this](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Open clone data");
+        ExpectNoMinMaxButtons(dialog);
         EXPECT_EQ(dialog.nameFilters(), (QStringList{"Clone data (*.qcf)", "All files (*)"}));
         EXPECT_EQ(dialog.selectedNameFilter(), "Clone data (*.qcf)");
         EXPECT_EQ(dialog.directory().absolutePath().toStdString(), folder.Path().string());
