@@ -5,6 +5,7 @@
 #include "cells/CsvListFile.h"
 #include "cells/datChCsv.h"
 #include "foundation/EventIds.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "image/AddressIdCache.h"
@@ -15,8 +16,10 @@
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -86,10 +89,20 @@ CsvCommands::CsvCommands(ListContext& lists, cmcFCache& selectionLists, cmcGTex&
 // replaced, at once rather than at the bus's next tick.
 void CsvCommands::CommitEditor() { lists_.Bus().Send(EV_EndEditing); }
 
-int CsvCommands::Report(int code)
+int CsvCommands::Report(int code, const std::string& detail)
 {
-    ShowFileError(code);
+    ShowImportError(code, detail);
     return code;
+}
+
+// Where in the file an import failed, as the box says it.
+std::string CsvCommands::FaultText(const CsvListFile::Fault& fault) const
+{
+    if (fault.what.empty())
+        return {};
+    if (fault.line == 0)
+        return SafeFormat(texts_.GetText("GI_Mess_ImportErr_InFile"), {fault.what});
+    return SafeFormat(texts_.GetText("GI_Mess_ImportErr_AtLine"), {static_cast<long long>(fault.line), fault.what});
 }
 
 platform::Prompter::FileRequest CsvCommands::CsvFileRequest()
@@ -138,10 +151,11 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
     if (ConfirmImportFile() != platform::Prompter::Answer::Ok)
         return kCancelled;
     int code = kOk;
+    std::string detail;
     {
         WaitCursor cursor(host_);
         Backup backup(lists_);
-        code = ReadFile(kind, name);
+        code = ReadFile(kind, name, detail);
         if (code == kOk) {
             backup.Keep();
             host_.TakeDirectoryOf(name);
@@ -152,25 +166,31 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
             host_.ImportDone();
         }
     }
-    return Report(code);
+    return Report(code, detail);
 }
 
-int CsvCommands::ReadFile(int kind, const std::string& name)
+int CsvCommands::ReadFile(int kind, const std::string& name, std::string& detail)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error))
+    // Checked before opening: a pipe or a device must not hang the import.
+    if (const std::error_code refused = platform::CheckRegularFile(name)) {
+        detail = SystemReason(refused.message());
         return kFileOpen;
+    }
     std::ifstream in(name, std::ios::binary);
-    if (!in)
+    if (!in) {
+        detail = SystemReason(std::error_code(errno, std::generic_category()).message());
         return kFileOpen;
+    }
     ResetList(kind);
     datCh record(lists_, &lists_.CurrentImage());
     datChCsv rows(record, selectionLists_);
     const auto [modelId, variantCode] = host_.ModelWords();
     CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
     const int code = file.Read(kind, in);
-    if (code != kOk)
+    if (code != kOk) {
+        detail = FaultText(file.LastFault());
         return code;
+    }
     if (in.bad())
         return kFileAccess;
     BlankUnusedEntries(kind);
@@ -227,6 +247,7 @@ int CsvCommands::ExportCsvFile(int kind, const std::string& name)
     if (!IsCsvKind(kind))
         return Report(kWrongKind);
     int code = kOk;
+    std::string detail;
     {
         WaitCursor cursor(host_);
         datCh record(lists_, &lists_.CurrentImage());
@@ -238,11 +259,13 @@ int CsvCommands::ExportCsvFile(int kind, const std::string& name)
         if (code == kOk) {
             // A failed write leaves the previous file whole.
             const platform::ReplaceResult replaced = platform::ReplaceFile(name, text);
-            if (!replaced)
+            if (!replaced) {
                 code = replaced.stage == platform::ReplaceResult::Stage::Open ? kFileOpen : kFileAccess;
+                detail = SystemReason(replaced.reason.message());
+            }
         }
         if (code == kOk)
             host_.TakeDirectoryOf(name);
     }
-    return Report(code);
+    return Report(code, detail);
 }

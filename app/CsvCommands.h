@@ -1,4 +1,5 @@
 #pragma once
+#include "cells/CsvListFile.h"
 #include "platform/Prompter.h"
 
 #include <cstdint>
@@ -57,11 +58,12 @@ public:
 private:
     class Backup;
     class WaitCursor;
-    int ReadFile(int kind, const std::string& name);
+    int ReadFile(int kind, const std::string& name, std::string& detail);
     void ResetList(int kind);
     void BlankUnusedEntries(int kind);
     std::optional<std::string> SheetTitleFor(int kind);
-    int Report(int code);
+    int Report(int code, const std::string& detail = {});
+    std::string FaultText(const CsvListFile::Fault& fault) const;
     // The file dialog of a list file: the document folder and the CSV suffix and filter.
     platform::Prompter::FileRequest CsvFileRequest();
     void CommitEditor();

@@ -1,5 +1,6 @@
 #include "app/FileErrorBox.h"
 
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "image/cmcQcfFile.h"
 #include "platform/Prompter.h"
@@ -30,15 +31,38 @@ constexpr std::array<std::string_view, 14> kMessageKeys = {
 static_assert(kMessageKeys.size() == kLastFileErrorCode + 1, "a message for every code");
 static_assert(cmcQcfFile::kNewer < kLastFileErrorCode);
 
-} // namespace
-
-void ShowFileError(int code)
+void ShowBox(std::string_view key, const std::string& detail)
 {
-    if (code <= 0 || code >= static_cast<int>(kMessageKeys.size()))
-        return;
     cmcGTex& texts = GTexService::Current();
-    const std::string text = texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(kMessageKeys[code]);
+    std::string text = texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(key);
+    if (!detail.empty())
+        text += "\n\n" + detail;
     platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"), text,
                                                     platform::Prompter::Icon::Exclamation,
                                                     platform::Prompter::Buttons::Ok);
+}
+
+bool IsKnownCode(int code) { return code > 0 && code < static_cast<int>(kMessageKeys.size()); }
+
+} // namespace
+
+void ShowFileError(int code, const std::string& detail)
+{
+    if (IsKnownCode(code))
+        ShowBox(kMessageKeys[static_cast<size_t>(code)], detail);
+}
+
+void ShowImportError(int code, const std::string& detail)
+{
+    if (!IsKnownCode(code))
+        return;
+    ShowBox(code == cmcQcfFile::kFormat ? "GI_Mess_ImportErr_Format" : kMessageKeys[static_cast<size_t>(code)],
+            detail);
+}
+
+std::string SystemReason(const std::string& reason)
+{
+    if (reason.empty())
+        return {};
+    return SafeFormat(GTexService::Current().GetText("GI_Mess_FileErr_Reason"), {reason});
 }

@@ -533,6 +533,7 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
     if (ask && QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return 1;
     int code = 0;
+    std::string reason;
     {
         WaitCursor wait(*view_);
         cmcEeprom scratch(current_.Size());
@@ -540,7 +541,9 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
         file.AttachImage(scratch);
         PrepareModelFile(file, context_.settings.ModelType);
         const std::vector<CloneRange> ranges = MakeCloneRanges(3);
-        code = file.Load(name).code;
+        const cmcQcfFile::Result loaded = file.Load(name);
+        code = loaded.code;
+        reason = loaded.detail;
         if (code == 0 && CheckImageModel(scratch, false))
             code = cmcQcfFile::kData;
         if (code == 0 && IsImageNewer(scratch))
@@ -563,7 +566,7 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
         }
     }
     if (code != 0)
-        ShowFileError(code);
+        ShowFileError(code, SystemReason(reason));
     BuildTree();
     return code == 0 ? 0 : 1;
 }
@@ -592,13 +595,13 @@ int cuiMain::SaveFile(const std::string& name)
     file.AttachImage(prepared);
     PrepareModelFile(file, context_.settings.ModelType);
     file.SetComment(CommentOf(prepared));
-    int code = 0;
+    cmcQcfFile::Result saved;
     {
         WaitCursor wait(*view_);
-        code = file.Save(name, MakeCloneRanges(2)).code;
+        saved = file.Save(name, MakeCloneRanges(2));
     }
-    if (code != 0) {
-        ShowFileError(code);
+    if (saved.code != 0) {
+        ShowFileError(saved.code, SystemReason(saved.detail));
         return 1;
     }
     current_.Assign(prepared);
@@ -616,10 +619,10 @@ void cuiMain::OpenInitialFile(int modelType)
     cmcQcfFile file;
     file.AttachImage(template_);
     PrepareModelFile(file, modelType);
-    const int code = file.Load(path.string(), MakeCloneRanges(3)).code;
-    if (code == 0)
+    const cmcQcfFile::Result loaded = file.Load(path.string(), MakeCloneRanges(3));
+    if (loaded.code == 0)
         return;
-    ShowFileError(code);
+    ShowFileError(loaded.code, SystemReason(loaded.detail));
     Fatal("Cannot open '" + path.string() + "'.");
 }
 

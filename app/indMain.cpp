@@ -193,7 +193,7 @@ void indMain::PruneTree()
     Ctx().bus.Send(EV_RefreshBankSheet);
 }
 
-void indMain::ShowImportError(int code) { ShowFileError(code); }
+void indMain::ShowImportError(int code) { ::ShowImportError(code); }
 
 std::string indMain::MakeIndexedName(const std::string& name, int index)
 {

@@ -77,7 +77,7 @@ int indMain::SaveRepeaterFileDialog()
 
 int indMain::SaveRepeaterFile(const std::string& name)
 {
-    int code = 0;
+    cmcQcfFile::Result saved;
     {
         ImageRestorer restorer(CurrentImage());
         ExportRepeaterSet(RepeaterBlock(CurrentImage()), GetCurrentBank2(Model()));
@@ -88,10 +88,10 @@ int indMain::SaveRepeaterFile(const std::string& name)
         file.SetMapRev(kRepeaterMapRev);
         file.SetComment(kRepeaterComment);
         WaitCursor wait(View());
-        code = file.Save(name, MakeCloneRanges(kRepeaterCloneMode)).code;
+        saved = file.Save(name, MakeCloneRanges(kRepeaterCloneMode));
     }
-    if (code != 0) {
-        ShowFileError(code);
+    if (saved.code != 0) {
+        ShowFileError(saved.code, SystemReason(saved.detail));
         return 1;
     }
     SetDirectoryOf(name);
@@ -107,7 +107,7 @@ int indMain::LoadRepeaterFile(const std::string& name)
 {
     const std::vector<CloneRange> ranges = MakeCloneRanges(kRepeaterCloneMode);
     cmcEeprom scratch(CurrentImage().Size());
-    int code = 0;
+    cmcQcfFile::Result loaded;
     {
         WaitCursor wait(View());
         cmcQcfFile file;
@@ -115,12 +115,12 @@ int indMain::LoadRepeaterFile(const std::string& name)
         file.SetModelId(ModelIdA());
         file.SetVariantCode(ModelIdB());
         file.SetMapRevCheck(IsRepeaterMapRev);
-        code = file.Load(name).code;
-        if (code == 0)
-            code = file.CheckCoverage(ranges);
+        loaded = file.Load(name);
+        if (loaded.code == 0)
+            loaded.code = file.CheckCoverage(ranges);
     }
-    if (code != 0) {
-        ShowFileError(code);
+    if (loaded.code != 0) {
+        ShowFileError(loaded.code, SystemReason(loaded.detail));
         return 1;
     }
     SetDirectoryOf(name);

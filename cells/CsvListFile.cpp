@@ -3,6 +3,8 @@
 #include "cells/datChCsv.h"
 #include "foundation/BoundedLine.h"
 #include "foundation/CommaText.h"
+#include "foundation/SafeFormat.h"
+#include "foundation/cmcGTex.h"
 #include "image/ListCounters.h"
 #include "image/ListLayout.h"
 #include "image/ModelIdentity.h"
@@ -35,14 +37,9 @@ bool IsDigits(std::string_view text)
     return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// One line of the file; false at its end or for a line over the limit (`tooLong`).
-bool ReadLine(std::istream& in, std::string& line, bool& tooLong)
+std::string Text(std::string_view key, std::initializer_list<FormatArg> args = {})
 {
-    bool cut = false;
-    if (!ReadBoundedLine(in, line, CsvListFile::kLineLimit, &cut))
-        return false;
-    tooLong = cut;
-    return !cut;
+    return SafeFormat(GTexService::Current().GetText(key), args);
 }
 
 // The first comma-text field after the leading "#"; nothing for a line without one.
@@ -79,8 +76,28 @@ int CsvListFile::Write(int kind, std::string& text)
     return kOk;
 }
 
+// One line of the file; false at its end or for a line over the limit (`tooLong_`).
+bool CsvListFile::ReadLine(std::istream& in, std::string& line)
+{
+    bool cut = false;
+    if (!ReadBoundedLine(in, line, kLineLimit, &cut))
+        return false;
+    ++lineNo_;
+    tooLong_ = cut;
+    return !cut;
+}
+
+int CsvListFile::Fail(int code, int line, std::string what)
+{
+    fault_ = {line, std::move(what)};
+    return code;
+}
+
 int CsvListFile::Read(int kind, std::istream& in)
 {
+    lineNo_ = 0;
+    tooLong_ = false;
+    fault_ = {};
     if (datChCsv::ColumnCount(kind) == 0)
         return kWrongKind;
     if (const int code = ReadFrame(kind, in); code != kOk)
@@ -93,38 +110,46 @@ int CsvListFile::Read(int kind, std::istream& in)
 int CsvListFile::ReadFrame(int kind, std::istream& in)
 {
     std::string line;
-    bool tooLong = false;
+    // A frame line missing, or over the limit, is a file that is no list of ours.
+    const auto missing = [&] {
+        return tooLong_ ? Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_LongLine", {static_cast<long long>(kLineLimit)}))
+                        : Fail(kFormat, lineNo_ + 1, Text("GI_Mess_ImportErr_FileEnds"));
+    };
     // Model words: "#" and eight decimal digits as the first field.
-    if (!ReadLine(in, line, tooLong))
-        return kFormat;
+    if (!ReadLine(in, line))
+        return missing();
     if (line.starts_with(kByteOrderMark)) // a spreadsheet's "CSV UTF-8"
         line.erase(0, kByteOrderMark.size());
     const std::optional<std::string> words = FirstTaggedField(line);
     if (!words || words->size() != kModelWordDigits || !IsDigits(*words))
-        return kFormat;
+        return Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_ModelLine"));
     if (DecimalDigitsInBase16(std::string_view(*words).substr(0, 4)) != frame_.modelId)
-        return kModel;
+        return Fail(kModel, lineNo_, Text("GI_Mess_ImportErr_OtherModel"));
     if (DecimalDigitsInBase16(std::string_view(*words).substr(4, 4)) != frame_.variantCode)
-        return kVariant;
+        return Fail(kVariant, lineNo_, Text("GI_Mess_ImportErr_OtherModel"));
     // The sheet's title.
-    if (!ReadLine(in, line, tooLong))
-        return kFormat;
+    if (!ReadLine(in, line))
+        return missing();
     const std::string title = FirstTaggedField(line).value_or("");
-    if (!frame_.title || title != *frame_.title)
-        return kSheetTitle;
+    if (!frame_.title)
+        return Fail(kSheetTitle, lineNo_, Text("GI_Mess_ImportErr_NoList"));
+    if (title != *frame_.title)
+        return Fail(kSheetTitle, lineNo_, Text("GI_Mess_ImportErr_TitleLine", {*frame_.title}));
     // The header: compared over its own length, so column titles a spreadsheet added
     // after it do no harm.
-    if (!ReadLine(in, line, tooLong))
-        return kFormat;
+    if (!ReadLine(in, line))
+        return missing();
     const std::optional<std::string> header = datChCsv::GetCsvHeader(kind);
     if (!header)
         return kNoHeader;
     if (!line.starts_with(*header))
-        return kFormat;
+        return Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_HeaderLine"));
     // The option line.
-    if (!ReadLine(in, line, tooLong))
-        return kFormat;
-    return ParseTableFlagsCsv(*rows_.Record().Image(), datChCsv::TableOfKind(kind), line);
+    if (!ReadLine(in, line))
+        return missing();
+    if (const int code = ParseTableFlagsCsv(*rows_.Record().Image(), datChCsv::TableOfKind(kind), line))
+        return Fail(code, lineNo_, Text("GI_Mess_ImportErr_OptionLine"));
+    return kOk;
 }
 
 // A quoted field may hold line ends: while a row has an odd number of quotes, the next
@@ -132,35 +157,39 @@ int CsvListFile::ReadFrame(int kind, std::istream& in)
 int CsvListFile::ReadRows(int kind, std::istream& in)
 {
     std::string pending;
+    int rowLine = 0; // where the pending row began
     std::string line;
-    bool tooLong = false;
-    while (ReadLine(in, line, tooLong)) {
+    while (ReadLine(in, line)) {
         if (line.empty())
             continue;
+        if (pending.empty())
+            rowLine = lineNo_;
         pending += line;
         if (pending.size() > kLineLimit)
-            return kFormat;
+            return Fail(kFormat, rowLine, Text("GI_Mess_ImportErr_LongLine", {static_cast<long long>(kLineLimit)}));
         if (CountQuotes(pending) % 2 != 0)
             continue;
         const auto fields = SplitCommaText(pending);
         if (!fields)
-            return kFormat;
+            return Fail(kFormat, rowLine, Text("GI_Mess_ImportErr_OpenQuote"));
         if (const int code = rows_.FromCsv(kind, *fields); code != kOk)
-            return code;
+            return Fail(code, rowLine, rows_.LastFault());
         pending.clear();
     }
-    if (tooLong || !pending.empty())
-        return kFormat;
+    if (tooLong_)
+        return Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_LongLine", {static_cast<long long>(kLineLimit)}));
+    if (!pending.empty())
+        return Fail(kFormat, rowLine, Text("GI_Mess_ImportErr_OpenQuote"));
     return kOk;
 }
 
 // A file may name more members than a network can have; such a network would exceed
 // what the radio takes.
-int CsvListFile::CheckMemberLimit() const
+int CsvListFile::CheckMemberLimit()
 {
     const cmcEeprom& image = *rows_.Record().Image();
     for (int network = 0; network < kNetworkCount; ++network)
         if (CountNetworkMembers(image, network) > kMaxNetworkMembers)
-            return kFormat;
+            return Fail(kFormat, 0, Text("GI_Mess_ImportErr_Members", {network + 1LL, kMaxNetworkMembers + 0LL}));
     return kOk;
 }

@@ -36,11 +36,25 @@ public:
     // with. A failure leaves whatever rows were taken: the caller undoes them.
     int Read(int kind, std::istream& in);
 
+    // Where and why the last Read failed, for the person who has to mend the file: the
+    // line (from 1; 0 for the file as a whole) and what was wrong there, in the words of
+    // the main text table. Empty after a success.
+    struct Fault {
+        int line = 0;
+        std::string what;
+    };
+    const Fault& LastFault() const { return fault_; }
+
 private:
     int ReadFrame(int kind, std::istream& in);
     int ReadRows(int kind, std::istream& in);
-    int CheckMemberLimit() const;
+    int CheckMemberLimit();
+    bool ReadLine(std::istream& in, std::string& line);
+    int Fail(int code, int line, std::string what);
 
     datChCsv& rows_;
     Frame frame_;
+    int lineNo_ = 0;       // of the last line read
+    bool tooLong_ = false; // the last line read was over the limit
+    Fault fault_;
 };

@@ -138,10 +138,44 @@ int EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& 
     return taken ? 1 : 0;
 }
 
+// The bytes of the character that begins `text`: a whole UTF-8 sequence (a CSV file or
+// a pasted text), else the one byte (plain ASCII, or a Latin-1 character typed in place).
+size_t CharLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4                                 ? 4
+                                                                                          : 1;
+    if (length > text.size())
+        return 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
+// The typed text as the field can hold it: each character the radio cannot show becomes
+// one stand-in, so the field holds what the cell shows and a CSV export writes, in the
+// place the person put it. Left in, such a byte would become the fill and hide the rest
+// of the text from the sheet, yet not from the radio.
+std::string WithStandIns(std::string_view typed, const TextRule& rule)
+{
+    constexpr char kStandIn = '?';
+    std::string text;
+    while (!typed.empty()) {
+        const size_t length = CharLength(typed);
+        const uint8_t stored = rule.stores(static_cast<uint8_t>(typed.front()));
+        text += length == 1 && rule.keeps(stored) ? static_cast<char>(stored) : kStandIn;
+        typed.remove_prefix(length);
+    }
+    return text;
+}
+
 int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, int& editorRequest)
 {
     return EditField(
-        capsule, field, [&rule](std::span<uint8_t> f, std::string_view typed) { Store(f, typed, rule); },
+        capsule, field,
+        [&rule](std::span<uint8_t> f, std::string_view typed) { Store(f, WithStandIns(typed, rule), rule); },
         [&rule](std::span<const uint8_t> f) { return Shown(f, rule); }, editorRequest);
 }
 

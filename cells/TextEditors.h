@@ -12,6 +12,10 @@ class cmcCellCapsule;
 // The keys: Space, Backspace and Enter open the in-place editor over the text, a
 // printable character opens it with that character.
 
+// EditCellText, EditCellTextFF and EditCellSixBit store each typed character their
+// encoding cannot hold (a UTF-8 sequence counts as one character) as one '?'; six-bit
+// text takes a single byte outside its set as a blank, as said below.
+
 // Printable ASCII padded with blanks; any other byte counts as a blank. Shows the text
 // without its trailing blanks.
 int EditCellText(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest);

@@ -8,6 +8,7 @@
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
 #include "foundation/CommaText.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "image/ListContext.h"
 #include "image/ListLayout.h"
@@ -338,16 +339,28 @@ std::optional<std::string> datChCsv::ToCsv(int kind, int index)
     return JoinCommaText(fields);
 }
 
+int datChCsv::Refuse(int code, std::string what)
+{
+    fault_ = std::move(what);
+    return code;
+}
+
 int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
 {
+    fault_.clear();
+    const auto columns = static_cast<size_t>(ColumnCount(kind));
+    const auto wrongColumns = [&] {
+        return Refuse(kFormat, SafeFormat(GTexService::Current().GetText("GI_Mess_ImportErr_Columns"),
+                                          {static_cast<long long>(fields.size()), static_cast<long long>(columns)}));
+    };
     if (!IsCsvKind(kind) || fields.empty())
-        return kFormat;
+        return wrongColumns();
     const std::optional<long long> no = WholeNumber(fields[0]);
     const long long index = no.value_or(0) - 1;
     if (index < GetListFirst(kind) || index > GetListLast(kind))
-        return kEntryNo;
+        return Refuse(kEntryNo, SafeFormat(GTexService::Current().GetText("GI_Mess_ImportErr_EntryNumber"),
+                                           {GetListFirst(kind) + 1LL, GetListLast(kind) + 1LL}));
     const auto entry = static_cast<int>(index);
-    const auto columns = static_cast<size_t>(ColumnCount(kind));
     if (fields.size() != columns) {
         // A surplus field leaves the channel as the template has it, whatever the
         // fields before it held; the import is undone anyway.
@@ -355,7 +368,7 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
             record_.LoadAt(kind, entry);
             record_.RestoreEntry();
         }
-        return kFormat;
+        return wrongColumns();
     }
     if (kind == kListMembership) {
         cmcEeprom& image = *record_.Image();

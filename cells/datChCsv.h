@@ -52,11 +52,16 @@ public:
     // Takes a row that was split into fields into its entry: 0 with the entry stored,
     // 6 or 10. Kind 37 writes the member bits straight into the image.
     int FromCsv(int kind, std::span<const std::string> fields);
+    // What was wrong with the row the last FromCsv refused, in the main text table's
+    // words; empty after a row it took.
+    const std::string& LastFault() const { return fault_; }
 
     datCh& Record() const { return record_; }
 
 private:
     class RowReader;
+    int Refuse(int code, std::string what);
     datCh& record_;
     cmcFCache& lists_;
+    std::string fault_;
 };

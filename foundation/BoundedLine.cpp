@@ -1,7 +1,5 @@
 #include "foundation/BoundedLine.h"
 
-#include <limits>
-
 bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool* cut)
 {
     if (cut)
@@ -13,7 +11,10 @@ bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool* cu
         return false;
     if (in.fail()) { // the limit was reached before the line end: drop the rest
         in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        constexpr auto kSkip = static_cast<std::streamsize>(kLineSkipLimit);
+        in.ignore(kSkip, '\n');
+        if (in.gcount() == kSkip && !in.eof())
+            in.setstate(std::ios::failbit); // no line end in sight: stop here
         if (cut)
             *cut = true;
     } else if (!in.eof()) {

@@ -4,6 +4,7 @@
 #include "foundation/Fatal.h"
 #include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -197,9 +198,9 @@ cmcQcfFile::Result cmcQcfFile::LoadRestoring(const std::string& fileName, const 
 cmcQcfFile::Result cmcQcfFile::Read(const std::string& fileName, const std::span<const CloneRange>* ranges)
 {
     readMap_.assign(static_cast<size_t>(Image().Size()), false);
-    std::error_code ignored;
-    if (fs::is_directory(fileName, ignored))
-        return Failed(kFileOpen, std::make_error_code(std::errc::is_a_directory));
+    mapRevRead_ = false;
+    if (const std::error_code reason = platform::CheckRegularFile(fileName))
+        return Failed(kFileOpen, reason);
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         return Failed(kFileOpen, LastError());
@@ -244,20 +245,26 @@ int cmcQcfFile::ReadBody(std::istream& in)
                 ReadCommentLine(line);
             continue;
         }
-        if (inHeader && !(mapRevCheck_ && mapRevCheck_(mapRev_)))
+        // The revision must come from the file: one preset for a save says nothing
+        // about how this file's data is laid out.
+        if (inHeader && !(mapRevRead_ && mapRevCheck_ && mapRevCheck_(mapRev_)))
             return kMapRev;
         inHeader = false;
         if (const int code = ParseDataLine(line))
             return code;
     }
-    return in.bad() ? kFileAccess : kOk;
+    if (in.bad())
+        return kFileAccess;
+    return in.eof() ? kOk : kFormat; // stopped at a line without an end in sight
 }
 
 // Only the map-revision line counts, not a comment that happens to contain its tag.
 void cmcQcfFile::ReadCommentLine(std::string_view line)
 {
-    if (line.starts_with(kMapRevTag))
+    if (line.starts_with(kMapRevTag)) {
         mapRev_ = LeadingDecimal(line.substr(kMapRevTag.size()));
+        mapRevRead_ = true;
+    }
 }
 
 int cmcQcfFile::ParseDataLine(std::string_view line)

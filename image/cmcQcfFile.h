@@ -64,7 +64,8 @@ public:
 
     // Reads a file into the image. With ranges, the file must cover exactly them.
     // The map revision is taken from the comment lines before the first data line
-    // (a later one is a plain comment). On failure the image is left byte for byte
+    // (a later one is a plain comment); a file with data lines must give one. Only a
+    // regular file is read (a pipe or a device is refused with kFileOpen). On failure the image is left byte for byte
     // as it was, and the map revision too.
     Result Load(const std::string& fileName);
     Result Load(const std::string& fileName, std::span<const CloneRange> ranges);
@@ -92,6 +93,7 @@ private:
     uint32_t variantCode_ = 0;
     std::string comment_;
     int mapRev_ = -1;
+    bool mapRevRead_ = false; // the file being read has given its map revision
     // One flag per image address: what the ranges ask for, and what the last load read.
     std::vector<bool> expectedMap_;
     std::vector<bool> readMap_;

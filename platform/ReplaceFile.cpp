@@ -1,6 +1,10 @@
 #include "platform/ReplaceFile.h"
 
 #include "platform/FileSync.h"
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,6 +75,21 @@ std::error_code WriteAndClose(std::FILE* file, std::string_view text)
     return reason;
 }
 
+// An existing target must be a regular file the person may write. The rename needs
+// only the folder's rights, so without this a file its owner made read-only would be
+// replaced all the same.
+std::error_code CheckReplaceable(const fs::path& target)
+{
+    std::error_code absent;
+    if (!fs::exists(fs::symlink_status(target, absent)))
+        return {}; // a new file: the folder decides
+    if (const std::error_code reason = CheckRegularFile(target))
+        return reason;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return LastError();
+    return {};
+}
+
 } // namespace
 
 ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
@@ -80,9 +99,9 @@ ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
     const fs::path target = FinalTarget(name, reason);
     if (reason)
         return {Stage::Open, reason};
+    if (const std::error_code refused = CheckReplaceable(target))
+        return {Stage::Open, refused};
     std::error_code ignored;
-    if (fs::is_directory(target, ignored))
-        return {Stage::Open, std::make_error_code(std::errc::is_a_directory)};
     fs::path temp;
     std::FILE* file = CreateFileBeside(target, temp);
     if (!file)

@@ -21,7 +21,9 @@ struct ReplaceResult {
 // Writes a complete new file beside the target, puts it on the disk and renames it over
 // the target: readers, and the user after a failure or a power loss, see either the
 // whole previous file or the whole new one. A save through a symbolic link replaces the
-// file it names and keeps the link; the replaced file keeps its access rights.
+// file it names and keeps the link; the replaced file keeps its access rights. A target
+// the person may not write (or that is no regular file) is refused at Stage::Open and
+// left as it was.
 ReplaceResult ReplaceFile(const std::filesystem::path& name, std::string_view text);
 
 } // namespace platform

@@ -4,7 +4,9 @@
 // refreshes, takes the file's folder and marks the document.
 #include "app/CsvCommands.h"
 #include "cells/datChCsv.h"
+#include "foundation/CommaText.h"
 #include "foundation/EventIds.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "image/AddressIdCache.h"
 #include "image/ListLayout.h"
@@ -100,9 +102,16 @@ protected:
             state.ids.push_back(main.Model().AddressIds().Get(index));
         return state;
     }
-    std::string BoxText(const std::string& key)
+    // The box for the message `key`, with the detail after it when there is one.
+    std::string BoxText(const std::string& key, const std::string& detail = {})
     {
-        return texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(key);
+        const std::string text = texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(key);
+        return detail.empty() ? text : text + "\n\n" + detail;
+    }
+    // The system's reason for `error`, as the box words it.
+    std::string Reason(std::errc error)
+    {
+        return SafeFormat(texts.GetText("GI_Mess_FileErr_Reason"), {std::make_error_code(error).message()});
     }
 
     TestHost host;
@@ -143,12 +152,55 @@ TEST_F(CsvCommandsTest, AFileNamingOneChannelLeavesTheOthersBlankAndTheirReferen
     EXPECT_FALSE(IsNetworkMember(Image(), 2, 150));
 }
 
+// A name the radio cannot show in full: each such character is stored as one stand-in,
+// so the sheet, the export and the radio all have the same name, and the export of the
+// result comes back unchanged, with the phone link's reference to channel 5 intact.
+TEST_F(CsvCommandsTest, TextOutsideTheRadiosCharactersIsStoredAsShownAndComesBackWhole)
+{
+    const struct {
+        const char* what;
+        int kind;
+        std::string row;
+        int index;
+        std::string name;
+    } cases[] = {
+        {"an accent first", kListChannel, "5,\xC3\x89" "cole,3500.000,0.000,USB-D3,80", 4, "?cole"},
+        {"an accent inside", kListChannel, "5,Caf\xC3\xA9 Net,3500.000,0.000,USB-D3,80", 4, "Caf? Net"},
+        {"a TAB inside quotes", kListChannel, "5,\"A\tB\",3500.000,0.000,USB-D3,80", 4, "A?B"},
+        {"a one-row phone-link file", kListPhoneLink, "1,Caf\xC3\xA9,123456,255,4,00", 0, "Caf?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowList(c.kind);
+        std::string text = ReadAll(Exported(c.kind));
+        text.erase(text.find("\n1,") + 1); // the frame only
+        ASSERT_EQ(Import(c.kind, folder.Write("accents.csv", text + c.row + "\n").string()), 0);
+        datCh record(main.Model(), &Image());
+        const datCh& entry = record.LoadAt(c.kind, c.index);
+        EXPECT_NE(entry.Used, 0);
+        std::string stored(entry.Name.begin(), entry.Name.end());
+        EXPECT_EQ(stored, c.name + std::string(entry.Name.size() - c.name.size(), '\xFF'));
+        EXPECT_EQ(record.LoadAt(kListPhoneLink, 0).ChRef, 4) << "channel 5 is still referred to";
+
+        const State imported = Snapshot();
+        const std::string again = ReadAll(Exported(c.kind));
+        const std::string field = JoinCommaText(std::vector<std::string>{c.name});
+        EXPECT_NE(again.find("\n" + std::to_string(c.index + 1) + "," + field + ","), std::string::npos)
+            << "the export writes the name the sheet shows";
+        EXPECT_EQ(Import(c.kind, Exported(c.kind)), 0);
+        EXPECT_TRUE(Snapshot() == imported);
+    }
+}
+
 struct FailingFile {
     const char* what;
     int kind;
     std::string (*edit)(std::string text);
     int code;
     const char* key;
+    int line;            // of the fault; 0 for the file's last line
+    const char* whatKey; // what was wrong there
+    std::vector<FormatArg> args = {};
 };
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
@@ -157,34 +209,48 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// Each box names the CSV list, the line and what was wrong there.
 TEST_F(CsvCommandsTest, AFailedImportLeavesImageAndCacheAsTheyWereAndShowsOneBox)
 {
     const FailingFile cases[] = {
-        {"other model", kListChannel, [](std::string t) { return Replace(t, "#3500", "#3600"); }, 3, "GI_Mess_FileErr_Model"},
+        {"other model", kListChannel, [](std::string t) { return Replace(t, "#3500", "#3600"); }, 3,
+         "GI_Mess_FileErr_Model", 1, "GI_Mess_ImportErr_OtherModel"},
         {"other variant", kListChannel, [](std::string t) { return Replace(t, "#35000001", "#35000004"); }, 4,
-         "GI_Mess_FileErr_Extra"},
+         "GI_Mess_FileErr_Extra", 1, "GI_Mess_ImportErr_OtherModel"},
+        {"no model words", kListChannel, [](std::string t) { return Replace(t, "#35000001", "#3500x001"); }, 6,
+         "GI_Mess_ImportErr_Format", 1, "GI_Mess_ImportErr_ModelLine"},
         {"bad option line", kListChannel, [](std::string t) { return Replace(t, "\n-,05,", "\n-,X5,"); }, 6,
-         "GI_Mess_FileErr_Format"},
+         "GI_Mess_ImportErr_Format", 4, "GI_Mess_ImportErr_OptionLine"},
         {"seventh channel field", kListChannel, [](std::string t) { return t + "3,A,7000.000,7000.000,LSB,00,x\n"; },
-         6, "GI_Mess_FileErr_Format"},
+         6, "GI_Mess_ImportErr_Format", 0, "GI_Mess_ImportErr_Columns", {7LL, 6LL}},
+        {"a short row", kListChannel, [](std::string t) { return Replace(t, "\n3,,,,,\n", "\n3,,,\n"); }, 6,
+         "GI_Mess_ImportErr_Format", 7, "GI_Mess_ImportErr_Columns", {4LL, 6LL}},
         {"number outside the list", kListChannel, [](std::string t) { return t + "501,A,7000.000,7000.000,LSB,00\n"; },
-         10, "GI_Mess_ImportErr_ChNo"},
+         10, "GI_Mess_ImportErr_ChNo", 0, "GI_Mess_ImportErr_EntryNumber", {1LL, 500LL}},
+        {"a quote never closed", kListChannel, [](std::string t) { return t + "3,\"A,7000.000,7000.000,LSB,00\n"; },
+         6, "GI_Mess_ImportErr_Format", 0, "GI_Mess_ImportErr_OpenQuote"},
         {"other title", kListChannel, [](std::string t) { return Replace(t, "#List 27", "#Networks"); }, 11,
-         "GI_Mess_ImportErr_SheetName"},
+         "GI_Mess_ImportErr_SheetName", 2, "GI_Mess_ImportErr_TitleLine", {std::string("List 27")}},
         {"address file whose last row fails", kListAddress, [](std::string t) {
              t = Replace(t, "1,\"Base \"\"A\"\"\",123456", "1,Changed,999999");
              return t + "500,X,1,6-digit id,1,1,1,1,On,00,extra\n";
-         }, 6, "GI_Mess_FileErr_Format"},
+         }, 6, "GI_Mess_ImportErr_Format", 0, "GI_Mess_ImportErr_Columns", {11LL, 10LL}},
+        {"a binary file", kListChannel, [](std::string) { return std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10); },
+         6, "GI_Mess_ImportErr_Format", 1, "GI_Mess_ImportErr_ModelLine"},
     };
     for (const FailingFile& c : cases) {
         ShowList(c.kind);
-        const std::string path = folder.Write("bad.csv", c.edit(ReadAll(Exported(c.kind)))).string();
+        const std::string text = c.edit(ReadAll(Exported(c.kind)));
+        const std::string path = folder.Write("bad.csv", text).string();
         const State before = Snapshot();
         prompter.boxes.clear();
         EXPECT_EQ(Import(c.kind, path), c.code) << c.what;
         EXPECT_TRUE(Snapshot() == before) << c.what;
         ASSERT_EQ(prompter.boxes.size(), 2u) << c.what << ": the confirmation and one box";
-        EXPECT_EQ(prompter.boxes[1].text, BoxText(c.key)) << c.what;
+        const long long line = c.line != 0 ? c.line : std::ranges::count(text, '\n');
+        const std::string where = SafeFormat(texts.GetText("GI_Mess_ImportErr_AtLine"),
+                                             {line, SafeFormat(texts.GetText(c.whatKey), c.args)});
+        EXPECT_EQ(prompter.boxes[1].text, BoxText(c.key, where)) << c.what;
         EXPECT_EQ(prompter.boxes[1].title, AppTitle());
     }
     EXPECT_EQ(host.importsDone, 0);
@@ -198,7 +264,9 @@ TEST_F(CsvCommandsTest, AMissingFileOrAFolderGivesTheOpenBox)
         EXPECT_EQ(Import(kListChannel, path), 1) << path;
         EXPECT_TRUE(Snapshot() == before);
         ASSERT_EQ(prompter.boxes.size(), 2u);
-        EXPECT_EQ(prompter.boxes[1].text, BoxText("GI_Mess_FileErr_FileOpen"));
+        EXPECT_EQ(prompter.boxes[1].text,
+                  BoxText("GI_Mess_FileErr_FileOpen", Reason(path == Path("missing.csv") ? std::errc::no_such_file_or_directory
+                                                                                        : std::errc::is_a_directory)));
     }
 }
 
@@ -273,7 +341,7 @@ TEST_F(CsvCommandsTest, AnExportThatCannotWriteLeavesTheOldFileWhole)
     EXPECT_EQ(csv.ExportCsvFile(kListChannel, path), 1);
     EXPECT_EQ(ReadAll(path), "old content");
     ASSERT_FALSE(prompter.boxes.empty());
-    EXPECT_EQ(prompter.boxes.back().text, BoxText("GI_Mess_FileErr_FileOpen"));
+    EXPECT_EQ(prompter.boxes.back().text, BoxText("GI_Mess_FileErr_FileOpen", Reason(std::errc::permission_denied)));
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
@@ -283,7 +351,8 @@ TEST_F(CsvCommandsTest, AnExportIntoAMissingFolderGivesTheOpenBoxAndWritesNothin
     EXPECT_EQ(csv.ExportCsvFile(kListChannel, path), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("missing")));
     ASSERT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_EQ(prompter.boxes[0].text, BoxText("GI_Mess_FileErr_FileOpen"));
+    EXPECT_EQ(prompter.boxes[0].text,
+              BoxText("GI_Mess_FileErr_FileOpen", Reason(std::errc::no_such_file_or_directory)));
     EXPECT_TRUE(host.directories.empty()) << "the folder is taken only after a good export";
 }
 

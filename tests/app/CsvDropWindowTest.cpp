@@ -4,6 +4,7 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "app/FileDrop.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -132,6 +134,34 @@ TEST_F(CsvDropWindowTest, AFileOfAnotherListIsRefusedWithOneBoxAndChangesNothing
     ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation and one box";
     EXPECT_NE(program.prompter.boxes[1].text.find(GTexService::Current().GetText("GI_Mess_ImportErr_SheetName")),
               std::string::npos);
+    EXPECT_EQ(Image(), before);
+    EXPECT_FALSE(program.Form().isWindowModified());
+}
+
+// A row with a field missing: the box says it is the CSV list, and names the line and
+// what was wrong there.
+TEST_F(CsvDropWindowTest, ABadRowIsNamedByItsLineInTheBox)
+{
+    const std::string path = program.folder.Path("channels.csv").string();
+    program.prompter.fileAnswers.push_back(path);
+    program.ChooseFromFileMenu("CL_Menu_File_Export");
+    std::string text = ReadAll(path);
+    const size_t row3 = text.find("\n3,");
+    ASSERT_NE(row3, std::string::npos);
+    text.insert(row3 + 1, "3,Short,7000.000\n");
+    const long long line = std::count(text.begin(), text.begin() + static_cast<long>(row3) + 1, '\n') + 1;
+    program.folder.Write("channels.csv", text);
+    const auto before = Image();
+    program.prompter.boxes.clear();
+    program.prompter.answers.push_back(Answer::Ok);
+    DropFile(path);
+    ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation and one box";
+    cmcGTex& texts = GTexService::Current();
+    const std::string where = SafeFormat(texts.GetText("GI_Mess_ImportErr_AtLine"),
+                                         {line, SafeFormat(texts.GetText("GI_Mess_ImportErr_Columns"), {3LL, 6LL})});
+    EXPECT_EQ(program.prompter.boxes[1].text, texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" +
+                                                  texts.GetText("GI_Mess_ImportErr_Format") + "\n\n" + where);
+    EXPECT_NE(where.find("CSV"), std::string::npos);
     EXPECT_EQ(Image(), before);
     EXPECT_FALSE(program.Form().isWindowModified());
 }

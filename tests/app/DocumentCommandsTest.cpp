@@ -3,6 +3,7 @@
 #include "foundation/SafeFormat.h"
 #include "tests/app/MainFixture.h"
 #include "tests/support/BusLog.h"
+#include "tests/support/FileBoxTexts.h"
 #include "tests/support/TempFolder.h"
 #include "foundation/EventIds.h"
 
@@ -250,7 +251,7 @@ TEST_F(DocumentCommands, AFailedOpenKeepsTheOpenDocument)
         return changed;
     };
     // The first data line, whole.
-    const size_t dataLine = text.find('\n', text.find("#Comment=")) + 1;
+    const size_t dataLine = text.find('\n', text.find("#MapRev=")) + 1;
     const size_t nextLine = text.find('\n', text.find('\n', dataLine) + 1) + 1;
     cmcEeprom otherModel;
     otherModel.Assign(main.TemplateImage());
@@ -259,14 +260,17 @@ TEST_F(DocumentCommands, AFailedOpenKeepsTheOpenDocument)
         const char* name;
         std::function<std::string()> make; // answers the path
         int code;
+        std::string detail = {};
     } cases[] = {
-        {"missing", [&] { return folder.Path("missing.qcf").string(); }, 1},
+        {"missing", [&] { return folder.Path("missing.qcf").string(); }, 1,
+         testing_support::SystemReasonText(std::errc::no_such_file_or_directory)},
         {"a folder",
          [&] {
              std::filesystem::create_directory(folder.Path("dir.qcf"));
              return folder.Path("dir.qcf").string();
          },
-         1},
+         1, testing_support::SystemReasonText(std::errc::is_a_directory)},
+        {"no map revision line", [&] { return folder.Write("norev.qcf", replaced("#MapRev=2\n", "")).string(); }, 5},
         {"model word", [&] { return folder.Write("model.qcf", replaced("3500", "3501")).string(); }, 3},
         {"malformed line",
          [&] { return folder.Write("bad.qcf", text.substr(0, dataLine) + "zz\n" + text.substr(dataLine)).string(); },
@@ -285,9 +289,9 @@ TEST_F(DocumentCommands, AFailedOpenKeepsTheOpenDocument)
         EXPECT_EQ(main.LoadFile(path, false), 1);
         ExpectSameState(before, main, *settings);
         ASSERT_EQ(prompter.boxes.size(), 1u);
-        const char* keys[] = {"", "GI_Mess_FileErr_FileOpen", "", "GI_Mess_FileErr_Model", "", "", "GI_Mess_FileErr_Format",
-                              "GI_Mess_FileErr_Coverage", "GI_Mess_FileErr_Data"};
-        EXPECT_EQ(prompter.boxes[0].text, texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(keys[c.code]));
+        const char* keys[] = {"", "GI_Mess_FileErr_FileOpen", "", "GI_Mess_FileErr_Model", "", "GI_Mess_FileErr_MapRev",
+                              "GI_Mess_FileErr_Format", "GI_Mess_FileErr_Coverage", "GI_Mess_FileErr_Data"};
+        EXPECT_EQ(prompter.boxes[0].text, testing_support::FileBoxText(keys[c.code], c.detail));
         EXPECT_EQ(view.waitCursor, 0);
     }
 }

@@ -2,6 +2,7 @@
 // and the sheets: write a file, open it, edit without Enter, save with Ctrl+S, start a
 // new document, reopen from the recent list, discard changes, fail a Save As, and close
 // with unsaved changes. Every box and file dialog is scripted.
+#include "tests/support/FileBoxTexts.h"
 #include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -143,12 +144,6 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
-    }
-    // The file error box's text for the message `key`.
-    static std::string FileErrorText(const char* key)
-    {
-        cmcGTex& texts = GTexService::Current();
-        return texts.GetText("GI_Mess_FileErr_Headline") + "\n\n" + texts.GetText(key);
     }
     static std::string TitleAfter(const std::string& name)
     {
@@ -292,12 +287,16 @@ TEST_F(OpenedDocumentTest, AFailedSaveAsChangesNothing)
     const std::vector<std::string> entriesBefore = FolderEntries();
 
     // A folder that does not exist, a parent that is a file, a target that is a folder.
-    for (const char* target : {"missing/x.qcf", "start.qcf/x.qcf", "folder.qcf"}) {
+    const std::pair<const char*, std::errc> targets[] = {{"missing/x.qcf", std::errc::no_such_file_or_directory},
+                                                         {"start.qcf/x.qcf", std::errc::not_a_directory},
+                                                         {"folder.qcf", std::errc::is_a_directory}};
+    for (const auto& [target, reason] : targets) {
         SCOPED_TRACE(target);
         program.prompter.boxes.clear();
         SaveAs(target);
         ASSERT_EQ(program.prompter.boxes.size(), 1u);
-        EXPECT_EQ(program.prompter.boxes[0].text, FileErrorText("GI_Mess_FileErr_FileOpen"));
+        EXPECT_EQ(program.prompter.boxes[0].text,
+                  testing_support::FileBoxText("GI_Mess_FileErr_FileOpen", testing_support::SystemReasonText(reason)));
         // The dialog offered the document's own name in its folder.
         EXPECT_EQ(program.prompter.files.back().request.name, "start.qcf");
         EXPECT_EQ(program.prompter.files.back().request.folder, program.folder.Path().string() + "/");
@@ -331,7 +330,9 @@ TEST_F(OpenedDocumentTest, AGoneRecentFileSaysSoAndChangesNothing)
     program.prompter.answers = {Answer::No};
     ChooseFromFileMenu(RecentItemName(1));
     ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the save question, then the error";
-    EXPECT_EQ(program.prompter.boxes[1].text, FileErrorText("GI_Mess_FileErr_FileOpen"));
+    EXPECT_EQ(program.prompter.boxes[1].text,
+              testing_support::FileBoxText("GI_Mess_FileErr_FileOpen",
+                                           testing_support::SystemReasonText(std::errc::no_such_file_or_directory)));
     EXPECT_EQ(CommentInImage(), "SIXTH");
     EXPECT_TRUE(program.Form().isWindowModified());
     EXPECT_EQ(program.Controller().FileName(), path);

@@ -68,4 +68,24 @@ TEST_F(FileErrorBoxTest, SuccessAndUnknownCodesShowNothing)
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
+// The cause follows the code's message, so a full disk or a refused write says why;
+// a CSV list's malformed file is not called a clone-data file.
+TEST_F(FileErrorBoxTest, TheDetailFollowsAndACsvListIsCalledOne)
+{
+    const std::string headline = overlay.GetText("GI_Mess_FileErr_Headline") + "\n\n";
+    ShowFileError(cmcQcfFile::kFileAccess, SystemReason("No space left on device"));
+    ShowImportError(cmcQcfFile::kFormat, "In the CSV list, line 7: the row has 4 fields; this list has 6 columns.");
+    ShowImportError(cmcQcfFile::kModel);
+    ShowFileError(cmcQcfFile::kModel, SystemReason(""));
+    ASSERT_EQ(prompter.boxes.size(), 4u);
+    EXPECT_EQ(prompter.boxes[0].text, headline + overlay.GetText("GI_Mess_FileErr_FileAccess") +
+                                          "\n\nThe system's reason: No space left on device");
+    EXPECT_EQ(prompter.boxes[1].text, headline + overlay.GetText("GI_Mess_ImportErr_Format") +
+                                          "\n\nIn the CSV list, line 7: the row has 4 fields; this list has 6 columns.");
+    EXPECT_NE(prompter.boxes[1].text.find("CSV list file"), std::string::npos);
+    EXPECT_EQ(prompter.boxes[1].text.find("clone-data"), std::string::npos);
+    EXPECT_EQ(prompter.boxes[2].text, headline + overlay.GetText("GI_Mess_FileErr_Model"));
+    EXPECT_EQ(prompter.boxes[3].text, prompter.boxes[2].text) << "no reason, no blank paragraph";
+}
+
 } // namespace

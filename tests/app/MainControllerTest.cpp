@@ -296,6 +296,7 @@ TEST_F(MainController, TheImportErrorBoxShowsKnownCodesOnly)
     } cases[] = {
         {0, nullptr},
         {1, "GI_Mess_FileErr_FileOpen"},
+        {6, "GI_Mess_ImportErr_Format"},
         {9, "GI_Mess_FileErr_Newer"},
         {10, "GI_Mess_ImportErr_ChNo"},
         {13, "GI_Mess_ImportErr_ChType"},

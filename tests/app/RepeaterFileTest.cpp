@@ -2,6 +2,7 @@
 // box, the document and the remembered file untouched), a load's marks and events, and
 // the dialogs.
 #include "tests/app/MainFixture.h"
+#include "tests/support/FileBoxTexts.h"
 #include "tests/support/BusLog.h"
 #include "tests/support/TempFolder.h"
 
@@ -85,7 +86,8 @@ TEST_F(RepeaterFile, FailedSaveRemembersNothing)
     const std::string path = (folder.Path("missing") / "sites.rpt").string();
     EXPECT_EQ(main.SaveRepeaterFile(path), 1);
     ASSERT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_EQ(prompter.boxes[0].text, BoxText("GI_Mess_FileErr_FileOpen"));
+    EXPECT_EQ(prompter.boxes[0].text, testing_support::FileBoxText("GI_Mess_FileErr_FileOpen",
+                                                                   testing_support::SystemReasonText(std::errc::no_such_file_or_directory)));
     EXPECT_TRUE(main.RepeaterPath().empty());
     EXPECT_EQ(main.GetCaptionFileName(), main.Directory() + "Untitled");
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
@@ -133,7 +135,8 @@ TEST_F(RepeaterFile, LoadRefusesWhatIsNotThisModelsRepeaterData)
     prompter.boxes.clear();
     EXPECT_EQ(main.LoadRepeaterFile(folder.Path("none.rpt").string()), 1);
     ASSERT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_EQ(prompter.boxes[0].text, BoxText("GI_Mess_FileErr_FileOpen"));
+    EXPECT_EQ(prompter.boxes[0].text, testing_support::FileBoxText("GI_Mess_FileErr_FileOpen",
+                                                                   testing_support::SystemReasonText(std::errc::no_such_file_or_directory)));
     EXPECT_EQ(view.waitCursor, 0);
 }
 

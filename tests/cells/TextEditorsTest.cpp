@@ -32,7 +32,9 @@ TEST_F(TextEditorsTest, BlankPaddedText)
                  {"an unprintable byte shows as a blank", stray, kShow, 0, "", stray, "AB C", 0, 0},
                  {"a typed text", stray, kShow, kTyped, "Hello", Blanks("Hello", 8), "Hello", 0, 1},
                  {"cut to the field", stray, kShow, kTyped, "Hello, World", Blanks("Hello, W", 8), "Hello, W", 0, 1},
-                 {"typed unprintables become blanks", stray, kShow, kTyped, "a\tb", Blanks("a b", 8), "a b", 0, 1},
+                 {"a typed unprintable becomes one stand-in", stray, kShow, kTyped, "a\tb", Blanks("a?b", 8), "a?b", 0, 1},
+                 {"a UTF-8 letter is one character", stray, kShow, kTyped, "Caf\xC3\xA9 Net", Blanks("Caf? Net", 8),
+                  "Caf? Net", 0, 1},
                  {"a pop-up's text", stray, kShow, kAnswer, "XY", Blanks("XY", 8), "XY", 0, 1},
                  {"Enter", stray, kEnter, 0, "", stray, "AB C", 2, 0},
                  {"Space is Enter", stray, kSpace, 0, "", stray, "AB C", 2, 0},
@@ -55,10 +57,20 @@ TEST_F(TextEditorsTest, EmptyPaddedText)
                  {"blanks only empty the field", stray, kShow, kTyped, "   ", Empty("", 8), "", 0, 1},
                  {"nothing typed empties the field", stray, kShow, kTyped, "", Empty("", 8), "", 0, 1},
                  {"blanks inside the field only", stray, kShow, kTyped, "        xy", Empty("", 8), "", 0, 1},
-                 {"a typed unprintable", stray, kShow, kTyped,
-                  "a\x80"
-                  "b",
-                  Concat({Bytes{'a', 0xFF, 'b'}, Empty("", 5)}), "a", 0, 1},
+                 // What is stored is what the cell shows and the CSV export writes: a byte
+                 // left unprintable would end the shown text and hide the rest from it.
+                 {"a typed unprintable becomes one stand-in", stray, kShow, kTyped, "a\x80" "b", Empty("a?b", 8), "a?b",
+                  0, 1},
+                 {"a TAB and a CR too", stray, kShow, kTyped, "a\tb\rc", Empty("a?b?c", 8), "a?b?c", 0, 1},
+                 {"a UTF-8 letter inside", stray, kShow, kTyped, "Caf\xC3\xA9 Net", Empty("Caf? Net", 8), "Caf? Net", 0, 1},
+                 {"a UTF-8 letter first", stray, kShow, kTyped, "\xC3\x89" "cole", Empty("?cole", 8), "?cole", 0, 1},
+                 {"letters of three and four bytes", stray, kShow, kTyped, "\xE2\x82\xAC" "5 \xF0\x9F\x93\xBB",
+                  Empty("?5 ?", 8), "?5 ?", 0, 1},
+                 {"a Latin-1 letter typed in place", stray, kShow, kTyped, "Caf\xE9", Empty("Caf?", 8), "Caf?", 0, 1},
+                 {"UTF-8 letters count once against the length", stray, kShow, kTyped,
+                  "\xC3\x80\xC3\x89\xC3\x8E\xC3\x95\xC3\x9C" "abcd", Empty("?????abc", 8), "?????abc", 0, 1},
+                 {"a broken sequence is one stand-in a byte", stray, kShow, kTyped, "\xC3" "A\xA9", Empty("?A?", 8), "?A?",
+                  0, 1},
                  {"Enter", stray, kEnter, 0, "", stray, "AB", 2, 0},
              });
 }
@@ -70,6 +82,7 @@ TEST_F(TextEditorsTest, SixBitText)
              {
                  {"bytes above 0x5F end the text", lower, kShow, 0, "", lower, "AB", 0, 0},
                  {"typed letters upper-cased", lower, kShow, kTyped, "hello~", Empty("HELLO ", 8), "HELLO ", 0, 1},
+                 {"a UTF-8 letter is one stand-in", lower, kShow, kTyped, "caf\xC3\xA9!", Empty("CAF?!", 8), "CAF?!", 0, 1},
                  {"blanks only empty the field", lower, kShow, kTyped, "  ", Empty("", 8), "", 0, 1},
                  {"a lower-case key opens the editor", lower, 'x', 0, "", lower, "x", 2, 0},
              });

@@ -50,4 +50,37 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NothingAtAll", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A source without end and without line ends, as a device like /dev/zero is.
+class EndlessBytes : public std::streambuf {
+public:
+    size_t given = 0;
+
+protected:
+    int_type underflow() override
+    {
+        given += chunk_.size();
+        setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+        return traits_type::to_int_type(chunk_[0]);
+    }
+
+private:
+    std::string chunk_ = std::string(4096, 'x');
+};
+
+// The skip of an over-long line ends: the reader stops, failed and not at the end of
+// the source, after a bounded number of bytes.
+TEST(BoundedLine, ALineWithoutEndEndsTheReadingAfterABoundedSkip)
+{
+    EndlessBytes source;
+    std::istream in(&source);
+    std::string line;
+    bool cut = false;
+    ASSERT_TRUE(ReadBoundedLine(in, line, 5, &cut));
+    EXPECT_EQ(line, "xxxxx");
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(ReadBoundedLine(in, line, 5, &cut));
+    EXPECT_FALSE(in.eof()) << "a caller must be able to tell this from the end of a file";
+    EXPECT_LE(source.given, kLineSkipLimit + 2 * 4096);
+}
+
 } // namespace

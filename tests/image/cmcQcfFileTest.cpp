@@ -2,14 +2,15 @@
 
 #include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
+#include "platform/RegularFile.h"
 #include "tests/support/FatalCatcher.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -160,7 +161,7 @@ TEST_F(QcfFileTest, RangeOutsideTheImageIsAFaultOfTheProgram)
 
 TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
 {
-    enum class Source { Text, Missing, Folder };
+    enum class Source { Text, Missing, Folder, Pipe, Device };
     enum class Check { Model, Words, RefusesWithoutCode };
     struct Case {
         const char* name;
@@ -196,7 +197,11 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
         {"header only, with ranges", Code::kCoverage, kHead, {{0x0000, 0x000F}}},
         {"no such file", Code::kFileOpen, "", {}, Source::Missing},
         {"a folder", Code::kFileOpen, "", {}, Source::Folder},
+        {"a named pipe no one writes to", Code::kFileOpen, "", {}, Source::Pipe},
+        {"a link to an endless device", Code::kFileOpen, "", {}, Source::Device},
     };
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.qcf").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder.Path("zero.qcf"));
     cmcEeprom before;
     before.Assign(image);
     for (const Case& c : cases) {
@@ -212,12 +217,18 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
             path = folder.Write("damaged.qcf", c.text).string();
         if (c.source == Source::Folder)
             path = folder.Path().string();
+        if (c.source == Source::Pipe)
+            path = folder.Path("pipe.qcf").string();
+        if (c.source == Source::Device)
+            path = folder.Path("zero.qcf").string();
 
         const cmcQcfFile::Result result = c.ranges.empty() ? loader.Load(path) : loader.Load(path, c.ranges);
         EXPECT_EQ(result.code, c.code);
         // Only the file system gives a reason; a damaged text is told by its code alone.
         if (c.source == Source::Text)
             EXPECT_EQ(result.detail, "");
+        else if (c.source == Source::Pipe || c.source == Source::Device)
+            EXPECT_EQ(result.detail, platform::NotARegularFile().message());
         else
             EXPECT_EQ(result.detail, Reason(c.source == Source::Missing ? std::errc::no_such_file_or_directory
                                                                         : std::errc::is_a_directory));
@@ -259,7 +270,8 @@ TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
 }
 
 // The revision a load leaves is the one of the header's map-revision line, or the
-// caller's when the header has none or the load is refused.
+// caller's when the load is refused; a file without the line is refused whatever
+// revision the caller had set for its saves.
 TEST_F(QcfFileTest, TheRevisionAfterALoadIsTheHeadersOrTheCallers)
 {
     struct Case {
@@ -271,7 +283,7 @@ TEST_F(QcfFileTest, TheRevisionAfterALoadIsTheHeadersOrTheCallers)
     };
     const std::string noMapRev = "35000004\n#Comment=c\n" + kLine0;
     const Case cases[] = {
-        {"a revision the check accepts", 2, noMapRev, Code::kOk, 2},
+        {"a caller's revision is not the file's", 2, noMapRev, Code::kMapRev, 2},
         {"the revision of a new object", -1, noMapRev, Code::kMapRev, -1},
         {"a revision the check refuses", 1, noMapRev, Code::kMapRev, 1},
         {"the file's line replaces the caller's", 1, kHead + kLine0, Code::kOk, 2},
@@ -385,34 +397,12 @@ TEST_F(QcfFileTest, SaveOntoAFolderFailsAndLeavesIt)
     EXPECT_EQ(FolderEntries().size(), 1u);
 }
 
-// Lets the process write files of at most `bytes` while alive, so a save fails
-// part-way as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int);
-};
-
 TEST_F(QcfFileTest, FailedWriteLeavesThePreviousFileWhole)
 {
     const std::string path = folder.Write("doc.qcf", "previous content\n").string();
     cmcQcfFile::Result result;
     {
-        FileSizeLimit limit(4096);
+        testing_support::FileSizeLimit limit(4096);
         result = file.Save(path, MakeCloneRanges(2));
     }
     ExpectFailure(result, Code::kFileAccess, std::errc::file_too_large);
@@ -428,6 +418,26 @@ TEST_F(QcfFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions)
     ASSERT_EQ(file.Save(path, ranges).code, Code::kOk);
     EXPECT_EQ(SplitLines(ReadFileBytes(path)).size(), 4u);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"});
+}
+
+// A file its owner made read-only is not the person's to replace, even in a folder they
+// may write: refused before anything is written, and left byte for byte.
+TEST_F(QcfFileTest, SaveOverAFileThePersonCannotWriteIsRefusedAndLeavesIt)
+{
+    testing_support::OpenFolderToAll(folder.Path());
+    const std::string path = folder.Write("doc.qcf", "read-only content\n").string();
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    cmcQcfFile::Result result;
+    {
+        testing_support::AsOrdinaryUser user;
+        if (!user.Active())
+            GTEST_SKIP() << "the rights of an ordinary user cannot be taken here";
+        result = file.Save(path, MakeCloneRanges(2));
+    }
+    ExpectFailure(result, Code::kFileOpen, std::errc::permission_denied);
+    EXPECT_EQ(ReadFileBytes(path), "read-only content\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"});
 }
 
