@@ -632,6 +632,8 @@ std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
     if (const auto position = history_.Find(sheet->Key()))
         sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
     sheet->SetNotify(&indActiveCell::Proc);
+    // A delete moves the rows up under the marks: no mark follows the cursor meanwhile.
+    sheet->SetMarkLock([this] { return rowEdit_.MarkLockHeld(); });
     sheet->SetResetWidths(std::exchange(refitColumns_, false));
     sheet->Build();
     return sheet;
