@@ -627,7 +627,7 @@ void cuiMain::OpenInitialFile(int modelType)
 
 std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
 {
-    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
+    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer, &model_};
     std::unique_ptr<cuiSheet> sheet = CreateSheet(reference, sheetContext, context_.texts, sheetKinds_);
     if (const auto position = history_.Find(sheet->Key()))
         sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
