@@ -630,11 +630,13 @@ void cuiMain::OpenInitialFile(int modelType)
 
 std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
 {
-    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
+    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer, &model_};
     std::unique_ptr<cuiSheet> sheet = CreateSheet(reference, sheetContext, context_.texts, sheetKinds_);
     if (const auto position = history_.Find(sheet->Key()))
         sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
     sheet->SetNotify(&indActiveCell::Proc);
+    // A delete moves the rows up under the marks: no mark follows the cursor meanwhile.
+    sheet->SetMarkLock([this] { return rowEdit_.MarkLockHeld(); });
     sheet->SetResetWidths(std::exchange(refitColumns_, false));
     sheet->Build();
     return sheet;

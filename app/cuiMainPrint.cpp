@@ -48,7 +48,7 @@ void cuiMain::PrintJob(cuiPrinter::Mode mode)
 
 std::unique_ptr<cuiSheet> cuiMain::MakePaperSheet(const PaperSheetRequest& request)
 {
-    const SheetContext sheetContext{context_.texts, context_.settings, request.measurer};
+    const SheetContext sheetContext{context_.texts, context_.settings, request.measurer, &model_};
     std::unique_ptr<cuiSheet> sheet = CreateSheet(request.reference, sheetContext, context_.texts, sheetKinds_);
     // A preview page is measured at screen scale, so its fixed rows and columns keep
     // their sizes; print mode would leave every size at one pixel, and fitting the band

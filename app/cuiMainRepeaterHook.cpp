@@ -19,7 +19,7 @@ void cuiMain::ShowRepeaterWindow(cmcCellCapsule& capsule)
 std::unique_ptr<cuiSheet> cuiMain::MakeRepeaterSheet(const std::string& key, const cmcCellCapsule& opener,
                                                      const std::optional<SheetHistory::Position>& at)
 {
-    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
+    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer, &model_};
     auto sheet = std::make_unique<iuiSh_Mch>(sheetContext, context_.texts, key, &opener);
     if (at)
         sheet->SetInitialPosition(at->col, at->row, at->leftCol, at->topRow);

@@ -155,6 +155,8 @@ void indMain::AddRepeaterSetSheet(std::vector<std::string>& queue)
     // The site sheet reads the print flag while it is built for paper.
     Model().PrintFlag = true;
     queue.push_back("GI_Sheet_RptSetWin,R 9," + std::to_string(0));
+    // The sheet names its site itself: no print position is left to the sheets after it.
+    Model().PrintPosition = 0;
 }
 
 void indMain::AddMultipleTableSheets(std::vector<std::string>& queue)
@@ -163,6 +165,8 @@ void indMain::AddMultipleTableSheets(std::vector<std::string>& queue)
     Model().PrintFlag = true;
     for (int table = 0; table < iuiSh_Mch::kMultipleTableRows; ++table)
         queue.push_back(std::string(kMultipleTableSheet) + ",M P," + std::to_string(table));
+    // Each sheet names its table itself: no print position is left to the sheets after them.
+    Model().PrintPosition = 0;
 }
 
 void indMain::OnModelEvent(const cmcEvent& event)

@@ -1,5 +1,7 @@
 #include "cells/TickMark.h"
 
+#include "platform/Painter.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,4 +34,15 @@ std::array<TickMarkPoint, 6> TickMarkPoints(const CellRect& rect, TickOrigin ori
                              Coordinate(rect.top, height, side, corner.y, origin)};
     });
     return points;
+}
+
+void PaintCellMark(cmcCellCapsule& capsule, TickOrigin origin)
+{
+    capsule.DisplayText.clear();
+    if (!capsule.Canvas || !capsule.Rect)
+        return;
+    const auto corners = TickMarkPoints(*capsule.Rect, origin);
+    std::array<platform::PaintPoint, 6> points;
+    std::ranges::transform(corners, points.begin(), [](const TickMarkPoint& p) { return platform::PaintPoint{p.x, p.y}; });
+    capsule.Canvas->FillPolygon(points, capsule.Canvas->FontColor());
 }

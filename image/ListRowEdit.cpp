@@ -20,6 +20,7 @@
 #include "platform/Prompter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,20 @@ constexpr int kMembershipRows = 500;
 constexpr int kIdListA = 16;
 constexpr int kIdListB = 17;
 constexpr int kSiteList = 22;
+
+// Holds the mark-update lock for its life, however the row events end (a handler may
+// throw); gives back what it found, so a nested hold does not free it early.
+class MarkLock {
+public:
+    MarkLock(bool& flag, bool hold) : flag_(flag), before_(std::exchange(flag, flag || hold)) {}
+    ~MarkLock() { flag_ = before_; }
+    MarkLock(const MarkLock&) = delete;
+    MarkLock& operator=(const MarkLock&) = delete;
+
+private:
+    bool& flag_;
+    bool before_;
+};
 
 } // namespace
 
@@ -196,6 +211,8 @@ private:
         const int event = kind_ == kSiteList ? EV_SiteRowDeleted : EV_ChannelRowDelete;
         const intptr_t list = kind_ == kSiteList ? parameter_ : kind_;
         {
+            // The lock outlives the run: the gathered shift at the run's end moves rows too.
+            const MarkLock lock(edit_.markLock_, kind_ != kSiteList);
             const RowRemovals::Run run(edit_.removals_);
             for (int i = 0; i < rows; ++i)
                 Bus().Send(event, list, Position());

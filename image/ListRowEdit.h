@@ -47,6 +47,10 @@ public:
     // are no record lists. An unknown command does nothing.
     void Run(RowEditRequest& request, datCh& record, int listFirst, int listLast, int parameter);
 
+    // Held while a delete sends its row events: the rows move up under the sheet's marks
+    // meanwhile, so the sheets extend no marks (their mark-update lock asks this).
+    bool MarkLockHeld() const { return markLock_; }
+
 private:
     friend class RowCommand;
 
@@ -57,4 +61,5 @@ private:
     const std::array<uint8_t, 10>& networkColumns_;
     FreeSlotTest freeSlot_;
     RowRemovals* removals_;
+    bool markLock_ = false;
 };

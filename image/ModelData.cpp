@@ -53,6 +53,17 @@ void ModelData::SetOwnRowFlag(int table, int row, uint8_t value) { SetRowFlag(cu
 
 uint8_t ModelData::GetActiveOptionByte() const { return OptionBytes[2] != 0 ? OptionBytes[1] : OptionBytes[0]; }
 
+std::optional<int32_t> ModelData::PrintSite() const
+{
+    if (!PrintFlag || FixedParamFlag)
+        return std::nullopt;
+    const int32_t base = PrintBases[0] != 0 ? PrintBases[0] : PrintBases[1];
+    // A position before the base names no site: no list is read at a negative index.
+    if (base == 0 || PrintPosition < base)
+        return std::nullopt;
+    return PrintPosition - base;
+}
+
 void ModelData::AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel)
 {
     changeModel(ModelTypeFromImage(image));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The model class's data, kept apart from the window and the commands: the images the
 // lists work on, the address identifier cache of the current image, the model type, the
@@ -49,6 +50,24 @@ public:
     // Set while the sheets of a print job are built for paper; the printer clears it
     // when the job ends or stops.
     bool PrintFlag = false;
+    // Where a print job stands among the sites it prints: a site sheet built for paper
+    // takes the position counted from the first non-zero of the two bases, unless the
+    // fixed-parameter flag says the sheets keep the site their parameter names. The
+    // print-job builders clear the position after adding their sheets.
+    int32_t PrintPosition = 0;
+    std::array<int32_t, 2> PrintBases{};
+    bool FixedParamFlag = false;
+    // The site a site sheet built now takes from the print job; none outside a job, with
+    // fixed parameters, when both bases are 0 or when the position lies before the base.
+    std::optional<int32_t> PrintSite() const;
+
+    // The multiple table an "M P,<table>" sheet chose. It stays chosen across sheets
+    // until a multiple-table sheet without a choice clears it.
+    bool MultipleTableOverride = false;
+    int32_t OverrideTable = 0;
+    // The multiple table in use when none is chosen (this model has no other).
+    int32_t MultipleTableNumber = 0;
+    int32_t ActiveMultipleTable() const { return MultipleTableOverride ? OverrideTable : MultipleTableNumber; }
     // Column c of the membership sheet shows network NetworkColumnMap[c].
     std::array<uint8_t, 10> NetworkColumnMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 

@@ -108,12 +108,9 @@ int FBitsEditor::BitCellProc(cmcCellCapsule& capsule, int notify)
 void FBitsEditor::ShowTick(cmcCellCapsule& capsule, bool set) const
 {
     capsule.DisplayText = set && setup_.displayMode == 0 ? "o" : "";
-    if (!set || setup_.displayMode != 1 || !capsule.Canvas || !capsule.Rect)
-        return;
-    const auto corners = TickMarkPoints(*capsule.Rect, TickOrigin::Rounded);
-    std::array<platform::PaintPoint, 6> points;
-    std::ranges::transform(corners, points.begin(), [](const TickMarkPoint& p) { return platform::PaintPoint{p.x, p.y}; });
-    capsule.Canvas->FillPolygon(points, capsule.Canvas->FontColor());
+    // The window centres its ticks to the nearest pixel, the cells of a sheet truncate.
+    if (set && setup_.displayMode == 1)
+        PaintCellMark(capsule, TickOrigin::Rounded);
 }
 
 void FBitsEditor::Toggle(int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+class ModelData;
 class cmcGTex;
 class indEnviron;
 namespace platform { class TextMeasurer; }
@@ -12,4 +13,8 @@ struct SheetContext {
     cmcGTex& mainTexts;
     indEnviron& settings;
     platform::TextMeasurer& measurer;
+    // The model class's data, which the site and multiple-table sheets read and write
+    // (the print job's position, the chosen multiple table); none for sheets built
+    // apart from the program's controller.
+    ModelData* model = nullptr;
 };

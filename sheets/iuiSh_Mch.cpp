@@ -7,6 +7,7 @@
 #include "foundation/cmcGTex.h"
 #include "cells/CellModelStubs.h"
 #include "image/ListBanks.h"
+#include "image/ModelData.h"
 #include "sheets/SheetOptions.h"
 #include "sheets/cmcScrBlock.h"
 
@@ -46,9 +47,14 @@ iuiSh_Mch::iuiSh_Mch(const SheetContext& context, cmcGTex& table, std::string ke
     : cuiSheet(context, table, std::move(key), opener, initialLabel, initialIndex)
 {
     ReserveRows(kPrebuiltRows);
-    // A site sheet opened from a cell shows the site of the cell's index.
-    if (opener && opener->Cell)
+    // A site sheet built for a print job shows the site the job stands at; one opened
+    // from a cell shows the site of the cell's index.
+    if (const ModelData* model = Context().model; model && model->PrintFlag) {
+        if (const std::optional<int32_t> site = model->PrintSite())
+            site_ = *site;
+    } else if (opener && opener->Cell) {
         site_ = opener->Cell->Index;
+    }
 }
 
 const std::string& iuiSh_Mch::SetParam(std::string param)
@@ -70,8 +76,13 @@ const std::string& iuiSh_Mch::SetParam(std::string param)
     case 'M': {
         const std::optional<int32_t> number =
             block.Arg(0).starts_with('P') ? LeadingDecimal(block.Arg(1)) : std::nullopt;
-        tableOverride_ = number.has_value();
-        overrideTable_ = number.value_or(0);
+        // The choice is the model's: the next multiple-table sheet keeps it unless it
+        // chooses again or clears it.
+        if (ModelData* model = Context().model) {
+            model->MultipleTableOverride = number.has_value();
+            if (number)
+                model->OverrideTable = *number;
+        }
         firstEntry_ = 0;
         entryCount_ = kMultipleTableRows;
         break;
@@ -166,6 +177,18 @@ void iuiSh_Mch::FitCellSizes(const std::string& cellsKey)
 {
     cuiSheet::FitCellSizes(cellsKey);
     LockHiddenColumns();
+}
+
+bool iuiSh_Mch::MultipleTableOverride() const
+{
+    const ModelData* model = Context().model;
+    return model && model->MultipleTableOverride;
+}
+
+int32_t iuiSh_Mch::MultipleTable() const
+{
+    const ModelData* model = Context().model;
+    return model ? model->ActiveMultipleTable() : 0;
 }
 
 void iuiSh_Mch::SetBankRow(int row)

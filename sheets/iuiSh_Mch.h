@@ -35,9 +35,11 @@ public:
     int32_t FirstEntryIndex() const { return firstEntry_; }
     int32_t SiteNumber() const { return site_; }
     int32_t FirstLoopRow() const { return firstLoopRow_; }
-    // The multiple table an 'M' parameter chose: whether it chose one, and which.
-    bool MultipleTableOverride() const { return tableOverride_; }
-    int32_t MultipleTable() const { return tableOverride_ ? overrideTable_ : 0; }
+    // Whether the model holds a multiple table chosen by an 'M' parameter, and the
+    // multiple table the sheet shows (the chosen one, else the model's own); without
+    // the model's data none is chosen and the table is the first.
+    bool MultipleTableOverride() const;
+    int32_t MultipleTable() const;
 
 protected:
     bool OnKindEvent(const cmcEvent& event) override;
@@ -60,6 +62,4 @@ private:
     int32_t firstEntry_ = 0;
     int32_t site_ = 0;
     int32_t endRow_ = -1;
-    bool tableOverride_ = false;
-    int32_t overrideTable_ = 0;
 };

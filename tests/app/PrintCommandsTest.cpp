@@ -3,6 +3,7 @@
 // neither touches the document.
 #include "sheets/TreeNodes.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/iuiSh_Mch.h"
 #include "tests/app/MainFixture.h"
 #include "tests/support/FakePrintDevice.h"
 
@@ -170,7 +171,9 @@ TEST_F(PrintCommands, AbortStopsAfterTheSheetThatPrints)
 TEST_F(PrintCommands, TheMultipleTableStandsForItsSixteenTablesBuiltForPaper)
 {
     std::vector<std::string> queue;
+    main.Model().PrintPosition = 4;
     main.AddMultipleTableSheets(queue);
+    EXPECT_EQ(main.Model().PrintPosition, 0) << "each sheet names its table";
     ASSERT_EQ(queue.size(), 16u);
     EXPECT_EQ(queue.front(), "GI_Sheet_MultipleTable,M P,0");
     EXPECT_EQ(queue.back(), "GI_Sheet_MultipleTable,M P,15");
@@ -181,6 +184,25 @@ TEST_F(PrintCommands, TheMultipleTableStandsForItsSixteenTablesBuiltForPaper)
     main.PrintCurrentSheet();
     EXPECT_FALSE(main.Model().PrintFlag);
     EXPECT_TRUE(device.pages.empty());
+}
+
+// The controller's site sheet for paper, whose reference names no site, shows the site
+// the print job stands at; the same sheet on screen outside a job shows the first.
+TEST_F(PrintCommands, APaperSiteSheetShowsTheSiteThePrintJobStandsAt)
+{
+    BuildWindow();
+    constexpr const char* kSiteSheet = "GI_Sheet_RptSetWin,R 9,";
+    main.Model().PrintBases = {0, 3};
+    main.Model().PrintPosition = 7;
+    for (const bool printing : {true, false}) {
+        SCOPED_TRACE(printing ? "printing" : "no print job");
+        main.Model().PrintFlag = printing;
+        const auto sheet = main.MakePaperSheet({kSiteSheet, device.measurer, device.dpi, 83});
+        const auto* site = dynamic_cast<const iuiSh_Mch*>(sheet.get());
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->SiteNumber(), printing ? 4 : 0);
+        EXPECT_TRUE(sheet->GetTitle().ends_with(printing ? ":  5)" : ":  1)")) << sheet->GetTitle();
+    }
 }
 
 TEST_F(PrintCommands, WithoutAPrinterDeviceNothingHappens)

@@ -6,6 +6,8 @@
 
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
+#include "foundation/EventIds.h"
+#include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
@@ -738,6 +740,66 @@ TEST_F(SheetWindowTest, TheNextCommandClearsTheLastCommandsStatusText)
         EXPECT_GT(program.prompter.boxes.size(), asked) << "the write started";
         EXPECT_EQ(program.Form().StatusLabel()->text(), QString());
     }
+}
+
+// While a Delete sends its row events the rows move up under the marks, so a drag in
+// the channel list marks nothing then; before and after the command, and after a
+// refused one, the same drag marks the rows it passes.
+TEST_F(SheetWindowTest, ADeleteHoldsTheSheetsMarksWhileItsRowsGo)
+{
+    for (int index = 0; index < 3; ++index) {
+        datCh channel = Channel(index);
+        channel.RxFreq = 7050000u + 1000u * static_cast<uint32_t>(index);
+        channel.TxFreq = channel.RxFreq;
+        channel.Commit();
+    }
+    const int name = CellOf(CL_ChL_Name, 0).col;
+    // A drag from the marked rows down to channel 5 takes channel 4 on the way unless
+    // the marks are locked.
+    const auto dragMarks = [&] {
+        cuiSheet& sheet = Sheet();
+        sheet.GridMouseDown(SheetButton::Left, 0, 0);
+        sheet.UpdateMarks(name, RowOf(5));
+        const bool marked = sheet.IsCellSelected(name, RowOf(4));
+        sheet.GridMouseUp(SheetButton::Left, 0, 0);
+        return marked;
+    };
+    const auto markChannels = [&] {
+        Click(CellOf(CL_ChL_Name, 0));
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        program.Settle();
+    };
+    struct Probe {
+        std::function<void()> onDelete;
+        static void On(void* context, const cmcEvent& event)
+        {
+            // Each row's event, and the refresh of the rows once they moved.
+            if (event.Id == EV_ChannelRowDelete || event.Id == EV_RefreshIndexAtLeast)
+                static_cast<Probe*>(context)->onDelete();
+        }
+    };
+    std::vector<bool> duringDelete;
+    Probe probe{[&] { duringDelete.push_back(dragMarks()); }};
+    cmcEvMan& bus = EvManService::Current();
+    bus.AddListener(&Probe::On, &probe);
+
+    markChannels();
+    EXPECT_TRUE(dragMarks()) << "free before any delete";
+    using Answer = platform::Prompter::Answer;
+    for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+        const bool deletes = answer == Answer::Ok;
+        SCOPED_TRACE(deletes ? "deleted" : "refused");
+        duringDelete.clear();
+        markChannels();
+        program.prompter.answers = {answer};
+        ChooseFromCellMenu("CL_PMenu_Delete");
+        EXPECT_EQ(duringDelete, std::vector<bool>(deletes ? 3 + 1 : 0, false));
+        EXPECT_EQ(Channel(0).HasData, !deletes);
+        markChannels();
+        EXPECT_TRUE(dragMarks()) << "free again after the command";
+    }
+    bus.RemoveListener(&Probe::On, &probe);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
+#include "image/ModelData.h"
+#include "image/cmcEeprom.h"
 #include "tests/sheets/InteractionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 using testing_support::SheetDefinition;
@@ -25,9 +28,12 @@ SheetDefinition EntrySheet(const std::string& loop = ":(LoopFrom)")
 
 class MchSheet : public testing_support::InteractionFixture {
 protected:
+    // The sheets share the model's data, as the program's sheets do.
+    MchSheet() { context.model = &model; }
+
     // A sheet of its own table each time: a table takes its lines once.
     iuiSh_Mch& Sheet(const std::string& param, const SheetDefinition& definition = EntrySheet(),
-                     const std::string& key = "S", bool print = false)
+                     const std::string& key = "S", bool print = false, const cmcCellCapsule* opener = nullptr)
     {
         made.reset();
         own = std::make_unique<cmcGTex>();
@@ -35,7 +41,7 @@ protected:
         lines.insert(lines.end(), {"#GI_AppInd_RptSheet_Printer_Head", "Repeaters", "#GI_AppInd_Sheet_Title_Site",
                                    "Site", "#"});
         own->SetTable(lines);
-        made = std::make_unique<iuiSh_Mch>(context, *own, key);
+        made = std::make_unique<iuiSh_Mch>(context, *own, key, opener);
         made->SetLanguageTable(&languages);
         made->SetParam(param);
         if (print)
@@ -43,6 +49,8 @@ protected:
         return *made;
     }
 
+    cmcEeprom image;
+    ModelData model{image, image, host.bus};
     cmcGTex languages;
     std::unique_ptr<cmcGTex> own;
     std::unique_ptr<iuiSh_Mch> made;
@@ -123,6 +131,68 @@ TEST_F(MchSheet, TheTitleFollowsTheSheetKey)
         iuiSh_Mch& sheet = Sheet(c.param, d, c.key);
         sheet.Build();
         EXPECT_EQ(sheet.GetTitle(), c.title);
+    }
+}
+
+// The multiple table an "M P,<table>" sheet chose is the model's: it outlives the sheet,
+// other kinds leave it alone, and the next multiple-table sheet without a choice clears
+// it (the model's own table shows then).
+TEST_F(MchSheet, TheChosenMultipleTableStaysInTheModelAcrossSheets)
+{
+    const auto title = [this](const char* param) {
+        SheetDefinition d = EntrySheet();
+        d.style = "(TitleString=Tables)(FixedRows=1)";
+        iuiSh_Mch& sheet = Sheet(param, d, "GI_Sheet_MultipleTable");
+        sheet.Build();
+        return sheet.GetTitle();
+    };
+    model.MultipleTableNumber = 2;
+    EXPECT_EQ(title("M P,5"), "Tables - 6");
+    made.reset();
+    EXPECT_TRUE(model.MultipleTableOverride);
+    EXPECT_EQ(model.OverrideTable, 5);
+    Sheet("R 9,3");
+    Sheet("X");
+    EXPECT_TRUE(model.MultipleTableOverride) << "only a multiple-table sheet chooses";
+    EXPECT_EQ(title("M"), "Tables - 3");
+    EXPECT_FALSE(model.MultipleTableOverride);
+}
+
+// A site sheet takes its site from the print job while one runs (position less the
+// first base that is not 0, unless the parameters are fixed), from the cell it was
+// opened from otherwise; a site in the parameter wins over both.
+TEST_F(MchSheet, ASiteSheetForPaperTakesTheSiteTheJobStandsAt)
+{
+    cmcCellObj cell;
+    cell.Index = 6;
+    cmcCellCapsule opener;
+    opener.Cell = &cell;
+    const struct {
+        const char* name;
+        bool printing;
+        bool fixed;
+        int32_t position;
+        std::array<int32_t, 2> bases;
+        const char* param;
+        int32_t site;
+    } cases[] = {
+        {"the first base", true, false, 7, {3, 5}, "R 9,", 4},
+        {"the second base when the first is 0", true, false, 7, {0, 5}, "R 9,", 2},
+        {"both bases 0", true, false, 7, {0, 0}, "R 9,", 0},
+        {"a position before the base", true, false, 2, {3, 0}, "R 9,", 0},
+        {"fixed parameters", true, true, 7, {3, 5}, "R 9,", 0},
+        {"the parameter's site", true, false, 7, {3, 5}, "R 9,1", 1},
+        {"no print job: the opening cell", false, false, 7, {3, 5}, "R 9,", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.PrintFlag = c.printing;
+        model.FixedParamFlag = c.fixed;
+        model.PrintPosition = c.position;
+        model.PrintBases = c.bases;
+        iuiSh_Mch& sheet = Sheet(c.param, EntrySheet(), "GI_Sheet_RptSetWin", c.printing, &opener);
+        sheet.Build();
+        EXPECT_EQ(sheet.SiteNumber(), c.site);
     }
 }
 
