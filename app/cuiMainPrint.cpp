@@ -62,8 +62,6 @@ std::unique_ptr<cuiSheet> cuiMain::MakePaperSheet(const PaperSheetRequest& reque
     sheet->SetPrintFontMetrics(request.fontPoints, request.dpi, view_->ScreenDpi());
     sheet->SetFontHeight(-request.fontHeight);
     sheet->Build();
-    // Its cells ask which bank they show; the sheet on screen is not the one to say.
-    sheet->JoinBus(context_.bus);
     return sheet;
 }
 

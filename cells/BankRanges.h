@@ -1,7 +1,8 @@
 #pragma once
+#include "cells/CellBanks.h"
+
 #include <cstdint>
 
-class cmcEvMan;
 struct cmcEvent;
 
 // The channel rows of one bank; all zero when the bank is not valid.
@@ -14,25 +15,16 @@ struct CellBankRange {
     bool operator==(const CellBankRange&) const = default;
 };
 
-// Who asks which bank is open: the sheet whose cell is shown (its grid token, null when
-// the asker is no sheet) and whether that sheet is laid out on paper. Paper must not
-// depend on what happens to be open on screen, and the screen must not see a sheet
-// that only exists for a print job: a sheet on paper is answered by itself alone,
-// every other asker by the sheets on screen.
-struct BankAsker {
-    const void* sheet = nullptr;
-    bool paper = false;
-};
-
 // Whether the sheet of `sheetToken`, on paper or on screen, answers the bank query
-// `event` that a BankAsker sent.
+// `event` (EV_QueryCurrentBank or EV_QueryCurrentSite). p1 names the asking sheet (0 for
+// none) and p2 is 1 when that sheet is on paper: a sheet on paper answers for itself
+// alone, a sheet on screen every asker that is not on paper.
 bool AnswersBankQuery(const cmcEvent& event, const void* sheetToken, bool onPaper);
 
 CellBankRange BankRange(int32_t bank);
-// The range of the bank whose sheet is open (a query on the bus); all zero when no
-// bank sheet answers.
-CellBankRange CurrentBankRange(cmcEvMan& bus, BankAsker asker = {});
+// The range of the cell's bank; all zero when it lies in none.
+CellBankRange CurrentBankRange(const CellBanks& banks);
 
 // The same for the second bank family.
 CellBankRange Bank2Range(int32_t bank);
-CellBankRange CurrentBank2Range(cmcEvMan& bus, BankAsker asker = {});
+CellBankRange CurrentBank2Range(const CellBanks& banks);

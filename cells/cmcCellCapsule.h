@@ -1,4 +1,6 @@
 #pragma once
+#include "cells/CellBanks.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -75,6 +77,9 @@ public:
     platform::Painter* Canvas = nullptr; // set only while the cell is painted
     int32_t OwnerValue = 0;              // given to the owner sheet, passed through
     std::optional<CellRect> Rect;
+    // The bank and site of the cell, told by the sheet that owns it; without it the cell
+    // belongs to those of the bank and site sheets open on screen (OpenBankSheets).
+    std::optional<CellBanks> Banks;
 
     int32_t SelStart = 0; // answer: the in-place editor's selection
     int32_t SelLength = 0;

@@ -5,6 +5,7 @@
 #include "cells/CellVocabulary.h"
 #include "cells/CommandCells.h"
 #include "cells/EditCellBitsPopup.h"
+#include "cells/OpenBankSheets.h"
 #include "cells/SerialNumberText.h"
 #include "cells/cmcCellObj.h"
 #include "image/ListLayout.h"
@@ -84,10 +85,9 @@ void indActiveCell::Prologue()
     Category = cell.Category;
     Label = cell.Label;
     Index = cell.Index;
-    cmcEvMan& bus = host_.Model().Bus();
-    const BankAsker asker{capsule_.OwnerControl, (capsule_.Flags & kCapsuleSheetState) != 0};
-    Bank = CurrentBankRange(bus, asker);
-    Bank2 = CurrentBank2Range(bus, asker);
+    const CellBanks banks = capsule_.Banks ? *capsule_.Banks : OpenBankSheetsService::Current().Current();
+    Bank = CurrentBankRange(banks);
+    Bank2 = CurrentBank2Range(banks);
     OutOfBank = Index > Bank.last || Bank.count == 0;
 
     capsule_.DisplayText.clear();

@@ -43,8 +43,9 @@ public:
     int32_t Category = 0;
     int32_t Label = 0;
     int32_t Index = 0;
-    CellBankRange Bank;  // the bank of the open bank sheet
-    CellBankRange Bank2; // the second bank family's
+    // The cell's bank, as its sheet told it, else as the open bank sheet shows it.
+    CellBankRange Bank;
+    CellBankRange Bank2; // the same in the second bank family (the site)
     bool OutOfBank = false; // Index lies after the bank, or the bank has no channels
     int Result = 0;         // Proc's answer
     // The sheet's redraw kinds of the change: 1 the cell, 4 its label, 8 its index,

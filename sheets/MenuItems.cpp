@@ -19,27 +19,24 @@ std::set<const MenuItems*>& LiveMenus()
     return menus;
 }
 
-// The sheet cell a menu is about, as a sheet answered EV_QueryPopupCell: a copy of the
-// cell (the sheet's own may go away) and a request for it to link into the items' requests.
+// The sheet cell a menu is about, as its sheet tells it: a copy of the cell (the sheet's
+// own may go away) and a request for it to link into the items' requests.
 struct SheetCellLink {
     cmcCellObj cell;
     cmcCellCapsule capsule;
 
-    // Null when no sheet answers.
-    static std::unique_ptr<SheetCellLink> Query(cmcEvMan& bus, intptr_t menuToken)
+    // Null when the menu is about no sheet cell.
+    static std::unique_ptr<SheetCellLink> Of(const MenuItems& menu)
     {
-        const auto answers = bus.Query(EV_QueryPopupCell, menuToken, 0);
-        if (answers.empty() || answers.front().V1 == 0)
+        const cmcCellObj* current = menu.PopupCell();
+        if (!current)
             return nullptr;
         auto link = std::make_unique<SheetCellLink>();
-        link->cell.Assign(*reinterpret_cast<const cmcCellObj*>(answers.front().V1));
+        link->cell.Assign(*current);
         link->capsule.Cell = &link->cell;
-        link->capsule.OwnerControl = link->capsule.FocusControl = reinterpret_cast<const void*>(answers.front().V2);
         return link;
     }
 };
-
-intptr_t TokenOf(const MenuItems* menu) { return reinterpret_cast<intptr_t>(menu); }
 
 } // namespace
 
@@ -119,7 +116,7 @@ void MenuItems::RefreshItemsUnder(MenuItem& parent)
         const MenuItems* menu = source ? source : this;
         auto found = links.find(menu);
         if (found == links.end())
-            found = links.emplace(menu, SheetCellLink::Query(bus_, TokenOf(menu))).first;
+            found = links.emplace(menu, SheetCellLink::Of(*menu)).first;
         return found->second ? &found->second->capsule : nullptr;
     };
     for (const auto& child : parent.children_)
@@ -166,7 +163,7 @@ void MenuItems::Open(const MenuItem& item)
 void MenuItems::RunDefaultClick(const cmcCellObj& cell)
 {
     const std::shared_ptr<bool> alive = alive_;
-    const auto link = SheetCellLink::Query(bus_, 0);
+    const auto link = SheetCellLink::Of(*this);
     RunCellClick(cell, owner_, link ? &link->capsule : nullptr);
     if (*alive)
         RefreshStates();

@@ -65,9 +65,11 @@ private:
 // submenu of the item whose cell has the label p2; EV_RebuildSubmenu builds that submenu
 // from the definition named by the event's text, its items going with the menu p1 (the
 // menu object, or 0 for this one); EV_ObjectClosing drops the items that go with a menu
-// owned by the closing object. EV_QueryPopupCell asks with p1 = the menu object whose
-// items ask (0 when a click asks): a sheet answers V1 = a pointer to its current cell,
-// valid only during the query, and V2 = its owner token.
+// owned by the closing object.
+//
+// A sheet's pop-up menu is about the sheet's current cell: the sheet hands it over
+// (SetPopupCell), and every item's request, the mirrored items' in the main menu too,
+// links a copy of it.
 class MenuItems {
 public:
     // Runs a clicked item's cell; it gets a copy, valid during the call.
@@ -115,6 +117,10 @@ public:
     const cmcCellObj& BasicCell() const { return basicCell_; }
 
     void SetClickHandler(ClickHandler handler) { clickHandler_ = std::move(handler); }
+    // The sheet cell the items are about, asked afresh at each refresh and click; null
+    // answers none. Without one the items are about no sheet cell (the main menu's own).
+    void SetPopupCell(std::function<const cmcCellObj*()> cell) { popupCell_ = std::move(cell); }
+    const cmcCellObj* PopupCell() const { return popupCell_ ? popupCell_() : nullptr; }
     void SetLock(Lock lock) { lock_ = std::move(lock); }
     void SetOnItemsChanged(ItemsChanged hook) { onItemsChanged_ = std::move(hook); }
     // Called after each refresh.
@@ -142,6 +148,7 @@ private:
     cmcCellObj basicCell_;
     MenuItem root_;
     ClickHandler clickHandler_;
+    std::function<const cmcCellObj*()> popupCell_;
     Lock lock_;
     ItemsChanged onItemsChanged_;
     std::function<void()> onRefreshed_;

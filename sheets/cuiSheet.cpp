@@ -376,6 +376,7 @@ std::string cuiSheet::DisplayText(int col, int row)
 {
     cmcCellCapsule capsule;
     capsule.Cell = &slots_.At(col, row).Cell;
+    capsule.Banks = TellBanks();
     capsule.OwnerCapsule = opener_.get();
     capsule.Command = kCommandShow;
     (notify_ ? notify_ : Notify(indActiveCell::Proc))(capsule, 0);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+class OpenBankSheets;
 class cmcGTex;
 class cmcEvMan;
 struct cmcEvent;
@@ -84,6 +85,9 @@ public:
     virtual void SetBankRow(int row);
     virtual void OnLayoutCell(int col, int row);
     virtual std::string GetTitle() const;
+    // The bank and site the sheet shows: what it tells its cells on paper, and the open
+    // bank sheets (OpenBankSheets) while it is on screen. Neither for most sheets.
+    virtual CellBanks ShownBanks() const { return {}; }
     virtual bool IsPrintable() const;
     virtual bool CanPrint() const;
     virtual bool IsImportable() const;
@@ -130,9 +134,10 @@ public:
     // Shows the built sheet in `display` and listens to `bus` until retired or gone.
     // Then, like the build's last step, the cursor lands on a selectable cell.
     void Show(SheetDisplay& display, cmcEvMan& bus);
-    // Listens to `bus` until retired or gone. A sheet built for paper joins it without
-    // being shown: its cells ask the bus which bank they belong to, and only the sheet
-    // itself can say; it answers those queries and nothing else.
+    // Listens to `bus` until retired or gone; a sheet on screen that shows a bank or a
+    // site is one of the open bank sheets meanwhile. A sheet on paper needs no bus: it
+    // tells its cells their bank itself. Joined all the same, it answers the bank queries
+    // about itself and nothing else.
     void JoinBus(cmcEvMan& bus);
     // Takes the sheet out of use while one of its handlers may still be running: the
     // editor's text is committed, the window hidden, the bus left and event 1 sent.
@@ -207,9 +212,12 @@ public:
     void MenuItemClick(int32_t itemLabel);
     void UpdateCellMenu(int col, int row, bool force);
     const std::string& MenuName() const { return menuName_; }
-    // The pop-up menu's identity on the bus (events 11 and 12).
+    // The pop-up menu's identity on the bus (event 11).
     // The token of the cell's pop-up menu the window prepared; the sheet's own without one.
     const void* MenuToken() const { return preparedMenu_ ? preparedMenu_ : &menuToken_; }
+    // The cell the sheet's pop-up menu is about: the current cell while the sheet is
+    // shown; null before, and once it is retired.
+    const cmcCellObj* PopupCell();
     // The grid's identity in capsules and event 1.
     const void* GridToken() const { return &grid_; }
 
@@ -336,6 +344,9 @@ private:
     // Stops listening and tells the sheet's windows and pop-ups that it closes.
     void LeaveBus();
     void SendToBus(int32_t id, intptr_t p1, intptr_t p2);
+    // What the sheet tells its cells of their bank and site: on paper its own, on screen
+    // nothing (they belong to the open bank sheets', this one among them).
+    std::optional<CellBanks> TellBanks() const;
     bool StepFrom(GridCoord& at, int sx, int sy, bool wrap);
     GridCoord NextInLine(GridCoord from, int sx, int sy, bool wrap) const;
     GridCoord NearestFromTarget(GridCoord from, int sx, int sy) const;
@@ -359,6 +370,8 @@ private:
 
     SheetDisplay* display_ = nullptr;
     cmcEvMan* bus_ = nullptr;
+    // Where the sheet is one of the open bank sheets while it listens; null otherwise.
+    OpenBankSheets* openBanks_ = nullptr;
     bool closing_ = false;
     uint8_t state_ = kStateClean;
     GridCoord anchor_;

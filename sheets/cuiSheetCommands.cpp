@@ -3,11 +3,13 @@
 
 #include "cells/BankRanges.h"
 #include "cells/CellEditor.h"
+#include "cells/OpenBankSheets.h"
 #include "foundation/cmcEvMan.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,22 @@ void cuiSheet::JoinBus(cmcEvMan& bus)
         return;
     bus_ = &bus;
     bus_->AddListener<&cuiSheet::OnEvent>(this);
+    if (const CellBanks banks = ShownBanks(); !printing_ && banks != CellBanks{}) {
+        openBanks_ = &OpenBankSheetsService::Current();
+        openBanks_->Open(GridToken(), banks);
+    }
+}
+
+std::optional<CellBanks> cuiSheet::TellBanks() const
+{
+    return printing_ ? std::optional(ShownBanks()) : std::nullopt;
+}
+
+const cmcCellObj* cuiSheet::PopupCell()
+{
+    if (!built_ || closing_ || printing_ || !bus_)
+        return nullptr;
+    return &slots_.At(grid_.Col(), grid_.Row()).Cell;
 }
 
 bool cuiSheet::AnswersQuery(const cmcEvent& event) const { return AnswersBankQuery(event, GridToken(), printing_); }
@@ -61,6 +79,8 @@ void cuiSheet::Retire()
 
 void cuiSheet::LeaveBus()
 {
+    if (openBanks_)
+        std::exchange(openBanks_, nullptr)->Close(GridToken());
     if (!bus_)
         return;
     cmcEvMan* bus = bus_;
@@ -78,6 +98,7 @@ void cuiSheet::FillCellCapsule(int col, int row, cmcCellCapsule& capsule)
     capsule.FocusControl = GridToken();
     capsule.Cell = &slots_.At(col, row).Cell;
     capsule.Rect = grid_.GetCellRect(col, row);
+    capsule.Banks = TellBanks();
     capsule.OwnerCapsule = opener_.get();
     const std::weak_ptr<cuiSheet*> weak = self_;
     capsule.OnChange = [weak](cmcCellCapsule& changed, int mask) {
@@ -267,7 +288,7 @@ void cuiSheet::OnEvent(const cmcEvent& event)
     if (!built_ || closing_)
         return;
     // Paper has no window to repaint, no editor and no rows to add while a job lays
-    // it out: a sheet on paper only answers the queries about itself.
+    // it out: a sheet on paper joined to a bus only answers the queries about itself.
     if (printing_ && event.Id != EV_QueryCurrentBank && event.Id != EV_QueryCurrentSite)
         return;
     if (OnKindEvent(event))
@@ -277,12 +298,6 @@ void cuiSheet::OnEvent(const cmcEvent& event)
     int mask = 0;
     const auto value = static_cast<int32_t>(event.P2);
     switch (event.Id) {
-    case EV_QueryPopupCell:
-        // Only this sheet's own menu asks for its cell; the pointer is good during the
-        // query only, and the asker copies the cell at once.
-        if (event.P1 == reinterpret_cast<intptr_t>(MenuToken()) && bus_)
-            bus_->Answer(reinterpret_cast<intptr_t>(&slots_.At(grid_.Col(), grid_.Row()).Cell), 0);
-        return;
     case EV_EndEditing: CommitEditor(); return;
     case EV_RefreshAllCells: mask = 32; break;
     case EV_RefreshCategory: mask = 2; key.category = value; break;

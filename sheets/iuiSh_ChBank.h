@@ -8,7 +8,8 @@
 // The sheet of one channel bank ("St_ChBank", parameter "Bank n"): one row per channel
 // of the bank, counted up from the bank's first list index, and an end row below them
 // that cannot be marked with the channel rows. Columns whose cells this bank does not
-// use are hidden. The sheet tells the others which bank it shows (query 35) and grows
+// use are hidden. The sheet tells its cells and the others which bank it shows
+// (ShownBanks, and query 35 on the bus) and grows
 // or shrinks by one row when a channel row is inserted or removed (events 39 and 40),
 // using rows built in advance so that no definition has to be read again.
 class iuiSh_ChBank : public cuiSheet {
@@ -26,6 +27,7 @@ public:
     void FitCellSizes(const std::string& cellsKey) override;
     void SetBankRow(int row) override;
     std::string GetTitle() const override;
+    CellBanks ShownBanks() const override { return {bank_, std::nullopt}; }
     bool IsPrintable() const override;
 
     int32_t BankNumber() const { return bank_; }

@@ -30,6 +30,8 @@ public:
     void FitCellSizes(const std::string& cellsKey) override;
     void SetBankRow(int row) override;
     std::string GetTitle() const override;
+    // Every kind answers for bank 0 and its own site (queries 35 and 38 alike).
+    CellBanks ShownBanks() const override { return {answeredBank_, site_}; }
 
     int32_t EntryCount() const { return entryCount_; }
     int32_t FirstEntryIndex() const { return firstEntry_; }

@@ -331,6 +331,7 @@ const void* SheetView::PrepareMenu(const std::string& menuName)
         popupMenu_ = std::make_unique<cuiMenu>(popupMenuWidget_.get(), sheet_->GridToken(), sheet_->Table(), menuName,
                                                QList<QIcon>{}, bus_);
         popupMenu_->SetClickHandler([this](const cmcCellObj& item) { sheet_->MenuItemClick(item.Label); });
+        popupMenu_->Items().SetPopupCell([this] { return sheet_->PopupCell(); });
         popupMenu_->Build();
         popupMenuName_ = menuName;
     }

@@ -1,6 +1,7 @@
 // The bank sheet and the reference chooser in the real main window: the tree opens the
 // bank sheet with its channel rows and end row, and a reference cell's chooser lists only
 // the entries in use.
+#include "tests/support/BusLog.h"
 #include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -83,7 +84,7 @@ TEST_F(ChannelSheetKindsWindowTest, TheTreeOpensTheBankSheetWithItsChannelsAndEn
     EXPECT_EQ(CellOf(CL_Mch_FreqR, 500).row, 505);
     EXPECT_EQ(bank->GetCellSlot(1, 505).Bits & kSlotMultiSelect, 0);
     EXPECT_NE(bank->GetCellSlot(1, 504).Bits & kSlotMultiSelect, 0);
-    // The cells ask the bus which bank is open; the bank sheet answers.
+    // Asked on the bus which bank is open, the bank sheet answers.
     const auto answers = EvManService::Current().Query(EV_QueryCurrentBank);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].V1, 0);
@@ -94,6 +95,19 @@ TEST_F(ChannelSheetKindsWindowTest, TheTreeOpensTheBankSheetWithItsChannelsAndEn
     if (const char* path = std::getenv("R5520_SHOT"))
         shot.save(path);
     EXPECT_GE(bank->Current().row, 5);
+}
+
+// The cells are told which bank they belong to: painting the channel list or the bank
+// sheet puts no question on the bus.
+TEST_F(ChannelSheetKindsWindowTest, PaintingTheChannelListOrTheBankSheetAsksTheBusNothing)
+{
+    for (const char* node : {"[St_Channels]GI_Sheet_ChannelList", "[St_ChBank]GI_Sheet_Mch_Bank,Bank 0"}) {
+        SCOPED_TRACE(node);
+        OpenNode(node);
+        const testing_support::BusLog bus(EvManService::Current());
+        EXPECT_FALSE(View().grab().isNull());
+        EXPECT_EQ(bus.Queries(), 0);
+    }
 }
 
 TEST_F(ChannelSheetKindsWindowTest, ANetworkChooserListsTheNetworksInUse)

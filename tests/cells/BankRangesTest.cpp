@@ -1,68 +1,63 @@
 #include "cells/BankRanges.h"
+#include "cells/OpenBankSheets.h"
+#include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace {
-
-// Answers the bank queries as an open bank sheet would.
-struct BankSheet {
-    void OnEvent(const cmcEvent& event)
-    {
-        if (event.Id == query && bank)
-            bus->Answer(*bank, 0);
-    }
-
-    cmcEvMan* bus;
-    int32_t query;
-    std::optional<int32_t> bank;
-};
-
-class BankRangesTest : public ::testing::Test {
-protected:
-    CellBankRange WithAnswer(int32_t query, std::optional<int32_t> bank,
-                             CellBankRange (*current)(cmcEvMan&, BankAsker))
-    {
-        BankSheet sheet{&bus, query, bank};
-        bus.AddListener<&BankSheet::OnEvent>(&sheet);
-        const CellBankRange range = current(bus, {});
-        bus.RemoveListener<&BankSheet::OnEvent>(&sheet);
-        return range;
-    }
-
-    cmcEvMan bus; // no scheduler: the pump never runs, queries are answered at once
-};
-
-} // namespace
-
-TEST_F(BankRangesTest, BankZeroHoldsTheWholeChannelList)
+TEST(BankRangesTest, BankZeroHoldsTheWholeChannelList)
 {
     EXPECT_EQ(BankRange(0), (CellBankRange{0, 0, 499, 500}));
     EXPECT_EQ(BankRange(1), CellBankRange{});
     EXPECT_EQ(BankRange(-1), CellBankRange{});
 }
 
-TEST_F(BankRangesTest, TheSecondFamilyHasNoEntries)
+TEST(BankRangesTest, TheSecondFamilyHasNoEntries)
 {
     EXPECT_EQ(Bank2Range(0), CellBankRange{});
     EXPECT_EQ(Bank2Range(1), CellBankRange{});
 }
 
-TEST_F(BankRangesTest, CurrentRangesComeFromTheOpenSheet)
+TEST(BankRangesTest, TheCellsRangesAreThoseOfTheBankAndSiteItBelongsTo)
 {
-    EXPECT_EQ(WithAnswer(EV_QueryCurrentBank, 0, CurrentBankRange), (CellBankRange{0, 0, 499, 500}));
-    EXPECT_EQ(WithAnswer(EV_QueryCurrentBank, 1, CurrentBankRange), CellBankRange{});
-    EXPECT_EQ(WithAnswer(EV_QueryCurrentBank, std::nullopt, CurrentBankRange), CellBankRange{});
-    // The other family's query does not answer for the channel banks.
-    EXPECT_EQ(WithAnswer(EV_QueryCurrentSite, 0, CurrentBankRange), CellBankRange{});
-    EXPECT_EQ(WithAnswer(EV_QueryCurrentSite, 0, CurrentBank2Range), CellBankRange{});
-    EXPECT_EQ(WithAnswer(EV_QueryCurrentSite, std::nullopt, CurrentBank2Range), CellBankRange{});
+    EXPECT_EQ(CurrentBankRange({0, std::nullopt}), (CellBankRange{0, 0, 499, 500}));
+    EXPECT_EQ(CurrentBankRange({1, std::nullopt}), CellBankRange{});
+    EXPECT_EQ(CurrentBankRange({}), CellBankRange{});
+    // The site does not name a channel bank, nor the bank a site.
+    EXPECT_EQ(CurrentBankRange({std::nullopt, 0}), CellBankRange{});
+    EXPECT_EQ(CurrentBank2Range({0, std::nullopt}), CellBankRange{});
+    EXPECT_EQ(CurrentBank2Range({std::nullopt, 0}), Bank2Range(0));
 }
 
-// The asker names its sheet and says whether it is on paper: a paper sheet answers its
-// own cells alone, a screen sheet every asker that is not on paper.
+// The open bank sheets tell the bank of the most recently shown one that shows a bank,
+// and the site of the most recently shown one that shows a site, as the first answer of
+// a query on the bus did: the bus asks its most recent listener first.
+TEST(OpenBankSheetsTest, TheMostRecentSheetTellsEachOfBankAndSite)
+{
+    OpenBankSheets open;
+    const char bankSheet = 0, siteSheet = 0, otherBank = 0;
+    EXPECT_EQ(open.Current(), CellBanks{});
+    open.Open(&siteSheet, {0, 3});
+    open.Open(&bankSheet, {2, std::nullopt});
+    EXPECT_EQ(open.Current(), (CellBanks{2, 3}));
+    open.Open(&otherBank, {5, std::nullopt});
+    EXPECT_EQ(open.Current(), (CellBanks{5, 3}));
+    // Shown again, a sheet is the most recent once more, not twice in the list.
+    open.Open(&bankSheet, {2, std::nullopt});
+    EXPECT_EQ(open.Current(), (CellBanks{2, 3}));
+    open.Close(&bankSheet);
+    EXPECT_EQ(open.Current(), (CellBanks{5, 3}));
+    open.Close(&otherBank);
+    EXPECT_EQ(open.Current(), (CellBanks{0, 3}));
+    open.Close(&siteSheet);
+    open.Close(&siteSheet); // no longer open: nothing changes
+    EXPECT_EQ(open.Current(), CellBanks{});
+}
+
+// The asker of a bank query on the bus names its sheet and says whether it is on paper:
+// a paper sheet answers for itself alone, a screen sheet every asker that is not on paper.
 TEST(BankQueryAnswers, PaperIsAnsweredByItsOwnSheetOnly)
 {
     const char self = 0, other = 0;

@@ -3,6 +3,7 @@
 // keys the frame reads, a scripted prompter, a memory clipboard, one cell and its
 // capsule, and a record of what the label cases saw and what the bus carried.
 #include "foundation/CellIds.h"
+#include "cells/OpenBankSheets.h"
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 #include "cells/indActiveCell.h"
@@ -112,8 +113,8 @@ protected:
         FillEntry(kListChannel, index, [](datCh& r) { r.RxFreq = kFrequency; });
     }
 
-    // The open bank sheet answers the bank query with bank 0.
-    void OpenBankSheet() { host.bus.AddListener<&CellFrameFixture::AnswerBank>(this); }
+    // A bank sheet of bank 0 is open on screen.
+    void OpenBankSheet() { openBanks.Open(this, {0, std::nullopt}); }
 
     // Delivers what was posted.
     void Tick() { host.bus.Tick(); }
@@ -126,6 +127,8 @@ protected:
     cmcCellCapsule capsule;
     std::vector<SeenCall> calls;
     std::vector<SeenEvent> events;
+    // The bank sheets open on screen: none until a test opens one.
+    OpenBankSheets openBanks;
 
 private:
     void OnEvent(const cmcEvent& event)
@@ -133,13 +136,8 @@ private:
         if (event.Mode != cmcEvMode::Query && event.Id != EV_Idle)
             events.push_back({event.Mode, event.Id, event.P1, event.P2, event.Text()});
     }
-    void AnswerBank(const cmcEvent& event)
-    {
-        if (event.Id == EV_QueryCurrentBank)
-            host.bus.Answer(0, 0);
-    }
-
     GTexService::Scoped installedTexts_{texts};
+    OpenBankSheetsService::Scoped installedBanks_{openBanks};
 };
 
 } // namespace cell_frame_tests

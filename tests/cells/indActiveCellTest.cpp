@@ -2,6 +2,7 @@
 // the state a case sees, the empty-row redirect with its jump answer, the epilogue's
 // change mask, re-check and status line, and that showing a cell changes nothing.
 #include "tests/cells/CellFrameFixture.h"
+#include "tests/support/BusLog.h"
 
 #include "cells/CellCaseTable.h"
 #include "tests/support/FatalCatcher.h"
@@ -98,32 +99,45 @@ TEST_F(CellFrameTest, ARegisteredCaseRunsOnTheEntryOfItsRowAndAnswers)
     EXPECT_EQ(calls[0].rxFreq, kFrequency);
 }
 
-TEST_F(CellFrameTest, TheBankComesFromTheOpenBankSheet)
+// A cell belongs to the bank its sheet tells (a sheet on paper tells its own, or none);
+// a cell whose request tells none to the bank of the bank sheet open on screen. Either
+// way the frame asks nobody on the bus.
+TEST_F(CellFrameTest, TheBankIsToldBySheetElseTakenFromTheOpenBankSheet)
 {
     struct Case {
+        const char* what;
         bool bankSheetOpen;
+        std::optional<CellBanks> told;
         int32_t index;
         CellBankRange bank;
         bool outOfBank;
     };
+    const CellBankRange bank0{0, 0, 499, 500};
     const Case cases[] = {
-        {false, 0, {}, true},
-        {true, 0, {0, 0, 499, 500}, false},
-        {true, 499, {0, 0, 499, 500}, false},
-        {true, 500, {0, 0, 499, 500}, true},
+        {"no bank sheet open", false, std::nullopt, 0, {}, true},
+        {"paper bank sheet, nothing on screen", false, CellBanks{0, std::nullopt}, 0, bank0, false},
+        {"paper sheet of an invalid bank", false, CellBanks{1, std::nullopt}, 0, {}, true},
+        {"the open bank sheet", true, std::nullopt, 0, bank0, false},
+        {"its last channel", true, std::nullopt, 499, bank0, false},
+        {"past its last channel", true, std::nullopt, 500, bank0, true},
+        {"paper sheet of no bank, a bank on screen", true, CellBanks{}, 0, {}, true},
     };
     RegisterRecorder(CL_Mch_FreqR);
+    const testing_support::BusLog bus(host.bus);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(c.what);
+        openBanks.Close(this);
         if (c.bankSheetOpen)
             OpenBankSheet();
         calls.clear();
         SetCell(CT_Mch, CL_Mch_FreqR, c.index);
+        capsule.Banks = c.told;
         Run();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].bank, c.bank);
         EXPECT_EQ(calls[0].outOfBank, c.outOfBank);
     }
+    EXPECT_EQ(bus.Queries(), 0);
 }
 
 // The record lists whose empty rows are entered through one cell.

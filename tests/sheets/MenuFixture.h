@@ -154,9 +154,8 @@ private:
     }
 };
 
-// A sheet as the menus see it: it owns a pop-up menu from kSheetMenuName, answers
-// EV_QueryPopupCell for that menu and for a click (p1 = 0) with its current cell, and
-// records the labels of the items clicked in its menu.
+// A sheet as the menus see it: it owns a pop-up menu from kSheetMenuName, hands that menu
+// its current cell, and records the labels of the items clicked in its menu.
 class FakeSheet {
 public:
     FakeSheet(cmcGTex& table, cmcEvMan& bus) : bus(bus), menu(this, table, kSheetMenuName, bus)
@@ -166,9 +165,8 @@ public:
         current.Index = 5;
         menu.Build();
         menu.SetClickHandler([this](const cmcCellObj& cell) { clicked.push_back(cell.Label); });
-        bus.AddListener<&FakeSheet::OnEvent>(this);
+        menu.SetPopupCell([this] { return &current; });
     }
-    ~FakeSheet() { bus.RemoveListener<&FakeSheet::OnEvent>(this); }
     FakeSheet(const FakeSheet&) = delete;
     FakeSheet& operator=(const FakeSheet&) = delete;
 
@@ -178,13 +176,6 @@ public:
     cmcCellObj current;
     MenuItems menu;
     std::vector<int32_t> clicked;
-
-private:
-    void OnEvent(const cmcEvent& event)
-    {
-        if (event.Id == EV_QueryPopupCell && (event.P1 == 0 || event.P1 == MenuToken()))
-            bus.Answer(reinterpret_cast<intptr_t>(&current), reinterpret_cast<intptr_t>(this));
-    }
 };
 
 // The items under `item` as "caption[children],...": "_" for an empty caption, "(sep)" for a

@@ -152,6 +152,7 @@ TEST_F(MenuItemsTest, MirroredItemsRunAboutTheSheetsCurrentCell)
 TEST_F(MenuItemsTest, AClickRunsEnterOnceAboutTheCurrentCellThenRefreshes)
 {
     FakeSheet sheet(table.Table(), host.bus);
+    menu.SetPopupCell([&sheet] { return &sheet.current; });
     menu.Click(Item(CL_Menu_File_Save));
     ASSERT_FALSE(cases.calls.empty());
     const Call& click = cases.calls.front();

@@ -562,7 +562,7 @@ TEST_F(SheetInteraction, RightClickTakesTheCellAndPopsItsMenuUnlessMarksArePrese
     EXPECT_EQ(display.menus.size(), 2u);
 }
 
-TEST_F(SheetInteraction, TheCellMenuIsMirroredIntoTheMainMenuAndOnlyItsOwnMenuIsAnswered)
+TEST_F(SheetInteraction, TheCellMenuIsMirroredIntoTheMainMenuAndIsAboutTheCurrentCell)
 {
     cuiSheet& s = Shown();
     ListenToBus();
@@ -582,12 +582,7 @@ TEST_F(SheetInteraction, TheCellMenuIsMirroredIntoTheMainMenuAndOnlyItsOwnMenuIs
     s.GridExit();
     EXPECT_EQ(CountEvents(EV_RemoveSubmenu), 1);
     EXPECT_EQ(CountEvents(EV_RefreshMenus), 1);
-
-    const auto mainMenu = host.bus.Query(EV_QueryPopupCell, 0);
-    EXPECT_TRUE(mainMenu.empty());
-    const auto own = host.bus.Query(EV_QueryPopupCell, reinterpret_cast<intptr_t>(s.MenuToken()));
-    ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(reinterpret_cast<const cmcCellObj*>(own[0].V1), &s.GetCell(s.Current().col, s.Current().row));
+    EXPECT_EQ(s.PopupCell(), &s.GetCell(s.Current().col, s.Current().row));
 }
 
 TEST_F(SheetInteraction, AMenuItemGoesToTheCurrentCellAsAPopupCommand)

@@ -294,22 +294,21 @@ TEST_F(SheetViewTest, RightClickAndTheMenuKeyPopTheCellsMenu)
 }
 
 // The menu the view builds for the current cell is the one the sheet speaks for: the
-// main menu mirrors its items, and they ask the sheet about its cell with its token.
-TEST_F(SheetViewTest, TheCellsMenuIsBuiltAndTheSheetAnswersItsQuestion)
+// main menu mirrors its items by its token, and the sheet hands it its current cell.
+TEST_F(SheetViewTest, TheCellsMenuIsBuiltAndIsAboutTheSheetsCurrentCell)
 {
     SheetView& v = Open();
     v.Grid().setFocus();
     sheet->SetCurrentCell(kMode, 4);
     QTest::mouseClick(v.Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Inside(kMode, 4));
-    const void* token = sheet->MenuToken();
+    const auto* menu = static_cast<const MenuItems*>(sheet->MenuToken());
     // The token is the built menu itself, with the definition's item.
-    const auto& items = static_cast<const MenuItems*>(token)->Root().Children();
+    const auto& items = menu->Root().Children();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->Caption(), "&Copy");
-    const auto answers = host.bus.Query(EV_QueryPopupCell, reinterpret_cast<intptr_t>(token), 0);
-    ASSERT_EQ(answers.size(), 1u) << "the sheet answers for the menu the view built";
-    EXPECT_EQ(reinterpret_cast<const cmcCellObj*>(answers[0].V1), &sheet->GetCell(kMode, 4));
-    EXPECT_TRUE(host.bus.Query(EV_QueryPopupCell, 12345, 0).empty()) << "and for no other menu";
+    EXPECT_EQ(menu->PopupCell(), &sheet->GetCell(kMode, 4));
+    sheet->Retire();
+    EXPECT_EQ(menu->PopupCell(), nullptr) << "a retired sheet is about no cell";
 }
 
 TEST_F(SheetViewTest, ARetiredViewGoesLaterAndItsSheetNoLongerListens)

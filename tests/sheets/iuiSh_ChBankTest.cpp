@@ -1,6 +1,7 @@
 #include "sheets/iuiSh_ChBank.h"
 
 #include "cells/CellVocabulary.h"
+#include "cells/OpenBankSheets.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "tests/sheets/InteractionFixture.h"
@@ -188,6 +189,40 @@ TEST(ChBankLabels, TheBankTestsChooseTheHiddenLabels)
     for (const auto& c : cases)
         EXPECT_EQ(iuiSh_ChBank::IsHiddenLabel(c.label, c.first, c.second), c.hidden)
             << CellLabelName(c.label) << " " << c.first << c.second;
+}
+
+// A sheet on paper tells its cells its own bank, without a bus, and a sheet of no bank
+// tells them none, whatever is open on screen; a bank sheet on screen is one of the open
+// bank sheets while it is shown, and its cells belong to what those show.
+TEST_F(ChBankSheet, PaperTellsItsCellsTheirBankAndTheScreenSheetIsOpenWhileShown)
+{
+    OpenBankSheets open;
+    const OpenBankSheetsService::Scoped installed(open);
+    iuiSh_ChBank& screen = Bank("Bank 0");
+    screen.Build();
+    screen.Show(display, host.bus);
+    EXPECT_EQ(open.Current(), (CellBanks{0, std::nullopt}));
+    cmcCellCapsule capsule;
+    screen.FillCellCapsule(1, kSummaryRows, capsule);
+    EXPECT_EQ(capsule.Banks, std::nullopt);
+
+    table.SetTable(BankDefinition().Lines("B"));
+    const auto paperCapsule = [&](cuiSheet& paper) {
+        paper.SetPrintTarget();
+        paper.Build();
+        cmcCellCapsule told;
+        paper.FillCellCapsule(1, kSummaryRows, told);
+        return told.Banks;
+    };
+    iuiSh_ChBank bankOnPaper(context, table, "B");
+    bankOnPaper.SetParam("Bank 1");
+    EXPECT_EQ(paperCapsule(bankOnPaper), (CellBanks{1, std::nullopt}));
+    cuiSheet plainOnPaper(context, table, "B");
+    EXPECT_EQ(paperCapsule(plainOnPaper), CellBanks{});
+    EXPECT_EQ(open.Current(), (CellBanks{0, std::nullopt})) << "paper is never open on screen";
+
+    screen.Retire();
+    EXPECT_EQ(open.Current(), CellBanks{});
 }
 
 TEST_F(ChBankSheet, TheShownSheetAnswersItsBankAndAsksForARefresh)
