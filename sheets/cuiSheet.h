@@ -4,6 +4,7 @@
 #include "sheets/GridGeometry.h"
 #include "sheets/SheetContext.h"
 #include "sheets/SheetDisplay.h"
+#include "sheets/SheetEditor.h"
 #include "sheets/SheetRowTable.h"
 #include "sheets/SheetSlots.h"
 #include "sheets/SheetStyle.h"
@@ -171,10 +172,10 @@ public:
     void CloseEditor(bool commit);
     void CommitEditor();
     // The shell reports every change of the editor's text.
-    void EditorTextChanged(std::string text) { editor_.text = std::move(text); }
-    bool EditorVisible() const { return editor_.visible; }
-    const std::string& EditorText() const { return editor_.text; }
-    GridCoord EditorCell() const { return editor_.cell; }
+    void EditorTextChanged(std::string text) { editor_.TextChanged(std::move(text)); }
+    bool EditorVisible() const { return editor_.Visible(); }
+    const std::string& EditorText() const { return editor_.Text(); }
+    GridCoord EditorCell() const { return editor_.Cell(); }
 
     void ClearMarks();
     void SetCellMark(int col, int row, bool on);
@@ -324,11 +325,6 @@ private:
 
     // ---- The shown sheet.
     enum StateBits : uint8_t { kStateMoving = 1, kStateMarks = 2, kStateDragMarking = 4, kStateClean = 8 };
-    struct EditorState {
-        bool visible = false;
-        GridCoord cell;
-        std::string text;
-    };
     SheetDisplay& Display() const;
     cmcCellObj& CellAt(const GridCoord& at) { return slots_.At(at.col, at.row).Cell; }
     bool Contains(int col, int row) const;
@@ -363,7 +359,7 @@ private:
     uint8_t state_ = kStateClean;
     GridCoord anchor_;
     GridCoord target_;
-    EditorState editor_;
+    SheetEditor editor_;
     GridCoord menuCell_;
     std::string menuName_;
     char menuToken_ = 0;

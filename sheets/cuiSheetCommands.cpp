@@ -50,10 +50,7 @@ void cuiSheet::Retire()
     if (closing_)
         return;
     CommitEditor();
-    if (editor_.visible) {
-        editor_.visible = false;
-        Display().HideEditor();
-    }
+    editor_.Dismiss(Display());
     closing_ = true;
     *self_ = nullptr;
     LeaveBus();

@@ -110,7 +110,7 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
     if (printing_) {
         greyed = !IsPaper(cell.Color);
         background = greyed ? kPrintGrey : kWhite;
-    } else if (!selected || editor_.visible) {
+    } else if (!selected || editor_.Visible()) {
         if (style_.Has(kSheetColorSelectLine) && row == grid_.Row() && col >= grid_.FixedCols() && !IsPopup())
             background = selection_.row;
     } else {
