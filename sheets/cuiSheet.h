@@ -2,6 +2,7 @@
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 #include "sheets/GridGeometry.h"
+#include "sheets/SheetCursor.h"
 #include "sheets/SheetContext.h"
 #include "sheets/SheetDisplay.h"
 #include "sheets/SheetEditor.h"
@@ -143,7 +144,7 @@ public:
     // Replaces the pause between follow-up commands (tests count it in virtual time).
     void SetPause(std::function<void(int ms)> pause) { pause_ = std::move(pause); }
     // The list-editing mark lock: while it answers true, moves never extend marks.
-    void SetMarkLock(std::function<bool()> lock) { markLock_ = std::move(lock); }
+    void SetMarkLock(std::function<bool()> lock) { cursor_.SetMarkLock(std::move(lock)); }
 
     void FillCellCapsule(int col, int row, cmcCellCapsule& capsule);
     void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0,
@@ -184,8 +185,8 @@ public:
     void InvalidateMarkedCells();
     bool IsCellSelected(int col, int row) const;
     void UpdateMarks(int col, int row);
-    bool MarksPresent() const { return (state_ & kStateMarks) != 0; }
-    GridCoord MarkAnchor() const { return anchor_; }
+    bool MarksPresent() const { return cursor_.MarksPresent(); }
+    GridCoord MarkAnchor() const { return cursor_.Anchor(); }
 
     // The grid's events. Key handlers answer whether they took the key.
     void GridEnter();
@@ -324,7 +325,6 @@ private:
 
 
     // ---- The shown sheet.
-    enum StateBits : uint8_t { kStateMoving = 1, kStateMarks = 2, kStateDragMarking = 4, kStateClean = 8 };
     SheetDisplay& Display() const;
     cmcCellObj& CellAt(const GridCoord& at) { return slots_.At(at.col, at.row).Cell; }
     bool Contains(int col, int row) const;
@@ -332,16 +332,9 @@ private:
     // Stops listening and tells the sheet's windows and pop-ups that it closes.
     void LeaveBus();
     void SendToBus(int32_t id, intptr_t p1, intptr_t p2);
-    bool StepFrom(GridCoord& at, int sx, int sy, bool wrap);
-    GridCoord NextInLine(GridCoord from, int sx, int sy, bool wrap) const;
-    GridCoord NearestFromTarget(GridCoord from, int sx, int sy) const;
     void ActForOpener(cmcCellCapsule& chosen);
-    void MarkRefusedRange(const CellRowRange& range);
     void RepaintMatching(const CellAddress& key, int mask);
     bool MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const;
-    // A cell with the cells drawn together with it: its continuations and the 'T'
-    // cells that show its selection.
-    void InvalidateRun(int col, int row);
     void InvalidateRow(int row);
     void PopupMenuAt(int x, int y);
     bool OriginPaintsCell(int col, int row) const;
@@ -356,9 +349,8 @@ private:
     SheetDisplay* display_ = nullptr;
     cmcEvMan* bus_ = nullptr;
     bool closing_ = false;
-    uint8_t state_ = kStateClean;
-    GridCoord anchor_;
-    GridCoord target_;
+    // The sheet moves the cursor itself: the selection handler does not veto.
+    bool moving_ = false;
     SheetEditor editor_;
     GridCoord menuCell_;
     std::string menuName_;
@@ -370,7 +362,6 @@ private:
     uint32_t colourWindow_ = 0xFFFFFFFF;
     SelectionColours selection_;
     std::function<void(int ms)> pause_ = &cuiSheet::RealPause;
-    std::function<bool()> markLock_;
     // Capsules may outlive the sheet (a case keeps one across a modal window): their
     // callbacks reach it through this, and find nothing once it is retired or gone.
     std::shared_ptr<cuiSheet*> self_ = std::make_shared<cuiSheet*>(this);
@@ -410,4 +401,5 @@ private:
     cmcCellObj defaultCell_;
     SheetSlots slots_;
     GridGeometry grid_;
+    SheetCursor cursor_{slots_, grid_, style_, [this](int col, int row) { Display().InvalidateCell(col, row); }};
 };
