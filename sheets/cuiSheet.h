@@ -6,6 +6,7 @@
 #include "sheets/SheetContext.h"
 #include "sheets/SheetDisplay.h"
 #include "sheets/SheetEditor.h"
+#include "sheets/SheetPainter.h"
 #include "sheets/SheetRowTable.h"
 #include "sheets/SheetSlots.h"
 #include "sheets/SheetStyle.h"
@@ -225,10 +226,7 @@ public:
     // text `textWidth` wide on a label `labelHeight` high. Kinds draw over it.
     virtual void DrawOverTitle(platform::Painter& painter, int textWidth, int labelHeight);
     // The selection colours for a desktop's window text and window colours.
-    struct SelectionColours {
-        uint32_t unfocused = 0; // the selection while the grid has no focus
-        uint32_t row = 0;       // the current row with ColorSelectLine
-    };
+    using SelectionColours = SheetPainter::SelectionColours;
     static SelectionColours CalcSelectionColors(uint32_t windowText, uint32_t window);
 
     // Follow-up commands beyond this many in one command are dropped.
@@ -338,10 +336,6 @@ private:
     void InvalidateRow(int row);
     void PopupMenuAt(int x, int y);
     bool OriginPaintsCell(int col, int row) const;
-    void RefreshSelectionColours(platform::Painter& painter);
-    void DrawCellText(const CellRect& r, const cmcCellObj& cell, const std::string& text,
-                      platform::Painter& painter, int& textEnd);
-    void DrawMark(const CellRect& r, int mark, int position, int textEnd, platform::Painter& painter);
     void AutoFitAtBorder(int x, int y);
     static void RealPause(int ms);
     double PrintWidthFactor();
@@ -358,9 +352,7 @@ private:
     const void* preparedMenu_ = nullptr;
     GridCoord lastMouse_;
     int wheelDelta_ = 0;
-    uint32_t colourText_ = 0xFFFFFFFF; // the desktop colours the selection colours came from
-    uint32_t colourWindow_ = 0xFFFFFFFF;
-    SelectionColours selection_;
+    SheetPainter cellPainter_;
     std::function<void(int ms)> pause_ = &cuiSheet::RealPause;
     // Capsules may outlive the sheet (a case keeps one across a modal window): their
     // callbacks reach it through this, and find nothing once it is retired or gone.
