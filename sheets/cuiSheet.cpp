@@ -303,7 +303,7 @@ int cuiSheet::GetTotalHeight() const
 
 bool cuiSheet::IsSelectable(int col, int row) const
 {
-    return slots_.Contains(col, row) && slots_.At(col, row).Cell.HasSecondFlag(kCellFlagS);
+    return cursor_.IsSelectable(col, row);
 }
 
 std::vector<int> cuiSheet::StoredColumns() const

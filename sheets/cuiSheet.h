@@ -2,8 +2,11 @@
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 #include "sheets/GridGeometry.h"
+#include "sheets/SheetCursor.h"
 #include "sheets/SheetContext.h"
 #include "sheets/SheetDisplay.h"
+#include "sheets/SheetEditor.h"
+#include "sheets/SheetPainter.h"
 #include "sheets/SheetRowTable.h"
 #include "sheets/SheetSlots.h"
 #include "sheets/SheetStyle.h"
@@ -147,7 +150,7 @@ public:
     // Replaces the pause between follow-up commands (tests count it in virtual time).
     void SetPause(std::function<void(int ms)> pause) { pause_ = std::move(pause); }
     // The list-editing mark lock: while it answers true, moves never extend marks.
-    void SetMarkLock(std::function<bool()> lock) { markLock_ = std::move(lock); }
+    void SetMarkLock(std::function<bool()> lock) { cursor_.SetMarkLock(std::move(lock)); }
 
     void FillCellCapsule(int col, int row, cmcCellCapsule& capsule);
     void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0,
@@ -176,10 +179,10 @@ public:
     void CloseEditor(bool commit);
     void CommitEditor();
     // The shell reports every change of the editor's text.
-    void EditorTextChanged(std::string text) { editor_.text = std::move(text); }
-    bool EditorVisible() const { return editor_.visible; }
-    const std::string& EditorText() const { return editor_.text; }
-    GridCoord EditorCell() const { return editor_.cell; }
+    void EditorTextChanged(std::string text) { editor_.TextChanged(std::move(text)); }
+    bool EditorVisible() const { return editor_.Visible(); }
+    const std::string& EditorText() const { return editor_.Text(); }
+    GridCoord EditorCell() const { return editor_.Cell(); }
 
     void ClearMarks();
     void SetCellMark(int col, int row, bool on);
@@ -188,8 +191,8 @@ public:
     void InvalidateMarkedCells();
     bool IsCellSelected(int col, int row) const;
     void UpdateMarks(int col, int row);
-    bool MarksPresent() const { return (state_ & kStateMarks) != 0; }
-    GridCoord MarkAnchor() const { return anchor_; }
+    bool MarksPresent() const { return cursor_.MarksPresent(); }
+    GridCoord MarkAnchor() const { return cursor_.Anchor(); }
 
     // The grid's events. Key handlers answer whether they took the key.
     void GridEnter();
@@ -231,10 +234,7 @@ public:
     // text `textWidth` wide on a label `labelHeight` high. Kinds draw over it.
     virtual void DrawOverTitle(platform::Painter& painter, int textWidth, int labelHeight);
     // The selection colours for a desktop's window text and window colours.
-    struct SelectionColours {
-        uint32_t unfocused = 0; // the selection while the grid has no focus
-        uint32_t row = 0;       // the current row with ColorSelectLine
-    };
+    using SelectionColours = SheetPainter::SelectionColours;
     static SelectionColours CalcSelectionColors(uint32_t windowText, uint32_t window);
 
     // Follow-up commands beyond this many in one command are dropped.
@@ -331,12 +331,6 @@ private:
 
 
     // ---- The shown sheet.
-    enum StateBits : uint8_t { kStateMoving = 1, kStateMarks = 2, kStateDragMarking = 4, kStateClean = 8 };
-    struct EditorState {
-        bool visible = false;
-        GridCoord cell;
-        std::string text;
-    };
     SheetDisplay& Display() const;
     cmcCellObj& CellAt(const GridCoord& at) { return slots_.At(at.col, at.row).Cell; }
     bool Contains(int col, int row) const;
@@ -347,23 +341,12 @@ private:
     // What the sheet tells its cells of their bank and site: on paper its own, on screen
     // nothing (they belong to the open bank sheets', this one among them).
     std::optional<CellBanks> TellBanks() const;
-    bool StepFrom(GridCoord& at, int sx, int sy, bool wrap);
-    GridCoord NextInLine(GridCoord from, int sx, int sy, bool wrap) const;
-    GridCoord NearestFromTarget(GridCoord from, int sx, int sy) const;
     void ActForOpener(cmcCellCapsule& chosen);
-    void MarkRefusedRange(const CellRowRange& range);
     void RepaintMatching(const CellAddress& key, int mask);
     bool MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const;
-    // A cell with the cells drawn together with it: its continuations and the 'T'
-    // cells that show its selection.
-    void InvalidateRun(int col, int row);
     void InvalidateRow(int row);
     void PopupMenuAt(int x, int y);
     bool OriginPaintsCell(int col, int row) const;
-    void RefreshSelectionColours(platform::Painter& painter);
-    void DrawCellText(const CellRect& r, const cmcCellObj& cell, const std::string& text,
-                      platform::Painter& painter, int& textEnd);
-    void DrawMark(const CellRect& r, int mark, int position, int textEnd, platform::Painter& painter);
     void AutoFitAtBorder(int x, int y);
     static void RealPause(int ms);
     double PrintWidthFactor();
@@ -373,21 +356,17 @@ private:
     // Where the sheet is one of the open bank sheets while it listens; null otherwise.
     OpenBankSheets* openBanks_ = nullptr;
     bool closing_ = false;
-    uint8_t state_ = kStateClean;
-    GridCoord anchor_;
-    GridCoord target_;
-    EditorState editor_;
+    // The sheet moves the cursor itself: the selection handler does not veto.
+    bool moving_ = false;
+    SheetEditor editor_;
     GridCoord menuCell_;
     std::string menuName_;
     char menuToken_ = 0;
     const void* preparedMenu_ = nullptr;
     GridCoord lastMouse_;
     int wheelDelta_ = 0;
-    uint32_t colourText_ = 0xFFFFFFFF; // the desktop colours the selection colours came from
-    uint32_t colourWindow_ = 0xFFFFFFFF;
-    SelectionColours selection_;
+    SheetPainter cellPainter_;
     std::function<void(int ms)> pause_ = &cuiSheet::RealPause;
-    std::function<bool()> markLock_;
     // Capsules may outlive the sheet (a case keeps one across a modal window): their
     // callbacks reach it through this, and find nothing once it is retired or gone.
     std::shared_ptr<cuiSheet*> self_ = std::make_shared<cuiSheet*>(this);
@@ -427,4 +406,5 @@ private:
     cmcCellObj defaultCell_;
     SheetSlots slots_;
     GridGeometry grid_;
+    SheetCursor cursor_{slots_, grid_, style_, [this](int col, int row) { Display().InvalidateCell(col, row); }};
 };

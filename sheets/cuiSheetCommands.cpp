@@ -68,10 +68,7 @@ void cuiSheet::Retire()
     if (closing_)
         return;
     CommitEditor();
-    if (editor_.visible) {
-        editor_.visible = false;
-        Display().HideEditor();
-    }
+    editor_.Dismiss(Display());
     closing_ = true;
     *self_ = nullptr;
     LeaveBus();
@@ -114,12 +111,10 @@ void cuiSheet::FillCellCapsule(int col, int row, cmcCellCapsule& capsule)
     if (printing_)
         capsule.Flags |= kCapsuleSheetState;
     capsule.Range.Sheet = this;
-    if (MarksPresent() && Contains(anchor_.col, anchor_.row)) {
-        const int32_t a = slots_.At(anchor_.col, anchor_.row).Cell.Index;
-        const int32_t c = slots_.At(grid_.Col(), grid_.Row()).Cell.Index;
+    if (const auto marked = cursor_.MarkedIndexRange()) {
         capsule.Range.Flags |= kRangeGiven;
-        capsule.Range.First = std::min(a, c);
-        capsule.Range.Last = std::max(a, c);
+        capsule.Range.First = marked->first;
+        capsule.Range.Last = marked->second;
     }
 }
 
@@ -174,7 +169,7 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         popupItem = 0;
     }
     if (style_.MultiSelect != kMultiSelectNone && (capsule.Range.Flags & kRangeRefused)) {
-        MarkRefusedRange(capsule.Range);
+        cursor_.MarkIndexRange(capsule.Range);
     } else {
         ClearMarks();
         UpdateMarks(grid_.Col(), grid_.Row());
@@ -194,31 +189,6 @@ void cuiSheet::ActForOpener(cmcCellCapsule& chosen)
     forOpener.EditMode = kEditModeAnswer;
     notify_(forOpener, 1);
     Display().ClosePopup();
-}
-
-// The frame names the rows to show marked (a refused command, a new selection) by
-// their indexes: every cell with the current cell's label in that range is marked.
-void cuiSheet::MarkRefusedRange(const CellRowRange& range)
-{
-    ClearMarks();
-    const GridCoord current = Current();
-    const cmcCellObj& here = slots_.At(current.col, current.row).Cell;
-    const int32_t first = std::min(range.First, range.Last);
-    const int32_t last = std::max(range.First, range.Last);
-    const int32_t farEnd = std::abs(range.First - here.Index) >= std::abs(range.Last - here.Index) ? range.First
-                                                                                                   : range.Last;
-    for (int row = 0; row < grid_.RowCount(); ++row) {
-        for (int col = 0; col < grid_.ColCount(); ++col) {
-            const cmcCellObj& cell = slots_.At(col, row).Cell;
-            if (cell.Label != here.Label || cell.Index < first || cell.Index > last)
-                continue;
-            SetCellMark(col, row, true);
-            if (cell.Index == farEnd)
-                anchor_ = {current.col, row};
-        }
-    }
-    state_ |= kStateMarks;
-    RefreshHighlights();
 }
 
 bool cuiSheet::MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const

@@ -24,33 +24,27 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1)
         return;
     const cmcCellObj& cell = slots_.At(col, row).Cell;
-    editor_ = {true, {col, row}, text};
-    Display().ShowEditor({rect, EffectiveFont(cell), cell.VertPlacement(), text, selStart, selLength});
+    editor_.Open(Display(), {col, row}, {rect, EffectiveFont(cell), cell.VertPlacement(), text, selStart, selLength});
 }
 
 void cuiSheet::CloseEditor(bool commit)
 {
     if (commit) {
         CommitEditor();
-    } else if (editor_.visible) {
-        editor_.visible = false;
-        Display().HideEditor();
+    } else {
+        editor_.Dismiss(Display());
     }
     if (!closing_ && Display().EditorHasFocus())
         Display().FocusGrid();
 }
 
-// The editor is hidden before its text goes to the cell: hiding moves the focus,
-// and a focus change must not commit the same text twice.
 void cuiSheet::CommitEditor()
 {
-    if (!editor_.visible)
+    if (!editor_.Visible())
         return;
-    editor_.visible = false;
     const bool hadFocus = Display().EditorHasFocus();
-    Display().HideEditor();
-    const std::string text = editor_.text;
-    DoCellAction(editor_.cell.col, editor_.cell.row, kCommandEnter, 0, &text);
+    const std::optional<SheetEditor::Commit> commit = editor_.Take(Display());
+    DoCellAction(commit->cell.col, commit->cell.row, kCommandEnter, 0, &commit->text);
     if (hadFocus && !closing_)
         Display().FocusGrid();
 }

@@ -72,14 +72,14 @@ void cuiSheet::GridMouseDown(SheetButton button, int x, int y)
             PopupMenuAt(x, y);
         return;
     }
-    state_ |= kStateDragMarking;
+    cursor_.SetDragMarking(true);
 }
 
 void cuiSheet::GridMouseUp(SheetButton button, int x, int y)
 {
     if (!built_ || closing_)
         return;
-    state_ &= ~kStateDragMarking;
+    cursor_.SetDragMarking(false);
     // A pop-up chooses with one click.
     if (IsPopup() && button == SheetButton::Left)
         GridDblClick(x, y);
