@@ -1,4 +1,5 @@
 #pragma once
+#include "app/DocumentView.h"
 #include "app/PreviewCore.h"
 
 #include <cstdint>
@@ -19,18 +20,9 @@ class PrintDevice;
 
 // Everything the main controller needs the main window to do. The controller is plain
 // C++ and decides; the window shows. The main window implements it; tests record it.
-class MainView {
+class MainView : public DocumentView {
 public:
-    virtual ~MainView() = default;
-
-    // Commits the open sheet's in-place editor at once, so the typed text is in the image
-    // before the controller compares, saves, loads or closes.
-    virtual void CommitEditor() = 0;
-
-    // The window title, with "[*]" where the modified mark goes, and whether it shows.
-    virtual void SetCaption(const std::string& caption, bool modified) = 0;
     virtual void SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour) = 0;
-    virtual void SetWaitCursor(bool on) = 0;
     // The interaction lock: menus, tool bar, sheet area, drops and close refused.
     virtual void SetLocked(bool locked) = 0;
     virtual void SetToolBarVisible(bool visible) = 0;

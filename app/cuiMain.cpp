@@ -38,8 +38,6 @@ static_assert(cmcEeprom::kImageSize >= 0xFFF0, "the memory map must fit the imag
 namespace {
 
 constexpr const char* kTreeName = "GI_Tree_Main";
-constexpr int kCommentAddress = 0x702;
-constexpr int kCommentLength = 16;
 constexpr int kModelCodeAddress = 0x643;
 constexpr std::string_view kModelCode = "QM4410";
 constexpr int kMapRevAddress = 0x700;
@@ -112,33 +110,6 @@ NoView& TheNoView()
     return view;
 }
 
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-std::string FileNamePart(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The 16 comment bytes as the file's comment line: unprintable bytes become blanks and
-// the end is trimmed.
-std::string CommentOf(const cmcEeprom& image)
-{
-    std::string comment;
-    for (int i = 0; i < kCommentLength; ++i) {
-        const uint8_t byte = image.GetByte(kCommentAddress + i);
-        comment += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : ' ';
-    }
-    while (!comment.empty() && static_cast<unsigned char>(comment.back()) <= ' ')
-        comment.pop_back();
-    return comment;
-}
-
 bool BytesDiffer(const cmcEeprom& image, int address, std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i)
@@ -160,11 +131,9 @@ cuiMain::cuiMain(Context context, int imageSize)
     : context_(std::move(context)),
       prompter_(platform::PrompterService::Current()),
       view_(&TheNoView()),
-      current_(imageSize),
-      second_(imageSize),
-      template_(current_),
-      compare_(current_),
-      model_(current_, template_, context_.bus),
+      document_({context_.settings, context_.texts, prompter_, context_.dataDir, context_.documentsFolder}, imageSize,
+                documentSteps_),
+      model_(document_.Current(), document_.Template(), context_.bus),
       clipCh_(model_),
       // This model has no free-slot search: an insert always finds its list full.
       rowRemovals_(model_,
@@ -182,13 +151,7 @@ cuiMain::cuiMain(Context context, int imageSize)
       idle_(cmcTask::Create())
 {
     RegisterAllCellCases(cases_);
-    RegisterHexDumpCells(cases_, current_, compare_);
-    std::string folder = context_.settings.CurrentDirectory;
-    if (folder.empty())
-        folder = context_.documentsFolder;
-    if (folder.empty())
-        folder = std::filesystem::current_path().string();
-    directory_ = WithTrailingSlash(folder);
+    RegisterHexDumpCells(cases_, document_.Current(), document_.Compare());
     idle_->SetCallback<&cuiMain::OnIdle>(this);
     context_.bus.AddListener<&cuiMain::OnEvent>(this);
     // Through lambdas, so the model class's checks run: a pointer to these functions taken
@@ -224,12 +187,13 @@ void cuiMain::BuildMainWindow(MainView& view)
     model_.SetModelType(type);
     ResetModelIdentity();
     OpenInitialFile(type);
-    current_.Assign(template_);
-    NotifyImageLoaded(current_);
-    second_.Assign(current_);
+    CurrentImage().Assign(TemplateImage());
+    NotifyImageLoaded(CurrentImage());
+    SecondImage().Assign(CurrentImage());
     view_ = &view;
+    document_.SetView(&view);
     MarkSaved();
-    compare_.Assign(template_);
+    CompareImage().Assign(TemplateImage());
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
     BuildTree();
@@ -257,6 +221,7 @@ void cuiMain::OnClose()
     openSheet_ = nullptr;
     recheck_.reset();
     view_ = &TheNoView();
+    document_.SetView(nullptr);
 }
 
 void cuiMain::SetInteractionLock(bool locked)
@@ -401,7 +366,7 @@ void cuiMain::OnEvent(const cmcEvent& event)
         ShowEepromCompare();
         break;
     case EV_TakeCompareBase:
-        compare_.Assign(current_);
+        CompareImage().Assign(CurrentImage());
         break;
     case EV_ShowAbout:
         ShowAbout();
@@ -421,8 +386,8 @@ void cuiMain::OnEvent(const cmcEvent& event)
 // shown once.
 void cuiMain::ShowEepromCompare()
 {
-    const std::string changes = DescribeImageChanges(compare_, current_);
-    compare_.Assign(current_);
+    const std::string changes = DescribeImageChanges(CompareImage(), CurrentImage());
+    CompareImage().Assign(CurrentImage());
     view_->ShowTextWindow("Debug compare", changes, "Close");
 }
 
@@ -437,77 +402,15 @@ int cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
 
 int cuiMain::IsImageNewer(const cmcEeprom&) const { return 0; }
 
-// ---- the document ----
+// ---- the document: what a new or loaded one means for the sheets and the tree ----
 
-std::string cuiMain::GetFileTitle() const { return IsUntitled() ? directory_ + "Untitled" : fileName_; }
-
-void cuiMain::SetFileName(std::string name)
-{
-    fileName_ = std::move(name);
-    UpdateCaption();
-}
-
-std::string cuiMain::Caption() const
-{
-    return FileNamePart(GetFileTitle()) + "[*] - " + context_.texts.GetLine("GI_Sys_AppTitle", 0);
-}
-
-void cuiMain::UpdateCaption() { view_->SetCaption(Caption(), modified_); }
-
-void cuiMain::MarkModified()
-{
-    modified_ = true;
-    UpdateCaption();
-}
-
-void cuiMain::MarkSaved()
-{
-    lastSaved_.Assign(current_);
-    modified_ = false;
-    UpdateCaption();
-}
-
-bool cuiMain::IsModified()
-{
-    if (!modified_ && current_.NotEquals(lastSaved_))
-        MarkModified();
-    return modified_;
-}
-
-void cuiMain::SetDirectoryOf(const std::string& fileName)
-{
-    const size_t slash = fileName.rfind('/');
-    directory_ = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-    context_.settings.CurrentDirectory = directory_;
-}
-
-platform::Prompter::Answer cuiMain::QuerySaveChanges()
-{
-    using Answer = platform::Prompter::Answer;
-    view_->CommitEditor();
-    if (!IsModified())
-        return Answer::Yes;
-    const std::string text = SafeFormat(GetGtexMessage(context_.texts, "GI_Mess_Confirm_WriteFile"),
-                                        {FileNamePart(GetFileTitle())});
-    const Answer answer = prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0), text,
-                                               platform::Prompter::Icon::Exclamation,
-                                               platform::Prompter::Buttons::YesNoCancel);
-    if (answer != Answer::Yes)
-        return answer == Answer::No ? Answer::No : Answer::Cancel;
-    const int failed = IsUntitled() ? SaveFileAs() : SaveFile(fileName_);
-    return failed ? Answer::Cancel : Answer::Yes;
-}
+bool cuiMain::IsModified() { return document_.IsModified(); }
 
 int cuiMain::NewDocument()
 {
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return 1;
-    current_.Assign(template_);
-    NotifyImageLoaded(current_);
-    second_.Assign(current_);
-    fileName_.clear();
-    MarkSaved();
-    adjustData_ = false;
+    document_.Renew();
     RememberSheetPosition();
     // The bank's node takes its own label again, whatever a sheet renamed it to.
     context_.bus.PostWithText(EV_RenameBankNode, 0, 0, BankNodeCaption(context_.texts, kTreeName, 0));
@@ -519,12 +422,7 @@ int cuiMain::OpenFileDialog()
 {
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return 1;
-    view_->CommitEditor();
-    platform::Prompter::FileRequest request;
-    request.folder = directory_;
-    request.suffix = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 0);
-    request.filter = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 1);
-    const platform::Prompter::Text chosen = prompter_.OpenFileDialog(request);
+    const std::optional<std::string> chosen = document_.AskOpenName();
     return chosen ? LoadFile(*chosen, false) : 1;
 }
 
@@ -535,29 +433,8 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
     int code = 0;
     {
         WaitCursor wait(*view_);
-        cmcEeprom scratch(current_.Size());
-        cmcQcfFile file;
-        file.AttachImage(scratch);
-        PrepareModelFile(file, context_.settings.ModelType);
-        const std::vector<CloneRange> ranges = MakeCloneRanges(3);
-        code = file.Load(name).code;
-        if (code == 0 && CheckImageModel(scratch, false))
-            code = cmcQcfFile::kData;
-        if (code == 0 && IsImageNewer(scratch))
-            code = cmcQcfFile::kNewer;
-        if (code == 0)
-            code = file.CheckCoverage(ranges);
+        code = document_.Load(name);
         if (code == 0) {
-            SetDirectoryOf(name);
-            context_.settings.Recent.AddFront(name);
-            current_.Assign(scratch);
-            // The model change inside forgets the file name of a document of another
-            // type, so the name is set after it.
-            AfterLoad(current_);
-            second_.Assign(current_);
-            fileName_ = name;
-            MarkSaved();
-            adjustData_ = false;
             RememberSheetPosition();
             context_.bus.Send(EV_DocumentChanged);
         }
@@ -568,60 +445,7 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
     return code == 0 ? 0 : 1;
 }
 
-int cuiMain::SaveFileAs()
-{
-    view_->CommitEditor();
-    platform::Prompter::FileRequest request;
-    request.folder = directory_;
-    request.name = FileNamePart(GetFileTitle());
-    request.suffix = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 0);
-    request.filter = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 1);
-    const platform::Prompter::Text chosen = prompter_.SaveFileDialog(request);
-    return chosen ? SaveFile(*chosen) : 1;
-}
-
-int cuiMain::SaveFile(const std::string& name)
-{
-    view_->CommitEditor();
-    // The save prepares a copy, so a failed save leaves the document as it was.
-    cmcEeprom prepared;
-    prepared.Assign(current_);
-    PrepareSettings(prepared, 1);
-    NotifyImageLoaded(prepared);
-    cmcQcfFile file;
-    file.AttachImage(prepared);
-    PrepareModelFile(file, context_.settings.ModelType);
-    file.SetComment(CommentOf(prepared));
-    int code = 0;
-    {
-        WaitCursor wait(*view_);
-        code = file.Save(name, MakeCloneRanges(2)).code;
-    }
-    if (code != 0) {
-        ShowFileError(code);
-        return 1;
-    }
-    current_.Assign(prepared);
-    SetDirectoryOf(name);
-    context_.settings.Recent.AddFront(name);
-    fileName_ = name;
-    MarkSaved();
-    return 0;
-}
-
-void cuiMain::OpenInitialFile(int modelType)
-{
-    const std::filesystem::path path =
-        context_.dataDir / context_.texts.GetLine("GI_App_InitialFile", modelType);
-    cmcQcfFile file;
-    file.AttachImage(template_);
-    PrepareModelFile(file, modelType);
-    const int code = file.Load(path.string(), MakeCloneRanges(3)).code;
-    if (code == 0)
-        return;
-    ShowFileError(code);
-    Fatal("Cannot open '" + path.string() + "'.");
-}
+void cuiMain::OpenInitialFile(int modelType) { document_.LoadTemplate(modelType); }
 
 // ---- sheets ----
 
@@ -713,7 +537,7 @@ void cuiMain::ChListRemoveRow(datCh& record, int index, int)
 void cuiMain::OnRowInsert(const cmcEvent& event)
 {
     rowRemovals_.Flush();
-    ChListOpenRows(model_, current_, static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
+    ChListOpenRows(model_, CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
     context_.bus.Post(EV_RefreshAllCells);
     context_.bus.Send(EV_RefreshBankSheet);
 }
@@ -722,7 +546,7 @@ void cuiMain::OnRowDelete(const cmcEvent& event)
 {
     // The sheets are refreshed once the shift is done (at once, or at the end of the
     // command's run of removals).
-    rowRemovals_.Remove(current_, static_cast<int>(event.P1), static_cast<int>(event.P2));
+    rowRemovals_.Remove(CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2));
 }
 
 int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }
@@ -750,7 +574,7 @@ void cuiMain::FileOpen()
 void cuiMain::FileSave()
 {
     if (!locked_)
-        IsUntitled() ? SaveFileAs() : SaveFile(fileName_);
+        document_.Save();
 }
 
 void cuiMain::FileSaveAs()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/MainDocument.h"
 #include "app/MainView.h"
 #include "app/SheetHistory.h"
 #include "app/cuiPrinter.h"
@@ -38,8 +39,8 @@ class indEnviron;
 struct cmcEvent;
 namespace platform { class TextMeasurer; }
 
-// The main window's controller, without the window: it owns the document (the images,
-// the file name, the modified state, the recent files), the model's data, the case
+// The main window's controller, without the window: it owns the document (a MainDocument:
+// the images, the file name, the modified state), the model's data, the case
 // table, the selection-list cache, the clone manager, the open sheet's history, the idle
 // task and the delayed warning re-check. It decides; the window (a MainView) shows.
 //
@@ -84,25 +85,27 @@ public:
     void OnTreeExpandCollapse();
 
     // The document.
-    const std::string& FileName() const { return fileName_; }
-    bool IsUntitled() const { return fileName_.empty(); }
+    MainDocument& Document() { return document_; }
+    const std::string& FileName() const { return document_.FileName(); }
+    bool IsUntitled() const { return document_.IsUntitled(); }
     // The file name, or the directory followed by "Untitled".
-    std::string GetFileTitle() const;
-    void SetFileName(std::string name);
-    const std::string& Directory() const { return directory_; }
-    std::string Caption() const;
-    void UpdateCaption();
-    void MarkModified();
-    void MarkSaved();
-    bool ModifiedFlag() const { return modified_; }
+    std::string GetFileTitle() const { return document_.GetFileTitle(); }
+    void SetFileName(std::string name) { document_.SetFileName(std::move(name)); }
+    const std::string& Directory() const { return document_.Directory(); }
+    std::string Caption() const { return document_.Caption(); }
+    void UpdateCaption() { document_.UpdateCaption(); }
+    void MarkModified() { document_.MarkModified(); }
+    void MarkSaved() { document_.MarkSaved(); }
+    bool ModifiedFlag() const { return document_.ModifiedFlag(); }
     // Asks to save unsaved changes: Yes (saved, or nothing to save), No or Cancel.
-    platform::Prompter::Answer QuerySaveChanges();
-    // 0 done; 1 cancelled or failed. A failure changes nothing of the document.
+    platform::Prompter::Answer QuerySaveChanges() { return document_.QuerySaveChanges(); }
+    // 0 done; 1 cancelled or failed. A failure changes nothing of the document; a new or
+    // loaded document gets its tree built again.
     int NewDocument();
     int OpenFileDialog();
     int LoadFile(const std::string& name, bool ask);
-    int SaveFileAs();
-    int SaveFile(const std::string& name);
+    int SaveFileAs() { return document_.SaveFileAs(); }
+    int SaveFile(const std::string& name) { return document_.SaveFile(name); }
 
     // Sheets.
     void OpenSheet(const std::string& reference) override;
@@ -134,11 +137,11 @@ public:
     virtual void PrepareSettings(cmcEeprom& image, int mode) = 0;
     virtual void ResetModelIdentity();
 
-    cmcEeprom& CurrentImage() { return current_; }
-    cmcEeprom& SecondImage() { return second_; }
-    cmcEeprom& TemplateImage() { return template_; }
-    cmcEeprom& LastSavedImage() { return lastSaved_; }
-    cmcEeprom& CompareImage() { return compare_; }
+    cmcEeprom& CurrentImage() { return document_.Current(); }
+    cmcEeprom& SecondImage() { return document_.Second(); }
+    cmcEeprom& TemplateImage() { return document_.Template(); }
+    cmcEeprom& LastSavedImage() { return document_.LastSaved(); }
+    cmcEeprom& CompareImage() { return document_.Compare(); }
     // The changes since the comparison base, in a window; the base then becomes the
     // current image.
     void ShowEepromCompare();
@@ -146,8 +149,8 @@ public:
     static constexpr const char* kHexDumpSheet = "GI_Sheet_EeDebugWin";
     indCloneMan& CloneMan() { return cloneMan_; }
     cmcFCache& ListCache() { return listCache_; }
-    bool AdjustDataFlag() const { return adjustData_; }
-    void SetAdjustDataFlag(bool on) { adjustData_ = on; }
+    bool AdjustDataFlag() const { return document_.AdjustDataFlag(); }
+    void SetAdjustDataFlag(bool on) { document_.SetAdjustDataFlag(on); }
     bool MakerMode() const { return makerMode_; }
     void SetMakerMode(bool on) { makerMode_ = on; }
     uint32_t ModelIdA() const { return modelIdA_; }
@@ -186,7 +189,7 @@ public:
     bool IsSheetPrintable() override;
     int32_t OpenSheetCategory() override;
     int EditMenuEntryCount() override;
-    std::string DocumentFolder() override { return directory_; }
+    std::string DocumentFolder() override { return document_.Directory(); }
     void RequestSheetRebuild() override { refitColumns_ = true; }
     void SaveSheetPosition() override { RememberSheetPosition(); }
     void ComPortDialog() override;
@@ -282,7 +285,7 @@ protected:
     void OnEvent(const cmcEvent& event);
     void SetModelIdentity(uint32_t modelIdA, uint32_t modelIdB);
     // The dialogs' directory (kept in the settings too) becomes the folder of `fileName`.
-    void SetDirectoryOf(const std::string& fileName);
+    void SetDirectoryOf(const std::string& fileName) { document_.SetDirectoryOf(fileName); }
     // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
     void RunCellEnter(const cmcCellObj& cell);
 
@@ -351,11 +354,25 @@ private:
     int lockHolds_ = 0;       // the interaction lock's holders
     bool cloneHolds_ = false; // one of them is the clone manager
 
-    cmcEeprom current_;
-    cmcEeprom second_;
-    cmcEeprom template_;
-    cmcEeprom lastSaved_;
-    cmcEeprom compare_;
+    // The model's steps on the document are this controller's virtuals (the model class
+    // overrides them); the document is told them through this adapter.
+    class DocumentSteps final : public DocumentModelSteps {
+    public:
+        explicit DocumentSteps(cuiMain& main) : main_(main) {}
+        int CheckImageModel(const cmcEeprom& image, bool checkMaker) const override
+        {
+            return main_.CheckImageModel(image, checkMaker);
+        }
+        int IsImageNewer(const cmcEeprom& image) const override { return main_.IsImageNewer(image); }
+        void AfterLoad(cmcEeprom& image) override { main_.AfterLoad(image); }
+        void PrepareSettings(cmcEeprom& image, int mode) override { main_.PrepareSettings(image, mode); }
+        void NotifyImageLoaded(cmcEeprom& image) override { main_.NotifyImageLoaded(image); }
+
+    private:
+        cuiMain& main_;
+    };
+    DocumentSteps documentSteps_{*this};
+    MainDocument document_;
     ModelData model_;
     datClipCh clipCh_;
     RowRemovals rowRemovals_;
@@ -366,12 +383,8 @@ private:
     SheetKinds sheetKinds_;
     Segchar glyphs_{context_.texts};
 
-    std::string fileName_;
-    std::string directory_;
-    bool modified_ = false;
     bool active_ = false; // the application is the active one
     bool makerMode_ = false;
-    bool adjustData_ = false;
     bool adjustPermitted_ = false; // the access code was given in this run
     uint32_t modelIdA_ = 0;
     uint32_t modelIdB_ = 0;
