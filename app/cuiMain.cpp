@@ -159,6 +159,8 @@ cuiMain::cuiMain(Context context, int imageSize)
     cloneMan_.SetOnRadioInfo([this](const dst_CDrv_Result& result) { return CheckIdentifyReply(result); });
     cloneMan_.SetOnSearch([this](const dst_CDrv_Result& result) { return CheckSearchReply(result); });
     cloneMan_.SetOnReadData([this](const dst_CDrv_Result& result) { return CheckImageReply(result); });
+    // The window is locked for as long as the manager runs a request, window or not.
+    cloneMan_.SetBusyWatch([this](bool busy) { SetInteractionLock(busy); });
 }
 
 cuiMain::~cuiMain()

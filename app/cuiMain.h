@@ -77,7 +77,8 @@ public:
     void OnAppActivate() { active_ = true; }
     void OnAppDeactivate() { active_ = false; }
     bool IsActive() const { return active_; }
-    // The interaction lock, held while a clone request runs.
+    // The clone manager's hold on the interaction lock, taken while it runs a request (the
+    // controller watches the manager for it).
     void SetInteractionLock(bool locked);
     bool IsLocked() const { return locked_; }
     // The tree's selection has rested; a node was expanded or collapsed.

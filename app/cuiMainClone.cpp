@@ -176,12 +176,11 @@ void cuiMain::OnReadDone(const dst_CDrv_Result& result)
     SecondImage().Assign(CurrentImage());
     MarkModified();
     SetFileName("");
-    // After the load: a model change inside it forgets the flag.
+    // After the load: a model change inside it forgets the flag. The tree is built with
+    // it, so a service read shows the adjustment nodes.
     SetAdjustDataFlag(serviceRead);
-    if (serviceRead)
-        BuildTree();
     RememberSheetPosition();
-    context_.bus.Post(EV_ImageReadFromRadio);
+    BuildTree();
     if (serviceRead)
         ContinueAdjustRead();
     else
