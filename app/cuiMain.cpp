@@ -148,6 +148,7 @@ cuiMain::cuiMain(Context context, int imageSize)
                                             const std::string& key) {
           return MakeMainSheet(kind, context, table, key, makerMode_);
       })),
+      navigation_({context_.texts, context_.settings, context_.measurer, sheetKinds_, &indActiveCell::Proc}, *view_),
       idle_(cmcTask::Create())
 {
     RegisterAllCellCases(cases_);
@@ -194,12 +195,13 @@ void cuiMain::BuildMainWindow(MainView& view)
     SecondImage().Assign(CurrentImage());
     view_ = &view;
     document_.SetView(&view);
+    navigation_.SetView(view);
     MarkSaved();
     CompareImage().Assign(TemplateImage());
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
     BuildTree();
-    CreatePrinter(view);
+    printing_.Attach(view);
     idle_->Start(kIdleMs);
 }
 
@@ -217,13 +219,13 @@ void cuiMain::OnClose()
 {
     // The printer's device belongs to the window. A queued job cannot be running:
     // the window does not close while the lock is held.
-    printer_.reset();
+    printing_.Detach();
     idle_->Stop();
-    view_->RetireSheet();
-    openSheet_ = nullptr;
+    navigation_.CloseSheet();
     recheck_.reset();
     view_ = &TheNoView();
     document_.SetView(nullptr);
+    navigation_.SetView(*view_);
 }
 
 void cuiMain::SetInteractionLock(bool locked)
@@ -252,7 +254,7 @@ void cuiMain::ReleaseInteractionLock()
 void cuiMain::OnTreeChange()
 {
     const cmcCellObj* cell = view_->SelectedTreeCell();
-    if (!cell || (openSheet_ && cell->Param == openSheet_->GetSheetRef()))
+    if (!cell || navigation_.IsOpen(cell->Param))
         return;
     view_->CommitEditor();
     RunCellEnter(*cell);
@@ -282,7 +284,7 @@ void cuiMain::BuildTree()
 
 void cuiMain::OnIdle()
 {
-    if (!openSheet_)
+    if (!navigation_.OpenSheetObject())
         ReopenSheet();
     if (recheck_ && recheck_->Remaining() == 0) {
         recheck_.reset();
@@ -451,18 +453,6 @@ void cuiMain::OpenInitialFile(int modelType) { document_.LoadTemplate(modelType)
 
 // ---- sheets ----
 
-std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
-{
-    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
-    std::unique_ptr<cuiSheet> sheet = CreateSheet(reference, sheetContext, context_.texts, sheetKinds_);
-    if (const auto position = history_.Find(sheet->Key()))
-        sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
-    sheet->SetNotify(&indActiveCell::Proc);
-    sheet->SetResetWidths(std::exchange(refitColumns_, false));
-    sheet->Build();
-    return sheet;
-}
-
 std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const std::optional<SheetHistory::Position>& at)
 {
     const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer};
@@ -474,37 +464,16 @@ std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const 
     return sheet;
 }
 
-void cuiMain::OpenSheet(const std::string& reference)
-{
-    RememberSheetPosition();
-    std::unique_ptr<cuiSheet> sheet = MakeSheet(reference);
-    openSheet_ = sheet.get();
-    view_->ShowSheet(std::move(sheet));
-    if (view_->IsShowing())
-        view_->FocusSheet(focusOnSheet_);
-}
+void cuiMain::OpenSheet(const std::string& reference) { navigation_.OpenSheet(reference); }
 
-void cuiMain::RememberSheetPosition()
-{
-    if (!openSheet_)
-        return;
-    const GridGeometry& grid = openSheet_->Grid();
-    history_.Remember(openSheet_->GetSheetRef(), openSheet_->Key(),
-                      {grid.Col(), grid.Row(), grid.LeftCol(), grid.TopRow()});
-    focusOnSheet_ = !view_->HasTree() || !view_->TreeHasFocus();
-    // The window retires it: a handler of the sheet may be running (a cell of the sheet
-    // opened another one), so it is taken off the bus now and deleted later.
-    openSheet_ = nullptr;
-    view_->RetireSheet();
-}
+void cuiMain::RememberSheetPosition() { navigation_.RememberSheetPosition(); }
 
 void cuiMain::ReopenSheet()
 {
     if (!view_->IsShowing())
         return;
     if (!view_->HasTree()) {
-        if (const SheetHistory::Entry* newest = history_.Newest())
-            OpenSheet(newest->reference);
+        navigation_.ReopenNewest();
         return;
     }
     if (const cmcCellObj* cell = view_->SelectedTreeCell())
@@ -622,16 +591,19 @@ void cuiMain::SwitchLanguage()
     view_->RebuildTexts();
     view_->SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     BuildTree();
-    if (const SheetHistory::Entry* newest = history_.Newest())
+    if (const SheetHistory::Entry* newest = navigation_.History().Newest())
         view_->SelectTreeNode(newest->reference);
     // The rebuilt menu shows its definition's placeholders until its cells have run.
     context_.bus.Send(EV_UiStateChanged);
     UpdateCaption();
 }
 
-bool cuiMain::IsSheetImportable() { return openSheet_ && openSheet_->IsImportable(); }
-bool cuiMain::IsSheetExportable() { return openSheet_ && openSheet_->IsExportable(); }
-bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(); }
-int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
+bool cuiMain::IsSheetImportable() { return OpenSheetObject() && OpenSheetObject()->IsImportable(); }
+bool cuiMain::IsSheetExportable() { return OpenSheetObject() && OpenSheetObject()->IsExportable(); }
+bool cuiMain::IsSheetPrintable() { return OpenSheetObject() && OpenSheetObject()->IsPrintable(); }
+int32_t cuiMain::OpenSheetCategory()
+{
+    return OpenSheetObject() ? OpenSheetObject()->DefaultCell().Category : kCategoryNone;
+}
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 

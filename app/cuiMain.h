@@ -1,6 +1,8 @@
 #pragma once
 #include "app/MainDocument.h"
 #include "app/MainView.h"
+#include "app/PrintCommands.h"
+#include "app/SheetNavigation.h"
 #include "app/SheetHistory.h"
 #include "app/cuiPrinter.h"
 #include "app/CloneRequestSettings.h"
@@ -119,8 +121,8 @@ public:
     // cell procedure (the sheets of dialogs); its cursor and scroll position at `at`.
     std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key,
                                              const std::optional<SheetHistory::Position>& at = std::nullopt);
-    const SheetHistory& History() const { return history_; }
-    cuiSheet* OpenSheetObject() const { return openSheet_; }
+    const SheetHistory& History() const { return navigation_.History(); }
+    cuiSheet* OpenSheetObject() const { return navigation_.OpenSheetObject(); }
     // Information dialog and segment glyphs: the glyph table read at start-up, and the
     // radio information block the information sheet's cells show.
     const Segchar& Glyphs() const { return glyphs_; }
@@ -191,7 +193,7 @@ public:
     int32_t OpenSheetCategory() override;
     int EditMenuEntryCount() override;
     std::string DocumentFolder() override { return document_.Directory(); }
-    void RequestSheetRebuild() override { refitColumns_ = true; }
+    void RequestSheetRebuild() override { navigation_.RequestRefit(); }
     void SaveSheetPosition() override { RememberSheetPosition(); }
     void ComPortDialog() override;
     void SearchComPort() override;
@@ -271,7 +273,7 @@ public:
 
     // ---- Printing ----
     // The run's printer, made when the window is handed over; null without a window.
-    cuiPrinter* Printer() { return printer_.get(); }
+    cuiPrinter* Printer() { return printing_.Printer(); }
     // A print job: the open sheet (mode Sheet), or the sheet references the printer's
     // queue holds (mode Queue). Nothing without a window.
     void PrintJob(cuiPrinter::Mode mode);
@@ -342,11 +344,8 @@ private:
     void OnRowDelete(const cmcEvent& event);
     void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
-    std::unique_ptr<cuiSheet> MakeSheet(const std::string& reference);
-    // The printer over the window's print device; none when the window has no device.
-    void CreatePrinter(MainView& view);
-    cuiPrinter::Shell PrinterShell();
-    bool ShowPrintPreview(PreviewCore::Layout layout);
+    // What the print commands are told of this controller.
+    PrintCommands::Controller PrintController();
 
     Context context_;
     platform::Prompter& prompter_;
@@ -383,6 +382,7 @@ private:
     indCloneMan cloneMan_;
     SheetKinds sheetKinds_;
     Segchar glyphs_{context_.texts};
+    SheetNavigation navigation_;
 
     bool active_ = false; // the application is the active one
     bool makerMode_ = false;
@@ -390,10 +390,6 @@ private:
     uint32_t modelIdA_ = 0;
     uint32_t modelIdB_ = 0;
 
-    cuiSheet* openSheet_ = nullptr; // the window owns it
-    SheetHistory history_;
-    bool focusOnSheet_ = false;
-    bool refitColumns_ = false; // the next sheet built forgets the stored column widths
     std::array<uint8_t, radio_info::kSize> radioInformation_{};
     // Clone commands.
     CloneChain chain_;
@@ -404,8 +400,7 @@ private:
     std::optional<cmcTick> recheck_;
     cmcTask::Ptr idle_;
     // Printing: the page code and the job flow over the window's device.
-    std::unique_ptr<PageRenderer> pageRenderer_;
-    std::unique_ptr<cuiPrinter> printer_;
+    PrintCommands printing_{{context_.texts, context_.settings, prompter_, context_.measurer}, PrintController()};
 
     // Installed last, removed first: nothing reaches a half-built or half-gone controller.
     CellHostService::Scoped hostInstalled_{*this};
