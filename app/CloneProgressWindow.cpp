@@ -17,9 +17,8 @@ constexpr int kMargin = 32; // the window is this much larger than the frame eac
 
 } // namespace
 
-CloneProgressWindow::CloneProgressWindow(QWidget* owner, std::function<void(bool)> lock)
+CloneProgressWindow::CloneProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      lock_(std::move(lock)),
       frame_(new QFrame(this))
 {
     // The frame only draws the sunken border; the bar inside it is painted by the window,
@@ -32,11 +31,8 @@ CloneProgressWindow::CloneProgressWindow(QWidget* owner, std::function<void(bool
     setFixedSize(frame_->width() + kMargin, frame_->height() + kMargin);
 }
 
-void CloneProgressWindow::SetBusy(bool busy)
-{
-    if (lock_)
-        lock_(busy);
-}
+// The controller watches the manager's busy state and holds the lock itself.
+void CloneProgressWindow::SetBusy(bool) {}
 
 void CloneProgressWindow::ShowProgress(const std::string& caption)
 {

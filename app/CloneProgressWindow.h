@@ -3,19 +3,17 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QFrame;
 
 // The clone manager's window on screen: a small tool window without close or minimise
-// buttons that shows the bar of a clone read, write or port search over the main window,
-// and the interaction lock the manager holds while a request runs. The user cannot close
-// it; the manager hides it when the request ends.
+// buttons that shows the bar of a clone read, write or port search over the main window.
+// The user cannot close it; the manager hides it when the request ends. The interaction
+// lock is not its business: the controller watches the manager for it.
 class CloneProgressWindow final : public QDialog, public CloneUi {
 public:
     // `owner` is the main window: the progress window centres over it and hands it the
-    // focus back. `lock` sets or releases the main window's interaction lock.
-    CloneProgressWindow(QWidget* owner, std::function<void(bool)> lock);
+    // focus back.
+    explicit CloneProgressWindow(QWidget* owner);
 
     void SetBusy(bool busy) override;
     void ShowProgress(const std::string& caption) override;
@@ -33,7 +31,6 @@ protected:
 private:
     void Centre();
 
-    std::function<void(bool)> lock_;
     QFrame* frame_;
     int filled_ = 0;
 };

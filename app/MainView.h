@@ -1,72 +1,29 @@
 #pragma once
-#include "app/PreviewCore.h"
+#include "app/CloneView.h"
+#include "app/DocumentView.h"
+#include "app/PrintView.h"
+#include "app/SheetNavigationView.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class CellPopups;
 class cmcCellCapsule;
-class cmcCellObj;
-class cuiSheet;
-namespace platform {
-class Painter;
-class PrintDevice;
-} // namespace platform
 
-// Everything the main controller needs the main window to do. The controller is plain
-// C++ and decides; the window shows. The main window implements it; tests record it.
-class MainView {
+// Everything the main controller needs the main window to do: the views its parts need
+// (the document's, the sheet navigation's, the print commands', the clone commands'), and
+// what the controller itself asks. The controller is plain C++ and decides; the window
+// shows. The main window implements it; tests record it.
+class MainView : public DocumentView, public SheetNavigationView, public PrintView, public CloneView {
 public:
-    virtual ~MainView() = default;
-
-    // Commits the open sheet's in-place editor at once, so the typed text is in the image
-    // before the controller compares, saves, loads or closes.
-    virtual void CommitEditor() = 0;
-
-    // The window title, with "[*]" where the modified mark goes, and whether it shows.
-    virtual void SetCaption(const std::string& caption, bool modified) = 0;
     virtual void SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour) = 0;
-    virtual void SetWaitCursor(bool on) = 0;
     // The interaction lock: menus, tool bar, sheet area, drops and close refused.
     virtual void SetLocked(bool locked) = 0;
     virtual void SetToolBarVisible(bool visible) = 0;
-    virtual bool IsShowing() const = 0;
     // Asks the window to close (it asks the controller's close query first).
     virtual void Close() = 0;
     // Stores the window's placement and the tree panel's width in the settings.
     virtual void StorePlacement() = 0;
-
-    // Shows a built sheet in the sheet area; the window owns it from now on.
-    virtual void ShowSheet(std::unique_ptr<cuiSheet> sheet) = 0;
-    // Takes the shown sheet off the bus, hides it, announces that it closes and deletes
-    // it once no handler of it can be running. Nothing when none is shown.
-    virtual void RetireSheet() = 0;
-    // Moves the keyboard focus to the sheet (true) or to the tree.
-    virtual void FocusSheet(bool onSheet) = 0;
-    // Whether the tree holds the keyboard focus.
-    virtual bool TreeHasFocus() const = 0;
-
-    // Replaces the category tree with one built from definition `name`; its selection
-    // changes reach the controller after `changeDelayMs` of rest. No node is selected yet.
-    virtual void BuildTree(const std::string& name, int changeDelayMs) = 0;
-    virtual bool HasTree() const = 0;
-    virtual void AppendToTreeRoot(const std::string& suffix) = 0;
-    // The cell of the selected node; null when none.
-    virtual const cmcCellObj* SelectedTreeCell() const = 0;
-    // Selects the first node whose cell names `reference`; false when none does.
-    virtual bool SelectTreeNode(std::string_view reference) = 0;
-    virtual void SelectFirstTreeNode() = 0;
-    // Clears every mark, then marks the nodes whose sheets the lists name.
-    virtual void MarkTree(const std::vector<std::string>& warnings, const std::vector<std::string>& errors) = 0;
-    // Deletes the nodes whose cell carries Flag`flag`, with the nodes under them.
-    virtual void RemoveTreeNodes(int flag) = 0;
-    // The sheet references of the nodes that open a sheet, in tree order, among the
-    // first `nodes` nodes (TreeNodes::kAllNodes: every node).
-    virtual std::vector<std::string> TreeSheetReferences(int nodes) const = 0;
 
     // The entries of the Edit menu now.
     virtual int EditMenuEntryCount() const = 0;
@@ -119,35 +76,4 @@ public:
     // Shows `text` (lines) read-only in a modal window titled `caption`, with one button.
     virtual void ShowTextWindow(const std::string& caption, const std::string& text,
                                 const std::string& button) = 0;
-    // ---- Printing ----
-    // The run's printer, which lives as long as the window; null when there is none.
-    virtual platform::PrintDevice* PrintDevice() = 0;
-    // The screen's pixels per inch, which a preview page is drawn at.
-    virtual int ScreenDpi() const = 0;
-    struct PrintPreview {
-        std::string title;
-        PreviewCore::Layout layout;
-        int pageWidth = 0, pageHeight = 0; // the paper's printable area in screen pixels
-        std::function<void(platform::Painter& canvas, const PageRecord& page)> render;
-        // The Setting button: the printer font size in points, and its dialog's texts.
-        std::function<int()> fontPoints;
-        std::function<void(int points)> setFontPoints;
-        std::string ok, cancel, buttonSample;
-    };
-    // Shows every page of a job modally over the window; true when Print was pressed.
-    virtual bool ShowPrintPreview(const PrintPreview& preview) = 0;
-    // Shows the printing dialog of a queued job, whose button calls `abort`; false takes
-    // it down.
-    virtual void ShowPrintingDialog(bool show, std::function<void()> abort) = 0;
-
-    // ---- Clone commands: the wait while the radio restarts ----
-    struct RebootWait {
-        std::string title;
-        std::string messageFormat; // one "%d": the seconds left
-        std::string button;        // ends the wait at once
-        int seconds = 0;
-    };
-    // Shows the wait over the window, counting the seconds down once a second, and returns
-    // at once; `done` runs once when the wait ends, at 0 or by the button.
-    virtual void ShowRebootWait(const RebootWait& wait, std::function<void()> done) = 0;
 };

@@ -109,7 +109,7 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     toolBar_->BuildButtons();
     BuildPanes();
 
-    progress_ = new CloneProgressWindow(this, [this](bool on) { controller_.SetInteractionLock(on); });
+    progress_ = new CloneProgressWindow(this);
     controller_.CloneMan().SetUi(progress_);
     controller_.BuildMainWindow(*this);
     setAcceptDrops(true);

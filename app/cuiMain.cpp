@@ -11,9 +11,7 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
-#include "foundation/Fatal.h"
 #include "foundation/OverlayFiles.h"
-#include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
@@ -22,7 +20,6 @@
 #include "image/ListRows.h"
 #include "image/ModelIdentity.h"
 #include "image/datCh.h"
-#include "image/cmcQcfFile.h"
 #include "sheets/SheetRef.h"
 #include "sheets/TreeNodes.h"
 #include "sheets/cuiSheet.h"
@@ -38,8 +35,6 @@ static_assert(cmcEeprom::kImageSize >= 0xFFF0, "the memory map must fit the imag
 namespace {
 
 constexpr const char* kTreeName = "GI_Tree_Main";
-constexpr int kCommentAddress = 0x702;
-constexpr int kCommentLength = 16;
 constexpr int kModelCodeAddress = 0x643;
 constexpr std::string_view kModelCode = "QM4410";
 constexpr int kMapRevAddress = 0x700;
@@ -112,33 +107,6 @@ NoView& TheNoView()
     return view;
 }
 
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-std::string FileNamePart(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The 16 comment bytes as the file's comment line: unprintable bytes become blanks and
-// the end is trimmed.
-std::string CommentOf(const cmcEeprom& image)
-{
-    std::string comment;
-    for (int i = 0; i < kCommentLength; ++i) {
-        const uint8_t byte = image.GetByte(kCommentAddress + i);
-        comment += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : ' ';
-    }
-    while (!comment.empty() && static_cast<unsigned char>(comment.back()) <= ' ')
-        comment.pop_back();
-    return comment;
-}
-
 bool BytesDiffer(const cmcEeprom& image, int address, std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i)
@@ -160,11 +128,9 @@ cuiMain::cuiMain(Context context, int imageSize)
     : context_(std::move(context)),
       prompter_(platform::PrompterService::Current()),
       view_(&TheNoView()),
-      current_(imageSize),
-      second_(imageSize),
-      template_(current_),
-      compare_(current_),
-      model_(current_, template_, context_.bus),
+      document_({context_.settings, context_.texts, prompter_, context_.dataDir, context_.documentsFolder}, imageSize,
+                documentSteps_),
+      model_(document_.Current(), document_.Template(), context_.bus),
       clipCh_(model_),
       // This model has no free-slot search: an insert always finds its list full.
       rowRemovals_(model_,
@@ -179,16 +145,13 @@ cuiMain::cuiMain(Context context, int imageSize)
                                             const std::string& key) {
           return MakeMainSheet(kind, context, table, key, makerMode_);
       })),
+      navigation_({context_.texts, context_.settings, context_.measurer, sheetKinds_, &indActiveCell::Proc, &model_,
+                   [this] { return rowEdit_.MarkLockHeld(); }},
+                  *view_),
       idle_(cmcTask::Create())
 {
     RegisterAllCellCases(cases_);
-    RegisterHexDumpCells(cases_, current_, compare_);
-    std::string folder = context_.settings.CurrentDirectory;
-    if (folder.empty())
-        folder = context_.documentsFolder;
-    if (folder.empty())
-        folder = std::filesystem::current_path().string();
-    directory_ = WithTrailingSlash(folder);
+    RegisterHexDumpCells(cases_, document_.Current(), document_.Compare());
     idle_->SetCallback<&cuiMain::OnIdle>(this);
     context_.bus.AddListener<&cuiMain::OnEvent>(this);
     // Through lambdas, so the model class's checks run: a pointer to these functions taken
@@ -196,6 +159,8 @@ cuiMain::cuiMain(Context context, int imageSize)
     cloneMan_.SetOnRadioInfo([this](const dst_CDrv_Result& result) { return CheckIdentifyReply(result); });
     cloneMan_.SetOnSearch([this](const dst_CDrv_Result& result) { return CheckSearchReply(result); });
     cloneMan_.SetOnReadData([this](const dst_CDrv_Result& result) { return CheckImageReply(result); });
+    // The window is locked for as long as the manager runs a request, window or not.
+    cloneMan_.SetBusyWatch([this](bool busy) { SetInteractionLock(busy); });
 }
 
 cuiMain::~cuiMain()
@@ -224,16 +189,18 @@ void cuiMain::BuildMainWindow(MainView& view)
     model_.SetModelType(type);
     ResetModelIdentity();
     OpenInitialFile(type);
-    current_.Assign(template_);
-    NotifyImageLoaded(current_);
-    second_.Assign(current_);
+    CurrentImage().Assign(TemplateImage());
+    NotifyImageLoaded(CurrentImage());
+    SecondImage().Assign(CurrentImage());
     view_ = &view;
+    document_.SetView(&view);
+    navigation_.SetView(view);
     MarkSaved();
-    compare_.Assign(template_);
+    CompareImage().Assign(TemplateImage());
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
     BuildTree();
-    CreatePrinter(view);
+    printing_.Attach(view);
     idle_->Start(kIdleMs);
 }
 
@@ -251,12 +218,13 @@ void cuiMain::OnClose()
 {
     // The printer's device belongs to the window. A queued job cannot be running:
     // the window does not close while the lock is held.
-    printer_.reset();
+    printing_.Detach();
     idle_->Stop();
-    view_->RetireSheet();
-    openSheet_ = nullptr;
+    navigation_.CloseSheet();
     recheck_.reset();
     view_ = &TheNoView();
+    document_.SetView(nullptr);
+    navigation_.SetView(*view_);
 }
 
 void cuiMain::SetInteractionLock(bool locked)
@@ -285,7 +253,7 @@ void cuiMain::ReleaseInteractionLock()
 void cuiMain::OnTreeChange()
 {
     const cmcCellObj* cell = view_->SelectedTreeCell();
-    if (!cell || (openSheet_ && cell->Param == openSheet_->GetSheetRef()))
+    if (!cell || navigation_.IsOpen(cell->Param))
         return;
     view_->CommitEditor();
     RunCellEnter(*cell);
@@ -315,7 +283,7 @@ void cuiMain::BuildTree()
 
 void cuiMain::OnIdle()
 {
-    if (!openSheet_)
+    if (!navigation_.OpenSheetObject())
         ReopenSheet();
     if (recheck_ && recheck_->Remaining() == 0) {
         recheck_.reset();
@@ -401,7 +369,7 @@ void cuiMain::OnEvent(const cmcEvent& event)
         ShowEepromCompare();
         break;
     case EV_TakeCompareBase:
-        compare_.Assign(current_);
+        CompareImage().Assign(CurrentImage());
         break;
     case EV_ShowAbout:
         ShowAbout();
@@ -421,8 +389,8 @@ void cuiMain::OnEvent(const cmcEvent& event)
 // shown once.
 void cuiMain::ShowEepromCompare()
 {
-    const std::string changes = DescribeImageChanges(compare_, current_);
-    compare_.Assign(current_);
+    const std::string changes = DescribeImageChanges(CompareImage(), CurrentImage());
+    CompareImage().Assign(CurrentImage());
     view_->ShowTextWindow("Debug compare", changes, "Close");
 }
 
@@ -437,77 +405,15 @@ int cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
 
 int cuiMain::IsImageNewer(const cmcEeprom&) const { return 0; }
 
-// ---- the document ----
+// ---- the document: what a new or loaded one means for the sheets and the tree ----
 
-std::string cuiMain::GetFileTitle() const { return IsUntitled() ? directory_ + "Untitled" : fileName_; }
-
-void cuiMain::SetFileName(std::string name)
-{
-    fileName_ = std::move(name);
-    UpdateCaption();
-}
-
-std::string cuiMain::Caption() const
-{
-    return FileNamePart(GetFileTitle()) + "[*] - " + context_.texts.GetLine("GI_Sys_AppTitle", 0);
-}
-
-void cuiMain::UpdateCaption() { view_->SetCaption(Caption(), modified_); }
-
-void cuiMain::MarkModified()
-{
-    modified_ = true;
-    UpdateCaption();
-}
-
-void cuiMain::MarkSaved()
-{
-    lastSaved_.Assign(current_);
-    modified_ = false;
-    UpdateCaption();
-}
-
-bool cuiMain::IsModified()
-{
-    if (!modified_ && current_.NotEquals(lastSaved_))
-        MarkModified();
-    return modified_;
-}
-
-void cuiMain::SetDirectoryOf(const std::string& fileName)
-{
-    const size_t slash = fileName.rfind('/');
-    directory_ = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-    context_.settings.CurrentDirectory = directory_;
-}
-
-platform::Prompter::Answer cuiMain::QuerySaveChanges()
-{
-    using Answer = platform::Prompter::Answer;
-    view_->CommitEditor();
-    if (!IsModified())
-        return Answer::Yes;
-    const std::string text = SafeFormat(GetGtexMessage(context_.texts, "GI_Mess_Confirm_WriteFile"),
-                                        {FileNamePart(GetFileTitle())});
-    const Answer answer = prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0), text,
-                                               platform::Prompter::Icon::Exclamation,
-                                               platform::Prompter::Buttons::YesNoCancel);
-    if (answer != Answer::Yes)
-        return answer == Answer::No ? Answer::No : Answer::Cancel;
-    const int failed = IsUntitled() ? SaveFileAs() : SaveFile(fileName_);
-    return failed ? Answer::Cancel : Answer::Yes;
-}
+bool cuiMain::IsModified() { return document_.IsModified(); }
 
 int cuiMain::NewDocument()
 {
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return 1;
-    current_.Assign(template_);
-    NotifyImageLoaded(current_);
-    second_.Assign(current_);
-    fileName_.clear();
-    MarkSaved();
-    adjustData_ = false;
+    document_.Renew();
     RememberSheetPosition();
     // The bank's node takes its own label again, whatever a sheet renamed it to.
     context_.bus.PostWithText(EV_RenameBankNode, 0, 0, BankNodeCaption(context_.texts, kTreeName, 0));
@@ -519,12 +425,7 @@ int cuiMain::OpenFileDialog()
 {
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return 1;
-    view_->CommitEditor();
-    platform::Prompter::FileRequest request;
-    request.folder = directory_;
-    request.suffix = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 0);
-    request.filter = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 1);
-    const platform::Prompter::Text chosen = prompter_.OpenFileDialog(request);
+    const std::optional<std::string> chosen = document_.AskOpenName();
     return chosen ? LoadFile(*chosen, false) : 1;
 }
 
@@ -536,31 +437,10 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
     std::string reason;
     {
         WaitCursor wait(*view_);
-        cmcEeprom scratch(current_.Size());
-        cmcQcfFile file;
-        file.AttachImage(scratch);
-        PrepareModelFile(file, context_.settings.ModelType);
-        const std::vector<CloneRange> ranges = MakeCloneRanges(3);
-        const cmcQcfFile::Result loaded = file.Load(name);
+        const cmcQcfFile::Result loaded = document_.Load(name);
         code = loaded.code;
         reason = loaded.detail;
-        if (code == 0 && CheckImageModel(scratch, false))
-            code = cmcQcfFile::kData;
-        if (code == 0 && IsImageNewer(scratch))
-            code = cmcQcfFile::kNewer;
-        if (code == 0)
-            code = file.CheckCoverage(ranges);
         if (code == 0) {
-            SetDirectoryOf(name);
-            context_.settings.Recent.AddFront(name);
-            current_.Assign(scratch);
-            // The model change inside forgets the file name of a document of another
-            // type, so the name is set after it.
-            AfterLoad(current_);
-            second_.Assign(current_);
-            fileName_ = name;
-            MarkSaved();
-            adjustData_ = false;
             RememberSheetPosition();
             context_.bus.Send(EV_DocumentChanged);
         }
@@ -571,76 +451,9 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
     return code == 0 ? 0 : 1;
 }
 
-int cuiMain::SaveFileAs()
-{
-    view_->CommitEditor();
-    platform::Prompter::FileRequest request;
-    request.folder = directory_;
-    request.name = FileNamePart(GetFileTitle());
-    request.suffix = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 0);
-    request.filter = context_.texts.GetLine("GI_Sys_Dialog_FOpen", 1);
-    const platform::Prompter::Text chosen = prompter_.SaveFileDialog(request);
-    return chosen ? SaveFile(*chosen) : 1;
-}
-
-int cuiMain::SaveFile(const std::string& name)
-{
-    view_->CommitEditor();
-    // The save prepares a copy, so a failed save leaves the document as it was.
-    cmcEeprom prepared;
-    prepared.Assign(current_);
-    PrepareSettings(prepared, 1);
-    NotifyImageLoaded(prepared);
-    cmcQcfFile file;
-    file.AttachImage(prepared);
-    PrepareModelFile(file, context_.settings.ModelType);
-    file.SetComment(CommentOf(prepared));
-    cmcQcfFile::Result saved;
-    {
-        WaitCursor wait(*view_);
-        saved = file.Save(name, MakeCloneRanges(2));
-    }
-    if (saved.code != 0) {
-        ShowFileError(saved.code, SystemReason(saved.detail));
-        return 1;
-    }
-    current_.Assign(prepared);
-    SetDirectoryOf(name);
-    context_.settings.Recent.AddFront(name);
-    fileName_ = name;
-    MarkSaved();
-    return 0;
-}
-
-void cuiMain::OpenInitialFile(int modelType)
-{
-    const std::filesystem::path path =
-        context_.dataDir / context_.texts.GetLine("GI_App_InitialFile", modelType);
-    cmcQcfFile file;
-    file.AttachImage(template_);
-    PrepareModelFile(file, modelType);
-    const cmcQcfFile::Result loaded = file.Load(path.string(), MakeCloneRanges(3));
-    if (loaded.code == 0)
-        return;
-    ShowFileError(loaded.code, SystemReason(loaded.detail));
-    Fatal("Cannot open '" + path.string() + "'.");
-}
+void cuiMain::OpenInitialFile(int modelType) { document_.LoadTemplate(modelType); }
 
 // ---- sheets ----
-
-std::unique_ptr<cuiSheet> cuiMain::MakeSheet(const std::string& reference)
-{
-    const SheetContext sheetContext{context_.texts, context_.settings, context_.measurer, &model_};
-    std::unique_ptr<cuiSheet> sheet = CreateSheet(reference, sheetContext, context_.texts, sheetKinds_);
-    if (const auto position = history_.Find(sheet->Key()))
-        sheet->SetInitialPosition(position->col, position->row, position->leftCol, position->topRow);
-    sheet->SetNotify(&indActiveCell::Proc);
-    // A delete moves the rows up under the marks: no mark follows the cursor meanwhile.
-    sheet->SetMarkLock([this] { return rowEdit_.MarkLockHeld(); });
-    sheet->SetResetWidths(std::exchange(refitColumns_, false));
-    sheet->Build();
-    return sheet;
-}
 
 std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const std::optional<SheetHistory::Position>& at)
 {
@@ -653,37 +466,16 @@ std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const 
     return sheet;
 }
 
-void cuiMain::OpenSheet(const std::string& reference)
-{
-    RememberSheetPosition();
-    std::unique_ptr<cuiSheet> sheet = MakeSheet(reference);
-    openSheet_ = sheet.get();
-    view_->ShowSheet(std::move(sheet));
-    if (view_->IsShowing())
-        view_->FocusSheet(focusOnSheet_);
-}
+void cuiMain::OpenSheet(const std::string& reference) { navigation_.OpenSheet(reference); }
 
-void cuiMain::RememberSheetPosition()
-{
-    if (!openSheet_)
-        return;
-    const GridGeometry& grid = openSheet_->Grid();
-    history_.Remember(openSheet_->GetSheetRef(), openSheet_->Key(),
-                      {grid.Col(), grid.Row(), grid.LeftCol(), grid.TopRow()});
-    focusOnSheet_ = !view_->HasTree() || !view_->TreeHasFocus();
-    // The window retires it: a handler of the sheet may be running (a cell of the sheet
-    // opened another one), so it is taken off the bus now and deleted later.
-    openSheet_ = nullptr;
-    view_->RetireSheet();
-}
+void cuiMain::RememberSheetPosition() { navigation_.RememberSheetPosition(); }
 
 void cuiMain::ReopenSheet()
 {
     if (!view_->IsShowing())
         return;
     if (!view_->HasTree()) {
-        if (const SheetHistory::Entry* newest = history_.Newest())
-            OpenSheet(newest->reference);
+        navigation_.ReopenNewest();
         return;
     }
     if (const cmcCellObj* cell = view_->SelectedTreeCell())
@@ -718,7 +510,7 @@ void cuiMain::ChListRemoveRow(datCh& record, int index, int)
 void cuiMain::OnRowInsert(const cmcEvent& event)
 {
     rowRemovals_.Flush();
-    ChListOpenRows(model_, current_, static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
+    ChListOpenRows(model_, CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
     context_.bus.Post(EV_RefreshAllCells);
     context_.bus.Send(EV_RefreshBankSheet);
 }
@@ -727,7 +519,7 @@ void cuiMain::OnRowDelete(const cmcEvent& event)
 {
     // The sheets are refreshed once the shift is done (at once, or at the end of the
     // command's run of removals).
-    rowRemovals_.Remove(current_, static_cast<int>(event.P1), static_cast<int>(event.P2));
+    rowRemovals_.Remove(CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2));
 }
 
 int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }
@@ -755,7 +547,7 @@ void cuiMain::FileOpen()
 void cuiMain::FileSave()
 {
     if (!locked_)
-        IsUntitled() ? SaveFileAs() : SaveFile(fileName_);
+        document_.Save();
 }
 
 void cuiMain::FileSaveAs()
@@ -801,16 +593,19 @@ void cuiMain::SwitchLanguage()
     view_->RebuildTexts();
     view_->SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     BuildTree();
-    if (const SheetHistory::Entry* newest = history_.Newest())
+    if (const SheetHistory::Entry* newest = navigation_.History().Newest())
         view_->SelectTreeNode(newest->reference);
     // The rebuilt menu shows its definition's placeholders until its cells have run.
     context_.bus.Send(EV_UiStateChanged);
     UpdateCaption();
 }
 
-bool cuiMain::IsSheetImportable() { return openSheet_ && openSheet_->IsImportable(); }
-bool cuiMain::IsSheetExportable() { return openSheet_ && openSheet_->IsExportable(); }
-bool cuiMain::IsSheetPrintable() { return openSheet_ && openSheet_->IsPrintable(); }
-int32_t cuiMain::OpenSheetCategory() { return openSheet_ ? openSheet_->DefaultCell().Category : kCategoryNone; }
+bool cuiMain::IsSheetImportable() { return OpenSheetObject() && OpenSheetObject()->IsImportable(); }
+bool cuiMain::IsSheetExportable() { return OpenSheetObject() && OpenSheetObject()->IsExportable(); }
+bool cuiMain::IsSheetPrintable() { return OpenSheetObject() && OpenSheetObject()->IsPrintable(); }
+int32_t cuiMain::OpenSheetCategory()
+{
+    return OpenSheetObject() ? OpenSheetObject()->DefaultCell().Category : kCategoryNone;
+}
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include "app/MainDocument.h"
 #include "app/MainView.h"
+#include "app/PrintCommands.h"
+#include "app/SheetNavigation.h"
 #include "app/SheetHistory.h"
 #include "app/cuiPrinter.h"
 #include "app/CloneRequestSettings.h"
@@ -38,8 +41,8 @@ class indEnviron;
 struct cmcEvent;
 namespace platform { class TextMeasurer; }
 
-// The main window's controller, without the window: it owns the document (the images,
-// the file name, the modified state, the recent files), the model's data, the case
+// The main window's controller, without the window: it owns the document (a MainDocument:
+// the images, the file name, the modified state), the model's data, the case
 // table, the selection-list cache, the clone manager, the open sheet's history, the idle
 // task and the delayed warning re-check. It decides; the window (a MainView) shows.
 //
@@ -76,7 +79,8 @@ public:
     void OnAppActivate() { active_ = true; }
     void OnAppDeactivate() { active_ = false; }
     bool IsActive() const { return active_; }
-    // The interaction lock, held while a clone request runs.
+    // The clone manager's hold on the interaction lock, taken while it runs a request (the
+    // controller watches the manager for it).
     void SetInteractionLock(bool locked);
     bool IsLocked() const { return locked_; }
     // The tree's selection has rested; a node was expanded or collapsed.
@@ -84,25 +88,27 @@ public:
     void OnTreeExpandCollapse();
 
     // The document.
-    const std::string& FileName() const { return fileName_; }
-    bool IsUntitled() const { return fileName_.empty(); }
+    MainDocument& Document() { return document_; }
+    const std::string& FileName() const { return document_.FileName(); }
+    bool IsUntitled() const { return document_.IsUntitled(); }
     // The file name, or the directory followed by "Untitled".
-    std::string GetFileTitle() const;
-    void SetFileName(std::string name);
-    const std::string& Directory() const { return directory_; }
-    std::string Caption() const;
-    void UpdateCaption();
-    void MarkModified();
-    void MarkSaved();
-    bool ModifiedFlag() const { return modified_; }
+    std::string GetFileTitle() const { return document_.GetFileTitle(); }
+    void SetFileName(std::string name) { document_.SetFileName(std::move(name)); }
+    const std::string& Directory() const { return document_.Directory(); }
+    std::string Caption() const { return document_.Caption(); }
+    void UpdateCaption() { document_.UpdateCaption(); }
+    void MarkModified() { document_.MarkModified(); }
+    void MarkSaved() { document_.MarkSaved(); }
+    bool ModifiedFlag() const { return document_.ModifiedFlag(); }
     // Asks to save unsaved changes: Yes (saved, or nothing to save), No or Cancel.
-    platform::Prompter::Answer QuerySaveChanges();
-    // 0 done; 1 cancelled or failed. A failure changes nothing of the document.
+    platform::Prompter::Answer QuerySaveChanges() { return document_.QuerySaveChanges(); }
+    // 0 done; 1 cancelled or failed. A failure changes nothing of the document; a new or
+    // loaded document gets its tree built again.
     int NewDocument();
     int OpenFileDialog();
     int LoadFile(const std::string& name, bool ask);
-    int SaveFileAs();
-    int SaveFile(const std::string& name);
+    int SaveFileAs() { return document_.SaveFileAs(); }
+    int SaveFile(const std::string& name) { return document_.SaveFile(name); }
 
     // Sheets.
     void OpenSheet(const std::string& reference) override;
@@ -115,8 +121,8 @@ public:
     // cell procedure (the sheets of dialogs); its cursor and scroll position at `at`.
     std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key,
                                              const std::optional<SheetHistory::Position>& at = std::nullopt);
-    const SheetHistory& History() const { return history_; }
-    cuiSheet* OpenSheetObject() const { return openSheet_; }
+    const SheetHistory& History() const { return navigation_.History(); }
+    cuiSheet* OpenSheetObject() const { return navigation_.OpenSheetObject(); }
     // Information dialog and segment glyphs: the glyph table read at start-up, and the
     // radio information block the information sheet's cells show.
     const Segchar& Glyphs() const { return glyphs_; }
@@ -134,11 +140,11 @@ public:
     virtual void PrepareSettings(cmcEeprom& image, int mode) = 0;
     virtual void ResetModelIdentity();
 
-    cmcEeprom& CurrentImage() { return current_; }
-    cmcEeprom& SecondImage() { return second_; }
-    cmcEeprom& TemplateImage() { return template_; }
-    cmcEeprom& LastSavedImage() { return lastSaved_; }
-    cmcEeprom& CompareImage() { return compare_; }
+    cmcEeprom& CurrentImage() { return document_.Current(); }
+    cmcEeprom& SecondImage() { return document_.Second(); }
+    cmcEeprom& TemplateImage() { return document_.Template(); }
+    cmcEeprom& LastSavedImage() { return document_.LastSaved(); }
+    cmcEeprom& CompareImage() { return document_.Compare(); }
     // The changes since the comparison base, in a window; the base then becomes the
     // current image.
     void ShowEepromCompare();
@@ -146,8 +152,8 @@ public:
     static constexpr const char* kHexDumpSheet = "GI_Sheet_EeDebugWin";
     indCloneMan& CloneMan() { return cloneMan_; }
     cmcFCache& ListCache() { return listCache_; }
-    bool AdjustDataFlag() const { return adjustData_; }
-    void SetAdjustDataFlag(bool on) { adjustData_ = on; }
+    bool AdjustDataFlag() const { return document_.AdjustDataFlag(); }
+    void SetAdjustDataFlag(bool on) { document_.SetAdjustDataFlag(on); }
     bool MakerMode() const { return makerMode_; }
     void SetMakerMode(bool on) { makerMode_ = on; }
     uint32_t ModelIdA() const { return modelIdA_; }
@@ -186,8 +192,8 @@ public:
     bool IsSheetPrintable() override;
     int32_t OpenSheetCategory() override;
     int EditMenuEntryCount() override;
-    std::string DocumentFolder() override { return directory_; }
-    void RequestSheetRebuild() override { refitColumns_ = true; }
+    std::string DocumentFolder() override { return document_.Directory(); }
+    void RequestSheetRebuild() override { navigation_.RequestRefit(); }
     void SaveSheetPosition() override { RememberSheetPosition(); }
     void ComPortDialog() override;
     void SearchComPort() override;
@@ -267,7 +273,7 @@ public:
 
     // ---- Printing ----
     // The run's printer, made when the window is handed over; null without a window.
-    cuiPrinter* Printer() { return printer_.get(); }
+    cuiPrinter* Printer() { return printing_.Printer(); }
     // A print job: the open sheet (mode Sheet), or the sheet references the printer's
     // queue holds (mode Queue). Nothing without a window.
     void PrintJob(cuiPrinter::Mode mode);
@@ -282,7 +288,7 @@ protected:
     void OnEvent(const cmcEvent& event);
     void SetModelIdentity(uint32_t modelIdA, uint32_t modelIdB);
     // The dialogs' directory (kept in the settings too) becomes the folder of `fileName`.
-    void SetDirectoryOf(const std::string& fileName);
+    void SetDirectoryOf(const std::string& fileName) { document_.SetDirectoryOf(fileName); }
     // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
     void RunCellEnter(const cmcCellObj& cell);
 
@@ -338,11 +344,8 @@ private:
     void OnRowDelete(const cmcEvent& event);
     void RunCheckCell(const std::string& markup, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
-    std::unique_ptr<cuiSheet> MakeSheet(const std::string& reference);
-    // The printer over the window's print device; none when the window has no device.
-    void CreatePrinter(MainView& view);
-    cuiPrinter::Shell PrinterShell();
-    bool ShowPrintPreview(PreviewCore::Layout layout);
+    // What the print commands are told of this controller.
+    PrintCommands::Controller PrintController();
 
     Context context_;
     platform::Prompter& prompter_;
@@ -351,11 +354,25 @@ private:
     int lockHolds_ = 0;       // the interaction lock's holders
     bool cloneHolds_ = false; // one of them is the clone manager
 
-    cmcEeprom current_;
-    cmcEeprom second_;
-    cmcEeprom template_;
-    cmcEeprom lastSaved_;
-    cmcEeprom compare_;
+    // The model's steps on the document are this controller's virtuals (the model class
+    // overrides them); the document is told them through this adapter.
+    class DocumentSteps final : public DocumentModelSteps {
+    public:
+        explicit DocumentSteps(cuiMain& main) : main_(main) {}
+        int CheckImageModel(const cmcEeprom& image, bool checkMaker) const override
+        {
+            return main_.CheckImageModel(image, checkMaker);
+        }
+        int IsImageNewer(const cmcEeprom& image) const override { return main_.IsImageNewer(image); }
+        void AfterLoad(cmcEeprom& image) override { main_.AfterLoad(image); }
+        void PrepareSettings(cmcEeprom& image, int mode) override { main_.PrepareSettings(image, mode); }
+        void NotifyImageLoaded(cmcEeprom& image) override { main_.NotifyImageLoaded(image); }
+
+    private:
+        cuiMain& main_;
+    };
+    DocumentSteps documentSteps_{*this};
+    MainDocument document_;
     ModelData model_;
     datClipCh clipCh_;
     RowRemovals rowRemovals_;
@@ -365,21 +382,14 @@ private:
     indCloneMan cloneMan_;
     SheetKinds sheetKinds_;
     Segchar glyphs_{context_.texts};
+    SheetNavigation navigation_;
 
-    std::string fileName_;
-    std::string directory_;
-    bool modified_ = false;
     bool active_ = false; // the application is the active one
     bool makerMode_ = false;
-    bool adjustData_ = false;
     bool adjustPermitted_ = false; // the access code was given in this run
     uint32_t modelIdA_ = 0;
     uint32_t modelIdB_ = 0;
 
-    cuiSheet* openSheet_ = nullptr; // the window owns it
-    SheetHistory history_;
-    bool focusOnSheet_ = false;
-    bool refitColumns_ = false; // the next sheet built forgets the stored column widths
     std::array<uint8_t, radio_info::kSize> radioInformation_{};
     // Clone commands.
     CloneChain chain_;
@@ -390,8 +400,7 @@ private:
     std::optional<cmcTick> recheck_;
     cmcTask::Ptr idle_;
     // Printing: the page code and the job flow over the window's device.
-    std::unique_ptr<PageRenderer> pageRenderer_;
-    std::unique_ptr<cuiPrinter> printer_;
+    PrintCommands printing_{{context_.texts, context_.settings, prompter_, context_.measurer}, PrintController()};
 
     // Installed last, removed first: nothing reaches a half-built or half-gone controller.
     CellHostService::Scoped hostInstalled_{*this};

@@ -159,7 +159,7 @@ void cuiMain::StartReadTransfer()
     const std::vector<CloneRange> ranges = MakeCloneRanges(kReadRangesMode);
     // The driver refuses ranges past its image, and the manager takes that for a fault of
     // the program: the size must be the document's before every read.
-    cloneMan_.SetImageSize(current_.Size());
+    cloneMan_.SetImageSize(CurrentImage().Size());
     if (!cloneMan_.StartRead(RequestSettings(), ranges,
                              Guarded([this](const dst_CDrv_Result& result) { OnReadDone(result); })))
         EndCloneChain();
@@ -171,17 +171,16 @@ void cuiMain::OnReadDone(const dst_CDrv_Result& result)
     if (StopOnFailure(result))
         return;
     const bool serviceRead = chain_.adjustState == kAdjustStage1;
-    current_.Assign(result.image);
-    AfterLoad(current_);
-    second_.Assign(current_);
+    CurrentImage().Assign(result.image);
+    AfterLoad(CurrentImage());
+    SecondImage().Assign(CurrentImage());
     MarkModified();
     SetFileName("");
-    // After the load: a model change inside it forgets the flag.
-    adjustData_ = serviceRead;
-    if (serviceRead)
-        BuildTree();
+    // After the load: a model change inside it forgets the flag. The tree is built with
+    // it, so a service read shows the adjustment nodes.
+    SetAdjustDataFlag(serviceRead);
     RememberSheetPosition();
-    context_.bus.Post(EV_ImageReadFromRadio);
+    BuildTree();
     if (serviceRead)
         ContinueAdjustRead();
     else
@@ -209,7 +208,7 @@ void cuiMain::OnWritePortOpen(const dst_CDrv_Result& result)
 void cuiMain::StartWriteTransfer()
 {
     cmcEeprom copy;
-    copy.Assign(current_);
+    copy.Assign(CurrentImage());
     PrepareSettings(copy, kPrepareForRadio);
     const std::vector<CloneRange> ranges = MakeCloneRanges(makerMode_ ? kMakerWriteRangesMode : kWriteRangesMode);
     cloneMan_.SetImageSize(copy.Size());

@@ -6,45 +6,22 @@
 #include "platform/PrintDevice.h"
 #include "sheets/cuiSheet.h"
 
-// ---- Printing: the printer over the window's device, and its sheets for paper ----
+// ---- Printing: what the print commands are told, and the sheets for paper ----
 
-void cuiMain::CreatePrinter(MainView& view)
+PrintCommands::Controller cuiMain::PrintController()
 {
-    platform::PrintDevice* device = view.PrintDevice();
-    if (!device)
-        return;
-    pageRenderer_ = std::make_unique<PageRenderer>(
-        [this](const PaperSheetRequest& request) { return MakePaperSheet(request); },
-        [this](const cuiSheet& sheet) { return model_.GetOwnTableFlag(sheet.DefaultCell().Category); },
-        PageTexts{}); // each job reads them (PrintJob)
-    printer_ = std::make_unique<cuiPrinter>(*device, *pageRenderer_, context_.texts, prompter_, PrinterShell());
-}
-
-cuiPrinter::Shell cuiMain::PrinterShell()
-{
-    cuiPrinter::Shell shell;
-    shell.endEdit = [this] { view_->CommitEditor(); };
-    shell.lock = [this](bool hold) { hold ? HoldInteractionLock() : ReleaseInteractionLock(); };
-    shell.showPreview = [this](PreviewCore::Layout layout) { return ShowPrintPreview(std::move(layout)); };
-    shell.printingDialog = [this](bool show) {
-        view_->ShowPrintingDialog(show, [this] {
-            if (printer_)
-                printer_->Abort();
-        });
+    PrintCommands::Controller controller;
+    controller.makePaperSheet = [this](const PaperSheetRequest& request) { return MakePaperSheet(request); };
+    controller.tableFlags = [this](const cuiSheet& sheet) {
+        return model_.GetOwnTableFlag(sheet.DefaultCell().Category);
     };
-    shell.clearPrintFlag = [this] { model_.PrintFlag = false; };
-    shell.fontPoints = [this] { return static_cast<int>(context_.settings.FontSizePrinter); };
-    return shell;
+    controller.commitEditor = [this] { view_->CommitEditor(); };
+    controller.lock = [this](bool hold) { hold ? HoldInteractionLock() : ReleaseInteractionLock(); };
+    controller.clearPrintFlag = [this] { model_.PrintFlag = false; };
+    return controller;
 }
 
-void cuiMain::PrintJob(cuiPrinter::Mode mode)
-{
-    if (!printer_)
-        return;
-    // The page texts as the language tables hold them now.
-    pageRenderer_->SetTexts(PageTexts::Read(context_.texts, context_.settings.Revision));
-    printer_->Print(mode, openSheet_);
-}
+void cuiMain::PrintJob(cuiPrinter::Mode mode) { printing_.PrintJob(mode, OpenSheetObject()); }
 
 std::unique_ptr<cuiSheet> cuiMain::MakePaperSheet(const PaperSheetRequest& request)
 {
@@ -63,29 +40,4 @@ std::unique_ptr<cuiSheet> cuiMain::MakePaperSheet(const PaperSheetRequest& reque
     sheet->SetFontHeight(-request.fontHeight);
     sheet->Build();
     return sheet;
-}
-
-bool cuiMain::ShowPrintPreview(PreviewCore::Layout layout)
-{
-    platform::PrintDevice& device = *view_->PrintDevice();
-    const int screenDpi = view_->ScreenDpi();
-    const int printerDpi = std::max(1, device.Dpi());
-    const platform::PaintPoint page = device.PageSize();
-    cmcGTex& texts = context_.texts;
-
-    MainView::PrintPreview preview;
-    preview.title = texts.GetLine("GI_Sys_AppTitle", 0);
-    preview.layout = std::move(layout);
-    preview.pageWidth = page.x * screenDpi / printerDpi;
-    preview.pageHeight = page.y * screenDpi / printerDpi;
-    preview.render = [this, screenDpi, printerDpi](platform::Painter& canvas, const PageRecord& record) {
-        pageRenderer_->RenderPreviewPage(canvas, context_.measurer, screenDpi, printerDpi,
-                                         context_.settings.FontSizePrinter, record);
-    };
-    preview.fontPoints = [this] { return static_cast<int>(context_.settings.FontSizePrinter); };
-    preview.setFontPoints = [this](int points) { context_.settings.FontSizePrinter = points; };
-    preview.ok = texts.GetLine("GI_AppInd_Button_OkCancel", 0);
-    preview.cancel = texts.GetLine("GI_AppInd_Button_OkCancel", 1);
-    preview.buttonSample = texts.GetLine("GI_AppInd_Opt_ComSel_SizeOfButtons", 0);
-    return view_->ShowPrintPreview(preview);
 }

@@ -171,9 +171,7 @@ void indMain::AddMultipleTableSheets(std::vector<std::string>& queue)
 
 void indMain::OnModelEvent(const cmcEvent& event)
 {
-    if (event.Id == EV_ImageReadFromRadio)
-        BuildTree();
-    else if (event.Id == EV_DocumentChanged)
+    if (event.Id == EV_DocumentChanged)
         PruneTree();
     else if (event.Id == EV_ToggleAdjustWindow)
         OpenAdWindowSheet();

@@ -97,6 +97,8 @@ bool indCloneMan::Begin(Operation op, Callback callback, const std::function<boo
     op_ = op;
     callback_ = std::move(callback);
     locked_ = true;
+    if (busyWatch_)
+        busyWatch_(true);
     if (ui_)
         ui_->SetBusy(true);
     return true;
@@ -293,8 +295,12 @@ void indCloneMan::Finish(const dst_CDrv_Result& result)
     task_->Stop();
     if (std::exchange(progressShown_, false) && ui_)
         ui_->HideProgress();
-    if (std::exchange(locked_, false) && ui_)
-        ui_->SetBusy(false);
+    if (std::exchange(locked_, false)) {
+        if (busyWatch_)
+            busyWatch_(false);
+        if (ui_)
+            ui_->SetBusy(false);
+    }
     op_ = MOP_None;
     if (const Callback callback = std::exchange(callback_, nullptr))
         callback(result);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The application's one entry to the radio. It owns the clone driver and the adjustment
@@ -61,6 +62,10 @@ public:
     indCloneMan& operator=(const indCloneMan&) = delete;
 
     void SetUi(CloneUi* ui) { ui_ = ui; }
+    // Told true when a request takes the interaction lock and false when it gives it back
+    // (before the request's callback runs): the main controller holds its lock by it.
+    using BusyWatch = std::function<void(bool busy)>;
+    void SetBusyWatch(BusyWatch watch) { busyWatch_ = std::move(watch); }
 
     // Set-up, for the following requests.
     // Both drivers. A manager without a model (0) adopts the radio's from the first
@@ -145,6 +150,7 @@ private:
     void Finish(const dst_CDrv_Result& result);
 
     CloneUi* ui_;
+    BusyWatch busyWatch_;
     ReplyCheck onRadioInfo_;
     ReplyCheck onReadData_;
     ReplyCheck onSearch_;

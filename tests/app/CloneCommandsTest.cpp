@@ -236,6 +236,26 @@ TEST_P(CloneCommandsTest, AReadReplacesTheDocumentWithTheRadiosMemoryUntitledAnd
     ExpectNoViolations();
 }
 
+// The controller holds the window's lock for as long as the manager runs a request, with
+// no window of its own to pass it on.
+TEST_P(CloneCommandsTest, TheWindowIsLockedWhileEveryRequestRuns)
+{
+    Start();
+    main.CloneRead();
+    ASSERT_TRUE(main.CloneMan().IsBusy());
+    bool unlockedWhileBusy = false;
+    ASSERT_TRUE(RunRadioUntil(
+        scheduler,
+        [&] {
+            unlockedWhileBusy = unlockedWhileBusy || (main.CloneMan().IsBusy() && !(view.locked && main.IsLocked()));
+            return !main.IsCloneChainRunning() && !main.CloneMan().IsBusy();
+        },
+        kLimitMs));
+    EXPECT_FALSE(unlockedWhileBusy);
+    RunChain();
+    EXPECT_TRUE(DocumentIsTheRadios());
+}
+
 // A radio of another model type takes the program with it: the setting, the tree's root.
 TEST_P(CloneCommandsTest, AReadOfAnotherModelTypeChangesTheModelType)
 {

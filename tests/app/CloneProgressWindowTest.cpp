@@ -10,13 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 class CloneProgressWindowTest : public testing::Test {
 protected:
-    CloneProgressWindowTest() : window(&owner, [this](bool busy) { locks.push_back(busy); })
+    CloneProgressWindowTest() : window(&owner)
     {
         owner.resize(800, 600);
         owner.show();
@@ -32,7 +30,6 @@ protected:
     }
 
     QMainWindow owner;
-    std::vector<bool> locks;
     CloneProgressWindow window;
 };
 
@@ -83,13 +80,6 @@ TEST_F(CloneProgressWindowTest, TheUserCannotCloseItOnlyTheManagerHidesIt)
     window.ShowProgress(clone_progress::kCloningCaption); // shown again for the next request, empty
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.Filled(), 0);
-}
-
-TEST_F(CloneProgressWindowTest, TheBusyFlagSetsAndReleasesTheOwnersLock)
-{
-    window.SetBusy(true);
-    window.SetBusy(false);
-    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
 }
 
 } // namespace
