@@ -83,3 +83,22 @@ public:
     // A pop-up sheet's choice is made: its window closes.
     virtual void ClosePopup() = 0;
 };
+
+// Stands in for the window of a sheet that has none (printing, the lint, builds): shows
+// nothing and holds no focus. A test window overrides what it watches.
+class NoSheetDisplay : public SheetDisplay {
+public:
+    void InvalidateCell(int, int) override {}
+    void InvalidateAll() override {}
+    void GeometryChanged() override {}
+    void RepaintNow() override {}
+    bool HasScrollBars() const override { return true; }
+    bool GridHasFocus() const override { return false; }
+    void FocusGrid() override {}
+    bool ShiftDown() const override { return false; }
+    void ShowEditor(const SheetEditorPlacement&) override {}
+    void HideEditor() override {}
+    bool EditorHasFocus() const override { return false; }
+    void PopupMenu(const std::string&, int, int) override {}
+    void ClosePopup() override {}
+};

@@ -9,31 +9,9 @@
 #include <cstdlib>
 #include <optional>
 
-namespace {
-
-// Stands in for the window of a sheet that has none: printing, the lint, builds.
-class NoDisplay final : public SheetDisplay {
-public:
-    void InvalidateCell(int, int) override {}
-    void InvalidateAll() override {}
-    void GeometryChanged() override {}
-    void RepaintNow() override {}
-    bool HasScrollBars() const override { return true; }
-    bool GridHasFocus() const override { return false; }
-    void FocusGrid() override {}
-    bool ShiftDown() const override { return false; }
-    void ShowEditor(const SheetEditorPlacement&) override {}
-    void HideEditor() override {}
-    bool EditorHasFocus() const override { return false; }
-    void PopupMenu(const std::string&, int, int) override {}
-    void ClosePopup() override {}
-};
-
-} // namespace
-
 SheetDisplay& cuiSheet::Display() const
 {
-    static NoDisplay none;
+    static NoSheetDisplay none;
     return display_ ? *display_ : none;
 }
 

@@ -89,6 +89,25 @@ public:
         program.ChooseFromFileMenu(menuItem);
     }
 
+    // A command that writes the file the person names.
+    struct WriteRoute {
+        const char* name;
+        std::function<void(FilesPointedAtWindowTest&, const std::string&)> run;
+    };
+    // Every command that asks where to write: Save As, the repeater window's Save, Export.
+    static std::vector<WriteRoute> NamedWriteRoutes()
+    {
+        return {
+            {"File > Save As", [](auto& t, const std::string& p) { t.ChooseFile(p, "CL_Menu_File_SaveAs"); }},
+            {"the repeater window's Save",
+             [](auto& t, const std::string& p) {
+                 t.program.prompter.fileAnswers.push_back(p);
+                 t.program.Controller().SaveRepeaterFileDialog();
+             }},
+            {"File > Export list", [](auto& t, const std::string& p) { t.ChooseFile(p, "CL_Menu_File_Export"); }},
+        };
+    }
+
     ProgramHarness program;
 };
 
@@ -151,25 +170,13 @@ TEST_F(FilesPointedAtWindowTest, PipesAndDevicesAreRefusedAtOnceByEveryCommandTh
 // left byte for byte. Run as an ordinary user, since root may write any file.
 TEST_F(FilesPointedAtWindowTest, AReadOnlyTargetIsRefusedByEveryCommandThatWrites)
 {
-    struct Route {
-        const char* name;
-        std::function<void(FilesPointedAtWindowTest&, const std::string&)> run;
-    };
-    const Route routes[] = {
-        {"File > Save", [](auto& t, const std::string& p) { t.program.Controller().SaveFile(p); }},
-        {"File > Save As", [](auto& t, const std::string& p) { t.ChooseFile(p, "CL_Menu_File_SaveAs"); }},
-        {"the repeater window's Save",
-         [](auto& t, const std::string& p) {
-             t.program.prompter.fileAnswers.push_back(p);
-             t.program.Controller().SaveRepeaterFileDialog();
-         }},
-        {"File > Export list", [](auto& t, const std::string& p) { t.ChooseFile(p, "CL_Menu_File_Export"); }},
-    };
+    std::vector<WriteRoute> routes = NamedWriteRoutes();
+    routes.insert(routes.begin(), {"File > Save", [](auto& t, const std::string& p) { t.program.Controller().SaveFile(p); }});
     testing_support::OpenFolderToAll(program.folder.Path());
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const std::string expected =
         BoxText("GI_Mess_FileErr_FileOpen", Reason(std::make_error_code(std::errc::permission_denied).message()));
-    for (const Route& route : routes) {
+    for (const WriteRoute& route : routes) {
         SCOPED_TRACE(route.name);
         const std::string path = program.folder.Write("kept.txt", "the owner's own text\n").string();
         fs::permissions(path, readOnly);
@@ -193,22 +200,10 @@ TEST_F(FilesPointedAtWindowTest, AReadOnlyTargetIsRefusedByEveryCommandThatWrite
 // A disk that fills during the write: the previous file is kept and the box says why.
 TEST_F(FilesPointedAtWindowTest, AWriteThatFailsPartWayNamesTheSystemsReason)
 {
-    struct Route {
-        const char* name;
-        std::function<void(FilesPointedAtWindowTest&, const std::string&)> run;
-    };
-    const Route routes[] = {
-        {"File > Save As", [](auto& t, const std::string& p) { t.ChooseFile(p, "CL_Menu_File_SaveAs"); }},
-        {"the repeater window's Save",
-         [](auto& t, const std::string& p) {
-             t.program.prompter.fileAnswers.push_back(p);
-             t.program.Controller().SaveRepeaterFileDialog();
-         }},
-        {"File > Export list", [](auto& t, const std::string& p) { t.ChooseFile(p, "CL_Menu_File_Export"); }},
-    };
+    const std::vector<WriteRoute> routes = NamedWriteRoutes();
     const std::string expected =
         BoxText("GI_Mess_FileErr_FileAccess", Reason(std::make_error_code(std::errc::file_too_large).message()));
-    for (const Route& route : routes) {
+    for (const WriteRoute& route : routes) {
         SCOPED_TRACE(route.name);
         const std::string path = program.folder.Write("previous.txt", "previous\n").string();
         program.prompter.boxes.clear();

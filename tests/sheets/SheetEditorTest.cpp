@@ -13,26 +13,15 @@ using testing_support::RecordingDisplay;
 
 // A window whose editor commits when it loses the focus, as the real one does: hiding
 // the editor moves the focus and so asks for the text a second time, from inside Take.
-class FocusCommittingDisplay final : public SheetDisplay {
+class FocusCommittingDisplay final : public NoSheetDisplay {
 public:
     explicit FocusCommittingDisplay(SheetEditor& editor) : editor_(editor) {}
-    void InvalidateCell(int, int) override {}
-    void InvalidateAll() override {}
-    void GeometryChanged() override {}
-    void RepaintNow() override {}
-    bool HasScrollBars() const override { return true; }
-    bool GridHasFocus() const override { return false; }
-    void FocusGrid() override {}
-    bool ShiftDown() const override { return false; }
-    void ShowEditor(const SheetEditorPlacement&) override {}
     void HideEditor() override
     {
         if (const auto nested = editor_.Take(*this))
             nestedCommits.push_back(nested->text);
     }
     bool EditorHasFocus() const override { return true; }
-    void PopupMenu(const std::string&, int, int) override {}
-    void ClosePopup() override {}
 
     std::vector<std::string> nestedCommits;
 
