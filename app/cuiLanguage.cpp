@@ -4,6 +4,7 @@
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,14 +49,16 @@ QWidget* cuiLanguage::BuildButtonPanel(const Texts& texts)
 
 // The client area holds the whole sheet and the button panel below it. The language
 // cell's text comes from the cell procedure after the sheet fitted its columns, so the
-// last column takes the rest of the panel's width and the language names fit.
+// last column takes the rest of the panel's width and the language names fit. The
+// window is at least as wide as its title, which a narrow title bar would cut.
 void cuiLanguage::FitToSheet(QWidget& panel)
 {
     GridGeometry& grid = view_->Sheet().Grid();
     int width = 2 * view_->Grid().frameWidth();
     for (int col = 0; col < grid.ColCount(); ++col)
         width += grid.ColWidth(col);
-    const int panelWidth = panel.sizeHint().width();
+    const int titleWidth = TitleBarWidth(*this);
+    const int panelWidth = std::max(panel.sizeHint().width(), titleWidth);
     if (grid.ColCount() > 0 && width < panelWidth) {
         const int last = grid.ColCount() - 1;
         grid.SetColWidth(last, grid.ColWidth(last) + panelWidth - width);
@@ -69,6 +72,13 @@ void cuiLanguage::FitToSheet(QWidget& panel)
     // the view's panels around the grid come on top.
     view_->Grid().setMinimumSize(width, sheetHeight);
     resize(view_->minimumSizeHint().width(), view_->minimumSizeHint().height() + panel.sizeHint().height());
+}
+
+int cuiLanguage::TitleBarWidth(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarExtra;
 }
 
 void cuiLanguage::accept()

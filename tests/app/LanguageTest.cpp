@@ -13,6 +13,7 @@
 #include "sheets/widgets/iuiTree.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -192,6 +193,10 @@ TEST_F(LanguageTest, TheDialogShowsTheLanguageSheetAboveItsButtons)
     EXPECT_EQ(dialog->width() - cancel.right() - 1, 5);
     EXPECT_EQ(dialog->height() - cancel.bottom() - 1, 5);
     EXPECT_LT(inDialog(dialog->View()).bottom(), ok.top());
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    EXPECT_GT(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 3 * 20)
+        << "the title bar has room for the whole title beside its buttons";
     if (const char* path = std::getenv("R5520_SHOT"))
         dialog->grab().save(path);
     dialog->reject();
