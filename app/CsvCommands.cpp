@@ -8,11 +8,9 @@
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
-#include "image/AddressIdCache.h"
-#include "image/ImageFields.h"
 #include "image/ListContext.h"
+#include "image/ListImport.h"
 #include "image/ListLayout.h"
-#include "image/ListReferences.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
 #include "platform/Prompter.h"
@@ -32,42 +30,7 @@ constexpr int kFileAccess = 2;
 
 bool IsCsvKind(int kind) { return datChCsv::ColumnCount(kind) != 0; }
 
-void CopyEntryBytes(const cmcEeprom& from, cmcEeprom& to, const ListLayout& layout, int index, int skipOffset,
-                    int skipLength)
-{
-    const int record = EntryAddress(layout, index);
-    for (int offset = 0; offset < layout.size; ++offset)
-        if (offset < skipOffset || offset >= skipOffset + skipLength)
-            to.SetByte(record + offset, from.GetByte(record + offset));
-}
-
 } // namespace
-
-// The current image and the address identifier cache as they were before an import;
-// put back on every way out unless the import is kept, a fatal fault in tests included.
-class CsvCommands::Backup {
-public:
-    explicit Backup(ListContext& lists) : lists_(lists), ids_(lists.AddressIds())
-    {
-        image_.Assign(lists.CurrentImage());
-    }
-    ~Backup()
-    {
-        if (kept_)
-            return;
-        lists_.CurrentImage().Assign(image_);
-        lists_.AddressIds() = ids_;
-    }
-    Backup(const Backup&) = delete;
-    Backup& operator=(const Backup&) = delete;
-    void Keep() { kept_ = true; }
-
-private:
-    ListContext& lists_;
-    cmcEeprom image_;
-    AddressIdCache ids_;
-    bool kept_ = false;
-};
 
 class CsvCommands::WaitCursor {
 public:
@@ -154,10 +117,10 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
     std::string detail;
     {
         WaitCursor cursor(host_);
-        Backup backup(lists_);
-        code = ReadFile(kind, name, detail);
+        ListImport import(lists_, kind);
+        code = ReadFile(import, kind, name, detail);
         if (code == kOk) {
-            backup.Keep();
+            import.Keep();
             host_.TakeDirectoryOf(name);
             if (kind == kListAddress)
                 lists_.AddressIds().RebuildChannelNameCache(lists_.CurrentImage());
@@ -169,7 +132,7 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
     return Report(code, detail);
 }
 
-int CsvCommands::ReadFile(int kind, const std::string& name, std::string& detail)
+int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail)
 {
     // Checked before opening: a pipe or a device must not hang the import.
     if (const std::error_code refused = platform::CheckRegularFile(name)) {
@@ -181,7 +144,7 @@ int CsvCommands::ReadFile(int kind, const std::string& name, std::string& detail
         detail = SystemReason(std::error_code(errno, std::generic_category()).message());
         return kFileOpen;
     }
-    ResetList(kind);
+    import.Reset();
     datCh record(lists_, &lists_.CurrentImage());
     datChCsv rows(record, selectionLists_);
     const auto [modelId, variantCode] = host_.ModelWords();
@@ -191,54 +154,7 @@ int CsvCommands::ReadFile(int kind, const std::string& name, std::string& detail
         detail = FaultText(file.LastFault());
         return code;
     }
-    if (in.bad())
-        return kFileAccess;
-    BlankUnusedEntries(kind);
-    return kOk;
-}
-
-// Every entry of the list as the template has it, so an entry the file does not name
-// ends up blank. Byte for byte, not through the records: storing a blank entry would
-// drop every reference other lists hold to it, and a network's members belong to the
-// membership list, not to the network's row.
-void CsvCommands::ResetList(int kind)
-{
-    const ListLayout* layout = FindListLayout(kind);
-    if (!layout)
-        return; // the membership list: a file's rows set or clear each member bit
-    cmcEeprom& current = lists_.CurrentImage();
-    cmcEeprom& blank = lists_.TemplateImage();
-    const bool network = kind == kListNetwork;
-    for (int index = 0; index < layout->entries; ++index) {
-        CopyEntryBytes(blank, current, *layout, index, network ? NetworkField::MemberBits : 0,
-                       network ? kMemberBitsSize : 0);
-        SetBit(current, layout->usedBitmap, index, GetBit(blank, layout->usedBitmap, index));
-        lists_.SetRowFlag(current, layout->table, index, lists_.GetRowFlag(blank, layout->table, index));
-        if (kind == kListAddress)
-            lists_.AddressIds().UpdateChannelNameCache(current, index);
-    }
-}
-
-// An entry the file left empty is the template's in full, and what referred to it no
-// longer does.
-void CsvCommands::BlankUnusedEntries(int kind)
-{
-    const ListLayout* layout = FindListLayout(kind);
-    if (!layout)
-        return;
-    cmcEeprom& current = lists_.CurrentImage();
-    cmcEeprom& blank = lists_.TemplateImage();
-    datCh record(lists_, &current);
-    for (int index = 0; index < layout->entries; ++index) {
-        if (record.LoadAt(kind, index).Used != 0)
-            continue;
-        CopyEntryBytes(blank, current, *layout, index, 0, 0);
-        SetBit(current, layout->usedBitmap, index, GetBit(blank, layout->usedBitmap, index));
-        lists_.SetRowFlag(current, layout->table, index, lists_.GetRowFlag(blank, layout->table, index));
-        RemoveReferences(current, kind, index);
-        if (kind == kListAddress)
-            lists_.AddressIds().UpdateChannelNameCache(current, index);
-    }
+    return in.bad() ? kFileAccess : kOk;
 }
 
 int CsvCommands::ExportCsvFile(int kind, const std::string& name)

@@ -10,6 +10,7 @@
 class cmcFCache;
 class cmcGTex;
 class ListContext;
+class ListImport;
 
 // The import and export of one list of the current image as a CSV list file, with their
 // file dialogs and boxes. Widget-free: the controller supplies what it knows through a
@@ -56,11 +57,8 @@ public:
     int ExportCsvFile(int kind, const std::string& name);
 
 private:
-    class Backup;
     class WaitCursor;
-    int ReadFile(int kind, const std::string& name, std::string& detail);
-    void ResetList(int kind);
-    void BlankUnusedEntries(int kind);
+    int ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail);
     std::optional<std::string> SheetTitleFor(int kind);
     int Report(int code, const std::string& detail = {});
     std::string FaultText(const CsvListFile::Fault& fault) const;

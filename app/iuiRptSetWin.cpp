@@ -13,7 +13,6 @@
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,9 +45,9 @@ Rect OpenerRect(const cmcCellCapsule& request, const QWidget& owner)
 
 iuiRptSetWin::iuiRptSetWin(QWidget& owner, cuiMain& controller, const std::string& caption, std::string sheetKey,
                            const cmcCellCapsule& request)
-    : QDialog(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(&owner), controller_(controller), bus_(EvManService::Current()),
-      placement_(EnvironService::Current(), std::move(sheetKey)), opener_(request)
+    : SheetToolWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                      controller, caption, std::move(sheetKey)),
+      opener_(request)
 {
     // The sheet's cells reach the opening cell through this copy, never into the
     // opening sheet, which may be rebuilt while the window is open.
@@ -63,49 +62,29 @@ iuiRptSetWin::iuiRptSetWin(QWidget& owner, cuiMain& controller, const std::strin
     opener_.Canvas = nullptr;
     const Rect workArea = platform::GetWorkAreaOfRect(OpenerRect(request, owner));
 
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setSizeGripEnabled(true);
-    setWindowTitle(QString::fromStdString(caption));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildTitleStrip());
-    sheetPanel_ = new QWidget(this);
-    auto* sheetLayout = new QVBoxLayout(sheetPanel_);
-    sheetLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sheetPanel_, 1);
-    BuildButtons(*layout);
+    Layout().addWidget(BuildTitleStrip());
+    AddSheetPanel();
+    BuildButtons(Layout());
 
-    ShowSheet();
-    if (!placement_.Restore(*this))
-        PlaceEditWindowFirstTime(*this, *view_, *owner_, workArea);
+    ShowSheet(Controller().MakeRepeaterSheet(Name(), opener_, std::nullopt));
+    Place(workArea);
     SaveWindowPos(true);
-    bus_.Send(EV_RefreshBankSheet);
+    Bus().Send(EV_RefreshBankSheet);
 
-    controller_.HoldInteractionLock();
+    Controller().HoldInteractionLock();
     holdsLock_ = true;
-    show();
-    // The frame's own size is known only once it is shown.
-    platform::KeepFormInWorkArea(*this);
-    view_->Grid().setFocus(Qt::OtherFocusReason);
-    bus_.Send(EV_UiStateChanged);
-    bus_.AddListener<&iuiRptSetWin::OnEvent>(this);
+    ShowWithFocus();
+    Bus().Send(EV_UiStateChanged);
+    Listen();
 }
 
-iuiRptSetWin::~iuiRptSetWin()
+// A window that went some other way still leaves the main window usable.
+iuiRptSetWin::~iuiRptSetWin() { EndWindow(); }
+
+void iuiRptSetWin::Ended(bool closedOtherwise)
 {
-    // A window that went some other way still leaves its record saying it is closed and
-    // the main window usable.
-    const bool closedOtherwise = !closing_;
-    if (closedOtherwise && view_)
-        SaveWindowPos(false);
-    ReleaseLock();
-    delete view_;
-    bus_.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)));
-    bus_.RemoveListener<&iuiRptSetWin::OnEvent>(this);
-    bus_.Send(EV_RefreshAllCells);
-    controller_.ScheduleRecheck();
     if (closedOtherwise)
-        bus_.Send(EV_UiStateChanged);
+        Bus().Send(EV_UiStateChanged);
 }
 
 // A teal strip over the sheet: the sheet's name in its own font, and a sample area that
@@ -153,39 +132,14 @@ void iuiRptSetWin::BuildButtons(QVBoxLayout& layout)
     layout.addLayout(row);
     connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(loadButton_, &QPushButton::clicked, this, [this] { controller_.OpenRepeaterFileDialog(); });
-    connect(saveButton_, &QPushButton::clicked, this, [this] { controller_.SaveRepeaterFileDialog(); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { Controller().OpenRepeaterFileDialog(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { Controller().SaveRepeaterFileDialog(); });
 }
 
-// The user may make the window as small as the sheet's fixed cells and one more.
-void iuiRptSetWin::ShowSheet()
-{
-    view_ = new SheetView(controller_.MakeRepeaterSheet(Name(), opener_, std::nullopt), bus_, sheetPanel_);
-    sheetPanel_->layout()->addWidget(view_);
-    const Size least = SheetMinimumClient(view_->Sheet().Grid());
-    view_->Grid().setMinimumSize(least.width, least.height);
-    view_->show();
-}
-
-SheetView* iuiRptSetWin::View() const { return view_; }
-
-void iuiRptSetWin::SaveWindowPos(bool open) { placement_.Store(*this, view_->Sheet().Grid(), open); }
-
-void iuiRptSetWin::ReleaseLock()
+void iuiRptSetWin::ReleaseHold()
 {
     if (std::exchange(holdsLock_, false))
-        controller_.ReleaseInteractionLock();
-}
-
-void iuiRptSetWin::CloseWindow()
-{
-    if (closing_)
-        return;
-    closing_ = true;
-    SaveWindowPos(false);
-    ReleaseLock();
-    close(); // from the close box's own close this adds nothing
-    bus_.Send(EV_UiStateChanged);
+        Controller().ReleaseInteractionLock();
 }
 
 void iuiRptSetWin::CancelClick()
@@ -194,32 +148,9 @@ void iuiRptSetWin::CancelClick()
         CloseWindow();
 }
 
-void iuiRptSetWin::reject() { CancelClick(); }
-
-void iuiRptSetWin::closeEvent(QCloseEvent* event)
+void iuiRptSetWin::OnWindowEvent(const cmcEvent& event)
 {
-    if (!CanCloseNow()) {
-        event->ignore();
-        return;
-    }
-    CloseWindow();
-    event->accept();
-}
-
-void iuiRptSetWin::RefreshCells()
-{
-    view_->Sheet().UpdateAllCells();
-}
-
-void iuiRptSetWin::OnEvent(const cmcEvent& event)
-{
-    if (closing_)
-        return;
     switch (event.Id) {
-    case EV_ObjectClosing:
-        if (event.P2 == reinterpret_cast<intptr_t>(owner_))
-            CloseWindow();
-        break;
     case EV_EndEditing:
         CloseWindow();
         break;

@@ -1,19 +1,13 @@
 #pragma once
-#include "app/EditWindowPlacement.h"
+#include "app/SheetToolWindow.h"
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 
-#include <QDialog>
-#include <QPointer>
-
 #include <string>
 
-class QCloseEvent;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
-class SheetView;
-class cmcEvMan;
 class cuiMain;
 struct cmcEvent;
 
@@ -22,11 +16,8 @@ struct cmcEvent;
 // edit to the image at once, so closing never reverts anything.
 //
 // While it is open it holds the controller's interaction lock, so the main window takes
-// no command, edit, drop or close. Its placement is kept under its sheet key with the
-// open flag 1 while it is open. Every way it closes (OK, Cancel, Escape, its close box,
-// event 21, its owner's end) goes through CloseWindow; closing releases the window, which
-// deletes itself once control is back in the event loop.
-class iuiRptSetWin final : public QDialog {
+// no command, edit, drop or close. Event 21 closes it.
+class iuiRptSetWin final : public SheetToolWindow {
     Q_OBJECT
 
 public:
@@ -36,56 +27,32 @@ public:
                  const cmcCellCapsule& request);
     ~iuiRptSetWin() override;
 
-    const std::string& Name() const { return placement_.Name(); }
-    bool IsClosing() const { return closing_; }
-    SheetView* View() const;
     QWidget* TitleStrip() const { return titleStrip_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     QPushButton* OkButton() const { return okButton_; }
     QPushButton* LoadButton() const { return loadButton_; }
     QPushButton* SaveButton() const { return saveButton_; }
 
-    // Stores the placement with the open flag 0, releases the lock and the window, tells
-    // the main window's states to follow. Once; later calls do nothing.
-    void CloseWindow();
     void OkClick() { CloseWindow(); }
-    void CancelClick();
     // Cancel, Escape and the close box close the window like OK: there is nothing to
     // revert, and a window that only OK closes leaves the person stuck behind the lock.
-    bool CanCloseNow() const { return true; }
-    // Repaints every cell, as the repeater list has changed.
-    void RefreshCells();
-
-public slots:
-    // Escape: the Cancel button.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    void CancelClick();
 
 private:
+    void EscapeClick() override { CancelClick(); }
+    void ReleaseHold() override;
+    void OnWindowEvent(const cmcEvent& event) override;
+    void Ended(bool closedOtherwise) override;
     QWidget* BuildTitleStrip();
     void BuildButtons(QVBoxLayout& layout);
-    void ShowSheet();
-    void PlaceFirstTime();
-    void SaveWindowPos(bool open);
-    void ReleaseLock();
-    void OnEvent(const cmcEvent& event);
 
-    QWidget* owner_;
-    cuiMain& controller_;
-    cmcEvMan& bus_;
-    EditWindowPlacement placement_;
     // The opening cell, copied: the sheet's cells reach it as their owner's cell.
     cmcCellObj openerCell_;
     cmcCellCapsule opener_;
     QWidget* titleStrip_ = nullptr;
-    QWidget* sheetPanel_ = nullptr;
-    QPointer<SheetView> view_;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     bool holdsLock_ = false;
-    bool closing_ = false;
 };

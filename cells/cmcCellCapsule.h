@@ -49,6 +49,7 @@ enum CellCapsuleFlags : uint8_t {
 enum CellRangeFlags : int32_t {
     kRangeGiven = 0x01,   // a row range is selected
     kRangeRefused = 0x02, // answer: the rows First..Last were refused
+    kRangeLocked = 0x04,  // answer, with kRangeRefused: the rows are locked; the caller says so
 };
 
 // The request and answer of one cell event: who asks, which cell, what to do; and

@@ -16,7 +16,6 @@
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "platform/Clipboard.h"
-#include "platform/Prompter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -180,13 +179,10 @@ bool indActiveCell::IsFactoryLocked(const RowSpan& rows, int first, int last)
                                [&](int row) { return (model.GetOwnRowFlag(Category, row) & kFactoryLocked) != 0; });
 }
 
+// The sheet marks the refused rows and tells the person they are locked.
 void indActiveCell::RefuseRows(const RowSpan& rows)
 {
-    platform::PrompterService::Current().MessageBox(GTexService::Current().GetText("GI_Sys_AppTitle"),
-                                           GetGtexMessage(GTexService::Current(), "GI_AppMess_ChErr_FactoryLocked"),
-                                           platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
-    // The sheet marks the refused rows.
-    capsule_.Range.Flags |= kRangeRefused;
+    capsule_.Range.Flags |= kRangeRefused | kRangeLocked;
     capsule_.Range.First = rows.lo;
     capsule_.Range.Last = rows.hi;
 }

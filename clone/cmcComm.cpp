@@ -35,7 +35,8 @@ int StopBitsOf(std::string field)
 } // namespace
 
 cmcComm::cmcComm()
-    : pump_([this](const uint8_t* bytes, int n) { return WriteChunk(bytes, n); },
+    : pump_(LineFault::WhileOpen([this] { return IsOpen(); },
+                                  [this](const uint8_t* bytes, int n) { return WriteChunk(bytes, n); }),
             [this](int n) { return WriteTimeoutMs(n); })
 {
 }
@@ -77,27 +78,27 @@ bool cmcComm::Open(int port, const std::string& line)
 {
     const ComPortResolver& resolver = PortResolverService::Current();
     if (IsOpen())
-        return Fail(resolver.Label(port) + ": this connection is already open on " + path_);
+        return fault_.Fail(resolver.Label(port) + ": this connection is already open on " + path_);
     const auto path = resolver.DevicePath(port);
     if (!path)
-        return Fail(resolver.Label(port) + ": no device has this number");
+        return fault_.Fail(resolver.Label(port) + ": no device has this number");
     port_ = port;
     path_ = *path;
     const std::string label = resolver.Label(port);
     const auto settings = ParseLine(line);
     if (!settings)
-        return Fail(label + ": the line settings \"" + line + "\" are not usable");
+        return fault_.Fail(label + ": the line settings \"" + line + "\" are not usable");
     line_ = *settings;
     pump_.Reset();
     device_ = platform::DeviceService::Current().NewSerialDevice();
     if (!device_->Open(path_))
-        return Fail(label + ": " + device_->ErrorText());
+        return fault_.Fail(label + ": " + device_->ErrorText());
     device_->Flush();
     if (!Configure()) {
         device_->Close();
         return false;
     }
-    error_.clear();
+    fault_.Clear();
     return true;
 }
 
@@ -108,7 +109,7 @@ bool cmcComm::Configure()
     // DTR off and RTS on: these lines may power the radio's interface cable.
     if (device_->Configure(line_) && device_->SetControlLines(false, true))
         return true;
-    return Fail(PortResolverService::Current().Label(port_) + ": " + device_->ErrorText());
+    return fault_.Fail(PortResolverService::Current().Label(port_) + ": " + device_->ErrorText());
 }
 
 void cmcComm::Close()
@@ -163,20 +164,12 @@ int cmcComm::PortNumber() const { return port_; }
 
 std::string cmcComm::DevicePath() const { return path_; }
 
-std::string cmcComm::ErrorText() const { return error_; }
+std::string cmcComm::ErrorText() const { return fault_.Text(); }
 
-bool cmcComm::Fail(std::string reason)
-{
-    error_ = std::move(reason);
-    return false;
-}
-
-// The device is offered bytes only once its own output queue has drained, so the
+// The open device is offered bytes only once its own output queue has drained, so the
 // bytes in flight stay few and PendingOut() tells the truth.
 int cmcComm::WriteChunk(const uint8_t* bytes, int n)
 {
-    if (!IsOpen())
-        return platform::SerialDevice::kFailed;
     return device_->OutQueueCount() > 0 ? 0 : device_->Write(bytes, n);
 }
 

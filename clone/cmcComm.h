@@ -1,5 +1,6 @@
 #pragma once
 #include "clone/CloneLine.h"
+#include "clone/LineFault.h"
 #include "clone/SendPump.h"
 #include "platform/SerialDevice.h"
 
@@ -74,7 +75,6 @@ public:
     static std::optional<platform::LineSettings> ParseLine(const std::string& line);
 
 private:
-    bool Fail(std::string reason);
     int WriteChunk(const uint8_t* bytes, int n);
     uint32_t WriteTimeoutMs(int bytes) const;
 
@@ -82,6 +82,6 @@ private:
     platform::LineSettings line_;
     int port_ = 0;
     std::string path_;
-    std::string error_;
+    LineFault fault_;
     SendPump pump_;
 };

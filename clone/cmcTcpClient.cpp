@@ -12,7 +12,8 @@ constexpr const char* kNoAddress = "255.255.255.255";
 
 } // namespace
 
-cmcTcpClient::cmcTcpClient() : pump_([this](const uint8_t* bytes, int n) { return SendChunk(bytes, n); }) {}
+cmcTcpClient::cmcTcpClient() : pump_(LineFault::WhileOpen([this] { return IsOpen(); },
+                                  [this](const uint8_t* bytes, int n) { return SendChunk(bytes, n); })) {}
 
 cmcTcpClient::~cmcTcpClient() { Close(); }
 
@@ -32,17 +33,17 @@ bool cmcTcpClient::Open(const CloneLink& link) { return Open(link.netPort, link.
 bool cmcTcpClient::Open(int port, const std::string& address)
 {
     if (IsOpen())
-        return Fail(peer_ + ": this connection is already open");
+        return fault_.Fail(peer_ + ": this connection is already open");
     pump_.Reset();
-    error_.clear();
+    fault_.Clear();
     peer_ = address + ":" + std::to_string(port);
     if (port < 1 || port > 65535)
-        return Fail(peer_ + ": " + std::to_string(port) + " is not a TCP port");
+        return fault_.Fail(peer_ + ": " + std::to_string(port) + " is not a TCP port");
     if (address.empty() || address == kNoAddress)
-        return Fail(peer_ + ": \"" + address + "\" is not a radio's address");
+        return fault_.Fail(peer_ + ": \"" + address + "\" is not a radio's address");
     socket_ = platform::DeviceService::Current().NewStreamSocket();
     if (!socket_->Connect(address, static_cast<uint16_t>(port)))
-        return Fail(peer_ + ": " + socket_->ErrorText());
+        return fault_.Fail(peer_ + ": " + socket_->ErrorText());
     return PollOpen() != OpenState::Closed;
 }
 
@@ -66,7 +67,7 @@ CloneLine::OpenState cmcTcpClient::PollOpen()
     case platform::StreamSocket::ConnectState::Connected: connected_ = true; return OpenState::Open;
     case platform::StreamSocket::ConnectState::Pending: return OpenState::Opening;
     default:
-        Fail(peer_ + ": " + socket_->ErrorText());
+        fault_.Fail(peer_ + ": " + socket_->ErrorText());
         Close();
         return OpenState::Closed;
     }
@@ -91,23 +92,15 @@ bool cmcTcpClient::Failed() const { return pump_.Failed(); }
 
 void cmcTcpClient::Discard() { pump_.Discard(); }
 
-std::string cmcTcpClient::ErrorText() const { return error_; }
-
-bool cmcTcpClient::Fail(std::string reason)
-{
-    error_ = std::move(reason);
-    return false;
-}
+std::string cmcTcpClient::ErrorText() const { return fault_.Text(); }
 
 // Nothing is offered before the connection stands: the bytes wait in the queue.
 int cmcTcpClient::SendChunk(const uint8_t* bytes, int n)
 {
-    if (!IsOpen())
-        return platform::StreamSocket::kFailed;
     if (!connected_)
         return 0;
     const int sent = socket_->Send(bytes, n);
     if (sent < 0)
-        Fail(peer_ + ": " + socket_->ErrorText());
+        fault_.Fail(peer_ + ": " + socket_->ErrorText());
     return sent;
 }

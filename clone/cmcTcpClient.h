@@ -1,5 +1,6 @@
 #pragma once
 #include "clone/CloneLine.h"
+#include "clone/LineFault.h"
 #include "clone/SendPump.h"
 #include "platform/StreamSocket.h"
 
@@ -49,12 +50,11 @@ public:
     std::string ErrorText() const override;
 
 private:
-    bool Fail(std::string reason);
     int SendChunk(const uint8_t* bytes, int n);
 
     std::unique_ptr<platform::StreamSocket> socket_;
     bool connected_ = false;
     std::string peer_; // "address:port", for the error texts
-    std::string error_;
+    LineFault fault_;
     SendPump pump_;
 };

@@ -342,6 +342,8 @@ private:
     // nothing (they belong to the open bank sheets', this one among them).
     std::optional<CellBanks> TellBanks() const;
     void ActForOpener(cmcCellCapsule& chosen);
+    // The box of rows a command refused because they are locked.
+    void TellRowsLocked();
     void RepaintMatching(const CellAddress& key, int mask);
     bool MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const;
     void InvalidateRow(int row);

@@ -5,6 +5,8 @@
 #include "cells/CellEditor.h"
 #include "cells/OpenBankSheets.h"
 #include "foundation/cmcEvMan.h"
+#include "foundation/cmcGTex.h"
+#include "platform/Prompter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +144,8 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         const int result = notify_(capsule, 1);
         if (closing_)
             return;
+        if (capsule.Range.Flags & kRangeLocked)
+            TellRowsLocked();
         // A jump names the cell the answer belongs to; a target that is not there (or
         // cannot be current) ends the chain, or the same cell would answer the same
         // jump for ever.
@@ -175,6 +179,14 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         UpdateMarks(grid_.Col(), grid_.Row());
     }
     SendToBus(EV_RefreshMenus, 0, 0);
+}
+
+void cuiSheet::TellRowsLocked()
+{
+    cmcGTex& texts = context_.mainTexts;
+    platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"),
+                                                    GetGtexMessage(texts, "GI_AppMess_ChErr_FactoryLocked"),
+                                                    platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
 }
 
 // A pop-up sheet chooses for the cell it was opened from: that cell's procedure runs

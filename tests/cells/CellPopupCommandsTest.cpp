@@ -121,13 +121,9 @@ TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteAndClear)
 
         ChoosePopupItem(c.item);
 
+        EXPECT_TRUE(prompter.boxes.empty()) << "the sheet that asked tells the person";
         if (c.refused) {
-            ASSERT_EQ(prompter.boxes.size(), 1u);
-            EXPECT_EQ(prompter.boxes[0].title, "R5520 Test");
-            EXPECT_EQ(prompter.boxes[0].text, "Rows are locked.\nThey stay as they are.");
-            EXPECT_EQ(prompter.boxes[0].icon, Prompter::Icon::Stop);
-            EXPECT_EQ(prompter.boxes[0].buttons, Prompter::Buttons::Ok);
-            EXPECT_EQ(capsule.Range.Flags, (c.marked ? kRangeGiven : 0) | kRangeRefused);
+            EXPECT_EQ(capsule.Range.Flags, (c.marked ? kRangeGiven : 0) | kRangeRefused | kRangeLocked);
             EXPECT_EQ(capsule.Range.First, c.refused->first);
             EXPECT_EQ(capsule.Range.Last, c.refused->second);
             EXPECT_TRUE(host.rowCommands.empty());
@@ -135,8 +131,7 @@ TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteAndClear)
             ASSERT_EQ(calls.size(), 1u) << "a refused command leaves the call to the cell's case";
             EXPECT_EQ(calls[0].popupCommand, c.item);
         } else {
-            EXPECT_TRUE(prompter.boxes.empty());
-            EXPECT_EQ(capsule.Range.Flags & kRangeRefused, 0);
+            EXPECT_EQ(capsule.Range.Flags & (kRangeRefused | kRangeLocked), 0);
             EXPECT_EQ(host.rowCommands.size(), 1u);
             EXPECT_EQ(host.imagesLoaded.size(), 1u);
             EXPECT_TRUE(calls.empty());

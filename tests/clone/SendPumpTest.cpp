@@ -1,4 +1,5 @@
 #include "clone/SendPump.h"
+#include "clone/LineFault.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ManualScheduler.h"
 
@@ -140,3 +141,22 @@ TEST_F(SendPumpTest, ProgressRestartsTheStallClock)
 }
 
 } // namespace
+
+// A line that closes under its pump: the device is never asked again, and the pump
+// fails at its next offer instead of waiting on a device that is gone.
+TEST_F(SendPumpTest, ALineClosedUnderItsPumpFailsItWithoutAskingTheDevice)
+{
+    bool open = true;
+    SendPump pump(LineFault::WhileOpen([&open] { return open; },
+                                       [this](const uint8_t* b, int n) { return line.Take(b, n); }));
+    line.script = {10, 0};
+    const auto bytes = Pattern(100);
+    pump.Push(bytes.data(), 100);
+    clock.AdvanceBy(10);
+    ASSERT_EQ(line.offers.size(), 2u);
+    open = false;
+    clock.AdvanceBy(100);
+    EXPECT_TRUE(pump.Failed());
+    EXPECT_EQ(line.offers.size(), 2u);
+    EXPECT_EQ(pump.Queued(), 90);
+}

@@ -4,13 +4,11 @@
 #include "image/RadioInfo.h"
 #include "clone/cmcCloneDrv.h"
 #include "image/ModelIdentity.h"
+#include "tests/support/CloneTestNames.h"
 #include "tests/support/Bytes.h"
-#include "tests/support/CloneHarness.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/SimRadio.h"
-#include "tests/support/SimRadioHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -30,28 +28,17 @@
 
 namespace {
 
+using namespace clone_test_names;
 using testing_support::Bytes;
-using testing_support::CloneHarness;
 using testing_support::CloneOperation;
 using testing_support::FakeDevices;
 using testing_support::FakeSerialDevice;
 using testing_support::FaultRow;
 using testing_support::ManualScheduler;
 using testing_support::PtyPair;
-using testing_support::RowRun;
 using testing_support::RowName;
-using testing_support::RowRunName;
-using testing_support::RowRuns;
 using testing_support::ScopedPortMap;
-using testing_support::SimRadio;
-using testing_support::SimRadioConfig;
-using testing_support::SimRadioFault;
 using testing_support::TextOf;
-using testing_support::TransportName;
-using testing_support::TransportOf;
-using On = SimRadioFault::On;
-using Do = SimRadioFault::Do;
-using Transport = SimRadio::Transport;
 
 constexpr int kComPort = CloneHarness::kComPort;
 constexpr int kSmallMemory = 512;

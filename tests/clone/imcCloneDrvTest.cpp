@@ -4,10 +4,8 @@
 // sends; every test ends with its violation list empty.
 #include "clone/imcCloneDrv.h"
 #include "image/ModelIdentity.h"
+#include "tests/support/CloneTestNames.h"
 #include "tests/support/Bytes.h"
-#include "tests/support/CloneHarness.h"
-#include "tests/support/SimRadio.h"
-#include "tests/support/SimRadioHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +28,13 @@ static void PrintTo(const AdjustAnswer& answer, std::ostream* os)
 
 namespace {
 
+using namespace clone_test_names;
 using testing_support::Bytes;
-using testing_support::CloneHarness;
 using testing_support::CloneOutcome;
 using testing_support::Contains;
 using testing_support::Hex;
 using testing_support::operator+;
-using testing_support::RowRun;
-using testing_support::RowRunName;
-using testing_support::RowRuns;
-using testing_support::SimRadio;
-using testing_support::SimRadioConfig;
-using testing_support::SimRadioFault;
 using testing_support::SimRadioLog;
-using testing_support::TransportName;
-using testing_support::TransportOf;
-using On = SimRadioFault::On;
-using Do = SimRadioFault::Do;
-using Transport = SimRadio::Transport;
 
 constexpr uint8_t kStatusCode = 0x03;
 constexpr uint8_t kEndOfService = 0x02;

@@ -3,11 +3,9 @@
 // it is given, lock, progress window, answer checks, result and callback.
 #include "clone/cmcComm.h"
 #include "clone/indCloneMan.h"
-#include "tests/support/CloneHarness.h"
+#include "tests/support/CloneTestNames.h"
 #include "tests/support/FakeCloneUi.h"
 #include "tests/support/FatalCatcher.h"
-#include "tests/support/SimRadio.h"
-#include "tests/support/SimRadioHarness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,21 +20,10 @@
 
 namespace {
 
+using namespace clone_test_names;
 using testing::HasSubstr;
-using testing_support::CloneHarness;
 using testing_support::FakeCloneUi;
 using testing_support::FaultRow;
-using testing_support::RowRun;
-using testing_support::RowRunName;
-using testing_support::RowRuns;
-using testing_support::SimRadio;
-using testing_support::SimRadioConfig;
-using testing_support::SimRadioFault;
-using testing_support::TransportName;
-using testing_support::TransportOf;
-using On = SimRadioFault::On;
-using Do = SimRadioFault::Do;
-using Transport = SimRadio::Transport;
 using Journal = std::vector<std::string>;
 
 constexpr int kComPort = CloneHarness::kComPort;

@@ -31,12 +31,15 @@ struct SheetDefinition {
 
 // Builds sheets headless over in-memory tables: the settings in memory, the fixed
 // measurer, and main texts in which the sheets "Listed" and "Other" keep their widths
-// (as "ListedW" and "OtherW") and any other key keeps none.
+// (as "ListedW" and "OtherW") and any other key keeps none, and the texts of the box
+// of locked rows.
 class SheetFixture : public ::testing::Test {
 protected:
     SheetFixture()
     {
-        mainTexts.SetTable({"#GI_CellWidthRegList", "Listed:ListedW", "Other:OtherW", "#"});
+        mainTexts.SetTable({"#GI_CellWidthRegList", "Listed:ListedW", "Other:OtherW", "#", "#GI_Sys_AppTitle",
+                            "R5520 Test", "#GI_AppMess_ChErr_FactoryLocked", "Rows are locked.",
+                            "They stay as they are.", "#", "#End_Of_Ovl"});
         environ->FontSizePercentage = 100;
     }
 

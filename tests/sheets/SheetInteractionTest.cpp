@@ -1,6 +1,7 @@
 #include "tests/sheets/InteractionFixture.h"
 
 #include "cells/CellEditor.h"
+#include "tests/support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,36 @@ TEST_F(SheetInteraction, ARefusedRangeFromTheFrameMarksExactlyThoseRows)
     for (int row = 1; row <= 7; ++row)
         EXPECT_EQ(s.IsCellSelected(kMode, row), row == 2 || row == 4) << row;
     EXPECT_EQ(s.MarkAnchor().row, 4);
+}
+
+// Rows the frame refused because they are locked: the sheet tells the person once, then
+// marks them as any refused rows.
+TEST_F(SheetInteraction, LockedRowsFromTheFrameAreToldInABoxAndMarked)
+{
+    testing_support::ScriptedPrompter prompter;
+    cuiSheet& s = Shown();
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "refused only");
+        prompter.boxes.clear();
+        answer = [locked](cmcCellCapsule& capsule) {
+            capsule.Range.Flags |= kRangeRefused | (locked ? kRangeLocked : 0);
+            capsule.Range.First = 1;
+            capsule.Range.Last = 3;
+            return 0;
+        };
+        Put(kName, 1);
+        s.GridKeyPress('x');
+        EXPECT_EQ(s.IsCellSelected(kMode, 2), true);
+        if (!locked) {
+            EXPECT_TRUE(prompter.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(prompter.boxes.size(), 1u);
+        EXPECT_EQ(prompter.boxes[0].title, "R5520 Test");
+        EXPECT_EQ(prompter.boxes[0].text, "Rows are locked.\nThey stay as they are.");
+        EXPECT_EQ(prompter.boxes[0].icon, platform::Prompter::Icon::Stop);
+        EXPECT_EQ(prompter.boxes[0].buttons, platform::Prompter::Buttons::Ok);
+    }
 }
 
 TEST_F(SheetInteraction, RedrawMasksRepaintTheVisibleCellsTheyName)

@@ -1,0 +1,22 @@
+#include "clone/LineFault.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kHardFailure = -1; // what the devices answer a write they cannot take
+
+} // namespace
+
+bool LineFault::Fail(std::string reason)
+{
+    reason_ = std::move(reason);
+    return false;
+}
+
+SendPump::Writer LineFault::WhileOpen(std::function<bool()> isOpen, SendPump::Writer offer)
+{
+    return [isOpen = std::move(isOpen), offer = std::move(offer)](const uint8_t* bytes, int n) {
+        return isOpen() ? offer(bytes, n) : kHardFailure;
+    };
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "clone/SendPump.h"
+
+#include <functional>
+#include <string>
+
+// What the serial and the TCP line share about failing: why their last open or send
+// failed (their ErrorText()), and the writer their send pump offers chunks to, which
+// fails hard once the line is closed, so the pump stops instead of waiting on a device
+// that is gone.
+class LineFault {
+public:
+    // Keeps the reason; false, for the failed call to answer.
+    bool Fail(std::string reason);
+    void Clear() { reason_.clear(); }
+    const std::string& Text() const { return reason_; }
+
+    // A writer that answers a hard failure while `isOpen` says no, else what `offer`
+    // answers.
+    static SendPump::Writer WhileOpen(std::function<bool()> isOpen, SendPump::Writer offer);
+
+private:
+    std::string reason_;
+};
