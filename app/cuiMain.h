@@ -5,6 +5,7 @@
 #include "app/SheetNavigation.h"
 #include "app/SheetHistory.h"
 #include "app/cuiPrinter.h"
+#include "app/CloneChain.h"
 #include "app/CloneRequestSettings.h"
 #include "cells/CellCaseTable.h"
 #include "cells/CellCommands.h"
@@ -233,14 +234,10 @@ public:
     int CheckImageReply(const dst_CDrv_Result& result) const;
     virtual int IsInfoAcceptable(std::span<const uint8_t> block) const;
     static bool IsMapRevSupported(int mapRevision);
-    // The chain's state: 0 none, 14 the service read's first stage (a clone read), 15 its
-    // second (the end-of-service item).
-    static constexpr int kAdjustNone = 0;
-    static constexpr int kAdjustStage1 = 14;
-    static constexpr int kAdjustStage2 = 15;
-    int AdjustConnectionState() const { return chain_.adjustState; }
-    bool IsCloneChainRunning() const { return chain_.running; }
-    bool ClockSetFlag() const { return chain_.clockSet; }
+    // Where the running chain's service read stands.
+    AdjustState AdjustConnectionState() const { return chain_.Adjust(); }
+    bool IsCloneChainRunning() const { return chain_.Running(); }
+    bool ClockSetFlag() const { return chain_.ClockSet(); }
     uint16_t ReplyModel() const { return replyModel_; }
     uint16_t ReplySubCode() const { return replySubCode_; }
 
@@ -293,31 +290,27 @@ protected:
     void RunCellEnter(const cmcCellObj& cell);
 
     // ---- Clone commands: the steps of the chains ----
-    using CloneStep = std::function<void(const dst_CDrv_Result&)>;
-    // One chain runs at a time; its state lives here and goes back to rest in one step,
-    // EndCloneChain, on every way out: success, failure, refusal or Cancel.
-    struct CloneChain {
-        bool running = false;
-        int adjustState = kAdjustNone;
-        bool writeConfirmed = false;
-        bool clockSet = false;
-    };
+    using CloneStep = CloneChain::Step;
     CloneChain& Chain() { return chain_; }
-    // No command may start a chain while one runs or the manager is busy.
-    bool CloneCommandsBlocked();
-    void BeginCloneChain(int adjustState);
-    void EndCloneChain();
-    // The settings of a request made now.
-    CloneSettings RequestSettings() const;
-    // Identifies the radio with `next` as the callback; a refused request ends the chain.
-    void IdentifyRadio(CloneStep next);
-    // A failed step shows the request's clone error box and ends the chain: true when it did.
-    bool StopOnFailure(const dst_CDrv_Result& result);
-    // `step`, run only while this controller lives (a box's answer may come later).
-    CloneStep Guarded(CloneStep step);
-    std::function<void()> Guarded(std::function<void()> step);
-    std::function<void(bool)> Guarded(std::function<void(bool)> step);
-    std::function<void(platform::Prompter::Answer)> Guarded(std::function<void(platform::Prompter::Answer)> step);
+    bool CloneCommandsBlocked() const { return chain_.Blocked(); }
+    // The one start of every command's chain: false when refused.
+    bool StartCloneChain(AdjustState state, CloneStep next) { return chain_.Start(state, std::move(next)); }
+    void EndCloneChain() { chain_.End(); }
+    CloneSettings RequestSettings() const { return chain_.RequestSettings(); }
+    void IdentifyRadio(CloneStep next) { chain_.Identify(std::move(next)); }
+    bool StopOnFailure(const dst_CDrv_Result& result) { return chain_.StopOnFailure(result); }
+    // `step`, run only while the chain object, and so this controller, lives.
+    CloneStep Guarded(CloneStep step) const { return chain_.Guarded(std::move(step)); }
+    std::function<void()> Guarded(std::function<void()> step) const { return chain_.Guarded(std::move(step)); }
+    std::function<void(bool)> Guarded(std::function<void(bool)> step) const
+    {
+        return chain_.Guarded(std::move(step));
+    }
+    std::function<void(platform::Prompter::Answer)> Guarded(
+        std::function<void(platform::Prompter::Answer)> step) const
+    {
+        return chain_.Guarded(std::move(step));
+    }
     // The radio information decoded; nullopt before a good identify.
     std::optional<radio_info::Fields> RadioFields() const;
     void KeepRadioReply(const dst_CDrv_Result& result);
@@ -392,10 +385,10 @@ private:
 
     std::array<uint8_t, radio_info::kSize> radioInformation_{};
     // Clone commands.
-    CloneChain chain_;
+    CloneChain chain_{{cloneMan_, context_.settings, [this] { return locked_; },
+                       [this] { return static_cast<int>(modelIdA_); }}};
     uint16_t replyModel_ = 0;
     uint16_t replySubCode_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::optional<cmcTick> recheck_;
     cmcTask::Ptr idle_;

@@ -31,64 +31,6 @@ constexpr int kPrepareForRadio = 1;
 
 // ---- the chain ----
 
-bool cuiMain::CloneCommandsBlocked() { return locked_ || chain_.running || cloneMan_.IsBusy(); }
-
-void cuiMain::BeginCloneChain(int adjustState)
-{
-    chain_ = {};
-    chain_.running = true;
-    chain_.adjustState = adjustState;
-}
-
-void cuiMain::EndCloneChain() { chain_ = {}; }
-
-CloneSettings cuiMain::RequestSettings() const { return CloneSettingsOf(context_.settings); }
-
-namespace {
-
-// `step` as a callback that does nothing once `alive` has gone.
-template <class... Args>
-std::function<void(Args...)> WhileAlive(const std::shared_ptr<bool>& alive, std::function<void(Args...)> step)
-{
-    return [alive = std::weak_ptr<bool>(alive), step = std::move(step)](Args... args) {
-        if (!alive.expired())
-            step(args...);
-    };
-}
-
-} // namespace
-
-cuiMain::CloneStep cuiMain::Guarded(CloneStep step) { return WhileAlive(alive_, std::move(step)); }
-
-std::function<void()> cuiMain::Guarded(std::function<void()> step) { return WhileAlive(alive_, std::move(step)); }
-
-std::function<void(bool)> cuiMain::Guarded(std::function<void(bool)> step)
-{
-    return WhileAlive(alive_, std::move(step));
-}
-
-std::function<void(platform::Prompter::Answer)> cuiMain::Guarded(
-    std::function<void(platform::Prompter::Answer)> step)
-{
-    return WhileAlive(alive_, std::move(step));
-}
-
-void cuiMain::IdentifyRadio(CloneStep next)
-{
-    cloneMan_.SetModel(static_cast<int>(modelIdA_), 0);
-    if (!cloneMan_.ReadRadioInfo(RequestSettings(), Guarded(std::move(next))))
-        EndCloneChain();
-}
-
-bool cuiMain::StopOnFailure(const dst_CDrv_Result& result)
-{
-    if (result.error == CDERR_Ok)
-        return false;
-    ShowCloneError(result);
-    EndCloneChain();
-    return true;
-}
-
 std::optional<radio_info::Fields> cuiMain::RadioFields() const { return radio_info::Decode(radioInformation_); }
 
 // ---- the checks the manager runs ----
@@ -144,8 +86,7 @@ void cuiMain::CloneRead()
         return;
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnReadPortOpen(result); });
+    StartCloneChain(AdjustState::None, [this](const dst_CDrv_Result& result) { OnReadPortOpen(result); });
 }
 
 void cuiMain::OnReadPortOpen(const dst_CDrv_Result& result)
@@ -170,7 +111,7 @@ void cuiMain::OnReadDone(const dst_CDrv_Result& result)
 {
     if (StopOnFailure(result))
         return;
-    const bool serviceRead = chain_.adjustState == kAdjustStage1;
+    const bool serviceRead = chain_.Adjust() == AdjustState::Stage1;
     CurrentImage().Assign(result.image);
     AfterLoad(CurrentImage());
     SecondImage().Assign(CurrentImage());
@@ -192,10 +133,7 @@ void cuiMain::OnReadDone(const dst_CDrv_Result& result)
 void cuiMain::CloneWrite()
 {
     view_->CommitEditor();
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnWritePortOpen(result); });
+    StartCloneChain(AdjustState::None, [this](const dst_CDrv_Result& result) { OnWritePortOpen(result); });
 }
 
 void cuiMain::OnWritePortOpen(const dst_CDrv_Result& result)
@@ -234,10 +172,7 @@ void cuiMain::OnWriteDone(const dst_CDrv_Result& result)
 
 void cuiMain::CloneInfo()
 {
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnCloneInfo(result); });
+    StartCloneChain(AdjustState::None, [this](const dst_CDrv_Result& result) { OnCloneInfo(result); });
 }
 
 void cuiMain::OnCloneInfo(const dst_CDrv_Result& result)
@@ -260,10 +195,8 @@ void cuiMain::AdjustRead()
         return;
     if (!AdjustReadPasswordDialog() || ConfirmAdjustRead() != platform::Prompter::Answer::Ok)
         return;
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustStage1);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnReadPortOpen(result); });
+    // The questions may have taken a while: the start looks again.
+    StartCloneChain(AdjustState::Stage1, [this](const dst_CDrv_Result& result) { OnReadPortOpen(result); });
 }
 
 int cuiMain::RebootWaitSeconds() const

@@ -143,7 +143,7 @@ void indMain::CloneWrite()
 // as the questions may have taken a while) unlocks and writes.
 void indMain::OnWritePortOpen(const dst_CDrv_Result& result)
 {
-    if (std::exchange(Chain().writeConfirmed, false)) {
+    if (Chain().TakeWriteConfirmed()) {
         if (StopOnFailure(result) || StopWhenStunned())
             return;
         UnlockThen(result, [this](const dst_CDrv_Result& unlocked) { CloneWriteStart(unlocked); });
@@ -185,7 +185,7 @@ void indMain::AskWriteConfirmations(int step)
         [[fallthrough]];
     case 2: ConfirmCloneWriteAsync(then(3)); return;
     default:
-        Chain().writeConfirmed = true;
+        Chain().SetWriteConfirmed();
         IdentifyRadio([this](const dst_CDrv_Result& result) { OnWritePortOpen(result); });
         return;
     }
@@ -195,7 +195,7 @@ void indMain::CloneWriteStart(const dst_CDrv_Result& result)
 {
     if (StopOnFailure(result))
         return;
-    if (Ctx().settings.SynchTime && !Chain().clockSet) {
+    if (Ctx().settings.SynchTime && !Chain().ClockSet()) {
         if (!CloneMan().SetRadioClock(RequestSettings(), Guarded(CloneStep([this](const dst_CDrv_Result& clock) {
                                           OnClockSet(clock);
                                       }))))
@@ -211,7 +211,7 @@ void indMain::OnClockSet(const dst_CDrv_Result& result)
 {
     if (StopOnFailure(result))
         return;
-    Chain().clockSet = result.clockSet;
+    Chain().SetClockSet(result.clockSet);
     StartWriteTransfer();
 }
 
@@ -228,10 +228,7 @@ void indMain::OnCloneInfo(const dst_CDrv_Result& result)
 // box follows it.
 void indMain::InitRadio()
 {
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnInitIdentified(result); });
+    StartCloneChain(AdjustState::None, [this](const dst_CDrv_Result& result) { OnInitIdentified(result); });
 }
 
 void indMain::OnInitIdentified(const dst_CDrv_Result& result)
@@ -259,7 +256,7 @@ void indMain::ReadRangeRequest(uint8_t code, uint8_t value)
     }
     man.SetModel(static_cast<int>(ModelIdA()), 0);
     man.SetAdjustParams(code, value, false);
-    Chain().adjustState = kAdjustStage2;
+    Chain().SetAdjust(AdjustState::Stage2);
     const bool started = man.StartAdjustRead(RequestSettings(), Guarded(CloneStep([this](const dst_CDrv_Result& r) {
                                                  if (!StopOnFailure(r))
                                                      EndCloneChain();
