@@ -75,6 +75,7 @@ public:
     void SetClockSet(bool set) { state_.clockSet = set; }
 
     indCloneMan& Man() { return context_.man; }
+    int ModelId() const { return context_.modelId(); }
 
 private:
     struct State {

@@ -210,7 +210,6 @@ public:
     // rest of the run; the port search's end.
     bool AdjustPermitted() const { return adjustPermitted_; }
     void OnPortSearchDone(const dst_CDrv_Result& result);
-    void CloneInfo() override;
     void AdjustRead() override;
     void ShowHelpContents(const std::string& helpFile) override;
     std::span<const uint8_t> RadioInformation() override { return radioInformation_; }
@@ -321,7 +320,6 @@ protected:
     virtual void OnWritePortOpen(const dst_CDrv_Result& result);
     void StartWriteTransfer();
     void OnWriteDone(const dst_CDrv_Result& result);
-    virtual void OnCloneInfo(const dst_CDrv_Result& result);
     // The service read after its first stage: the reboot wait (TCP), then the second stage.
     void ContinueAdjustRead();
     // The service read's second stage: the single item `code` with `value`, no answer.

@@ -168,21 +168,6 @@ void cuiMain::OnWriteDone(const dst_CDrv_Result& result)
                          platform::Prompter::Icon::Information, platform::Prompter::Buttons::Ok);
 }
 
-// ---- information ----
-
-void cuiMain::CloneInfo()
-{
-    StartCloneChain(AdjustState::None, [this](const dst_CDrv_Result& result) { OnCloneInfo(result); });
-}
-
-void cuiMain::OnCloneInfo(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    EndCloneChain();
-    view_->ShowInformation(context_.texts.GetLine("GI_Sys_AppTitle", 0), "GI_Sheet_CloneInfo");
-}
-
 // ---- the service read ----
 
 // Replaces the document and restarts the radio: unsaved edits are offered a save first, and

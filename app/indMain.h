@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cuiMain.h"
+#include "app/CloneChains.h"
 #include "app/CsvCommands.h"
 
 #include <array>
@@ -56,15 +57,16 @@ public:
     void AddRepeaterSetSheet(std::vector<std::string>& queue);
     void CloneRead() override;
     void CloneWrite() override;
-    void InitRadio() override;
-    void StartStatusRead() override;
+    void CloneInfo() override { infoChain_.Start(); }
+    void InitRadio() override { initChain_.Start(); }
+    void StartStatusRead() override { statusRead_.Start(); }
 
     // ---- Clone commands of this model ----
-    static constexpr int kAdItems = 17;
-    static constexpr uint8_t kStatusItemCode = 0x03;
+    static constexpr int kAdItems = StatusReadChain::kItems;
+    static constexpr uint8_t kStatusItemCode = StatusReadChain::kStatusItemCode;
     int CheckIdentifyReply(const dst_CDrv_Result& result) override;
     int CheckSearchReply(const dst_CDrv_Result& result) override;
-    std::optional<uint16_t> AdValue(int item) override;
+    std::optional<uint16_t> AdValue(int item) override { return statusRead_.Value(item); }
 
     // The file and import error box: the headline and the text of codes 1 to 13.
     static void ShowImportError(int code);
@@ -122,7 +124,6 @@ protected:
     // Clone commands.
     void OnReadPortOpen(const dst_CDrv_Result& result) override;
     void OnWritePortOpen(const dst_CDrv_Result& result) override;
-    void OnCloneInfo(const dst_CDrv_Result& result) override;
     void ReadRangeRequest(uint8_t code, uint8_t value) override;
 
 private:
@@ -140,11 +141,20 @@ private:
     void AskWriteConfirmations(int step);
     void CloneWriteStart(const dst_CDrv_Result& result);
     void OnClockSet(const dst_CDrv_Result& result);
-    void OnInitIdentified(const dst_CDrv_Result& result);
-    void OnStatusRead(const dst_CDrv_Result& result);
 
-    std::array<uint8_t, kAdItems> adRequests_{};
-    std::array<std::optional<uint16_t>, kAdItems> adValues_{};
+    // The chains as objects, told this model's steps.
+    class CloneSteps final : public CloneModelSteps {
+    public:
+        explicit CloneSteps(indMain& main) : main_(main) {}
+        bool StopsAtRadio() override { return main_.StopWhenStunned(); }
+
+    private:
+        indMain& main_;
+    };
+    CloneSteps cloneSteps_{*this};
+    InfoChain infoChain_;
+    InitChain initChain_;
+    StatusReadChain statusRead_;
 
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();

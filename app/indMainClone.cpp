@@ -24,15 +24,6 @@ constexpr int kAdminPasswordAddress = 0x0762;
 
 bool IsKnownSubCode(int subCode) { return subCode == 1 || subCode == 2 || subCode == 4; }
 
-// A status answer counts only whole: half a reading shown as a value would mislead.
-std::optional<uint16_t> StatusValue(const std::vector<std::optional<AdjustAnswer>>& answers, size_t item)
-{
-    if (item >= answers.size() || !answers[item] || answers[item]->length != 2)
-        return std::nullopt;
-    const auto& bytes = answers[item]->bytes;
-    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
 } // namespace
 
 // ---- the checks the manager runs ----
@@ -215,36 +206,6 @@ void indMain::OnClockSet(const dst_CDrv_Result& result)
     StartWriteTransfer();
 }
 
-// ---- information and initialise ----
-
-void indMain::OnCloneInfo(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result) || StopWhenStunned())
-        return;
-    cuiMain::OnCloneInfo(result);
-}
-
-// Nothing confirms the initialise command (the radio does not answer it), so no success
-// box follows it.
-void indMain::InitRadio()
-{
-    StartCloneChain(AdjustState::None, [this](const dst_CDrv_Result& result) { OnInitIdentified(result); });
-}
-
-void indMain::OnInitIdentified(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    ConfirmInitAsync(Guarded(std::function<void(Answer)>([this](Answer answer) {
-        const auto done = Guarded(CloneStep([this](const dst_CDrv_Result& sent) {
-            if (!StopOnFailure(sent))
-                EndCloneChain();
-        }));
-        if (answer != Answer::Ok || !CloneMan().SendInitRadio(RequestSettings(), done))
-            EndCloneChain();
-    })));
-}
-
 // ---- the service read's second stage ----
 
 void indMain::ReadRangeRequest(uint8_t code, uint8_t value)
@@ -265,38 +226,4 @@ void indMain::ReadRangeRequest(uint8_t code, uint8_t value)
                                              imcCloneDrv::kSlowValueStepMs);
     if (!started)
         EndCloneChain();
-}
-
-// ---- the A/D status read ----
-
-void indMain::StartStatusRead()
-{
-    if (CloneCommandsBlocked())
-        return;
-    std::vector<AdjustItem> items;
-    for (const uint8_t request : adRequests_)
-        items.push_back({.code = kStatusItemCode, .value = request, .wantAnswer = true});
-    items.push_back({.code = imcCloneDrv::kEndOfItems, .value = std::nullopt, .wantAnswer = false});
-    indCloneMan& man = CloneMan();
-    man.SetModel(static_cast<int>(ModelIdA()), 0);
-    man.SetAdjustBuffer(items);
-    man.StartAdjustWrite(RequestSettings(),
-                         Guarded(CloneStep([this](const dst_CDrv_Result& result) { OnStatusRead(result); })));
-}
-
-// The items answered before a failure are real readings and stay; the others show dashes.
-void indMain::OnStatusRead(const dst_CDrv_Result& result)
-{
-    for (size_t item = 0; item < adValues_.size(); ++item)
-        adValues_[item] = StatusValue(result.answers, item);
-    if (result.error != CDERR_Ok)
-        ShowCloneError(result);
-    if (Ctx().settings.AdWindowActive)
-        Ctx().bus.Send(EV_RefreshAdjustWindow);
-    Ctx().bus.Send(EV_RefreshAllCells);
-}
-
-std::optional<uint16_t> indMain::AdValue(int item)
-{
-    return item >= 0 && item < kAdItems ? adValues_[static_cast<size_t>(item)] : std::nullopt;
 }
