@@ -2,6 +2,8 @@
 // and its steps outliving it, against the simulated radio over TCP in virtual time.
 #include "app/CloneChain.h"
 
+#include "app/CloneChains.h"
+
 #include "clone/CloneCodes.h"
 #include "clone/indCloneMan.h"
 #include "foundation/cmcGTex.h"
@@ -112,6 +114,42 @@ TEST_F(CloneChainTest, AnAnswerAfterTheChainHasGoneRunsNoStep)
     chain.reset();
     ASSERT_TRUE(RunToRest());
     EXPECT_FALSE(stepped);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+// The model's say, as the chains are told it.
+class StoppingModel final : public CloneModelSteps {
+public:
+    bool StopsAtRadio() override { return stops; }
+    bool stops = false;
+};
+
+// A chain comes to rest on every way out of it, the model's refusal and the person's No
+// included; only the way through shows or sends anything.
+TEST_F(CloneChainTest, TheInformationAndInitialiseChainsComeToRestOnEveryWayOut)
+{
+    man.SetOnRadioInfo([](const dst_CDrv_Result&) { return CDERR_Ok; });
+    StoppingModel model;
+    int shown = 0;
+    InfoChain info({*chain, model, [&] { ++shown; }});
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops);
+        model.stops = stops;
+        shown = 0;
+        info.Start();
+        ASSERT_TRUE(RunToRest());
+        EXPECT_EQ(shown, stops ? 0 : 1);
+    }
+
+    int asked = 0;
+    InitChain init({*chain, [&](std::function<void(bool)> done) {
+                        ++asked;
+                        done(false);
+                    }});
+    init.Start();
+    ASSERT_TRUE(RunToRest());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(chain->Running());
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
