@@ -210,7 +210,6 @@ public:
     // rest of the run; the port search's end.
     bool AdjustPermitted() const { return adjustPermitted_; }
     void OnPortSearchDone(const dst_CDrv_Result& result);
-    void AdjustRead() override;
     void ShowHelpContents(const std::string& helpFile) override;
     std::span<const uint8_t> RadioInformation() override { return radioInformation_; }
 
@@ -219,12 +218,6 @@ public:
     void ShowAbout();
     // A help file named by the text tables, as a path under the data folder.
     std::filesystem::path HelpPath(const std::string& helpFile) const;
-    // ---- Clone commands: read, write, information, the service read ----
-    // Read: the save question, then the chain identify, (password), read, check, load.
-    void CloneRead() override;
-    // Write without confirmations (the model class asks them): commit the editor, identify,
-    // write the prepared document.
-    void CloneWrite() override;
     std::optional<uint16_t> AdValue(int item) override;
     // The checks the clone manager runs on answers that succeeded; each answers the code
     // the request ends with (0 accepts). Installed in the constructor.
@@ -314,19 +307,11 @@ protected:
     std::optional<radio_info::Fields> RadioFields() const;
     void KeepRadioReply(const dst_CDrv_Result& result);
 
-    virtual void OnReadPortOpen(const dst_CDrv_Result& result);
-    void StartReadTransfer();
-    void OnReadDone(const dst_CDrv_Result& result);
-    virtual void OnWritePortOpen(const dst_CDrv_Result& result);
-    void StartWriteTransfer();
-    void OnWriteDone(const dst_CDrv_Result& result);
-    // The service read after its first stage: the reboot wait (TCP), then the second stage.
-    void ContinueAdjustRead();
-    // The service read's second stage: the single item `code` with `value`, no answer.
-    virtual void ReadRangeRequest(uint8_t code, uint8_t value);
-    // The seconds of the reboot wait from its text; a text that is no whole number is a
-    // fault of the program's data.
-    int RebootWaitSeconds() const;
+    // What the chains do to the document: a read image becomes it (`serviceRead`: in the
+    // service read's first stage); a copy is prepared for the radio; a write went through.
+    void TakeReadImage(const cmcEeprom& image, bool serviceRead);
+    void PrepareForRadio(cmcEeprom& copy);
+    void TellWriteSucceeded();
 
 private:
     void OnIdle();

@@ -32,7 +32,13 @@ indMain::indMain(Context context)
                           done(answer == platform::Prompter::Answer::Ok);
                       });
                   }}),
-      statusRead_({Chain(), Ctx().settings, Ctx().bus})
+      statusRead_({Chain(), Ctx().settings, Ctx().bus}),
+      serviceRead_({Chain(), Ctx().settings, Ctx().texts, Ctx().bus, [this]() -> CloneView& { return View(); }}),
+      readChain_({Chain(), cloneSteps_, [this] { return CurrentImage().Size(); },
+                  [this](const cmcEeprom& image, bool serviceRead) { TakeReadImage(image, serviceRead); },
+                  [this] { serviceRead_.Continue(); }}),
+      writeChain_({Chain(), cloneSteps_, Ctx().settings, [this](cmcEeprom& copy) { PrepareForRadio(copy); },
+                   [this] { return MakerMode(); }, [this] { TellWriteSucceeded(); }})
 {
     ResetModelIdentity();
     Ctx().bus.AddListener<&indMain::OnModelEvent>(this);

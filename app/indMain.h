@@ -57,6 +57,7 @@ public:
     void AddRepeaterSetSheet(std::vector<std::string>& queue);
     void CloneRead() override;
     void CloneWrite() override;
+    void AdjustRead() override;
     void CloneInfo() override { infoChain_.Start(); }
     void InitRadio() override { initChain_.Start(); }
     void StartStatusRead() override { statusRead_.Start(); }
@@ -120,12 +121,6 @@ public:
     // error box; 1 also when the person cancelled.
     int ImportCsvFile(int kind, const std::string& name) override;
     int ExportCsvFile(int kind, const std::string& name);
-protected:
-    // Clone commands.
-    void OnReadPortOpen(const dst_CDrv_Result& result) override;
-    void OnWritePortOpen(const dst_CDrv_Result& result) override;
-    void ReadRangeRequest(uint8_t code, uint8_t value) override;
-
 private:
     // Clone commands.
     // The identity tests of an identify or search answer: 0, or the code they fail with.
@@ -137,16 +132,24 @@ private:
     void UnlockThen(const dst_CDrv_Result& result, CloneStep next);
     void AskPasswordThen(CloneStep next);
     void SendPasswordThen(CloneStep next);
-    // The write's questions, from `step` on; every one answered OK identifies the radio again.
-    void AskWriteConfirmations(int step);
-    void CloneWriteStart(const dst_CDrv_Result& result);
-    void OnClockSet(const dst_CDrv_Result& result);
+    // The write's variant check and questions; `done` gets whether all passed.
+    void ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done);
+    // The write's questions, from `step` on.
+    void AskWriteConfirmations(int step, std::function<void(bool)> done);
 
     // The chains as objects, told this model's steps.
     class CloneSteps final : public CloneModelSteps {
     public:
         explicit CloneSteps(indMain& main) : main_(main) {}
         bool StopsAtRadio() override { return main_.StopWhenStunned(); }
+        void Unlock(const dst_CDrv_Result& identified, CloneStep next) override
+        {
+            main_.UnlockThen(identified, std::move(next));
+        }
+        void ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done) override
+        {
+            main_.ConfirmWrite(identified, std::move(done));
+        }
 
     private:
         indMain& main_;
@@ -155,6 +158,9 @@ private:
     InfoChain infoChain_;
     InitChain initChain_;
     StatusReadChain statusRead_;
+    ServiceReadChain serviceRead_;
+    ReadChain readChain_;
+    WriteChain writeChain_;
 
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();

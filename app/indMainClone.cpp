@@ -97,18 +97,30 @@ void indMain::SendPasswordThen(CloneStep next)
         EndCloneChain();
 }
 
-// ---- read ----
+// ---- the commands ----
 
-void indMain::CloneRead() { cuiMain::CloneRead(); }
-
-void indMain::OnReadPortOpen(const dst_CDrv_Result& result)
+void indMain::CloneRead()
 {
-    if (StopOnFailure(result) || StopWhenStunned())
+    if (CloneCommandsBlocked())
         return;
-    UnlockThen(result, [this](const dst_CDrv_Result& unlocked) { cuiMain::OnReadPortOpen(unlocked); });
+    if (QuerySaveChanges() == Answer::Cancel)
+        return;
+    readChain_.Start(AdjustState::None);
 }
 
-// ---- write ----
+// Replaces the document and restarts the radio: unsaved edits are offered a save first, and
+// nothing goes to the radio before the access code and the warning were answered.
+void indMain::AdjustRead()
+{
+    if (CloneCommandsBlocked())
+        return;
+    if (QuerySaveChanges() == Answer::Cancel)
+        return;
+    if (!AdjustReadPasswordDialog() || ConfirmAdjustRead() != Answer::Ok)
+        return;
+    // The questions may have taken a while: the start looks again.
+    readChain_.Start(AdjustState::Stage1);
+}
 
 // What is checked is what is written: the editor's text goes into the image first.
 void indMain::CloneWrite()
@@ -127,38 +139,31 @@ void indMain::CloneWrite()
                                                         platform::Prompter::Buttons::Ok);
         return;
     }
-    cuiMain::CloneWrite();
+    writeChain_.Start();
 }
 
-// Two passes: the first asks the questions, the second (after identifying the radio again,
-// as the questions may have taken a while) unlocks and writes.
-void indMain::OnWritePortOpen(const dst_CDrv_Result& result)
+// ---- the write's questions ----
+
+void indMain::ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done)
 {
-    if (Chain().TakeWriteConfirmed()) {
-        if (StopOnFailure(result) || StopWhenStunned())
-            return;
-        UnlockThen(result, [this](const dst_CDrv_Result& unlocked) { CloneWriteStart(unlocked); });
-        return;
-    }
-    if (StopOnFailure(result) || StopWhenStunned())
-        return;
-    if (!ExpertMode() && SubCodeToModelVariant(result.subCode) != Ctx().settings.ModelType) {
-        dst_CDrv_Result variant = result;
+    if (!ExpertMode() && SubCodeToModelVariant(identified.subCode) != Ctx().settings.ModelType) {
+        dst_CDrv_Result variant = identified;
         variant.error = CDERR_Variant;
-        StopOnFailure(variant);
+        ShowCloneError(variant);
+        done(false);
         return;
     }
-    AskWriteConfirmations(0);
+    AskWriteConfirmations(0, std::move(done));
 }
 
-void indMain::AskWriteConfirmations(int step)
+void indMain::AskWriteConfirmations(int step, std::function<void(bool)> done)
 {
-    const auto then = [this](int following) {
-        return Guarded(std::function<void(Answer)>([this, following](Answer answer) {
+    const auto then = [this, done](int following) {
+        return Guarded(std::function<void(Answer)>([this, following, done](Answer answer) {
             if (answer == Answer::Ok)
-                AskWriteConfirmations(following);
+                AskWriteConfirmations(following, done);
             else
-                EndCloneChain();
+                done(false);
         }));
     };
     switch (step) {
@@ -175,55 +180,6 @@ void indMain::AskWriteConfirmations(int step)
         }
         [[fallthrough]];
     case 2: ConfirmCloneWriteAsync(then(3)); return;
-    default:
-        Chain().SetWriteConfirmed();
-        IdentifyRadio([this](const dst_CDrv_Result& result) { OnWritePortOpen(result); });
-        return;
+    default: done(true); return;
     }
-}
-
-void indMain::CloneWriteStart(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    if (Ctx().settings.SynchTime && !Chain().ClockSet()) {
-        if (!CloneMan().SetRadioClock(RequestSettings(), Guarded(CloneStep([this](const dst_CDrv_Result& clock) {
-                                          OnClockSet(clock);
-                                      }))))
-            EndCloneChain();
-        return;
-    }
-    StartWriteTransfer();
-}
-
-// A clock the radio took goes straight on to the write: asking the flag again could ask
-// for the clock for ever.
-void indMain::OnClockSet(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    Chain().SetClockSet(result.clockSet);
-    StartWriteTransfer();
-}
-
-// ---- the service read's second stage ----
-
-void indMain::ReadRangeRequest(uint8_t code, uint8_t value)
-{
-    indCloneMan& man = CloneMan();
-    if (man.IsBusy()) {
-        EndCloneChain();
-        return;
-    }
-    man.SetModel(static_cast<int>(ModelIdA()), 0);
-    man.SetAdjustParams(code, value, false);
-    Chain().SetAdjust(AdjustState::Stage2);
-    const bool started = man.StartAdjustRead(RequestSettings(), Guarded(CloneStep([this](const dst_CDrv_Result& r) {
-                                                 if (!StopOnFailure(r))
-                                                     EndCloneChain();
-                                                 Ctx().bus.Post(EV_RefreshAllCells);
-                                             })),
-                                             imcCloneDrv::kSlowValueStepMs);
-    if (!started)
-        EndCloneChain();
 }

@@ -121,7 +121,13 @@ TEST_F(CloneChainTest, AnAnswerAfterTheChainHasGoneRunsNoStep)
 class StoppingModel final : public CloneModelSteps {
 public:
     bool StopsAtRadio() override { return stops; }
+    void Unlock(const dst_CDrv_Result& identified, std::function<void(const dst_CDrv_Result&)> next) override
+    {
+        next(identified);
+    }
+    void ConfirmWrite(const dst_CDrv_Result&, std::function<void(bool)> done) override { done(confirms); }
     bool stops = false;
+    bool confirms = true;
 };
 
 // A chain comes to rest on every way out of it, the model's refusal and the person's No
