@@ -281,19 +281,16 @@ protected:
     // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
     void RunCellEnter(const cmcCellObj& cell);
 
-    // ---- Clone commands: the steps of the chains ----
+    // ---- Clone commands: the running chain (the commands are chain objects of the model
+    // class) and the steps the model's own steps use ----
     using CloneStep = CloneChain::Step;
     CloneChain& Chain() { return chain_; }
     bool CloneCommandsBlocked() const { return chain_.Blocked(); }
-    // The one start of every command's chain: false when refused.
-    bool StartCloneChain(AdjustState state, CloneStep next) { return chain_.Start(state, std::move(next)); }
     void EndCloneChain() { chain_.End(); }
     CloneSettings RequestSettings() const { return chain_.RequestSettings(); }
-    void IdentifyRadio(CloneStep next) { chain_.Identify(std::move(next)); }
     bool StopOnFailure(const dst_CDrv_Result& result) { return chain_.StopOnFailure(result); }
     // `step`, run only while the chain object, and so this controller, lives.
     CloneStep Guarded(CloneStep step) const { return chain_.Guarded(std::move(step)); }
-    std::function<void()> Guarded(std::function<void()> step) const { return chain_.Guarded(std::move(step)); }
     std::function<void(bool)> Guarded(std::function<void(bool)> step) const
     {
         return chain_.Guarded(std::move(step));

@@ -1,22 +1,12 @@
-// The controller's clone commands: each is a chain of clone-manager requests joined by
-// their completion callbacks. The manager releases the window's lock before each callback
-// and shows no box of its own, so every step here shows the error box of a failed request
-// and ends the chain. Nothing in a chain waits on a person: questions asked inside one go
-// through the prompter's Async calls and the chain goes on from their answers.
+// The controller's side of the clone commands: the checks the clone manager runs on the
+// radio's answers, and what a chain does to the document. The chains themselves are
+// objects (CloneChains.h).
 #include "app/cuiMain.h"
 
-#include "app/CloneErrorBox.h"
-#include "app/ConfirmBoxes.h"
-#include "foundation/EventIds.h"
-#include "foundation/Fatal.h"
-#include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
-#include "foundation/indEnviron.h"
 #include "image/ModelIdentity.h"
 
 #include <algorithm>
-#include <charconv>
-#include <utility>
 
 namespace {
 

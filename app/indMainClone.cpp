@@ -1,19 +1,17 @@
-// This model's side of the clone commands: the radio's identity, the stun state, the clone
-// password, the write's confirmations and variant check, the clock, the initialise
-// command, the service read's second stage and the A/D status read.
+// This model's side of the clone commands: the radio's identity, and its steps in the
+// chains (the stun state, the clone password, the write's variant check and questions);
+// the commands start their chain objects.
 #include "app/indMain.h"
 
 #include "app/CloneErrorBox.h"
 #include "app/ConfirmBoxes.h"
-#include "foundation/EventIds.h"
-#include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/ModelCapabilities.h"
 #include "image/ModelIdentity.h"
 
+#include <functional>
 #include <utility>
-#include <vector>
 
 namespace {
 

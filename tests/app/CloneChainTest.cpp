@@ -7,6 +7,7 @@
 #include "clone/CloneCodes.h"
 #include "clone/indCloneMan.h"
 #include "foundation/cmcGTex.h"
+#include "image/cmcEeprom.h"
 #include "tests/support/CloneHarness.h"
 #include "tests/support/ScopedEnviron.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -156,6 +157,33 @@ TEST_F(CloneChainTest, TheInformationAndInitialiseChainsComeToRestOnEveryWayOut)
     ASSERT_TRUE(RunToRest());
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(chain->Running());
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+// A refusal by the model, before or after the questions, ends the write and the read with
+// nothing prepared, taken or sent.
+TEST_F(CloneChainTest, TheModelsRefusalEndsTheReadAndTheWriteBeforeAnyData)
+{
+    man.SetOnRadioInfo([](const dst_CDrv_Result&) { return CDERR_Ok; });
+    StoppingModel model;
+    int touched = 0;
+    WriteChain write({*chain, model, *settings, [&](cmcEeprom&) { ++touched; }, [] { return false; },
+                      [&] { ++touched; }});
+    ReadChain read({*chain, model, [] { return 0; }, [&](const cmcEeprom&, bool) { ++touched; },
+                    [&] { ++touched; }});
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops);
+        model.stops = stops;
+        model.confirms = false;
+        write.Start();
+        ASSERT_TRUE(RunToRest());
+        if (stops) {
+            read.Start(AdjustState::Stage1);
+            ASSERT_TRUE(RunToRest());
+            EXPECT_EQ(chain->Adjust(), AdjustState::None);
+        }
+    }
+    EXPECT_EQ(touched, 0);
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
