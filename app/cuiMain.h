@@ -5,7 +5,6 @@
 #include "app/SheetNavigation.h"
 #include "app/SheetHistory.h"
 #include "app/cuiPrinter.h"
-#include "app/CloneChain.h"
 #include "app/CloneRequestSettings.h"
 #include "cells/CellCaseTable.h"
 #include "cells/CellCommands.h"
@@ -226,10 +225,6 @@ public:
     int CheckImageReply(const dst_CDrv_Result& result) const;
     virtual int IsInfoAcceptable(std::span<const uint8_t> block) const;
     static bool IsMapRevSupported(int mapRevision);
-    // Where the running chain's service read stands.
-    AdjustState AdjustConnectionState() const { return chain_.Adjust(); }
-    bool IsCloneChainRunning() const { return chain_.Running(); }
-    bool ClockSetFlag() const { return chain_.ClockSet(); }
     uint16_t ReplyModel() const { return replyModel_; }
     uint16_t ReplySubCode() const { return replySubCode_; }
 
@@ -281,25 +276,7 @@ protected:
     // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
     void RunCellEnter(const cmcCellObj& cell);
 
-    // ---- Clone commands: the running chain (the commands are chain objects of the model
-    // class) and the steps the model's own steps use ----
-    using CloneStep = CloneChain::Step;
-    CloneChain& Chain() { return chain_; }
-    bool CloneCommandsBlocked() const { return chain_.Blocked(); }
-    void EndCloneChain() { chain_.End(); }
-    CloneSettings RequestSettings() const { return chain_.RequestSettings(); }
-    bool StopOnFailure(const dst_CDrv_Result& result) { return chain_.StopOnFailure(result); }
-    // `step`, run only while the chain object, and so this controller, lives.
-    CloneStep Guarded(CloneStep step) const { return chain_.Guarded(std::move(step)); }
-    std::function<void(bool)> Guarded(std::function<void(bool)> step) const
-    {
-        return chain_.Guarded(std::move(step));
-    }
-    std::function<void(platform::Prompter::Answer)> Guarded(
-        std::function<void(platform::Prompter::Answer)> step) const
-    {
-        return chain_.Guarded(std::move(step));
-    }
+    // ---- Clone commands: what the chains of the model class use ----
     // The radio information decoded; nullopt before a good identify.
     std::optional<radio_info::Fields> RadioFields() const;
     void KeepRadioReply(const dst_CDrv_Result& result);
@@ -365,8 +342,6 @@ private:
 
     std::array<uint8_t, radio_info::kSize> radioInformation_{};
     // Clone commands.
-    CloneChain chain_{{cloneMan_, context_.settings, [this] { return locked_; },
-                       [this] { return static_cast<int>(modelIdA_); }}};
     uint16_t replyModel_ = 0;
     uint16_t replySubCode_ = 0;
 

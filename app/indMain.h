@@ -63,6 +63,10 @@ public:
     void StartStatusRead() override { statusRead_.Start(); }
 
     // ---- Clone commands of this model ----
+    // Where the running chain's service read stands.
+    AdjustState AdjustConnectionState() const { return chain_.Adjust(); }
+    bool IsCloneChainRunning() const { return chain_.Running(); }
+    bool ClockSetFlag() const { return chain_.ClockSet(); }
     static constexpr int kAdItems = StatusReadChain::kItems;
     static constexpr uint8_t kStatusItemCode = StatusReadChain::kStatusItemCode;
     int CheckIdentifyReply(const dst_CDrv_Result& result) override;
@@ -122,6 +126,25 @@ public:
     int ImportCsvFile(int kind, const std::string& name) override;
     int ExportCsvFile(int kind, const std::string& name);
 private:
+    // The running chain, and what this model's steps use of it.
+    using CloneStep = CloneChain::Step;
+    CloneChain& Chain() { return chain_; }
+    bool CloneCommandsBlocked() const { return chain_.Blocked(); }
+    void EndCloneChain() { chain_.End(); }
+    CloneSettings RequestSettings() const { return chain_.RequestSettings(); }
+    bool StopOnFailure(const dst_CDrv_Result& result) { return chain_.StopOnFailure(result); }
+    // `step`, run only while the chain object, and so this controller, lives.
+    CloneStep Guarded(CloneStep step) const { return chain_.Guarded(std::move(step)); }
+    std::function<void(bool)> Guarded(std::function<void(bool)> step) const
+    {
+        return chain_.Guarded(std::move(step));
+    }
+    std::function<void(platform::Prompter::Answer)> Guarded(
+        std::function<void(platform::Prompter::Answer)> step) const
+    {
+        return chain_.Guarded(std::move(step));
+    }
+
     // Clone commands.
     // The identity tests of an identify or search answer: 0, or the code they fail with.
     int CheckReplyIdentity(const dst_CDrv_Result& result) const;
@@ -155,6 +178,8 @@ private:
         indMain& main_;
     };
     CloneSteps cloneSteps_{*this};
+    CloneChain chain_{{CloneMan(), Ctx().settings, [this] { return IsLocked(); },
+                       [this] { return static_cast<int>(ModelIdA()); }}};
     InfoChain infoChain_;
     InitChain initChain_;
     StatusReadChain statusRead_;
