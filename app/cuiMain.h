@@ -209,8 +209,6 @@ public:
     // rest of the run; the port search's end.
     bool AdjustPermitted() const { return adjustPermitted_; }
     void OnPortSearchDone(const dst_CDrv_Result& result);
-    void CloneInfo() override;
-    void AdjustRead() override;
     void ShowHelpContents(const std::string& helpFile) override;
     std::span<const uint8_t> RadioInformation() override { return radioInformation_; }
 
@@ -219,12 +217,6 @@ public:
     void ShowAbout();
     // A help file named by the text tables, as a path under the data folder.
     std::filesystem::path HelpPath(const std::string& helpFile) const;
-    // ---- Clone commands: read, write, information, the service read ----
-    // Read: the save question, then the chain identify, (password), read, check, load.
-    void CloneRead() override;
-    // Write without confirmations (the model class asks them): commit the editor, identify,
-    // write the prepared document.
-    void CloneWrite() override;
     std::optional<uint16_t> AdValue(int item) override;
     // The checks the clone manager runs on answers that succeeded; each answers the code
     // the request ends with (0 accepts). Installed in the constructor.
@@ -233,14 +225,6 @@ public:
     int CheckImageReply(const dst_CDrv_Result& result) const;
     virtual int IsInfoAcceptable(std::span<const uint8_t> block) const;
     static bool IsMapRevSupported(int mapRevision);
-    // The chain's state: 0 none, 14 the service read's first stage (a clone read), 15 its
-    // second (the end-of-service item).
-    static constexpr int kAdjustNone = 0;
-    static constexpr int kAdjustStage1 = 14;
-    static constexpr int kAdjustStage2 = 15;
-    int AdjustConnectionState() const { return chain_.adjustState; }
-    bool IsCloneChainRunning() const { return chain_.running; }
-    bool ClockSetFlag() const { return chain_.clockSet; }
     uint16_t ReplyModel() const { return replyModel_; }
     uint16_t ReplySubCode() const { return replySubCode_; }
 
@@ -292,50 +276,16 @@ protected:
     // Runs a copy of `cell` with Enter through the cell procedure, the window as owner.
     void RunCellEnter(const cmcCellObj& cell);
 
-    // ---- Clone commands: the steps of the chains ----
-    using CloneStep = std::function<void(const dst_CDrv_Result&)>;
-    // One chain runs at a time; its state lives here and goes back to rest in one step,
-    // EndCloneChain, on every way out: success, failure, refusal or Cancel.
-    struct CloneChain {
-        bool running = false;
-        int adjustState = kAdjustNone;
-        bool writeConfirmed = false;
-        bool clockSet = false;
-    };
-    CloneChain& Chain() { return chain_; }
-    // No command may start a chain while one runs or the manager is busy.
-    bool CloneCommandsBlocked();
-    void BeginCloneChain(int adjustState);
-    void EndCloneChain();
-    // The settings of a request made now.
-    CloneSettings RequestSettings() const;
-    // Identifies the radio with `next` as the callback; a refused request ends the chain.
-    void IdentifyRadio(CloneStep next);
-    // A failed step shows the request's clone error box and ends the chain: true when it did.
-    bool StopOnFailure(const dst_CDrv_Result& result);
-    // `step`, run only while this controller lives (a box's answer may come later).
-    CloneStep Guarded(CloneStep step);
-    std::function<void()> Guarded(std::function<void()> step);
-    std::function<void(bool)> Guarded(std::function<void(bool)> step);
-    std::function<void(platform::Prompter::Answer)> Guarded(std::function<void(platform::Prompter::Answer)> step);
+    // ---- Clone commands: what the chains of the model class use ----
     // The radio information decoded; nullopt before a good identify.
     std::optional<radio_info::Fields> RadioFields() const;
     void KeepRadioReply(const dst_CDrv_Result& result);
 
-    virtual void OnReadPortOpen(const dst_CDrv_Result& result);
-    void StartReadTransfer();
-    void OnReadDone(const dst_CDrv_Result& result);
-    virtual void OnWritePortOpen(const dst_CDrv_Result& result);
-    void StartWriteTransfer();
-    void OnWriteDone(const dst_CDrv_Result& result);
-    virtual void OnCloneInfo(const dst_CDrv_Result& result);
-    // The service read after its first stage: the reboot wait (TCP), then the second stage.
-    void ContinueAdjustRead();
-    // The service read's second stage: the single item `code` with `value`, no answer.
-    virtual void ReadRangeRequest(uint8_t code, uint8_t value);
-    // The seconds of the reboot wait from its text; a text that is no whole number is a
-    // fault of the program's data.
-    int RebootWaitSeconds() const;
+    // What the chains do to the document: a read image becomes it (`serviceRead`: in the
+    // service read's first stage); a copy is prepared for the radio; a write went through.
+    void TakeReadImage(const cmcEeprom& image, bool serviceRead);
+    void PrepareForRadio(cmcEeprom& copy);
+    void TellWriteSucceeded();
 
 private:
     void OnIdle();
@@ -392,10 +342,8 @@ private:
 
     std::array<uint8_t, radio_info::kSize> radioInformation_{};
     // Clone commands.
-    CloneChain chain_;
     uint16_t replyModel_ = 0;
     uint16_t replySubCode_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::optional<cmcTick> recheck_;
     cmcTask::Ptr idle_;

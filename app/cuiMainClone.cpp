@@ -1,93 +1,19 @@
-// The controller's clone commands: each is a chain of clone-manager requests joined by
-// their completion callbacks. The manager releases the window's lock before each callback
-// and shows no box of its own, so every step here shows the error box of a failed request
-// and ends the chain. Nothing in a chain waits on a person: questions asked inside one go
-// through the prompter's Async calls and the chain goes on from their answers.
+// The controller's side of the clone commands: the checks the clone manager runs on the
+// radio's answers, and what a chain does to the document. The chains themselves are
+// objects (CloneChains.h).
 #include "app/cuiMain.h"
 
-#include "app/CloneErrorBox.h"
-#include "app/ConfirmBoxes.h"
-#include "foundation/EventIds.h"
-#include "foundation/Fatal.h"
-#include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
-#include "foundation/indEnviron.h"
 #include "image/ModelIdentity.h"
 
 #include <algorithm>
-#include <charconv>
-#include <utility>
 
 namespace {
 
-// The read takes the whole memory; the write leaves the radio's own area below 0x700 alone.
-constexpr int kReadRangesMode = 1;
-constexpr int kWriteRangesMode = 0;
-constexpr int kMakerWriteRangesMode = 1;
 // What the write's copy of the document is prepared as: the radio's whole memory.
 constexpr int kPrepareForRadio = 1;
 
 } // namespace
-
-// ---- the chain ----
-
-bool cuiMain::CloneCommandsBlocked() { return locked_ || chain_.running || cloneMan_.IsBusy(); }
-
-void cuiMain::BeginCloneChain(int adjustState)
-{
-    chain_ = {};
-    chain_.running = true;
-    chain_.adjustState = adjustState;
-}
-
-void cuiMain::EndCloneChain() { chain_ = {}; }
-
-CloneSettings cuiMain::RequestSettings() const { return CloneSettingsOf(context_.settings); }
-
-namespace {
-
-// `step` as a callback that does nothing once `alive` has gone.
-template <class... Args>
-std::function<void(Args...)> WhileAlive(const std::shared_ptr<bool>& alive, std::function<void(Args...)> step)
-{
-    return [alive = std::weak_ptr<bool>(alive), step = std::move(step)](Args... args) {
-        if (!alive.expired())
-            step(args...);
-    };
-}
-
-} // namespace
-
-cuiMain::CloneStep cuiMain::Guarded(CloneStep step) { return WhileAlive(alive_, std::move(step)); }
-
-std::function<void()> cuiMain::Guarded(std::function<void()> step) { return WhileAlive(alive_, std::move(step)); }
-
-std::function<void(bool)> cuiMain::Guarded(std::function<void(bool)> step)
-{
-    return WhileAlive(alive_, std::move(step));
-}
-
-std::function<void(platform::Prompter::Answer)> cuiMain::Guarded(
-    std::function<void(platform::Prompter::Answer)> step)
-{
-    return WhileAlive(alive_, std::move(step));
-}
-
-void cuiMain::IdentifyRadio(CloneStep next)
-{
-    cloneMan_.SetModel(static_cast<int>(modelIdA_), 0);
-    if (!cloneMan_.ReadRadioInfo(RequestSettings(), Guarded(std::move(next))))
-        EndCloneChain();
-}
-
-bool cuiMain::StopOnFailure(const dst_CDrv_Result& result)
-{
-    if (result.error == CDERR_Ok)
-        return false;
-    ShowCloneError(result);
-    EndCloneChain();
-    return true;
-}
 
 std::optional<radio_info::Fields> cuiMain::RadioFields() const { return radio_info::Decode(radioInformation_); }
 
@@ -136,42 +62,12 @@ int cuiMain::CheckImageReply(const dst_CDrv_Result& result) const
     return IsImageNewer(result.image) ? 16 : CDERR_Ok;
 }
 
-// ---- read ----
-
-void cuiMain::CloneRead()
-{
-    if (CloneCommandsBlocked())
-        return;
-    if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnReadPortOpen(result); });
-}
-
-void cuiMain::OnReadPortOpen(const dst_CDrv_Result& result)
-{
-    if (!StopOnFailure(result))
-        StartReadTransfer();
-}
-
-void cuiMain::StartReadTransfer()
-{
-    const std::vector<CloneRange> ranges = MakeCloneRanges(kReadRangesMode);
-    // The driver refuses ranges past its image, and the manager takes that for a fault of
-    // the program: the size must be the document's before every read.
-    cloneMan_.SetImageSize(CurrentImage().Size());
-    if (!cloneMan_.StartRead(RequestSettings(), ranges,
-                             Guarded([this](const dst_CDrv_Result& result) { OnReadDone(result); })))
-        EndCloneChain();
-}
+// ---- what the chains do to the document ----
 
 // The document changes only here, after the read completed and passed every check.
-void cuiMain::OnReadDone(const dst_CDrv_Result& result)
+void cuiMain::TakeReadImage(const cmcEeprom& image, bool serviceRead)
 {
-    if (StopOnFailure(result))
-        return;
-    const bool serviceRead = chain_.adjustState == kAdjustStage1;
-    CurrentImage().Assign(result.image);
+    CurrentImage().Assign(image);
     AfterLoad(CurrentImage());
     SecondImage().Assign(CurrentImage());
     MarkModified();
@@ -181,122 +77,21 @@ void cuiMain::OnReadDone(const dst_CDrv_Result& result)
     SetAdjustDataFlag(serviceRead);
     RememberSheetPosition();
     BuildTree();
-    if (serviceRead)
-        ContinueAdjustRead();
-    else
-        EndCloneChain();
-}
-
-// ---- write ----
-
-void cuiMain::CloneWrite()
-{
-    view_->CommitEditor();
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnWritePortOpen(result); });
-}
-
-void cuiMain::OnWritePortOpen(const dst_CDrv_Result& result)
-{
-    if (!StopOnFailure(result))
-        StartWriteTransfer();
 }
 
 // The radio gets a prepared copy; the document stays as the person edited it.
-void cuiMain::StartWriteTransfer()
+void cuiMain::PrepareForRadio(cmcEeprom& copy)
 {
-    cmcEeprom copy;
     copy.Assign(CurrentImage());
     PrepareSettings(copy, kPrepareForRadio);
-    const std::vector<CloneRange> ranges = MakeCloneRanges(makerMode_ ? kMakerWriteRangesMode : kWriteRangesMode);
-    cloneMan_.SetImageSize(copy.Size());
-    if (!cloneMan_.StartWrite(RequestSettings(), copy, ranges,
-                              Guarded([this](const dst_CDrv_Result& result) { OnWriteDone(result); })))
-        EndCloneChain();
 }
 
-// Success is said only here, on the write request's own code 0: the radio confirmed the
-// end of the write.
-void cuiMain::OnWriteDone(const dst_CDrv_Result& result)
+void cuiMain::TellWriteSucceeded()
 {
-    if (StopOnFailure(result))
-        return;
-    EndCloneChain();
     RememberSheetPosition();
     prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0),
                          GetGtexMessage(context_.texts, "GI_Mess_CloneWrite_Succeeded"),
                          platform::Prompter::Icon::Information, platform::Prompter::Buttons::Ok);
 }
-
-// ---- information ----
-
-void cuiMain::CloneInfo()
-{
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnCloneInfo(result); });
-}
-
-void cuiMain::OnCloneInfo(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    EndCloneChain();
-    view_->ShowInformation(context_.texts.GetLine("GI_Sys_AppTitle", 0), "GI_Sheet_CloneInfo");
-}
-
-// ---- the service read ----
-
-// Replaces the document and restarts the radio: unsaved edits are offered a save first, and
-// nothing goes to the radio before the access code and the warning were answered.
-void cuiMain::AdjustRead()
-{
-    if (CloneCommandsBlocked())
-        return;
-    if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
-        return;
-    if (!AdjustReadPasswordDialog() || ConfirmAdjustRead() != platform::Prompter::Answer::Ok)
-        return;
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustStage1);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnReadPortOpen(result); });
-}
-
-int cuiMain::RebootWaitSeconds() const
-{
-    const std::string text = context_.texts.GetLine("GI_Mess_AdjRead_RebootWait_Time", 0);
-    int seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size())
-        Fatal("GI_Mess_AdjRead_RebootWait_Time is not a whole number: '" + text + "'.");
-    return seconds;
-}
-
-// Over TCP the radio's network side restarts after the first stage: the second waits.
-void cuiMain::ContinueAdjustRead()
-{
-    constexpr uint8_t kEndOfServiceCode = 0x02;
-    constexpr uint8_t kEndOfServiceValue = 0x01;
-    const int seconds = RebootWaitSeconds();
-    auto stage2 = [this] { ReadRangeRequest(kEndOfServiceCode, kEndOfServiceValue); };
-    if (!context_.settings.UseNetwork || seconds <= 0) {
-        stage2();
-        return;
-    }
-    cmcGTex& texts = context_.texts;
-    MainView::RebootWait wait;
-    wait.title = texts.GetLine("GI_Mess_AdjRead_RebootWait_Title", 0);
-    wait.messageFormat = texts.GetLine("GI_Mess_AdjRead_RebootWait_Message", 0);
-    wait.button = texts.GetLine("GI_Mess_AdjRead_RebootWait_Button", 0);
-    wait.seconds = seconds;
-    view_->ShowRebootWait(wait, Guarded(std::function<void()>(stage2)));
-}
-
-// A model without the adjustment driver has no second stage.
-void cuiMain::ReadRangeRequest(uint8_t, uint8_t) { EndCloneChain(); }
 
 std::optional<uint16_t> cuiMain::AdValue(int) { return std::nullopt; }

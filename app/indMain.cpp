@@ -1,5 +1,7 @@
 #include "app/indMain.h"
 
+#include "app/ConfirmBoxes.h"
+
 #include "app/FileErrorBox.h"
 #include "cells/cmcCellObj.h"
 #include "foundation/EventIds.h"
@@ -20,11 +22,24 @@
 #include <cstdio>
 #include <string_view>
 
-indMain::indMain(Context context) : cuiMain(std::move(context), kImageSize)
+indMain::indMain(Context context)
+    : cuiMain(std::move(context), kImageSize),
+      infoChain_({Chain(), cloneSteps_,
+                  [this] { View().ShowInformation(Ctx().texts.GetLine("GI_Sys_AppTitle", 0), "GI_Sheet_CloneInfo"); }}),
+      initChain_({Chain(),
+                  [](std::function<void(bool)> done) {
+                      ConfirmInitAsync([done = std::move(done)](platform::Prompter::Answer answer) {
+                          done(answer == platform::Prompter::Answer::Ok);
+                      });
+                  }}),
+      statusRead_({Chain(), Ctx().settings, Ctx().bus}),
+      serviceRead_({Chain(), Ctx().settings, Ctx().texts, Ctx().bus, [this]() -> CloneView& { return View(); }}),
+      readChain_({Chain(), cloneSteps_, [this] { return CurrentImage().Size(); },
+                  [this](const cmcEeprom& image, bool serviceRead) { TakeReadImage(image, serviceRead); },
+                  [this] { serviceRead_.Continue(); }}),
+      writeChain_({Chain(), cloneSteps_, Ctx().settings, [this](cmcEeprom& copy) { PrepareForRadio(copy); },
+                   [this] { return MakerMode(); }, [this] { TellWriteSucceeded(); }})
 {
-    // The status read asks the items in order, by their numbers.
-    for (size_t item = 0; item < adRequests_.size(); ++item)
-        adRequests_[item] = static_cast<uint8_t>(item);
     ResetModelIdentity();
     Ctx().bus.AddListener<&indMain::OnModelEvent>(this);
 }

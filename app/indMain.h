@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cuiMain.h"
+#include "app/CloneChains.h"
 #include "app/CsvCommands.h"
 
 #include <array>
@@ -56,15 +57,21 @@ public:
     void AddRepeaterSetSheet(std::vector<std::string>& queue);
     void CloneRead() override;
     void CloneWrite() override;
-    void InitRadio() override;
-    void StartStatusRead() override;
+    void AdjustRead() override;
+    void CloneInfo() override { infoChain_.Start(); }
+    void InitRadio() override { initChain_.Start(); }
+    void StartStatusRead() override { statusRead_.Start(); }
 
     // ---- Clone commands of this model ----
-    static constexpr int kAdItems = 17;
-    static constexpr uint8_t kStatusItemCode = 0x03;
+    // Where the running chain's service read stands.
+    AdjustState AdjustConnectionState() const { return chain_.Adjust(); }
+    bool IsCloneChainRunning() const { return chain_.Running(); }
+    bool ClockSetFlag() const { return chain_.ClockSet(); }
+    static constexpr int kAdItems = StatusReadChain::kItems;
+    static constexpr uint8_t kStatusItemCode = StatusReadChain::kStatusItemCode;
     int CheckIdentifyReply(const dst_CDrv_Result& result) override;
     int CheckSearchReply(const dst_CDrv_Result& result) override;
-    std::optional<uint16_t> AdValue(int item) override;
+    std::optional<uint16_t> AdValue(int item) override { return statusRead_.Value(item); }
 
     // The file and import error box: the headline and the text of codes 1 to 13.
     static void ShowImportError(int code);
@@ -118,14 +125,26 @@ public:
     // error box; 1 also when the person cancelled.
     int ImportCsvFile(int kind, const std::string& name) override;
     int ExportCsvFile(int kind, const std::string& name);
-protected:
-    // Clone commands.
-    void OnReadPortOpen(const dst_CDrv_Result& result) override;
-    void OnWritePortOpen(const dst_CDrv_Result& result) override;
-    void OnCloneInfo(const dst_CDrv_Result& result) override;
-    void ReadRangeRequest(uint8_t code, uint8_t value) override;
-
 private:
+    // The running chain, and what this model's steps use of it.
+    using CloneStep = CloneChain::Step;
+    CloneChain& Chain() { return chain_; }
+    bool CloneCommandsBlocked() const { return chain_.Blocked(); }
+    void EndCloneChain() { chain_.End(); }
+    CloneSettings RequestSettings() const { return chain_.RequestSettings(); }
+    bool StopOnFailure(const dst_CDrv_Result& result) { return chain_.StopOnFailure(result); }
+    // `step`, run only while the chain object, and so this controller, lives.
+    CloneStep Guarded(CloneStep step) const { return chain_.Guarded(std::move(step)); }
+    std::function<void(bool)> Guarded(std::function<void(bool)> step) const
+    {
+        return chain_.Guarded(std::move(step));
+    }
+    std::function<void(platform::Prompter::Answer)> Guarded(
+        std::function<void(platform::Prompter::Answer)> step) const
+    {
+        return chain_.Guarded(std::move(step));
+    }
+
     // Clone commands.
     // The identity tests of an identify or search answer: 0, or the code they fail with.
     int CheckReplyIdentity(const dst_CDrv_Result& result) const;
@@ -136,15 +155,37 @@ private:
     void UnlockThen(const dst_CDrv_Result& result, CloneStep next);
     void AskPasswordThen(CloneStep next);
     void SendPasswordThen(CloneStep next);
-    // The write's questions, from `step` on; every one answered OK identifies the radio again.
-    void AskWriteConfirmations(int step);
-    void CloneWriteStart(const dst_CDrv_Result& result);
-    void OnClockSet(const dst_CDrv_Result& result);
-    void OnInitIdentified(const dst_CDrv_Result& result);
-    void OnStatusRead(const dst_CDrv_Result& result);
+    // The write's variant check and questions; `done` gets whether all passed.
+    void ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done);
+    // The write's questions, from `step` on.
+    void AskWriteConfirmations(int step, std::function<void(bool)> done);
 
-    std::array<uint8_t, kAdItems> adRequests_{};
-    std::array<std::optional<uint16_t>, kAdItems> adValues_{};
+    // The chains as objects, told this model's steps.
+    class CloneSteps final : public CloneModelSteps {
+    public:
+        explicit CloneSteps(indMain& main) : main_(main) {}
+        bool StopsAtRadio() override { return main_.StopWhenStunned(); }
+        void Unlock(const dst_CDrv_Result& identified, CloneStep next) override
+        {
+            main_.UnlockThen(identified, std::move(next));
+        }
+        void ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done) override
+        {
+            main_.ConfirmWrite(identified, std::move(done));
+        }
+
+    private:
+        indMain& main_;
+    };
+    CloneSteps cloneSteps_{*this};
+    CloneChain chain_{{CloneMan(), Ctx().settings, [this] { return IsLocked(); },
+                       [this] { return static_cast<int>(ModelIdA()); }}};
+    InfoChain infoChain_;
+    InitChain initChain_;
+    StatusReadChain statusRead_;
+    ServiceReadChain serviceRead_;
+    ReadChain readChain_;
+    WriteChain writeChain_;
 
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();

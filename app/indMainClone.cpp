@@ -1,19 +1,17 @@
-// This model's side of the clone commands: the radio's identity, the stun state, the clone
-// password, the write's confirmations and variant check, the clock, the initialise
-// command, the service read's second stage and the A/D status read.
+// This model's side of the clone commands: the radio's identity, and its steps in the
+// chains (the stun state, the clone password, the write's variant check and questions);
+// the commands start their chain objects.
 #include "app/indMain.h"
 
 #include "app/CloneErrorBox.h"
 #include "app/ConfirmBoxes.h"
-#include "foundation/EventIds.h"
-#include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/ModelCapabilities.h"
 #include "image/ModelIdentity.h"
 
+#include <functional>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -23,15 +21,6 @@ using Answer = platform::Prompter::Answer;
 constexpr int kAdminPasswordAddress = 0x0762;
 
 bool IsKnownSubCode(int subCode) { return subCode == 1 || subCode == 2 || subCode == 4; }
-
-// A status answer counts only whole: half a reading shown as a value would mislead.
-std::optional<uint16_t> StatusValue(const std::vector<std::optional<AdjustAnswer>>& answers, size_t item)
-{
-    if (item >= answers.size() || !answers[item] || answers[item]->length != 2)
-        return std::nullopt;
-    const auto& bytes = answers[item]->bytes;
-    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
 
 } // namespace
 
@@ -106,18 +95,30 @@ void indMain::SendPasswordThen(CloneStep next)
         EndCloneChain();
 }
 
-// ---- read ----
+// ---- the commands ----
 
-void indMain::CloneRead() { cuiMain::CloneRead(); }
-
-void indMain::OnReadPortOpen(const dst_CDrv_Result& result)
+void indMain::CloneRead()
 {
-    if (StopOnFailure(result) || StopWhenStunned())
+    if (CloneCommandsBlocked())
         return;
-    UnlockThen(result, [this](const dst_CDrv_Result& unlocked) { cuiMain::OnReadPortOpen(unlocked); });
+    if (QuerySaveChanges() == Answer::Cancel)
+        return;
+    readChain_.Start(AdjustState::None);
 }
 
-// ---- write ----
+// Replaces the document and restarts the radio: unsaved edits are offered a save first, and
+// nothing goes to the radio before the access code and the warning were answered.
+void indMain::AdjustRead()
+{
+    if (CloneCommandsBlocked())
+        return;
+    if (QuerySaveChanges() == Answer::Cancel)
+        return;
+    if (!AdjustReadPasswordDialog() || ConfirmAdjustRead() != Answer::Ok)
+        return;
+    // The questions may have taken a while: the start looks again.
+    readChain_.Start(AdjustState::Stage1);
+}
 
 // What is checked is what is written: the editor's text goes into the image first.
 void indMain::CloneWrite()
@@ -136,38 +137,31 @@ void indMain::CloneWrite()
                                                         platform::Prompter::Buttons::Ok);
         return;
     }
-    cuiMain::CloneWrite();
+    writeChain_.Start();
 }
 
-// Two passes: the first asks the questions, the second (after identifying the radio again,
-// as the questions may have taken a while) unlocks and writes.
-void indMain::OnWritePortOpen(const dst_CDrv_Result& result)
+// ---- the write's questions ----
+
+void indMain::ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done)
 {
-    if (std::exchange(Chain().writeConfirmed, false)) {
-        if (StopOnFailure(result) || StopWhenStunned())
-            return;
-        UnlockThen(result, [this](const dst_CDrv_Result& unlocked) { CloneWriteStart(unlocked); });
-        return;
-    }
-    if (StopOnFailure(result) || StopWhenStunned())
-        return;
-    if (!ExpertMode() && SubCodeToModelVariant(result.subCode) != Ctx().settings.ModelType) {
-        dst_CDrv_Result variant = result;
+    if (!ExpertMode() && SubCodeToModelVariant(identified.subCode) != Ctx().settings.ModelType) {
+        dst_CDrv_Result variant = identified;
         variant.error = CDERR_Variant;
-        StopOnFailure(variant);
+        ShowCloneError(variant);
+        done(false);
         return;
     }
-    AskWriteConfirmations(0);
+    AskWriteConfirmations(0, std::move(done));
 }
 
-void indMain::AskWriteConfirmations(int step)
+void indMain::AskWriteConfirmations(int step, std::function<void(bool)> done)
 {
-    const auto then = [this](int following) {
-        return Guarded(std::function<void(Answer)>([this, following](Answer answer) {
+    const auto then = [this, done](int following) {
+        return Guarded(std::function<void(Answer)>([this, following, done](Answer answer) {
             if (answer == Answer::Ok)
-                AskWriteConfirmations(following);
+                AskWriteConfirmations(following, done);
             else
-                EndCloneChain();
+                done(false);
         }));
     };
     switch (step) {
@@ -184,122 +178,6 @@ void indMain::AskWriteConfirmations(int step)
         }
         [[fallthrough]];
     case 2: ConfirmCloneWriteAsync(then(3)); return;
-    default:
-        Chain().writeConfirmed = true;
-        IdentifyRadio([this](const dst_CDrv_Result& result) { OnWritePortOpen(result); });
-        return;
+    default: done(true); return;
     }
-}
-
-void indMain::CloneWriteStart(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    if (Ctx().settings.SynchTime && !Chain().clockSet) {
-        if (!CloneMan().SetRadioClock(RequestSettings(), Guarded(CloneStep([this](const dst_CDrv_Result& clock) {
-                                          OnClockSet(clock);
-                                      }))))
-            EndCloneChain();
-        return;
-    }
-    StartWriteTransfer();
-}
-
-// A clock the radio took goes straight on to the write: asking the flag again could ask
-// for the clock for ever.
-void indMain::OnClockSet(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    Chain().clockSet = result.clockSet;
-    StartWriteTransfer();
-}
-
-// ---- information and initialise ----
-
-void indMain::OnCloneInfo(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result) || StopWhenStunned())
-        return;
-    cuiMain::OnCloneInfo(result);
-}
-
-// Nothing confirms the initialise command (the radio does not answer it), so no success
-// box follows it.
-void indMain::InitRadio()
-{
-    if (CloneCommandsBlocked())
-        return;
-    BeginCloneChain(kAdjustNone);
-    IdentifyRadio([this](const dst_CDrv_Result& result) { OnInitIdentified(result); });
-}
-
-void indMain::OnInitIdentified(const dst_CDrv_Result& result)
-{
-    if (StopOnFailure(result))
-        return;
-    ConfirmInitAsync(Guarded(std::function<void(Answer)>([this](Answer answer) {
-        const auto done = Guarded(CloneStep([this](const dst_CDrv_Result& sent) {
-            if (!StopOnFailure(sent))
-                EndCloneChain();
-        }));
-        if (answer != Answer::Ok || !CloneMan().SendInitRadio(RequestSettings(), done))
-            EndCloneChain();
-    })));
-}
-
-// ---- the service read's second stage ----
-
-void indMain::ReadRangeRequest(uint8_t code, uint8_t value)
-{
-    indCloneMan& man = CloneMan();
-    if (man.IsBusy()) {
-        EndCloneChain();
-        return;
-    }
-    man.SetModel(static_cast<int>(ModelIdA()), 0);
-    man.SetAdjustParams(code, value, false);
-    Chain().adjustState = kAdjustStage2;
-    const bool started = man.StartAdjustRead(RequestSettings(), Guarded(CloneStep([this](const dst_CDrv_Result& r) {
-                                                 if (!StopOnFailure(r))
-                                                     EndCloneChain();
-                                                 Ctx().bus.Post(EV_RefreshAllCells);
-                                             })),
-                                             imcCloneDrv::kSlowValueStepMs);
-    if (!started)
-        EndCloneChain();
-}
-
-// ---- the A/D status read ----
-
-void indMain::StartStatusRead()
-{
-    if (CloneCommandsBlocked())
-        return;
-    std::vector<AdjustItem> items;
-    for (const uint8_t request : adRequests_)
-        items.push_back({.code = kStatusItemCode, .value = request, .wantAnswer = true});
-    items.push_back({.code = imcCloneDrv::kEndOfItems, .value = std::nullopt, .wantAnswer = false});
-    indCloneMan& man = CloneMan();
-    man.SetModel(static_cast<int>(ModelIdA()), 0);
-    man.SetAdjustBuffer(items);
-    man.StartAdjustWrite(RequestSettings(),
-                         Guarded(CloneStep([this](const dst_CDrv_Result& result) { OnStatusRead(result); })));
-}
-
-// The items answered before a failure are real readings and stay; the others show dashes.
-void indMain::OnStatusRead(const dst_CDrv_Result& result)
-{
-    for (size_t item = 0; item < adValues_.size(); ++item)
-        adValues_[item] = StatusValue(result.answers, item);
-    if (result.error != CDERR_Ok)
-        ShowCloneError(result);
-    if (Ctx().settings.AdWindowActive)
-        Ctx().bus.Send(EV_RefreshAdjustWindow);
-    Ctx().bus.Send(EV_RefreshAllCells);
-}
-
-std::optional<uint16_t> indMain::AdValue(int item)
-{
-    return item >= 0 && item < kAdItems ? adValues_[static_cast<size_t>(item)] : std::nullopt;
 }

@@ -104,7 +104,7 @@ protected:
             scheduler, [&] { return !main.IsCloneChainRunning() && !main.CloneMan().IsBusy(); }, limitMs);
         ASSERT_TRUE(rested) << "the chain did not come to rest";
         Settle(); // posted events
-        EXPECT_EQ(main.AdjustConnectionState(), cuiMain::kAdjustNone);
+        EXPECT_EQ(main.AdjustConnectionState(), AdjustState::None);
         EXPECT_FALSE(main.IsLocked());
         EXPECT_FALSE(view.locked);
     }
@@ -553,9 +553,9 @@ protected:
     }
     // Runs the service read, recording the states the chain passes through; the reboot
     // wait, when shown, is let run out.
-    std::vector<int> RunAdjustRead()
+    std::vector<AdjustState> RunAdjustRead()
     {
-        std::vector<int> states = {main.AdjustConnectionState()};
+        std::vector<AdjustState> states = {main.AdjustConnectionState()};
         const auto record = [&] {
             if (states.back() != main.AdjustConnectionState())
                 states.push_back(main.AdjustConnectionState());
@@ -579,8 +579,9 @@ TEST_P(AdjustReadTest, ReadsTheRadioThenEndsTheServiceReadAndShowsTheAdjustmentN
 {
     Start();
     prompter.answers = {Answer::Ok};
-    const std::vector<int> states = RunAdjustRead();
-    EXPECT_EQ(states, (std::vector<int>{0, cuiMain::kAdjustStage1, cuiMain::kAdjustStage2, 0}));
+    const std::vector<AdjustState> states = RunAdjustRead();
+    EXPECT_EQ(states, (std::vector<AdjustState>{AdjustState::None, AdjustState::Stage1, AdjustState::Stage2,
+                                                AdjustState::None}));
     EXPECT_THAT(BoxTexts(), testing::ElementsAre(Message("GI_Mess_Adjust_Caution")));
     EXPECT_EQ(prompter.boxes[0].icon, Icon::Exclamation);
     EXPECT_TRUE(DocumentIsTheRadios());
@@ -609,7 +610,7 @@ TEST_P(AdjustReadNetworkTest, TheSecondStageWaitsForTheRebootWait)
     ASSERT_TRUE(RunRadioUntil(scheduler, [&] { return !view.rebootWaits.empty(); }, kLimitMs));
     (void)RunRadioUntil(scheduler, [] { return false; }, 500);
     EXPECT_FALSE(EndOfServiceSent());
-    EXPECT_EQ(main.AdjustConnectionState(), cuiMain::kAdjustStage1);
+    EXPECT_EQ(main.AdjustConnectionState(), AdjustState::Stage1);
     view.rebootWaits[0].done();
     RunChain();
     EXPECT_TRUE(EndOfServiceSent());
