@@ -269,7 +269,7 @@ void cuiMain::RunCellEnter(const cmcCellObj& cell)
     capsule.Cell = &copy;
     capsule.OwnerControl = view_;
     capsule.Command = kCommandEnter;
-    indActiveCell::Proc(capsule, 0);
+    indActiveCell::Proc(capsule, CellNotify::Quiet);
 }
 
 void cuiMain::BuildTree()
@@ -307,7 +307,7 @@ void cuiMain::RunCheckCell(const std::string& markup, std::vector<std::string>& 
     cmcCellCapsule capsule;
     capsule.Cell = &cell;
     capsule.OwnerControl = view_;
-    indActiveCell::Proc(capsule, 0);
+    indActiveCell::Proc(capsule, CellNotify::Quiet);
     if (capsule.Flags & kCapsuleError) {
         errors.push_back(cell.Param);
         ++errorCount;

@@ -15,11 +15,11 @@ namespace {
 
 constexpr int32_t kLastRefusedKey = 126;
 
-void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, int& editorRequest)
+void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, CellAnswer& editorRequest)
 {
     request.opener = capsule;
     CellHostService::Current().Popups().OpenChooser(request);
-    editorRequest = kEditorPopup;
+    editorRequest = CellAnswer::Popup;
 }
 
 } // namespace
@@ -53,22 +53,22 @@ void ShowText(cmcCellCapsule& capsule, std::string text)
     capsule.SelLength = static_cast<int32_t>(capsule.DisplayText.size());
 }
 
-void OpenInPlaceEditor(cmcCellCapsule& capsule, int& editorRequest)
+void OpenInPlaceEditor(cmcCellCapsule& capsule, CellAnswer& editorRequest)
 {
     capsule.SelStart = 0;
     capsule.SelLength = static_cast<int32_t>(capsule.DisplayText.size());
-    editorRequest = kEditorInPlace;
+    editorRequest = CellAnswer::InPlace;
 }
 
-void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, int& editorRequest)
+void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, CellAnswer& editorRequest)
 {
     capsule.DisplayText.assign(1, static_cast<char>(capsule.Command));
     capsule.SelStart = 1;
     capsule.SelLength = 0;
-    editorRequest = kEditorInPlace;
+    editorRequest = CellAnswer::InPlace;
 }
 
-void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, int& editorRequest)
+void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, CellAnswer& editorRequest)
 {
     if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
         capsule.Command = kCommandEnter;
@@ -87,7 +87,7 @@ std::optional<int32_t> ChooserAnswer(const cmcCellCapsule& capsule, int32_t list
 }
 
 void OpenListChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t current,
-                     int& editorRequest)
+                     CellAnswer& editorRequest)
 {
     ChooserRequest request;
     request.listKey = listKey;
@@ -97,7 +97,7 @@ void OpenListChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t 
 }
 
 void OpenReferenceChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t kind, int32_t current,
-                          std::string_view param, int& editorRequest)
+                          std::string_view param, CellAnswer& editorRequest)
 {
     ChooserRequest request;
     request.listKey = listKey;
@@ -108,7 +108,7 @@ void OpenReferenceChooser(cmcCellCapsule& capsule, std::string_view listKey, int
     OpenChooser(capsule, std::move(request), editorRequest);
 }
 
-void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, int& editorRequest)
+void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, CellAnswer& editorRequest)
 {
     if (editable)
         return;
@@ -121,7 +121,7 @@ void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, int& 
     capsule.Command = kCommandShow;
     capsule.EditMode = kEditModeNone;
     refused = true;
-    editorRequest = kEditorPopup;
+    editorRequest = CellAnswer::Popup;
 }
 
 uint8_t CellRights(indActiveCell& call)

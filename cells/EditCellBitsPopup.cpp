@@ -56,14 +56,14 @@ bool ReadPatternAnswer(const std::string& text, uint32_t& pattern)
 }
 
 void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,
-                        const std::string& titleKey, bool modelRules, int& editorRequest)
+                        const std::string& titleKey, bool modelRules, CellAnswer& editorRequest)
 {
     CellHostService::Current().Popups().OpenFlagBits({capsule, pattern, first, last, mode, kTickDisplay, titleKey, modelRules});
-    editorRequest = kEditorPopup;
+    editorRequest = CellAnswer::Popup;
 }
 
 int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
-                      const std::string& titleKey, int& editorRequest)
+                      const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);

@@ -30,7 +30,7 @@ protected:
         capsule.Command = command;
         capsule.EditMode = kEditModeNone;
         capsule.DisplayText = "stale";
-        Run(0);
+        Run(CellNotify::Quiet);
         return capsule.DisplayText;
     }
     void PutText(int offset, const char* text)
@@ -144,7 +144,7 @@ TEST_F(AppInfoCellsTest, TheLanguageChoiceIsStored)
     capsule.Command = kCommandShow;
     capsule.EditMode = kEditModeAnswer;
     capsule.OwnerCapsule = &answer;
-    Run(0);
+    Run(CellNotify::Quiet);
     EXPECT_EQ(settings->Language, 1);
     EXPECT_EQ(capsule.DisplayText, "Deutsch");
 }

@@ -48,7 +48,7 @@ protected:
 
     testing_support::FakeCellHost host;
     cmcCellCapsule capsule;
-    int editorRequest = 0;
+    CellAnswer editorRequest = CellAnswer::None;
 };
 
 TEST_F(EditCellBitsPopupTest, EnterSpaceAndBackspaceOpenTheWindow)
@@ -56,13 +56,13 @@ TEST_F(EditCellBitsPopupTest, EnterSpaceAndBackspaceOpenTheWindow)
     for (const int32_t key : {kCommandEnter, kCommandSpace, kCommandBackspace}) {
         SCOPED_TRACE(key);
         host.popups.flagBits.clear();
-        editorRequest = 0;
+        editorRequest = CellAnswer::None;
         capsule.Command = key;
         capsule.DisplayText = "kept";
         uint32_t value = 0x81;
         EXPECT_EQ(Edit(value), 0);
         EXPECT_EQ(value, 0x81u);
-        EXPECT_EQ(editorRequest, 1);
+        EXPECT_EQ(editorRequest, CellAnswer::Popup);
         EXPECT_EQ(capsule.DisplayText, "kept");
         ASSERT_EQ(host.popups.flagBits.size(), 1u);
         EXPECT_EQ(host.popups.flagBits[0].pattern, 0x81u << 18);
@@ -91,7 +91,7 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.popups.flagBits.clear();
-        editorRequest = 0;
+        editorRequest = CellAnswer::None;
         capsule.Command = c.command;
         capsule.EditMode = c.editMode;
         capsule.TypedText = c.typed;
@@ -99,7 +99,7 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
         EXPECT_EQ(Edit(value), c.changed);
         EXPECT_EQ(value, c.value);
         EXPECT_TRUE(host.popups.flagBits.empty());
-        EXPECT_EQ(editorRequest, 0);
+        EXPECT_EQ(editorRequest, CellAnswer::None);
         if (c.editMode == 2) {
             EXPECT_EQ(capsule.Command, kCommandShow) << "the answer is no key";
         }

@@ -46,12 +46,12 @@ using ValueCase = EditorCase<int32_t>;
 using TextCase = EditorCase<Bytes>;
 
 // An editor on a value copied out of the image, and one on a field of the image.
-using ValueEditor = std::function<int(cmcCellCapsule&, int32_t& value, int& editorRequest)>;
-using FieldEditor = std::function<int(cmcCellCapsule&, std::span<uint8_t> field, int& editorRequest)>;
+using ValueEditor = std::function<int(cmcCellCapsule&, int32_t& value, CellAnswer& editorRequest)>;
+using FieldEditor = std::function<int(cmcCellCapsule&, std::span<uint8_t> field, CellAnswer& editorRequest)>;
 
 // What one event answered.
 struct Answer {
-    int request; // the procedure's answer: the editor request
+    CellAnswer request; // the procedure's answer: the editor request
     int changed; // the editor's answer
     std::string shown;
     int32_t selStart;
@@ -130,8 +130,7 @@ protected:
         capsule.SelStart = capsule.SelLength = -1;
         cell.FirstFlags = 0;
         changed_ = -1;
-        const int request = Run();
-        return {request, changed_, capsule.DisplayText, capsule.SelStart, capsule.SelLength, cell.HorzPlacement()};
+        return {Run(), changed_, capsule.DisplayText, capsule.SelStart, capsule.SelLength, cell.HorzPlacement()};
     }
 
     // Runs each case on the value cell edited by `edit`.
@@ -199,7 +198,7 @@ private:
             const Answer answer = Send(c.command, c.editMode, c.typed);
             EXPECT_EQ(stored(), c.after);
             EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.request, c.request);
+            EXPECT_EQ(answer.request, static_cast<CellAnswer>(c.request));
             EXPECT_EQ(answer.changed, c.changed);
             if (expectedAlignment)
                 ExpectPlacement(answer, c.command, *expectedAlignment);
@@ -211,7 +210,7 @@ private:
     static void ExpectPlacement(const Answer& answer, int32_t command, int expected)
     {
         EXPECT_EQ(answer.alignment, expected);
-        const bool keyTyped = answer.request == kEditorInPlace && command != kCommandEnter &&
+        const bool keyTyped = answer.request == CellAnswer::InPlace && command != kCommandEnter &&
                               command != kCommandSpace && command != kCommandBackspace;
         EXPECT_EQ(answer.selStart, keyTyped ? 1 : 0);
         EXPECT_EQ(answer.selLength, keyTyped ? 0 : static_cast<int32_t>(answer.shown.size()));

@@ -185,7 +185,7 @@ TEST_F(FrequencyEditorTest, KeysOpenTheEditor)
         SetChannel(c.rxFreq, c.txFreq);
         const Answer answer = SendTo(c.rx, c.command);
         EXPECT_EQ(answer.shown, c.shown);
-        EXPECT_EQ(answer.request, c.request);
+        EXPECT_EQ(answer.request, static_cast<CellAnswer>(c.request));
         EXPECT_EQ(answer.selStart, c.selStart);
         EXPECT_EQ(answer.selLength, c.selLength);
         EXPECT_EQ(changed, 0);

@@ -49,7 +49,7 @@ class ListSheetCellFixture : public cell_frame_tests::CellFrameFixture {
 protected:
     ListSheetCellFixture()
     {
-        capsule.OnChange = [this](cmcCellCapsule&, int mask) { lastMask = mask; };
+        capsule.OnChange = [this](cmcCellCapsule&, CellChange mask) { lastMask = mask; };
     }
 
     void Channel(int index, std::string_view name, uint32_t tx = cell_frame_tests::kFrequency, uint8_t mode = kUsb)
@@ -98,11 +98,11 @@ protected:
         capsule.EditMode = kEditModeNone;
         capsule.OwnerCapsule = nullptr;
         capsule.MarkWord = 0;
-        Run(0);
+        Run(CellNotify::Quiet);
     }
 
     // Answers the chooser of list `listId` with `value` on the current cell.
-    int Choose(int32_t listId, int32_t value)
+    CellAnswer Choose(int32_t listId, int32_t value)
     {
         choice.Label = listId;
         choice.Index = value;
@@ -110,31 +110,31 @@ protected:
         capsule.OwnerCapsule = &chooser;
         capsule.Command = kCommandShow;
         capsule.EditMode = kEditModeAnswer;
-        const int result = Run(1);
+        const CellAnswer result = Run(CellNotify::Report);
         capsule.OwnerCapsule = nullptr;
         capsule.EditMode = kEditModeNone;
         return result;
     }
     // Takes a text typed into the in-place editor of the current cell.
-    int Type(std::string text)
+    CellAnswer Type(std::string text)
     {
         capsule.Command = kCommandShow;
         capsule.EditMode = kEditModeTyped;
         capsule.TypedText = std::move(text);
-        const int result = Run(1);
+        const CellAnswer result = Run(CellNotify::Report);
         capsule.EditMode = kEditModeNone;
         return result;
     }
     // Presses a key on the current cell.
-    int Press(int32_t key)
+    CellAnswer Press(int32_t key)
     {
         capsule.Command = key;
         capsule.EditMode = kEditModeNone;
-        return Run(1);
+        return Run(CellNotify::Report);
     }
 
     // The change mask the sheet was told about last.
-    int lastMask = 0;
+    CellChange lastMask = CellChange::None;
     cmcCellObj choice;
     cmcCellCapsule chooser;
     cmcFCache cache;

@@ -311,7 +311,7 @@ TEST_F(SettingsCellsTest, ALockedRowOrTableRefusesEveryEdit)
         events.clear();
         const editor_tests::Answer answer = Send(c.command, c.editMode, c.typed);
         Tick();
-        EXPECT_EQ(answer.request, kEditorPopup) << "the key is swallowed";
+        EXPECT_EQ(answer.request, CellAnswer::Popup) << "the key is swallowed";
         EXPECT_TRUE(Image() == image);
         EXPECT_THAT(host.popups.choosers, testing::IsEmpty());
         EXPECT_THAT(events, testing::Contains(testing::Field(&cell_frame_tests::SeenEvent::id, EV_StatusMessage)));
@@ -336,7 +336,7 @@ TEST_F(SettingsCellsTest, EnterOnAListOpensItsChooserOnTheShownValue)
 {
     const SettingsCell& utc = Place(CL_SetM_Time_UtcOffset);
     SetField(utc, Word(-3));
-    EXPECT_EQ(Send(kEnter).request, kEditorPopup);
+    EXPECT_EQ(Send(kEnter).request, CellAnswer::Popup);
     ASSERT_EQ(host.popups.choosers.size(), 1u);
     EXPECT_EQ(host.popups.choosers[0].listKey, utc.listKey);
     EXPECT_EQ(host.popups.choosers[0].listId, Flex0);

@@ -41,7 +41,7 @@ TEST_F(TextEditorsTest, BlankPaddedText)
                  {"Backspace is Enter", stray, kBack, 0, "", stray, "AB C", 2, 0},
                  {"a printable key", stray, 'q', 0, "", stray, "q", 2, 0},
                  {"DEL is no character", stray, 127, 0, "", stray, "AB C", 0, 0},
-                 {"a function key", stray, 112 << 8, 0, "", stray, "AB C", 0, 0},
+                 {"a function key", stray, KeyCommand(112), 0, "", stray, "AB C", 0, 0},
              });
 }
 

@@ -182,7 +182,7 @@ TEST_F(ToneEditorsTest, ChooserAnswers)
         const Answer answer = Choose(c.listId, c.chosen);
         EXPECT_EQ(channel.RxTone, c.after);
         EXPECT_EQ(changed, c.changed);
-        EXPECT_EQ(answer.request, kEditorNone);
+        EXPECT_EQ(answer.request, CellAnswer::None);
     }
     EXPECT_TRUE(editorCalls.empty());
 }

@@ -64,7 +64,7 @@ protected:
             shipped_.Open((std::filesystem::path(R5520_DATA_DIR) / "KTR5520_ENG.OVL").string());
         sheet_ = std::make_unique<cuiSheet>(context, key.empty() ? generated_ : shipped_,
                                             key.empty() ? kFBitsSheetKey : key, &opener, 1, 0);
-        sheet_->SetNotify([this](cmcCellCapsule& capsule, int notify) { return editor_->CellProc(capsule, notify); });
+        sheet_->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return editor_->CellProc(capsule, notify); });
         sheet_->Build();
         sheet_->Show(display, host.bus);
         return *sheet_;
@@ -92,7 +92,7 @@ protected:
         const GridCoord at = Tick(label, index);
         cmcCellCapsule capsule;
         sheet_->FillCellCapsule(at.col, at.row, capsule);
-        editor_->CellProc(capsule, 0);
+        editor_->CellProc(capsule, CellNotify::Quiet);
         return capsule;
     }
 
