@@ -66,7 +66,7 @@ void ChooserPopups::Open(const ChooserRequest& request)
         sheet->SetParam(request.param);
     // The answer reaches into the opening sheet; once its grid is gone there is none.
     sheet->SetNotify([owner = QPointer<cuiGrid>(grid)](cmcCellCapsule& capsule, CellNotify notify) {
-        if (capsule.EditMode == kEditModeAnswer && !owner)
+        if (capsule.EditMode == CellEditMode::Answer && !owner)
             return CellAnswer::None;
         return indActiveCell::Proc(capsule, notify);
     });

@@ -175,7 +175,7 @@ void BankSizeCase(indActiveCell& call, const BankGrowRoom& growRoom)
         call.ChangeMask |= CellChange::Label;
     }
     // Showing the cell changes nothing, so the model hears only of a key or an edit.
-    if (command || capsule.EditMode || capsule.PopupCommand)
+    if (command || capsule.EditMode != CellEditMode::None || capsule.PopupCommand)
         call.Host().NotifyImageLoaded(call.Host().Model().CurrentImage());
 }
 

@@ -81,7 +81,7 @@ void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, CellAnswer& e
 std::optional<int32_t> ChooserAnswer(const cmcCellCapsule& capsule, int32_t listId)
 {
     const cmcCellCapsule* owner = capsule.OwnerCapsule;
-    if (capsule.EditMode != kEditModeAnswer || !owner || !owner->Cell || owner->Cell->Label != listId)
+    if (capsule.EditMode != CellEditMode::Answer || !owner || !owner->Cell || owner->Cell->Label != listId)
         return std::nullopt;
     return owner->Cell->Index;
 }
@@ -115,11 +115,11 @@ void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, CellA
     if (capsule.Canvas)
         capsule.Canvas->SetFontColor(kLockedCellColor);
     const bool keyed = capsule.Command >= 1 && capsule.Command <= kLastRefusedKey;
-    const bool edited = capsule.EditMode == kEditModeTyped || capsule.EditMode == kEditModeAnswer;
+    const bool edited = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
     if (!keyed && !edited)
         return;
     capsule.Command = kCommandShow;
-    capsule.EditMode = kEditModeNone;
+    capsule.EditMode = CellEditMode::None;
     refused = true;
     editorRequest = CellAnswer::Popup;
 }

@@ -33,12 +33,6 @@ class indActiveCell;
 // Showing a cell (Command 0, EditMode 0) never changes the value, the field or anything
 // else: the display paths are pure.
 
-enum CellEditMode : int32_t {
-    kEditModeNone = 0,
-    kEditModeTyped = 1,  // TypedText is the in-place editor's committed text
-    kEditModeAnswer = 2, // a pop-up answered
-};
-
 // Horizontal placement of a cell's text (the low bits of its first flag byte).
 enum CellAlignment : int {
     kAlignLeft = 0,

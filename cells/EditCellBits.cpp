@@ -92,7 +92,7 @@ int EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, 
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);
     bool changed = false;
-    if (capsule.EditMode == kEditModeAnswer) { // the window's answer, never a key
+    if (capsule.EditMode == CellEditMode::Answer) { // the window's answer, never a key
         capsule.Command = kCommandShow;
         changed = ReadPatternAnswer(capsule.TypedText, pattern);
     }

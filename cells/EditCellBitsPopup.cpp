@@ -68,7 +68,7 @@ int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int l
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);
     int changed = 0;
-    if (capsule.EditMode == kEditModeAnswer) { // the window's answer, never a key
+    if (capsule.EditMode == CellEditMode::Answer) { // the window's answer, never a key
         capsule.Command = kCommandShow;
         changed = ReadPatternAnswer(capsule.TypedText, pattern) ? 1 : 0;
     }

@@ -107,7 +107,7 @@ void FrequencyKeys(cmcCellCapsule& capsule, const datChFields& channel, bool rx,
 int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
 {
     int changed = 0;
-    if (capsule.EditMode == kEditModeTyped) {
+    if (capsule.EditMode == CellEditMode::Typed) {
         if (const auto frequency = TypedFrequency(capsule.TypedText, rx)) {
             StoreFrequency(channel, rx, *frequency);
             changed = 1;

@@ -26,7 +26,7 @@ int StepDirection(int32_t command) { return command == kCommandSpace ? +1 : -1; 
 // in the capsule, so an answer is never a key. None without an answer.
 std::optional<int> TakeChooserAnswer(const cmcCellCapsule& capsule, int32_t listId, int32_t& value)
 {
-    if (capsule.EditMode != kEditModeAnswer)
+    if (capsule.EditMode != CellEditMode::Answer)
         return std::nullopt;
     const auto chosen = ChooserAnswer(capsule, listId);
     if (!chosen)
@@ -123,7 +123,7 @@ int TakeNumberOrListAnswer(cmcCellCapsule& capsule, std::string_view listKeyB, i
     // List B's chooser answers for this cell, not for list A's choice.
     cmcCellCapsule opener = capsule;
     opener.OwnerCapsule = nullptr;
-    opener.EditMode = kEditModeNone;
+    opener.EditMode = CellEditMode::None;
     OpenListChooser(opener, listKeyB, listIdB, value, editorRequest);
     return changed;
 }
@@ -203,7 +203,7 @@ int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t 
                      CellAnswer& editorRequest)
 {
     int changed = 0;
-    if (editorRequest == CellAnswer::None && capsule.EditMode == kEditModeTyped) {
+    if (editorRequest == CellAnswer::None && capsule.EditMode == CellEditMode::Typed) {
         if (const auto item = NearestItem(listKey, listId, capsule.TypedText)) {
             value = *item;
             changed = 1;
@@ -222,10 +222,10 @@ int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std
 {
     const NumberRange range{GtexListLowerBound(listKeyA, listIdA), GtexListUpperBound(listKeyB, listIdB)};
     const int32_t key = capsule.Command;
-    if (capsule.EditMode == kEditModeAnswer && !IsStepKey(key))
+    if (capsule.EditMode == CellEditMode::Answer && !IsStepKey(key))
         return TakeNumberOrListAnswer(capsule, listKeyB, listIdA, listIdB, range, value, editorRequest);
     int changed = 0;
-    if (capsule.EditMode == kEditModeTyped)
+    if (capsule.EditMode == CellEditMode::Typed)
         changed = TakeTypedNumber(capsule.TypedText, range, offWord, value);
     // A number shows as itself; its chooser and its steps start at the item standing for it.
     const bool number = range.Holds(value);

@@ -149,7 +149,7 @@ int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int3
 {
     CheckRange(min, max, "EditCellHexNumber");
     const bool changed =
-        capsule.EditMode == kEditModeTyped && TakeHex(capsule.TypedText, digits, min, max, value);
+        capsule.EditMode == CellEditMode::Typed && TakeHex(capsule.TypedText, digits, min, max, value);
     ShowText(capsule, HexDigitsText(value, digits));
     SetCellAlignment(capsule, kAlignRight);
     CommonKeyTail(capsule, IsHexKey, editorRequest);
@@ -162,13 +162,13 @@ int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32
     CheckRange(min, max, "EditCellNumberEx");
     CheckAtLeastOne(step, "step", "EditCellNumberEx");
     bool changed = false;
-    if (capsule.EditMode == kEditModeTyped && HoldsNumber(capsule.TypedText)) {
+    if (capsule.EditMode == CellEditMode::Typed && HoldsNumber(capsule.TypedText)) {
         const int64_t typed = int64_t{ParseRoundedNumber(capsule.TypedText)} - offset;
         value = ClampWide(step == 1 ? typed : RoundToStep(typed, step), min, max);
         changed = true;
     }
     // Showing stays pure: an out-of-range value is brought inside only by an event.
-    const bool event = capsule.Command != kCommandShow || capsule.EditMode != kEditModeNone;
+    const bool event = capsule.Command != kCommandShow || capsule.EditMode != CellEditMode::None;
     if (clamp && event && ClampToRange(min, max, value))
         changed = true;
     const bool stepped = IsStepKey(capsule.Command);
@@ -199,7 +199,7 @@ int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int3
 {
     CheckRange(min, max, "EditCellDecimal");
     CheckAtLeastOne(scale, "scale", "EditCellDecimal");
-    bool changed = capsule.EditMode == kEditModeTyped &&
+    bool changed = capsule.EditMode == CellEditMode::Typed &&
                    TakeDecimal(capsule.TypedText, scale, min, max, wordMode, wordValue, value);
     const bool stepped = IsStepKey(capsule.Command);
     if (stepped) {

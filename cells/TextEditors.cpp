@@ -130,7 +130,7 @@ template <typename StoreFn, typename ShowFn>
 int EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
               CellAnswer& editorRequest)
 {
-    const bool taken = capsule.EditMode == kEditModeTyped || capsule.EditMode == kEditModeAnswer;
+    const bool taken = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
     if (taken)
         store(field, capsule.TypedText);
     ShowText(capsule, show(field));

@@ -87,7 +87,7 @@ bool TakeCtcssTone(const std::string& text, ToneRecord& tone)
 
 int TakeTypedTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
 {
-    if (capsule.EditMode == kEditModeTyped) {
+    if (capsule.EditMode == CellEditMode::Typed) {
         const std::string text = TrimmedUpper(capsule.TypedText);
         return TakeDcsCode(text, tone) || TakeCtcssTone(text, tone) ? 1 : 0;
     }

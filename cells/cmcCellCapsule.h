@@ -84,6 +84,13 @@ constexpr bool Includes(CellChange mask, CellChange kinds)
     return (static_cast<uint8_t>(mask) & static_cast<uint8_t>(kinds)) != 0;
 }
 
+// What the capsule brings besides its command.
+enum class CellEditMode : int32_t {
+    None = 0,
+    Typed = 1,  // TypedText is the in-place editor's committed text
+    Answer = 2, // a pop-up answered
+};
+
 // Bits of cmcCellCapsule::Flags.
 enum CellCapsuleFlags : uint8_t {
     kCapsuleCurrentCell = 0x01, // the cell is the current cell of its grid
@@ -138,7 +145,7 @@ public:
     std::string DisplayText; // answer
     uint8_t Flags = 0;       // CellCapsuleFlags
     int32_t MarkWord = 0;    // answer: 1 when a case gave warning or rights marks
-    int32_t EditMode = 0;    // 0 none; 1 the typed text is to be taken; 2 a pop-up answered
+    CellEditMode EditMode = CellEditMode::None;
 
     // Answer: with JumpRequest the caller moves to the cell named by JumpCategory,
     // JumpLabel and JumpIndex and replays ForwardKey there.

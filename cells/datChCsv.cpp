@@ -136,7 +136,7 @@ std::optional<long long> WholeNumber(std::string_view text, int base = 10)
 cmcCellCapsule Typed(std::string_view text)
 {
     cmcCellCapsule capsule;
-    capsule.EditMode = kEditModeTyped;
+    capsule.EditMode = CellEditMode::Typed;
     capsule.TypedText = text;
     capsule.Command = 0;
     return capsule;

@@ -283,7 +283,7 @@ CellAnswer indActiveCell::Epilogue(CellNotify notify)
         ChangeMask |= CellChange::Index;
     if (notify == CellNotify::Report && ChangeMask != CellChange::None && capsule_.OnChange)
         capsule_.OnChange(capsule_, ChangeMask);
-    if (capsule_.Command || capsule_.EditMode || capsule_.PopupCommand) {
+    if (capsule_.Command || capsule_.EditMode != CellEditMode::None || capsule_.PopupCommand) {
         host_.ScheduleRecheck();
         host_.IsModified();
     }

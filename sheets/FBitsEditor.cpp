@@ -129,7 +129,7 @@ bool FBitsEditor::Apply()
         return false;
     applied_ = true;
     cmcCellCapsule answer = opener_;
-    answer.EditMode = kEditModeAnswer;
+    answer.EditMode = CellEditMode::Answer;
     answer.Command = kCommandShow;
     // The pop-up command stays: a rights command reads it again to know which rights answer.
     answer.TypedText = std::to_string(pattern_);

@@ -130,7 +130,7 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         capsule.Command = command;
         capsule.PopupCommand = popupItem;
         if (typedText && followUps == 0) {
-            capsule.EditMode = kEditModeTyped;
+            capsule.EditMode = CellEditMode::Typed;
             capsule.Command = kCommandShow;
             capsule.TypedText = *typedText;
         }
@@ -186,7 +186,7 @@ void cuiSheet::ActForOpener(cmcCellCapsule& chosen)
     cmcCellCapsule forOpener = *opener_;
     chosen.Command = kCommandShow;
     forOpener.OwnerCapsule = &chosen;
-    forOpener.EditMode = kEditModeAnswer;
+    forOpener.EditMode = CellEditMode::Answer;
     notify_(forOpener, CellNotify::Report);
     Display().ClosePopup();
 }

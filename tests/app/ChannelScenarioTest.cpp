@@ -340,7 +340,7 @@ TEST_F(ChannelScenarioTest, TheListsRightsShowAsIconsAfterTheTitle)
     cmcCellCapsule answer;
     Sheet().FillCellCapsule(name.col, name.row, answer);
     answer.PopupCommand = CL_PMenu_Rights_ListAll;
-    answer.EditMode = 2;
+    answer.EditMode = CellEditMode::Answer;
     answer.TypedText = std::to_string(BitsToPattern(0x22, 1, 8));
     testing_support::PaintCounter counter(*title);
     indActiveCell::Proc(answer, CellNotify::Report);

@@ -28,7 +28,7 @@ protected:
     {
         SetCell(CT_Null, label, index);
         capsule.Command = command;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         capsule.DisplayText = "stale";
         Run(CellNotify::Quiet);
         return capsule.DisplayText;
@@ -142,7 +142,7 @@ TEST_F(AppInfoCellsTest, TheLanguageChoiceIsStored)
     answer.Cell = &chosen;
     SetCell(CT_Null, CL_Langage_Select);
     capsule.Command = kCommandShow;
-    capsule.EditMode = kEditModeAnswer;
+    capsule.EditMode = CellEditMode::Answer;
     capsule.OwnerCapsule = &answer;
     Run(CellNotify::Quiet);
     EXPECT_EQ(settings->Language, 1);

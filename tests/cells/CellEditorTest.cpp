@@ -59,17 +59,17 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
         const char* name;
         bool painting;
         int32_t command;
-        int32_t editMode;
+        CellEditMode editMode;
         const char* typed;
         int32_t openValue;   // the value afterwards when the cell is not locked
         int openRequest;     // and the editor request
     };
     const Event eventsSent[] = {
-        {"painting", true, kCommandShow, kEditModeNone, "", 7, 0},
-        {"Space", false, kCommandSpace, kEditModeNone, "", 8, 0},
-        {"a digit key", false, '5', kEditModeNone, "", 7, 2},
-        {"Enter", false, kCommandEnter, kEditModeNone, "", 7, 2},
-        {"a typed value", false, kCommandShow, kEditModeTyped, "12", 12, 0},
+        {"painting", true, kCommandShow, CellEditMode::None, "", 7, 0},
+        {"Space", false, kCommandSpace, CellEditMode::None, "", 8, 0},
+        {"a digit key", false, '5', CellEditMode::None, "", 7, 2},
+        {"Enter", false, kCommandEnter, CellEditMode::None, "", 7, 2},
+        {"a typed value", false, kCommandShow, CellEditMode::Typed, "12", 12, 0},
     };
     for (const auto& source : sources) {
         for (const uint8_t rights : {uint8_t{0x08}, uint8_t{0xF7}}) {
@@ -102,7 +102,7 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
                 EXPECT_EQ(events, refused ? status : std::vector<SeenEvent>{});
                 if (refused) {
                     EXPECT_EQ(capsule.Command, kCommandShow) << "the key is cleared";
-                    EXPECT_EQ(capsule.EditMode, kEditModeNone) << "the edit is dropped";
+                    EXPECT_EQ(capsule.EditMode, CellEditMode::None) << "the edit is dropped";
                 }
             }
         }
@@ -113,11 +113,11 @@ TEST_F(CellEditorTest, ALockedCellDropsAPopupAnswer)
 {
     bool refused = false;
     CellAnswer request = CellAnswer::None;
-    capsule.EditMode = kEditModeAnswer;
+    capsule.EditMode = CellEditMode::Answer;
     EditCellLocked(capsule, false, refused, request);
     EXPECT_TRUE(refused);
     EXPECT_EQ(request, CellAnswer::Popup);
-    EXPECT_EQ(capsule.EditMode, kEditModeNone);
+    EXPECT_EQ(capsule.EditMode, CellEditMode::None);
 
     refused = false;
     request = CellAnswer::None;
@@ -138,15 +138,15 @@ TEST_F(CellEditorTest, AChooserAnswersThroughTheChosenCell)
     struct Case {
         const char* name;
         cmcCellCapsule* owner;
-        int32_t editMode;
+        CellEditMode editMode;
         int32_t listId;
         std::optional<int32_t> answer;
     };
     const Case cases[] = {
-        {"the chooser of the list", &owner, kEditModeAnswer, Flex0, 42},
-        {"another list's chooser", &owner, kEditModeAnswer, Flex1, std::nullopt},
-        {"not an answer", &owner, kEditModeTyped, Flex0, std::nullopt},
-        {"no chosen cell", nullptr, kEditModeAnswer, Flex0, std::nullopt},
+        {"the chooser of the list", &owner, CellEditMode::Answer, Flex0, 42},
+        {"another list's chooser", &owner, CellEditMode::Answer, Flex1, std::nullopt},
+        {"not an answer", &owner, CellEditMode::Typed, Flex0, std::nullopt},
+        {"no chosen cell", nullptr, CellEditMode::Answer, Flex0, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

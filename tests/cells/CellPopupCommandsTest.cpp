@@ -209,7 +209,7 @@ TEST_F(CellPopupCommandsTest, TheRightsEditorsStoreTheFlagByteTheWindowAnswers)
 
         // The window answers through a copy of the opener's capsule.
         cmcCellCapsule answer = request.opener;
-        answer.EditMode = 2;
+        answer.EditMode = CellEditMode::Answer;
         answer.Command = kCommandShow;
         answer.TypedText = std::to_string(BitsToPattern(0x42, 1, 8));
         EXPECT_EQ(indActiveCell::Proc(answer, CellNotify::Report), CellAnswer::None);

@@ -57,7 +57,7 @@ protected:
         capsule.Canvas = canvas ? &painter : nullptr;
         capsule.OnChange = [this](cmcCellCapsule&, CellChange mask) { changeMask = mask; };
         if (typed) {
-            capsule.EditMode = kEditModeTyped;
+            capsule.EditMode = CellEditMode::Typed;
             capsule.TypedText = typed;
         }
         painter.fontColor = clWindowText;

@@ -100,14 +100,14 @@ TEST_F(EditCellBitsTest, EnterOpensTheWindowAndItsAnswerIsTaken)
     EXPECT_FALSE(request.modelRules) << "the generic window";
     EXPECT_EQ(request.opener.Cell, &cell);
 
-    const Answer answered = Send(kCommandEnter, kEditModeAnswer, std::to_string((1u << 24) | (1u << 23)));
+    const Answer answered = Send(kCommandEnter, CellEditMode::Answer, std::to_string((1u << 24) | (1u << 23)));
     EXPECT_EQ(answered.changed, 1);
     EXPECT_EQ(answered.request, CellAnswer::None) << "an answer is no key";
     EXPECT_EQ(StoredValue(), 0x6000);
     EXPECT_EQ(answered.shown, "_23_____________\n");
     EXPECT_EQ(host.popups.flagBits.size(), 1u);
 
-    EXPECT_EQ(Send(kCommandShow, kEditModeAnswer, "12x").changed, 0);
+    EXPECT_EQ(Send(kCommandShow, CellEditMode::Answer, "12x").changed, 0);
     EXPECT_EQ(StoredValue(), 0x6000);
 }
 

@@ -26,7 +26,7 @@ inline constexpr int32_t kShow = kCommandShow;
 inline constexpr int32_t kEnter = kCommandEnter;
 inline constexpr int32_t kSpace = kCommandSpace;
 inline constexpr int32_t kBack = kCommandBackspace;
-inline constexpr int32_t kTyped = kEditModeTyped;
+inline constexpr auto kTyped = static_cast<int32_t>(CellEditMode::Typed);
 
 // One event on an edited value or text field: the value before and after it, what the
 // cell shows, the editor request and the editor's answer.
@@ -122,7 +122,7 @@ protected:
     }
 
     // Runs one event through the cell procedure with notify set, as a sheet does.
-    Answer Send(int32_t command, int32_t editMode = kEditModeNone, std::string typed = "")
+    Answer Send(int32_t command, CellEditMode editMode = CellEditMode::None, std::string typed = "")
     {
         capsule.Command = command;
         capsule.EditMode = editMode;
@@ -157,7 +157,7 @@ protected:
         chosenCell_.Index = index;
         chosen_.Cell = &chosenCell_;
         capsule.OwnerCapsule = &chosen_;
-        Answer answer = Send(command, kEditModeAnswer);
+        Answer answer = Send(command, CellEditMode::Answer);
         capsule.OwnerCapsule = nullptr;
         return answer;
     }
@@ -195,7 +195,7 @@ private:
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             store(c.before);
-            const Answer answer = Send(c.command, c.editMode, c.typed);
+            const Answer answer = Send(c.command, static_cast<CellEditMode>(c.editMode), c.typed);
             EXPECT_EQ(stored(), c.after);
             EXPECT_EQ(answer.shown, c.shown);
             EXPECT_EQ(answer.request, static_cast<CellAnswer>(c.request));

@@ -258,7 +258,7 @@ TEST_F(ListEditorsTest, NumberOrListChoosers)
         ExpectChooser(kRptB, Flex1, c.after);
         // List B answers for the cell itself.
         EXPECT_EQ(Choosers().front().opener.OwnerCapsule, nullptr);
-        EXPECT_EQ(Choosers().front().opener.EditMode, kEditModeNone);
+        EXPECT_EQ(Choosers().front().opener.EditMode, CellEditMode::None);
     }
 }
 

@@ -95,7 +95,7 @@ protected:
         SetCell(category, label, index);
         cell.Param = std::move(param);
         capsule.Command = kCommandShow;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         capsule.OwnerCapsule = nullptr;
         capsule.MarkWord = 0;
         Run(CellNotify::Quiet);
@@ -109,27 +109,27 @@ protected:
         chooser.Cell = &choice;
         capsule.OwnerCapsule = &chooser;
         capsule.Command = kCommandShow;
-        capsule.EditMode = kEditModeAnswer;
+        capsule.EditMode = CellEditMode::Answer;
         const CellAnswer result = Run(CellNotify::Report);
         capsule.OwnerCapsule = nullptr;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         return result;
     }
     // Takes a text typed into the in-place editor of the current cell.
     CellAnswer Type(std::string text)
     {
         capsule.Command = kCommandShow;
-        capsule.EditMode = kEditModeTyped;
+        capsule.EditMode = CellEditMode::Typed;
         capsule.TypedText = std::move(text);
         const CellAnswer result = Run(CellNotify::Report);
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         return result;
     }
     // Presses a key on the current cell.
     CellAnswer Press(int32_t key)
     {
         capsule.Command = key;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         return Run(CellNotify::Report);
     }
 

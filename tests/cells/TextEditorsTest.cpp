@@ -12,7 +12,7 @@ using namespace editor_tests;
 
 namespace {
 
-constexpr int32_t kAnswer = kEditModeAnswer;
+constexpr auto kAnswer = static_cast<int32_t>(CellEditMode::Answer);
 
 Bytes Blanks(std::string_view text, size_t size) { return FieldBytes(text, size, ' '); }
 Bytes Empty(std::string_view text, size_t size) { return FieldBytes(text, size, 0xFF); }

@@ -46,7 +46,7 @@ TEST_F(CellFrameTest, CommandsReachTheCaseConverted)
         host.recheckCount = host.modifiedQueries = 0;
         capsule.Command = c.command;
         capsule.PopupCommand = c.popupCommand;
-        capsule.EditMode = c.editMode;
+        capsule.EditMode = static_cast<CellEditMode>(c.editMode);
         EXPECT_EQ(Run(), CellAnswer::None);
         ASSERT_EQ(calls.size(), c.caseRuns ? 1u : 0u);
         if (c.caseRuns) {

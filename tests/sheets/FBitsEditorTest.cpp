@@ -29,7 +29,7 @@ constexpr int32_t kOpenerLabel = CL_Misc_ChNo_0Base;
 uint32_t Bit(int index) { return 1u << (26 - index); }
 
 struct Answer {
-    int32_t editMode;
+    CellEditMode editMode;
     int32_t command;
     std::string typedText;
     int32_t ownerLabel;
@@ -171,7 +171,7 @@ TEST_F(FBitsEditorTest, TheOpenerIsAnsweredOnceOrNever)
         EXPECT_TRUE(Editor().IsFinished());
         ASSERT_EQ(answers.size(), c.answered ? 1u : 0u);
         if (c.answered) {
-            EXPECT_EQ(answers[0].editMode, 2);
+            EXPECT_EQ(answers[0].editMode, CellEditMode::Answer);
             EXPECT_EQ(answers[0].command, kCommandShow);
             EXPECT_EQ(answers[0].typedText, std::to_string(Bit(2)));
             EXPECT_EQ(answers[0].ownerLabel, 1);

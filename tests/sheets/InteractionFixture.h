@@ -63,7 +63,7 @@ struct CellCall {
     const cmcCellObj* cell;
     int32_t command;
     int32_t popupCommand;
-    int32_t editMode;
+    CellEditMode editMode;
     std::string typedText;
     CellNotify notify;
     bool painting;

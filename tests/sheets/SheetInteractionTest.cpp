@@ -242,7 +242,7 @@ TEST_F(SheetInteraction, APopupSheetActsOnlyOnEnterAndDoubleClickForItsOpener)
     auto sent = Commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cell, &openerCell);
-    EXPECT_EQ(sent[0].editMode, kEditModeAnswer);
+    EXPECT_EQ(sent[0].editMode, CellEditMode::Answer);
     EXPECT_EQ(chosenCell, &popup->GetCell(kName, 4));
     EXPECT_EQ(chosenCommand, 0);
     EXPECT_EQ(display.popupCloses, 1);
@@ -415,7 +415,7 @@ TEST_F(SheetInteraction, EditorEnterSendsTheTextOnceAndEscapeLeavesTheCell)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cell, CellAt(kFreqR, 2));
     EXPECT_EQ(sent[0].typedText, "14200");
-    EXPECT_EQ(sent[0].editMode, kEditModeTyped);
+    EXPECT_EQ(sent[0].editMode, CellEditMode::Typed);
     EXPECT_EQ(sent[0].command, 0);
     EXPECT_FALSE(s.EditorVisible());
     s.CommitEditor();

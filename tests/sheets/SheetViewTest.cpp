@@ -136,7 +136,7 @@ TEST_F(SheetViewTest, TypingInACellThenEnterReachesTheCellWithTheTypedText)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cell, &sheet->GetCell(kFreqR, 2));
     EXPECT_EQ(sent[0].typedText, "500");
-    EXPECT_EQ(sent[0].editMode, 1);
+    EXPECT_EQ(sent[0].editMode, CellEditMode::Typed);
     EXPECT_FALSE(v.Editor().isVisible());
     EXPECT_TRUE(v.Grid().hasFocus());
 }
