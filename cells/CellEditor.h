@@ -16,8 +16,8 @@ class indActiveCell;
 //                   CellAnswer& editorRequest);
 //
 // - `capsule` is the cell event. Its Command is the key (13 Enter, 32 Space, 8 Backspace,
-//   1..127 a typed character; 0 none); EditMode 1 carries the in-place editor's committed
-//   TypedText, EditMode 2 a pop-up's answer: a chooser's through OwnerCapsule (see
+//   1..127 a typed character; 0 none); EditMode Typed carries the in-place editor's committed
+//   TypedText, EditMode Answer a pop-up's answer: a chooser's through OwnerCapsule (see
 //   ChooserAnswer), the flag-bit window's as TypedText. An editor writes the DisplayText
 //   and the selection (SelStart, SelLength) unless it says otherwise, and may rewrite the
 //   Command.
@@ -30,7 +30,7 @@ class indActiveCell;
 //   Result, so a lock check's answer survives the editor that follows it.
 // - The answer is 1 when the value or field changed, else 0.
 //
-// Showing a cell (Command 0, EditMode 0) never changes the value, the field or anything
+// Showing a cell (Command 0, EditMode None) never changes the value, the field or anything
 // else: the display paths are pure.
 
 // Horizontal placement of a cell's text (the low bits of its first flag byte).
@@ -79,7 +79,7 @@ void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, CellAnswer& editorRequest
 // character key that `accepts` opens it with that character; any other key does nothing.
 void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, CellAnswer& editorRequest);
 
-// The value a chooser of list `listId` answered: with edit mode 2, the index of the owner
+// The value a chooser of list `listId` answered: with edit mode Answer, the index of the owner
 // capsule's cell when that cell's label is the list id; nullopt for anything else.
 std::optional<int32_t> ChooserAnswer(const cmcCellCapsule& capsule, int32_t listId);
 // Opens the chooser of the selection list (listKey, listId) beside the cell with
@@ -93,7 +93,7 @@ void OpenReferenceChooser(cmcCellCapsule& capsule, std::string_view listKey, int
 
 // The lock check that each value case runs before its editor. When the cell is not
 // `editable`: while painting, its text turns olive; a key 1..126 is cleared and a typed or
-// chosen value (edit mode 1 or 2) dropped, so no route changes a locked value; then
+// chosen value (edit mode Typed or Answer) dropped, so no route changes a locked value; then
 // `refused` is raised (the frame reports it in the status line) and the editor request
 // set to Popup. The editor that follows still shows the value.
 void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, CellAnswer& editorRequest);
