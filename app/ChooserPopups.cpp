@@ -65,9 +65,9 @@ void ChooserPopups::Open(const ChooserRequest& request)
     if (request.reference)
         sheet->SetParam(request.param);
     // The answer reaches into the opening sheet; once its grid is gone there is none.
-    sheet->SetNotify([owner = QPointer<cuiGrid>(grid)](cmcCellCapsule& capsule, int notify) {
-        if (capsule.EditMode == kEditModeAnswer && !owner)
-            return 0;
+    sheet->SetNotify([owner = QPointer<cuiGrid>(grid)](cmcCellCapsule& capsule, CellNotify notify) {
+        if (capsule.EditMode == CellEditMode::Answer && !owner)
+            return CellAnswer::None;
         return indActiveCell::Proc(capsule, notify);
     });
     open_ = new cuiFlector(std::move(sheet), *grid, *opener.Rect, bus_);

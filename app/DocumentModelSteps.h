@@ -8,11 +8,11 @@ class DocumentModelSteps {
 public:
     virtual ~DocumentModelSteps() = default;
 
-    // 1 when the image is not of this model (model code, map revision, and the maker text
-    // when asked); else 0.
-    virtual int CheckImageModel(const cmcEeprom& image, bool checkMaker) const = 0;
-    // 1 when the image is of a later revision than this program knows; else 0.
-    virtual int IsImageNewer(const cmcEeprom& image) const = 0;
+    // Whether the image is not of this model (model code, map revision, and the maker text
+    // when asked).
+    virtual bool CheckImageModel(const cmcEeprom& image, bool checkMaker) const = 0;
+    // Whether the image is of a later revision than this program knows.
+    virtual bool IsImageNewer(const cmcEeprom& image) const = 0;
     // The image has just become the document.
     virtual void AfterLoad(cmcEeprom& image) = 0;
     // A copy of the document is prepared for a file (mode 1) or the radio.

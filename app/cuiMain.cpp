@@ -269,7 +269,7 @@ void cuiMain::RunCellEnter(const cmcCellObj& cell)
     capsule.Cell = &copy;
     capsule.OwnerControl = view_;
     capsule.Command = kCommandEnter;
-    indActiveCell::Proc(capsule, 0);
+    indActiveCell::Proc(capsule, CellNotify::Quiet);
 }
 
 void cuiMain::BuildTree()
@@ -307,7 +307,7 @@ void cuiMain::RunCheckCell(const std::string& markup, std::vector<std::string>& 
     cmcCellCapsule capsule;
     capsule.Cell = &cell;
     capsule.OwnerControl = view_;
-    indActiveCell::Proc(capsule, 0);
+    indActiveCell::Proc(capsule, CellNotify::Quiet);
     if (capsule.Flags & kCapsuleError) {
         errors.push_back(cell.Param);
         ++errorCount;
@@ -396,29 +396,29 @@ void cuiMain::ShowEepromCompare()
 
 // ---- checks ----
 
-int cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
+bool cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
 {
     if (BytesDiffer(image, kModelCodeAddress, kModelCode) || !IsSupportedMapRev(image.GetByte(kMapRevAddress)))
-        return 1;
-    return checkMaker && BytesDiffer(image, kMakerAddress, kMakerText) ? 1 : 0;
+        return true;
+    return checkMaker && BytesDiffer(image, kMakerAddress, kMakerText);
 }
 
-int cuiMain::IsImageNewer(const cmcEeprom&) const { return 0; }
+bool cuiMain::IsImageNewer(const cmcEeprom&) const { return false; }
 
 // ---- the document: what a new or loaded one means for the sheets and the tree ----
 
 bool cuiMain::IsModified() { return document_.IsModified(); }
 
-int cuiMain::NewDocument()
+bool cuiMain::NewDocument()
 {
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
-        return 1;
+        return false;
     document_.Renew();
     RememberSheetPosition();
     // The bank's node takes its own label again, whatever a sheet renamed it to.
     context_.bus.PostWithText(EV_RenameBankNode, 0, 0, BankNodeCaption(context_.texts, kTreeName, 0));
     BuildTree();
-    return 0;
+    return true;
 }
 
 int cuiMain::OpenFileDialog()

@@ -102,9 +102,9 @@ public:
     bool ModifiedFlag() const { return document_.ModifiedFlag(); }
     // Asks to save unsaved changes: Yes (saved, or nothing to save), No or Cancel.
     platform::Prompter::Answer QuerySaveChanges() { return document_.QuerySaveChanges(); }
-    // 0 done; 1 cancelled or failed. A failure changes nothing of the document; a new or
-    // loaded document gets its tree built again.
-    int NewDocument();
+    // Whether a new document replaced the old one (false: the user cancelled). A new
+    // document gets its tree built again.
+    bool NewDocument();
     int OpenFileDialog();
     int LoadFile(const std::string& name, bool ask);
     int SaveFileAs() { return document_.SaveFileAs(); }
@@ -129,10 +129,10 @@ public:
     void SetRadioInformation(std::span<const uint8_t> block);
 
     // Checks and hooks.
-    // 1 when the image is not of this model (model code, map revision, and the maker
-    // text when asked); else 0.
-    virtual int CheckImageModel(const cmcEeprom& image, bool checkMaker) const;
-    virtual int IsImageNewer(const cmcEeprom& image) const;
+    // Whether the image is not of this model (model code, map revision, and the maker
+    // text when asked).
+    virtual bool CheckImageModel(const cmcEeprom& image, bool checkMaker) const;
+    virtual bool IsImageNewer(const cmcEeprom& image) const;
     virtual void RunWarningCheckList(int* errors = nullptr, int* warnings = nullptr);
     virtual void BuildTree();
     virtual void OpenInitialFile(int modelType);
@@ -309,11 +309,11 @@ private:
     class DocumentSteps final : public DocumentModelSteps {
     public:
         explicit DocumentSteps(cuiMain& main) : main_(main) {}
-        int CheckImageModel(const cmcEeprom& image, bool checkMaker) const override
+        bool CheckImageModel(const cmcEeprom& image, bool checkMaker) const override
         {
             return main_.CheckImageModel(image, checkMaker);
         }
-        int IsImageNewer(const cmcEeprom& image) const override { return main_.IsImageNewer(image); }
+        bool IsImageNewer(const cmcEeprom& image) const override { return main_.IsImageNewer(image); }
         void AfterLoad(cmcEeprom& image) override { main_.AfterLoad(image); }
         void PrepareSettings(cmcEeprom& image, int mode) override { main_.PrepareSettings(image, mode); }
         void NotifyImageLoaded(cmcEeprom& image) override { main_.NotifyImageLoaded(image); }

@@ -110,12 +110,12 @@ void indMain::ChangeModel(int modelType, bool ask)
     BuildTree();
 }
 
-int indMain::ReloadAndRebuildCache()
+bool indMain::ReloadAndRebuildCache()
 {
-    const int result = NewDocument();
-    if (result == 0)
+    const bool renewed = NewDocument();
+    if (renewed)
         RebuildAddressIds();
-    return result;
+    return renewed;
 }
 
 void indMain::FileNew()

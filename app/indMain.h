@@ -36,7 +36,7 @@ public:
     void ChangeModel(int modelType, bool ask);
     void ChangeModel(int modelType) override { ChangeModel(modelType, true); }
     // The New command: a new document, and the identifier cache from it.
-    int ReloadAndRebuildCache();
+    bool ReloadAndRebuildCache();
     void FileNew() override;
 
     // The list, print and radio commands of this model.

@@ -42,7 +42,7 @@ void ShowInfoText(indActiveCell& call, int offset, int length)
 {
     cmcCellCapsule& capsule = call.Capsule();
     capsule.Command = kCommandShow;
-    capsule.EditMode = kEditModeNone;
+    capsule.EditMode = CellEditMode::None;
     const std::span<const uint8_t> block = call.Host().Commands().RadioInformation();
     std::vector<uint8_t> field(static_cast<size_t>(length), ' ');
     if (block.size() >= static_cast<size_t>(offset + length))
@@ -89,7 +89,7 @@ constexpr std::array<int32_t, 17> kAdValueLabels = {
 void AdValueCase(indActiveCell& call, int item)
 {
     cmcCellCapsule& capsule = call.Capsule();
-    capsule.EditMode = kEditModeNone;
+    capsule.EditMode = CellEditMode::None;
     const std::optional<uint16_t> value = call.Host().AdValue(item);
     capsule.DisplayText = value ? std::to_string(*value) : "----";
 }

@@ -38,21 +38,21 @@ constexpr const char* kBankRowOnly = "----";
 
 FieldEditor List1(const char* key)
 {
-    return [key](cmcCellCapsule& capsule, int32_t& value, int& request) {
+    return [key](cmcCellCapsule& capsule, int32_t& value, CellAnswer& request) {
         return EditCellList1(capsule, key, value, request);
     };
 }
 
 FieldEditor List4(const char* key)
 {
-    return [key](cmcCellCapsule& capsule, int32_t& value, int& request) {
+    return [key](cmcCellCapsule& capsule, int32_t& value, CellAnswer& request) {
         return EditCellList4(capsule, key, value, request);
     };
 }
 
 FieldEditor Number(int32_t min, int32_t max)
 {
-    return [min, max](cmcCellCapsule& capsule, int32_t& value, int& request) {
+    return [min, max](cmcCellCapsule& capsule, int32_t& value, CellAnswer& request) {
         return EditCellNumber(capsule, value, min, max, request);
     };
 }
@@ -80,7 +80,7 @@ void SelBankFreeCase(indActiveCell& call)
     ModelData& model = call.Host().Model();
     SetBankModeHook(model.CurrentImage(), value != 0, IsModelVariant1(model) != 0);
     model.Bus().Send(EV_DocumentChanged);
-    call.ChangeMask |= 32;
+    call.ChangeMask |= CellChange::All;
 }
 
 void UsedQtyCase(indActiveCell& call)
@@ -172,10 +172,10 @@ void BankSizeCase(indActiveCell& call, const BankGrowRoom& growRoom)
                              (command == kCommandBackspace && newCount > range.count);
         if (!wrapped)
             SetBankSizeHook(bank, newCount);
-        call.ChangeMask |= 4;
+        call.ChangeMask |= CellChange::Label;
     }
     // Showing the cell changes nothing, so the model hears only of a key or an edit.
-    if (command || capsule.EditMode || capsule.PopupCommand)
+    if (command || capsule.EditMode != CellEditMode::None || capsule.PopupCommand)
         call.Host().NotifyImageLoaded(call.Host().Model().CurrentImage());
 }
 
@@ -244,7 +244,7 @@ void AttributeCase(indActiveCell& call)
     if (!EditCellFlags(call.Capsule(), "GI_Sheet_Sel_Mch_Atr", record.ChAttr, call.Result))
         return;
     record.Reload();
-    call.ChangeMask |= 4 | 32;
+    call.ChangeMask |= CellChange::Label | CellChange::All;
 }
 
 void OperationModeCase(indActiveCell& call)

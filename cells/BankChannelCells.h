@@ -42,7 +42,7 @@ BankResize PlanBankResize(int oldCount, int newCount, int freeRoom, int growRoom
 // visible result is the same: the image keeps nothing of it). `then` runs on the changed
 // record first, for the rules that make other fields follow. Answers whether the editor
 // changed the value.
-using FieldEditor = std::function<int(cmcCellCapsule& capsule, int32_t& value, int& editorRequest)>;
+using FieldEditor = std::function<int(cmcCellCapsule& capsule, int32_t& value, CellAnswer& editorRequest)>;
 using FieldFollow = std::function<void(datCh& record)>;
 template <class Field>
 int EditRecordBits(indActiveCell& call, Field& field, int shift, uint32_t mask, const FieldEditor& edit,

@@ -15,11 +15,11 @@ namespace {
 
 constexpr int32_t kLastRefusedKey = 126;
 
-void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, int& editorRequest)
+void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, CellAnswer& editorRequest)
 {
     request.opener = capsule;
     CellHostService::Current().Popups().OpenChooser(request);
-    editorRequest = kEditorPopup;
+    editorRequest = CellAnswer::Popup;
 }
 
 } // namespace
@@ -53,22 +53,22 @@ void ShowText(cmcCellCapsule& capsule, std::string text)
     capsule.SelLength = static_cast<int32_t>(capsule.DisplayText.size());
 }
 
-void OpenInPlaceEditor(cmcCellCapsule& capsule, int& editorRequest)
+void OpenInPlaceEditor(cmcCellCapsule& capsule, CellAnswer& editorRequest)
 {
     capsule.SelStart = 0;
     capsule.SelLength = static_cast<int32_t>(capsule.DisplayText.size());
-    editorRequest = kEditorInPlace;
+    editorRequest = CellAnswer::InPlace;
 }
 
-void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, int& editorRequest)
+void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, CellAnswer& editorRequest)
 {
     capsule.DisplayText.assign(1, static_cast<char>(capsule.Command));
     capsule.SelStart = 1;
     capsule.SelLength = 0;
-    editorRequest = kEditorInPlace;
+    editorRequest = CellAnswer::InPlace;
 }
 
-void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, int& editorRequest)
+void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, CellAnswer& editorRequest)
 {
     if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
         capsule.Command = kCommandEnter;
@@ -81,13 +81,13 @@ void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, int& editorRe
 std::optional<int32_t> ChooserAnswer(const cmcCellCapsule& capsule, int32_t listId)
 {
     const cmcCellCapsule* owner = capsule.OwnerCapsule;
-    if (capsule.EditMode != kEditModeAnswer || !owner || !owner->Cell || owner->Cell->Label != listId)
+    if (capsule.EditMode != CellEditMode::Answer || !owner || !owner->Cell || owner->Cell->Label != listId)
         return std::nullopt;
     return owner->Cell->Index;
 }
 
 void OpenListChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t current,
-                     int& editorRequest)
+                     CellAnswer& editorRequest)
 {
     ChooserRequest request;
     request.listKey = listKey;
@@ -97,7 +97,7 @@ void OpenListChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t 
 }
 
 void OpenReferenceChooser(cmcCellCapsule& capsule, std::string_view listKey, int32_t kind, int32_t current,
-                          std::string_view param, int& editorRequest)
+                          std::string_view param, CellAnswer& editorRequest)
 {
     ChooserRequest request;
     request.listKey = listKey;
@@ -108,20 +108,20 @@ void OpenReferenceChooser(cmcCellCapsule& capsule, std::string_view listKey, int
     OpenChooser(capsule, std::move(request), editorRequest);
 }
 
-void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, int& editorRequest)
+void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, CellAnswer& editorRequest)
 {
     if (editable)
         return;
     if (capsule.Canvas)
         capsule.Canvas->SetFontColor(kLockedCellColor);
     const bool keyed = capsule.Command >= 1 && capsule.Command <= kLastRefusedKey;
-    const bool edited = capsule.EditMode == kEditModeTyped || capsule.EditMode == kEditModeAnswer;
+    const bool edited = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
     if (!keyed && !edited)
         return;
     capsule.Command = kCommandShow;
-    capsule.EditMode = kEditModeNone;
+    capsule.EditMode = CellEditMode::None;
     refused = true;
-    editorRequest = kEditorPopup;
+    editorRequest = CellAnswer::Popup;
 }
 
 uint8_t CellRights(indActiveCell& call)

@@ -16,4 +16,4 @@ void SetBankModeHook(cmcEeprom&, bool, bool) {}
 
 void SetBankSizeHook(int, int) {}
 
-int EditChannelTextHook(cmcCellCapsule&, std::span<uint8_t, 12>, int&) { return 0; }
+int EditChannelTextHook(cmcCellCapsule&, std::span<uint8_t, 12>, CellAnswer&) { return 0; }

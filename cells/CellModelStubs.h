@@ -3,6 +3,7 @@
 #include <span>
 
 class cmcCellCapsule;
+enum class CellAnswer : int;
 class cmcEeprom;
 
 // What other radio families answer through their model class and this transceiver does
@@ -23,4 +24,4 @@ void SetBankModeHook(cmcEeprom& image, bool freeBanks, bool variant1);
 void SetBankSizeHook(int bank, int count);
 // The model's editor of the 12-byte channel text: this model has none, so it never
 // reports a change.
-int EditChannelTextHook(cmcCellCapsule& capsule, std::span<uint8_t, 12> text, int& editorRequest);
+int EditChannelTextHook(cmcCellCapsule& capsule, std::span<uint8_t, 12> text, CellAnswer& editorRequest);

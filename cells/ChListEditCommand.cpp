@@ -19,7 +19,7 @@ void ChListEditCommand(ListRowEdit& edit, cmcCellCapsule& capsule, datCh& record
         capsule.Range.Last = request.last;
     }
     if (request.answerRow && capsule.Cell) {
-        capsule.JumpRequest = 1;
+        capsule.JumpRequest = true;
         capsule.JumpCategory = capsule.Cell->Category;
         capsule.JumpLabel = capsule.Cell->Label;
         capsule.JumpIndex = *request.answerRow;

@@ -87,12 +87,12 @@ bool ApplyKey(int32_t key, int first, int last, int mode, uint32_t& pattern)
 } // namespace
 
 int EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
-                 const std::string& titleKey, int& editorRequest)
+                 const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);
     bool changed = false;
-    if (capsule.EditMode == kEditModeAnswer) { // the window's answer, never a key
+    if (capsule.EditMode == CellEditMode::Answer) { // the window's answer, never a key
         capsule.Command = kCommandShow;
         changed = ReadPatternAnswer(capsule.TypedText, pattern);
     }

@@ -56,19 +56,19 @@ bool ReadPatternAnswer(const std::string& text, uint32_t& pattern)
 }
 
 void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,
-                        const std::string& titleKey, bool modelRules, int& editorRequest)
+                        const std::string& titleKey, bool modelRules, CellAnswer& editorRequest)
 {
     CellHostService::Current().Popups().OpenFlagBits({capsule, pattern, first, last, mode, kTickDisplay, titleKey, modelRules});
-    editorRequest = kEditorPopup;
+    editorRequest = CellAnswer::Popup;
 }
 
 int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
-                      const std::string& titleKey, int& editorRequest)
+                      const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);
     int changed = 0;
-    if (capsule.EditMode == kEditModeAnswer) { // the window's answer, never a key
+    if (capsule.EditMode == CellEditMode::Answer) { // the window's answer, never a key
         capsule.Command = kCommandShow;
         changed = ReadPatternAnswer(capsule.TypedText, pattern) ? 1 : 0;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 class cmcCellCapsule;
+enum class CellAnswer : int;
 
 // A bit set of the numbers first..last (at most 25 numbers) as the flag-bit window edits
 // it: left-aligned, the number `first` at bit 25 and first + p at bit 25 - p. A set of
@@ -23,23 +24,23 @@ bool ReadPatternAnswer(const std::string& text, uint32_t& pattern);
 
 // Opens the flag-bit window beside the cell on `pattern`, its column headings named by
 // `mode`, with the window's sheet from `titleKey` ("" for the generated one) and, with
-// `modelRules`, the model's rule that some bits lock others; editor request 1.
+// `modelRules`, the model's rule that some bits lock others; editor request Popup.
 void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, int last, int mode,
-                        const std::string& titleKey, bool modelRules, int& editorRequest);
+                        const std::string& titleKey, bool modelRules, CellAnswer& editorRequest);
 
 // Edits a bit set in the flag-bit window only (with the model's locking rules), for
 // cells whose bits have no key of their own. Enter, Space and Backspace open the window
-// on the capsule (editor request 1); when the window answers (edit mode 2, the pattern
+// on the capsule (editor request Popup); when the window answers (edit mode 2, the pattern
 // in decimal as the typed text) the value takes the answer, the key is cleared and the
 // answer is 1 (changed). Writes no display text. `mode` names the window's headings.
 int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
-                      const std::string& titleKey, int& editorRequest);
+                      const std::string& titleKey, CellAnswer& editorRequest);
 
 // The same on a field narrower than 32 bits, which must hold every number.
 template <std::unsigned_integral Field>
     requires(sizeof(Field) < sizeof(uint32_t))
 int EditCellBitsPopup(cmcCellCapsule& capsule, Field& field, int first, int last, int mode,
-                      const std::string& titleKey, int& editorRequest)
+                      const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<Field>::digits);
     uint32_t value = field;

@@ -47,7 +47,7 @@ std::string FlagsText(uint8_t flags)
 
 } // namespace
 
-int EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& flags, int& editorRequest)
+int EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& flags, CellAnswer& editorRequest)
 {
     if (const auto choice = ChooserAnswer(capsule, Flex0)) {
         const uint8_t chosen = ApplyChoice(*choice, flags);

@@ -75,13 +75,13 @@ bool IsBlank(const datChFields& channel, bool rx)
     return rx ? channel.RxFreq == 0 : (channel.ChState & datCh::kTxOff) != 0;
 }
 
-void OpenEditorWith(cmcCellCapsule& capsule, std::string text, int& editorRequest)
+void OpenEditorWith(cmcCellCapsule& capsule, std::string text, CellAnswer& editorRequest)
 {
     capsule.DisplayText = std::move(text);
     OpenInPlaceEditor(capsule, editorRequest);
 }
 
-void FrequencyKeys(cmcCellCapsule& capsule, const datChFields& channel, bool rx, int& editorRequest)
+void FrequencyKeys(cmcCellCapsule& capsule, const datChFields& channel, bool rx, CellAnswer& editorRequest)
 {
     if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
         capsule.Command = kCommandEnter;
@@ -104,10 +104,10 @@ void FrequencyKeys(cmcCellCapsule& capsule, const datChFields& channel, bool rx,
 
 } // namespace
 
-int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, int& editorRequest)
+int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
 {
     int changed = 0;
-    if (capsule.EditMode == kEditModeTyped) {
+    if (capsule.EditMode == CellEditMode::Typed) {
         if (const auto frequency = TypedFrequency(capsule.TypedText, rx)) {
             StoreFrequency(channel, rx, *frequency);
             changed = 1;
@@ -121,7 +121,7 @@ int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, int& ed
         SetCellAlignment(capsule, kAlignRight);
     }
     FrequencyKeys(capsule, channel, rx, editorRequest);
-    if (rx || editorRequest != kEditorNone)
+    if (rx || editorRequest != CellAnswer::None)
         return changed;
     if (channel.RxFreq == 0) {
         ShowText(capsule, "");

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class cmcCellCapsule;
+enum class CellAnswer : int;
 struct datChFields;
 
 // The radio's frequency limits, in Hz, and the resolution of a stored frequency.
@@ -24,4 +25,4 @@ inline constexpr uint32_t kFrequencyStep = 10;
 // "<-", centred. Keys: a digit opens the editor with it; '.' opens it with the part
 // after the decimal point selected; '=' on the transmit side opens it with the receive
 // frequency; Enter, Space and Backspace open it with the frequency.
-int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, int& editorRequest);
+int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest);

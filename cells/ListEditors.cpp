@@ -26,7 +26,7 @@ int StepDirection(int32_t command) { return command == kCommandSpace ? +1 : -1; 
 // in the capsule, so an answer is never a key. None without an answer.
 std::optional<int> TakeChooserAnswer(const cmcCellCapsule& capsule, int32_t listId, int32_t& value)
 {
-    if (capsule.EditMode != kEditModeAnswer)
+    if (capsule.EditMode != CellEditMode::Answer)
         return std::nullopt;
     const auto chosen = ChooserAnswer(capsule, listId);
     if (!chosen)
@@ -104,7 +104,7 @@ int TakeTypedNumber(std::string_view typed, const NumberRange& range, bool offWo
 }
 
 int TakeNumberOrListAnswer(cmcCellCapsule& capsule, std::string_view listKeyB, int32_t listIdA, int32_t listIdB,
-                           const NumberRange& range, int32_t& value, int& editorRequest)
+                           const NumberRange& range, int32_t& value, CellAnswer& editorRequest)
 {
     if (const auto chosenB = ChooserAnswer(capsule, listIdB)) {
         value = *chosenB;
@@ -123,7 +123,7 @@ int TakeNumberOrListAnswer(cmcCellCapsule& capsule, std::string_view listKeyB, i
     // List B's chooser answers for this cell, not for list A's choice.
     cmcCellCapsule opener = capsule;
     opener.OwnerCapsule = nullptr;
-    opener.EditMode = kEditModeNone;
+    opener.EditMode = CellEditMode::None;
     OpenListChooser(opener, listKeyB, listIdB, value, editorRequest);
     return changed;
 }
@@ -146,7 +146,7 @@ int StepPastNumber(std::string_view listKeyA, int32_t listIdA, const NumberRange
 } // namespace
 
 int EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                 int32_t shownValue, int& editorRequest)
+                 int32_t shownValue, CellAnswer& editorRequest)
 {
     ShowText(capsule, ListCacheService::Current().GetText(listKey, listId, shownValue));
     if (const auto answered = TakeChooserAnswer(capsule, listId, value))
@@ -163,18 +163,18 @@ int EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t list
     return 0;
 }
 
-int EditCellList1(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest)
+int EditCellList1(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellList(capsule, listKey, Flex0, value, value, editorRequest);
 }
 
-int EditCellList4(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest)
+int EditCellList4(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellList(capsule, listKey, FlexMark, value, value, editorRequest);
 }
 
 int EditCellIndListEx(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                      int32_t shownValue, std::string_view extra, int& editorRequest)
+                      int32_t shownValue, std::string_view extra, CellAnswer& editorRequest)
 {
     if (const auto answered = TakeChooserAnswer(capsule, listId, value))
         return *answered;
@@ -184,26 +184,26 @@ int EditCellIndListEx(cmcCellCapsule& capsule, std::string_view listKey, int32_t
 }
 
 int EditCellIndList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                    int32_t shownValue, int& editorRequest)
+                    int32_t shownValue, CellAnswer& editorRequest)
 {
     return EditCellIndListEx(capsule, listKey, listId, value, shownValue, {}, editorRequest);
 }
 
-int EditCellIndList17(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest)
+int EditCellIndList17(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellIndList(capsule, listKey, FlexRefCh, value, value, editorRequest);
 }
 
-int EditCellIndList18(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest)
+int EditCellIndList18(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellIndList(capsule, listKey, FlexRefChW, value, value, editorRequest);
 }
 
 int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                     int& editorRequest)
+                     CellAnswer& editorRequest)
 {
     int changed = 0;
-    if (editorRequest == kEditorNone && capsule.EditMode == kEditModeTyped) {
+    if (editorRequest == CellAnswer::None && capsule.EditMode == CellEditMode::Typed) {
         if (const auto item = NearestItem(listKey, listId, capsule.TypedText)) {
             value = *item;
             changed = 1;
@@ -218,14 +218,14 @@ int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t 
 }
 
 int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
-                         int32_t listIdA, int32_t listIdB, int32_t& value, bool offWord, int& editorRequest)
+                         int32_t listIdA, int32_t listIdB, int32_t& value, bool offWord, CellAnswer& editorRequest)
 {
     const NumberRange range{GtexListLowerBound(listKeyA, listIdA), GtexListUpperBound(listKeyB, listIdB)};
     const int32_t key = capsule.Command;
-    if (capsule.EditMode == kEditModeAnswer && !IsStepKey(key))
+    if (capsule.EditMode == CellEditMode::Answer && !IsStepKey(key))
         return TakeNumberOrListAnswer(capsule, listKeyB, listIdA, listIdB, range, value, editorRequest);
     int changed = 0;
-    if (capsule.EditMode == kEditModeTyped)
+    if (capsule.EditMode == CellEditMode::Typed)
         changed = TakeTypedNumber(capsule.TypedText, range, offWord, value);
     // A number shows as itself; its chooser and its steps start at the item standing for it.
     const bool number = range.Holds(value);
@@ -241,7 +241,7 @@ int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std
 }
 
 int EditCellNumberOrListOff(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
-                            int32_t& value, int& editorRequest)
+                            int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellNumberOrList(capsule, listKeyA, listKeyB, Flex0, Flex1, value, true, editorRequest);
 }

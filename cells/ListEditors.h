@@ -3,6 +3,7 @@
 #include <string_view>
 
 class cmcCellCapsule;
+enum class CellAnswer : int;
 
 // The editors of values chosen from a selection list (SelectionLists.h), in the one
 // shape of the value editors (CellEditor.h): the value is a copy that the caller writes
@@ -13,29 +14,29 @@ class cmcCellCapsule;
 // and Backspace step the value to the next or previous item in display order (wrapping
 // at both ends); Enter opens the list's chooser on `shownValue`.
 int EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                 int32_t shownValue, int& editorRequest);
+                 int32_t shownValue, CellAnswer& editorRequest);
 // EditCellList with the list id 1 (Flex0) or 4 (FlexMark), showing the value itself.
-int EditCellList1(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest);
-int EditCellList4(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest);
+int EditCellList1(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest);
+int EditCellList4(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest);
 
 // A reference to an entry of an image list: Enter opens the reference chooser (`listId`
 // picks its sheet kind, `extra` goes to the sheet); writes no display text, the caller
 // shows the referenced entry itself.
 int EditCellIndListEx(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                      int32_t shownValue, std::string_view extra, int& editorRequest);
+                      int32_t shownValue, std::string_view extra, CellAnswer& editorRequest);
 int EditCellIndList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                    int32_t shownValue, int& editorRequest);
+                    int32_t shownValue, CellAnswer& editorRequest);
 // With the list id 17 (network, phone-link, message and ALE-network references) or 18
 // (channel references).
-int EditCellIndList17(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest);
-int EditCellIndList18(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, int& editorRequest);
+int EditCellIndList17(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest);
+int EditCellIndList18(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest);
 
 // A list cell that also takes a typed number: the item whose text reads as the number
 // nearest to it is taken (the first of equally near ones); a text beginning with "OF"
 // stands for 0. A text that does not begin with a number changes nothing. A digit or
 // 'o' key opens the in-place editor with it; everything else is EditCellList's.
 int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
-                     int& editorRequest);
+                     CellAnswer& editorRequest);
 
 // A value that is either an item of list A or a number lo..hi, where lo is the value of
 // list A's first item (the item that stands for "a number") and hi the largest value of
@@ -44,7 +45,7 @@ int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t 
 // number 0 give 0). Choosing lo in list A's chooser opens list B's chooser; Space and
 // Backspace step through list A, passing over lo.
 int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
-                         int32_t listIdA, int32_t listIdB, int32_t& value, bool offWord, int& editorRequest);
+                         int32_t listIdA, int32_t listIdB, int32_t& value, bool offWord, CellAnswer& editorRequest);
 // With the list ids 1 and 2 and the off word.
 int EditCellNumberOrListOff(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
-                            int32_t& value, int& editorRequest);
+                            int32_t& value, CellAnswer& editorRequest);

@@ -30,7 +30,7 @@ constexpr int32_t kFirstSlot = 1;
 constexpr int32_t kLastSlot = 20;
 
 using TextField = std::span<uint8_t> (*)(datChFields& record);
-using TextEditor = int (*)(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest);
+using TextEditor = int (*)(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest);
 
 template <auto Member>
 std::span<uint8_t> FieldOf(datChFields& record)
@@ -85,7 +85,7 @@ void TextCase(indActiveCell& call, const TextCell& c)
     ListRecord record(call, c.list);
     if (c.keyColumn)
         call.Cell().SetFlag(kFlagNoFieldRights, true);
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         return c.editor(capsule, c.field(entry), request);
     });
     cmcCellCapsule& capsule = call.Capsule();
@@ -98,7 +98,7 @@ void TextCase(indActiveCell& call, const TextCell& c)
     case Blank::Dashes: {
         const bool empty = !record->HasData;
         call.Cell().SetFlag(kFlagNotEditable, empty);
-        if (empty && call.Result != kEditorInPlace) // the in-place editor opens on the field itself
+        if (empty && call.Result != CellAnswer::InPlace) // the in-place editor opens on the field itself
             capsule.DisplayText = kEmptyEntryText;
         break;
     }
@@ -127,7 +127,7 @@ const ChoiceCell kChoiceCells[] = {
 
 void EditChoice(indActiveCell& call, ListRecord& record, const ChoiceCell& c)
 {
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         uint8_t& byte = entry.*c.field;
         int32_t value = c.bit ? ((byte & c.bit) != 0 ? 1 : 0) : byte;
         if (!EditCellList1(capsule, c.listKey, value, request))
@@ -171,7 +171,7 @@ const ReferenceCell kReferenceCells[] = {
 void ReferenceCase(indActiveCell& call, const ReferenceCell& c)
 {
     ListRecord record(call, c.list);
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.*c.field;
         if (!EditCellIndList17(capsule, c.chooserKey, value, request))
             return 0;
@@ -210,7 +210,7 @@ void AddressIdCase(indActiveCell& call)
 {
     ListRecord record(call, kListAddress);
     const bool editable = (CellRights(call) & kRightsLocked) == 0;
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         return entry.CallType == kLongIdCallType ? EditCellBcd(capsule, entry.LongId, request)
                                                  : EditCellBcdShort(capsule, entry.ShortId, request);
     });
@@ -265,7 +265,7 @@ void CallSystemCase(indActiveCell& call)
         return;
     }
     ListRecord record(call, kListNetwork);
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.CallSystem;
         if (!EditCellList1(capsule, listKey, value, request))
             return 0;
@@ -278,7 +278,7 @@ void CallSystemCase(indActiveCell& call)
 void PreambleCase(indActiveCell& call)
 {
     ListRecord record(call, kListNetwork);
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.NetNumber;
         if (!EditCellDecimal(capsule, value, 1, 1, kPreambleAuto, kDecimalWordAuto, kPreambleAuto, 0, request))
             return 0;
@@ -296,7 +296,7 @@ void SlotCase(indActiveCell& call, int list)
         return;
     }
     call.Cell().SetFlag(kFlagNotEditable, false);
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.AleNumber;
         if (!EditCellNumber(capsule, value, kFirstSlot, kLastSlot, request))
             return 0;
@@ -309,13 +309,13 @@ void FrequencyCase(indActiveCell& call, bool rx)
 {
     ListRecord record(call, kListChannel);
     EditField(call, record,
-              [rx](cmcCellCapsule& capsule, datCh& entry, int& request) { return EditCellFreq(capsule, entry, rx, request); });
+              [rx](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) { return EditCellFreq(capsule, entry, rx, request); });
 }
 
 void ModeCase(indActiveCell& call)
 {
     ListRecord record(call, kListChannel);
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, int& request) {
+    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.Mode;
         if (!EditCellList4(capsule, kModeListKey, value, request))
             return 0;

@@ -6,7 +6,6 @@
 #include "image/ModelData.h"
 
 namespace {
-constexpr int kRedrawIndex = 8;
 }
 
 ListRecord::ListRecord(indActiveCell& call, int list, int index) : call_(call)
@@ -28,5 +27,5 @@ void ListRecord::Commit()
     record_->Commit();
     NoteChannelNotKept(call_, *record_);
     if (own_)
-        call_.ChangeMask |= kRedrawIndex;
+        call_.ChangeMask |= CellChange::Index;
 }

@@ -77,7 +77,7 @@ CellKeyFilter DecimalKeys(DecimalWord wordMode)
 
 // Enter opens the in-place editor over the trimmed display text, an accepted key with
 // that key.
-void OpenOnKey(cmcCellCapsule& capsule, CellKeyFilter accepts, int& editorRequest)
+void OpenOnKey(cmcCellCapsule& capsule, CellKeyFilter accepts, CellAnswer& editorRequest)
 {
     if (capsule.Command == kCommandEnter)
         TrimBlanks(capsule.DisplayText);
@@ -145,11 +145,11 @@ std::string DecimalText(const cmcCellCapsule& capsule, int32_t value, int32_t sc
 } // namespace
 
 int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int digits,
-                      int& editorRequest)
+                      CellAnswer& editorRequest)
 {
     CheckRange(min, max, "EditCellHexNumber");
     const bool changed =
-        capsule.EditMode == kEditModeTyped && TakeHex(capsule.TypedText, digits, min, max, value);
+        capsule.EditMode == CellEditMode::Typed && TakeHex(capsule.TypedText, digits, min, max, value);
     ShowText(capsule, HexDigitsText(value, digits));
     SetCellAlignment(capsule, kAlignRight);
     CommonKeyTail(capsule, IsHexKey, editorRequest);
@@ -157,18 +157,18 @@ int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int3
 }
 
 int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int32_t offset,
-                     int32_t step, std::string_view fixedText, bool clamp, bool stopAtEnds, int& editorRequest)
+                     int32_t step, std::string_view fixedText, bool clamp, bool stopAtEnds, CellAnswer& editorRequest)
 {
     CheckRange(min, max, "EditCellNumberEx");
     CheckAtLeastOne(step, "step", "EditCellNumberEx");
     bool changed = false;
-    if (capsule.EditMode == kEditModeTyped && HoldsNumber(capsule.TypedText)) {
+    if (capsule.EditMode == CellEditMode::Typed && HoldsNumber(capsule.TypedText)) {
         const int64_t typed = int64_t{ParseRoundedNumber(capsule.TypedText)} - offset;
         value = ClampWide(step == 1 ? typed : RoundToStep(typed, step), min, max);
         changed = true;
     }
     // Showing stays pure: an out-of-range value is brought inside only by an event.
-    const bool event = capsule.Command != kCommandShow || capsule.EditMode != kEditModeNone;
+    const bool event = capsule.Command != kCommandShow || capsule.EditMode != CellEditMode::None;
     if (clamp && event && ClampToRange(min, max, value))
         changed = true;
     const bool stepped = IsStepKey(capsule.Command);
@@ -184,22 +184,22 @@ int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32
     return changed ? 1 : 0;
 }
 
-int EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int& editorRequest)
+int EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest)
 {
     return EditCellNumberEx(capsule, value, min, max, 0, 1, {}, false, false, editorRequest);
 }
 
-int EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int& editorRequest)
+int EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest)
 {
     return EditCellNumberEx(capsule, value, min, max, 0, 1, {}, false, true, editorRequest);
 }
 
 int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int32_t min, int32_t max,
-                    DecimalWord wordMode, int32_t wordValue, int zerosToTrim, int& editorRequest)
+                    DecimalWord wordMode, int32_t wordValue, int zerosToTrim, CellAnswer& editorRequest)
 {
     CheckRange(min, max, "EditCellDecimal");
     CheckAtLeastOne(scale, "scale", "EditCellDecimal");
-    bool changed = capsule.EditMode == kEditModeTyped &&
+    bool changed = capsule.EditMode == CellEditMode::Typed &&
                    TakeDecimal(capsule.TypedText, scale, min, max, wordMode, wordValue, value);
     const bool stepped = IsStepKey(capsule.Command);
     if (stepped) {

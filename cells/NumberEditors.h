@@ -4,6 +4,7 @@
 #include <string_view>
 
 class cmcCellCapsule;
+enum class CellAnswer : int;
 
 // The editors of numbers: hexadecimal, integer and fixed-point. They follow the editor
 // call of CellEditor.h, right-align their cells, and take a typed text with edit mode 1.
@@ -18,7 +19,7 @@ std::string HexDigitsText(int32_t value, int digits);
 // [min, max]; an empty one keeps the value; any other is dropped. The hexadecimal digit
 // keys open the in-place editor.
 int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int digits,
-                      int& editorRequest);
+                      CellAnswer& editorRequest);
 
 // An integer shown as value + offset, or as `fixedText` when that is not empty.
 // - A typed text with a digit or '.' is rounded to an integer, less the offset, rounded to
@@ -29,11 +30,11 @@ int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int3
 //   end, or stays at the end with `stopAtEnds` (still a change).
 // - A digit key, '-' when min is negative, and Enter open the in-place editor.
 int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int32_t offset,
-                     int32_t step, std::string_view fixedText, bool clamp, bool stopAtEnds, int& editorRequest);
+                     int32_t step, std::string_view fixedText, bool clamp, bool stopAtEnds, CellAnswer& editorRequest);
 // Steps of 1, wrapping at the ends.
-int EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int& editorRequest);
+int EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest);
 // Steps of 1, stopping at the ends.
-int EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int& editorRequest);
+int EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest);
 
 // The word a fixed-point value may show instead of its number: variant 0 ("off") or 1
 // ("auto") of "GI_AppInd_TimerOff".
@@ -53,4 +54,4 @@ enum DecimalWord : int {
 // - Digit keys, '.' (not with the auto word), 'o' with the off word and 'a' with the auto
 //   word open the in-place editor.
 int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int32_t min, int32_t max,
-                    DecimalWord wordMode, int32_t wordValue, int zerosToTrim, int& editorRequest);
+                    DecimalWord wordMode, int32_t wordValue, int zerosToTrim, CellAnswer& editorRequest);

@@ -173,7 +173,7 @@ constexpr auto kSettings = std::to_array<SettingsCell>({
 });
 
 // Runs the row's value editor on `value` (the stored value plus the row's offset).
-int EditValue(cmcCellCapsule& capsule, const SettingsCell& setting, int32_t& value, int& editorRequest)
+int EditValue(cmcCellCapsule& capsule, const SettingsCell& setting, int32_t& value, CellAnswer& editorRequest)
 {
     switch (setting.editor) {
     case SettingEditor::List: return EditCellList1(capsule, setting.listKey, value, editorRequest);

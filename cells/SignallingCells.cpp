@@ -160,7 +160,7 @@ const SignallingRow kRows[] = {
 FieldEditor RowEditor(const SignallingRow& row, const SignallingModel& model)
 {
     const char* key = (row.extras & kModelList) && (model.pmr || model.tavx) ? row.pmrKey : row.key;
-    return [&row, key](cmcCellCapsule& capsule, int32_t& value, int& request) {
+    return [&row, key](cmcCellCapsule& capsule, int32_t& value, CellAnswer& request) {
         switch (row.editor) {
         case E::List1: return EditCellList1(capsule, key, value, request);
         case E::List4: return EditCellList4(capsule, key, value, request);
@@ -251,7 +251,7 @@ void RowCase(indActiveCell& call, const SignallingRow& row)
     const datChFields before = call.Record();
     if (EditField(call, row.field, row.shift, row.mask, RowEditor(row, model), RowFollow(row, before)) &&
         (row.extras & kRefreshAll))
-        call.ChangeMask |= 32;
+        call.ChangeMask |= CellChange::All;
     if (row.extras & kListNumber)
         capsule.DisplayText = std::to_string(row.field.get(call.Record()) + 1);
     if (RowIsGrey(call, row, model))
@@ -372,7 +372,7 @@ void GroupTxIdCase(indActiveCell& call)
         record.Reload();
         call.Host().Model().Bus().Post(EV_RefreshAllCells);
     }
-    if (record.GrpTxId == record.GrpRxId && call.Result != kEditorInPlace) {
+    if (record.GrpTxId == record.GrpRxId && call.Result != CellAnswer::InPlace) {
         capsule.DisplayText = "<-";
         Align(capsule, '^');
     }

@@ -128,9 +128,9 @@ void StoreUpperAlnum(std::span<uint8_t> field, std::string_view typed)
 // makes of the field as it then is.
 template <typename StoreFn, typename ShowFn>
 int EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
-              int& editorRequest)
+              CellAnswer& editorRequest)
 {
-    const bool taken = capsule.EditMode == kEditModeTyped || capsule.EditMode == kEditModeAnswer;
+    const bool taken = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
     if (taken)
         store(field, capsule.TypedText);
     ShowText(capsule, show(field));
@@ -171,7 +171,7 @@ std::string WithStandIns(std::string_view typed, const TextRule& rule)
     return text;
 }
 
-int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, int& editorRequest)
+int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, CellAnswer& editorRequest)
 {
     return EditField(
         capsule, field,
@@ -182,7 +182,7 @@ int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextR
 // The encoding in all but a fixed tail of the field; an edit sets the tail to 0xFF.
 template <typename StoreFn, typename ShowFn>
 int EditFieldBeforeTail(cmcCellCapsule& capsule, std::span<uint8_t> field, size_t tail, const char* editor,
-                        const StoreFn& store, const ShowFn& show, int& editorRequest)
+                        const StoreFn& store, const ShowFn& show, CellAnswer& editorRequest)
 {
     const std::span<uint8_t> head = HeadBefore(field, tail, editor);
     const auto storeHead = [&](std::span<uint8_t>, std::string_view typed) {
@@ -196,43 +196,43 @@ std::string ShownBlankPadded(std::span<const uint8_t> field) { return Shown(fiel
 
 } // namespace
 
-int EditCellText(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellText(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditRuledText(capsule, field, kBlankPadded, editorRequest);
 }
 
-int EditCellTextFF(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellTextFF(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditRuledText(capsule, field, kEmptyPadded, editorRequest);
 }
 
-int EditCellSixBit(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellSixBit(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditRuledText(capsule, field, kSixBit, editorRequest);
 }
 
-int EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditField(capsule, field, StoreDigits, ShownBlankPadded, editorRequest);
 }
 
-int EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditFieldBeforeTail(capsule, field, kPinTail, "EditCellDigitsShort", StoreDigits, ShownBlankPadded,
                                editorRequest);
 }
 
-int EditCellBcd(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellBcd(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditField(capsule, field, StoreBcd, BcdText, editorRequest);
 }
 
-int EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditFieldBeforeTail(capsule, field, kShortIdTail, "EditCellBcdShort", StoreBcd, BcdText, editorRequest);
 }
 
-int EditCellUpperAlnum(cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest)
+int EditCellUpperAlnum(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditField(capsule, field, StoreUpperAlnum, ShownBlankPadded, editorRequest);
 }

@@ -85,9 +85,9 @@ bool TakeCtcssTone(const std::string& text, ToneRecord& tone)
     return true;
 }
 
-int TakeTypedTone(cmcCellCapsule& capsule, ToneRecord& tone, int& editorRequest)
+int TakeTypedTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
 {
-    if (capsule.EditMode == kEditModeTyped) {
+    if (capsule.EditMode == CellEditMode::Typed) {
         const std::string text = TrimmedUpper(capsule.TypedText);
         return TakeDcsCode(text, tone) || TakeCtcssTone(text, tone) ? 1 : 0;
     }
@@ -108,7 +108,7 @@ void OpenDcsEntry(cmcCellCapsule& capsule, const ToneRecord& tone)
 
 } // namespace
 
-int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, int& editorRequest)
+int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
 {
     SetCellAlignment(capsule, kAlignRight);
     int changed = 0;
@@ -125,15 +125,15 @@ int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, int& editorRequest)
         SetCtcss(tone, value);
         changed = 1;
     }
-    if (!changed && editorRequest == kEditorNone)
+    if (!changed && editorRequest == CellAnswer::None)
         changed = TakeTypedTone(capsule, tone, editorRequest);
     // The cell shows the tone as it now stands, unless a key went into the in-place editor.
-    if (editorRequest != kEditorInPlace)
+    if (editorRequest != CellAnswer::InPlace)
         ShowText(capsule, ToneText(tone));
     return changed;
 }
 
-int EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, int& editorRequest)
+int EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
 {
     const bool matched = channel.RxTone == channel.TxTone;
     ToneRecord& tone = rx ? channel.RxTone : channel.TxTone;
@@ -145,7 +145,7 @@ int EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, int
         tx.DcsCode = tone.DcsCode;
     }
     // The DCS entry has reopened the in-place editor on the code.
-    const bool editing = editorRequest != kEditorNone || IsDcsCellAnswer(capsule);
+    const bool editing = editorRequest != CellAnswer::None || IsDcsCellAnswer(capsule);
     if (!rx && !editing && IsOn(tone) && channel.RxTone == channel.TxTone) {
         ShowText(capsule, "<-");
         SetCellAlignment(capsule, kAlignCentre);

@@ -36,6 +36,61 @@ enum CellCommand : int32_t {
     kCommandDoubleClick = 256,
 };
 
+// The command of a key that is no character: its virtual-key code in the second byte.
+constexpr int32_t KeyCommand(int32_t virtualKey) { return virtualKey << 8; }
+
+// What the cell procedure answers the caller: what it does next. A value editor sets the
+// same answer for its cell (Popup when it opened a window or refused a key, InPlace when
+// the in-place editor is to open over the display text and selection it set).
+enum class CellAnswer : int {
+    None = 0,    // nothing
+    Popup = 1,   // clear the sheet's marks: a pop-up took over, or a key was refused
+    InPlace = 2, // open the in-place editor over the cell
+};
+
+// Whether a call of the cell procedure reports its changes through the capsule's change
+// callback: sheets pass Report for commands and Quiet while painting, so a painted cell
+// is not invalidated again.
+enum class CellNotify : bool {
+    Quiet = false,
+    Report = true,
+};
+
+// The sheet's redraw kinds: which cells show what changed, named from the cell that
+// changed (or from the key a refresh event names). A mask of several kinds is a
+// CellChange too.
+enum class CellChange : uint8_t {
+    None = 0,
+    Cell = 0x01,      // the cell itself
+    Category = 0x02,  // every cell of its category
+    Label = 0x04,     // every cell of its label, and the continuations of those
+    Index = 0x08,     // every cell of its index
+    NearIndex = 0x10, // the cells of its category one index either side of it, and it
+    All = 0x20,       // every cell
+    IndexFrom = 0x40, // every cell of its index or a later one
+    IndexUpTo = 0x80, // every cell of its index or an earlier one
+};
+
+constexpr CellChange operator|(CellChange a, CellChange b)
+{
+    return static_cast<CellChange>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+
+constexpr CellChange& operator|=(CellChange& a, CellChange b) { return a = a | b; }
+
+// Whether `mask` holds any of the kinds of `kinds`.
+constexpr bool Includes(CellChange mask, CellChange kinds)
+{
+    return (static_cast<uint8_t>(mask) & static_cast<uint8_t>(kinds)) != 0;
+}
+
+// What the capsule brings besides its command.
+enum class CellEditMode : int32_t {
+    None = 0,
+    Typed = 1,  // TypedText is the in-place editor's committed text
+    Answer = 2, // a pop-up answered
+};
+
 // Bits of cmcCellCapsule::Flags.
 enum CellCapsuleFlags : uint8_t {
     kCapsuleCurrentCell = 0x01, // the cell is the current cell of its grid
@@ -58,8 +113,8 @@ enum CellRangeFlags : int32_t {
 class cmcCellCapsule {
 public:
     // Called after the event with the capsule and the change mask (the sheet's
-    // redraw kinds: 1 the cell itself, 4 the cells of its label, 8 of its index, 32 all).
-    using ChangeCallback = std::function<void(cmcCellCapsule& capsule, int mask)>;
+    // redraw kinds).
+    using ChangeCallback = std::function<void(cmcCellCapsule& capsule, CellChange mask)>;
     // Lets an editor reopen the owner's in-place editor with the capsule's display
     // text and selection.
     using EditorCallback = std::function<void(cmcCellCapsule& capsule, int flag)>;
@@ -84,19 +139,18 @@ public:
 
     int32_t SelStart = 0; // answer: the in-place editor's selection
     int32_t SelLength = 0;
-    // 0 show only; 13 Enter; 256 double click; 1..127 a typed character; a key code
-    // shifted left by 8 for other keys.
+    // A CellCommand, 1..127 a typed character, or KeyCommand(key) for other keys.
     int32_t Command = kCommandShow;
     int32_t PopupCommand = 0; // 0, or the label of the pop-up menu item chosen on the cell
     std::string TypedText;
     std::string DisplayText; // answer
     uint8_t Flags = 0;       // CellCapsuleFlags
     int32_t MarkWord = 0;    // answer: 1 when a case gave warning or rights marks
-    int32_t EditMode = 0;    // 0 none; 1 the typed text is to be taken; 2 a pop-up answered
+    CellEditMode EditMode = CellEditMode::None;
 
-    // Answer: with JumpRequest 1 the caller moves to the cell named by JumpCategory,
+    // Answer: with JumpRequest the caller moves to the cell named by JumpCategory,
     // JumpLabel and JumpIndex and replays ForwardKey there.
-    int32_t JumpRequest = 0;
+    bool JumpRequest = false;
     int32_t JumpCategory = 0;
     int32_t JumpLabel = 0;
     int32_t JumpIndex = 0;

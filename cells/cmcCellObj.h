@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/CellIds.h"
 #include "foundation/ColorNames.h"
 #include "foundation/FontSpec.h"
 
@@ -96,8 +97,8 @@ public:
     void SetFlag(int n, bool on);
 
     const cmcCellObj* Parent = nullptr; // not owned
-    int32_t Category = 72;              // 72: none
-    int32_t Label = 2049;               // 2049: none
+    int32_t Category = kCategoryNone;
+    int32_t Label = kLabelNone;
     int32_t Index = 0;
     std::string Param;                  // "" for none
     int32_t ImageIndex = -1;            // -1: none

@@ -136,7 +136,7 @@ std::optional<long long> WholeNumber(std::string_view text, int base = 10)
 cmcCellCapsule Typed(std::string_view text)
 {
     cmcCellCapsule capsule;
-    capsule.EditMode = kEditModeTyped;
+    capsule.EditMode = CellEditMode::Typed;
     capsule.TypedText = text;
     capsule.Command = 0;
     return capsule;
@@ -156,17 +156,17 @@ public:
     std::string_view Next() { return fields_[next_++]; }
 
     template <size_t N>
-    void Text(std::array<uint8_t, N>& field, int (*editor)(cmcCellCapsule&, std::span<uint8_t>, int&))
+    void Text(std::array<uint8_t, N>& field, int (*editor)(cmcCellCapsule&, std::span<uint8_t>, CellAnswer&))
     {
         cmcCellCapsule capsule = Typed(Next());
-        int request = kEditorNone;
+        CellAnswer request = CellAnswer::None;
         editor(capsule, field, request);
     }
 
     void Frequency(bool rx)
     {
         cmcCellCapsule capsule = Typed(Next());
-        int request = kEditorNone;
+        CellAnswer request = CellAnswer::None;
         EditCellFreq(capsule, record_, rx, request);
     }
 
@@ -224,13 +224,13 @@ namespace {
 
 int NetworkNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
 {
-    int request = kEditorNone;
+    CellAnswer request = CellAnswer::None;
     return EditCellDecimal(capsule, value, 1, min, max, kDecimalWordAuto, max, 0, request);
 }
 
 int AleNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
 {
-    int request = kEditorNone;
+    CellAnswer request = CellAnswer::None;
     return EditCellNumber(capsule, value, min, max, request);
 }
 
@@ -417,7 +417,7 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
         const std::string_view identifier = read.Next();
         read.Selection(kCallTypeList, r.CallType);
         cmcCellCapsule capsule = Typed(identifier);
-        int request = kEditorNone;
+        CellAnswer request = CellAnswer::None;
         if (r.CallType == kLongIdCallType)
             EditCellBcd(capsule, r.LongId, request);
         else

@@ -45,19 +45,19 @@ constexpr EmptyRowEntry kEmptyRowEntries[] = {
 bool IsTypedOrShow(int32_t command) { return command >= kCommandShow && command <= 127; }
 
 // A call outside any sheet: the capsule holds only the cell and the command.
-int RunAlone(cmcCellCapsule& capsule, cmcCellObj* cell, int32_t command)
+CellAnswer RunAlone(cmcCellCapsule& capsule, cmcCellObj* cell, int32_t command)
 {
     capsule.Cell = cell;
     capsule.Command = command;
-    return indActiveCell::Proc(capsule, 0);
+    return indActiveCell::Proc(capsule, CellNotify::Quiet);
 }
 
 } // namespace
 
-int indActiveCell::Proc(cmcCellCapsule& capsule, int notify)
+CellAnswer indActiveCell::Proc(cmcCellCapsule& capsule, CellNotify notify)
 {
     if (!capsule.Cell)
-        return 0;
+        return CellAnswer::None;
     indActiveCell call(CellHostService::Current(), capsule);
     return call.Run(notify);
 }
@@ -67,7 +67,7 @@ indActiveCell::indActiveCell(CellHost& host, cmcCellCapsule& capsule)
 {
 }
 
-int indActiveCell::Run(int notify)
+CellAnswer indActiveCell::Run(CellNotify notify)
 {
     Prologue();
     PopupCommand();
@@ -260,7 +260,7 @@ void indActiveCell::RedirectEmptyRow(int32_t target)
     if (Label == target)
         return;
     capsule_.JumpLabel = target;
-    capsule_.JumpRequest = 1;
+    capsule_.JumpRequest = true;
     capsule_.ForwardKey = capsule_.Command;
     Handled = true;
 }
@@ -273,13 +273,13 @@ void indActiveCell::Dispatch()
         capsule_.DisplayText = std::to_string(Label) + " *Yet*";
 }
 
-int indActiveCell::Epilogue(int notify)
+CellAnswer indActiveCell::Epilogue(CellNotify notify)
 {
     if (record_.changed)
-        ChangeMask |= 8;
-    if (notify && ChangeMask && capsule_.OnChange)
+        ChangeMask |= CellChange::Index;
+    if (notify == CellNotify::Report && ChangeMask != CellChange::None && capsule_.OnChange)
         capsule_.OnChange(capsule_, ChangeMask);
-    if (capsule_.Command || capsule_.EditMode || capsule_.PopupCommand) {
+    if (capsule_.Command || capsule_.EditMode != CellEditMode::None || capsule_.PopupCommand) {
         host_.ScheduleRecheck();
         host_.IsModified();
     }
@@ -302,7 +302,7 @@ int32_t CellFieldNumber(std::string_view param)
     return error == std::errc() && next == end ? number : kNoFieldNumber;
 }
 
-int RunCellProc(cmcCellObj* cell, int32_t command)
+CellAnswer RunCellProc(cmcCellObj* cell, int32_t command)
 {
     cmcCellCapsule capsule;
     return RunAlone(capsule, cell, command);

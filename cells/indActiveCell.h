@@ -21,14 +21,14 @@ class cmcCellObj;
 // such a window.
 class indActiveCell {
 public:
-    // Runs one cell event and answers what the caller does next: 0 nothing, 1 clear
-    // the sheet's marks, 2 open the in-place editor with the capsule's display text and
-    // selection. With `notify` set, the capsule's change callback gets the change mask;
-    // sheets pass 1 for commands, and 0 while painting so a painted cell is not
-    // invalidated again. A capsule without a cell answers 0. A negative command (a
+    // Runs one cell event and answers what the caller does next: nothing, clear the
+    // sheet's marks, or open the in-place editor with the capsule's display text and
+    // selection. With Report, the capsule's change callback gets the change mask;
+    // sheets report for commands, and stay quiet while painting so a painted cell is not
+    // invalidated again. A capsule without a cell answers None. A negative command (a
     // non-ASCII character typed) does nothing. For showing a cell (command 0) the frame
     // changes nothing and posts nothing, and the label cases keep it so.
-    static int Proc(cmcCellCapsule& capsule, int notify);
+    static CellAnswer Proc(cmcCellCapsule& capsule, CellNotify notify);
 
     indActiveCell(const indActiveCell&) = delete;
     indActiveCell& operator=(const indActiveCell&) = delete;
@@ -47,10 +47,10 @@ public:
     CellBankRange Bank;
     CellBankRange Bank2; // the same in the second bank family (the site)
     bool OutOfBank = false; // Index lies after the bank, or the bank has no channels
-    int Result = 0;         // Proc's answer
-    // The sheet's redraw kinds of the change: 1 the cell, 4 its label, 8 its index,
-    // 32 every cell. A stored record adds 8.
-    int ChangeMask = 1;
+    CellAnswer Result = CellAnswer::None; // Proc's answer
+    // The sheet's redraw kinds of the change: the cell itself unless a case adds more.
+    // A stored record adds its index.
+    CellChange ChangeMask = CellChange::Cell;
     bool Handled = false; // the frame has done the call's work; no case runs
     // An editor refused a key because the cell is not editable; the status line says so.
     bool Refused = false;
@@ -62,7 +62,7 @@ public:
 private:
     indActiveCell(CellHost& host, cmcCellCapsule& capsule);
 
-    int Run(int notify);
+    CellAnswer Run(CellNotify notify);
     void Prologue();
     void PopupCommand();
     // The rows a copy, paste or clear is checked on.
@@ -81,7 +81,7 @@ private:
     void CategoryPrePhase();
     void RedirectEmptyRow(int32_t target);
     void Dispatch();
-    int Epilogue(int notify);
+    CellAnswer Epilogue(CellNotify notify);
 
     CellHost& host_;
     cmcCellCapsule& capsule_;
@@ -92,7 +92,7 @@ private:
 // 0x7FFFFFFF when the text is not a decimal number.
 int32_t CellFieldNumber(std::string_view param);
 
-// Runs a cell with a command outside any sheet (notify 0): Proc's answer, 0 without a cell.
-int RunCellProc(cmcCellObj* cell, int32_t command);
+// Runs a cell with a command outside any sheet (quietly): Proc's answer, None without a cell.
+CellAnswer RunCellProc(cmcCellObj* cell, int32_t command);
 // The same, answering the cell's display text ("" without a cell).
 std::string CellDisplayText(cmcCellObj* cell, int32_t command);

@@ -24,3 +24,7 @@ enum CellLabel : int32_t {
 
 inline constexpr int32_t kCategoryCount = kCategoryNone;
 inline constexpr int32_t kLabelCount = kLabelNone;
+
+// The numbers of "none" are those the cell markup and the sheets' tables carry.
+static_assert(kCategoryNone == 72);
+static_assert(kLabelNone == 2049);

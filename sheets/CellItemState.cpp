@@ -22,7 +22,7 @@ CellItemState RunCellForState(cmcCellObj& cell, const void* owner, cmcCellCapsul
     capsule.OwnerCapsule = ownerCapsule;
     capsule.Cell = &cell;
     capsule.Command = kCommandShow;
-    indActiveCell::Proc(capsule, 0);
+    indActiveCell::Proc(capsule, CellNotify::Quiet);
 
     CellItemState state;
     state.ticked = cell.Flag(0);
@@ -43,7 +43,7 @@ void RunCellClick(const cmcCellObj& cell, const void* owner, cmcCellCapsule* own
     capsule.OwnerCapsule = ownerCapsule;
     capsule.Cell = &copy;
     capsule.Command = kCommandEnter;
-    indActiveCell::Proc(capsule, 1);
+    indActiveCell::Proc(capsule, CellNotify::Report);
 }
 
 void ClearStatusLine(cmcEvMan& bus) { bus.SendWithText(EV_StatusMessage, clWindowText, clBtnFace, ""); }

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kMaxSentences = 3;
 constexpr uint32_t kLockedText = 0xC0C0C0; // silver
-constexpr int kMaskCell = 1;
-constexpr int kMaskAll = 32;
 
 bool IsToggle(int32_t command) { return command == kCommandSpace || command == kCommandDoubleClick; }
 
@@ -39,7 +37,7 @@ FBitsEditor::FBitsEditor(const cmcCellCapsule& opener, const Setup& setup, cmcEv
     answerOwner_.Cell = &answerCell_;
 }
 
-int FBitsEditor::CellProc(cmcCellCapsule& capsule, int notify)
+CellAnswer FBitsEditor::CellProc(cmcCellCapsule& capsule, CellNotify notify)
 {
     return setup_.modelRules ? BitCellProc(capsule, notify) : DrawBitCell(capsule, notify);
 }
@@ -58,7 +56,7 @@ bool FBitsEditor::IsLocked(int index) const
     return std::ranges::any_of(kLocks, [&](const Lock& lock) { return lock.locked == index && IsSet(lock.by); });
 }
 
-int FBitsEditor::DrawBitCell(cmcCellCapsule& capsule, int notify)
+CellAnswer FBitsEditor::DrawBitCell(cmcCellCapsule& capsule, CellNotify notify)
 {
     if (!capsule.Cell || capsule.Cell->Label != CL_FBits)
         return procedure_(capsule, notify);
@@ -70,18 +68,18 @@ int FBitsEditor::DrawBitCell(cmcCellCapsule& capsule, int notify)
     if (setup_.headingKind == kFBitsHeadingSentences && SetCount() > kMaxSentences)
         capsule.Flags |= kCapsuleError;
     if (!changed)
-        return 0;
-    Refresh(capsule, kMaskCell);
+        return CellAnswer::None;
+    Refresh(capsule, CellChange::Cell);
     if (setup_.headingKind == kFBitsHeadingSentences) {
         if (onOkEnabled)
             onOkEnabled(OkEnabled());
         // Every tick cell shows the mark, or stops showing it.
         bus_.Send(EV_RefreshAllCells);
     }
-    return 1;
+    return CellAnswer::Popup;
 }
 
-int FBitsEditor::BitCellProc(cmcCellCapsule& capsule, int notify)
+CellAnswer FBitsEditor::BitCellProc(cmcCellCapsule& capsule, CellNotify notify)
 {
     if (!capsule.Cell || capsule.Cell->Label != CL_FBits_AR)
         return DrawBitCell(capsule, notify);
@@ -92,17 +90,17 @@ int FBitsEditor::BitCellProc(cmcCellCapsule& capsule, int notify)
         SetCellVerticalPlacement(capsule, kVertMiddle);
         if (capsule.Canvas)
             capsule.Canvas->SetFontColor(kLockedText);
-        return 0;
+        return CellAnswer::None;
     }
     const bool changed = IsToggle(capsule.Command);
     if (changed)
         Toggle(index);
     ShowTick(capsule, IsSet(index));
     if (!changed)
-        return 0;
+        return CellAnswer::None;
     // A toggle may lock or free another position: every cell is drawn again.
-    Refresh(capsule, kMaskCell | kMaskAll);
-    return 1;
+    Refresh(capsule, CellChange::Cell | CellChange::All);
+    return CellAnswer::Popup;
 }
 
 void FBitsEditor::ShowTick(cmcCellCapsule& capsule, bool set) const
@@ -119,7 +117,7 @@ void FBitsEditor::Toggle(int index)
         pattern_ ^= Bit(index);
 }
 
-void FBitsEditor::Refresh(cmcCellCapsule& capsule, int mask) const
+void FBitsEditor::Refresh(cmcCellCapsule& capsule, CellChange mask) const
 {
     if (capsule.OnChange)
         capsule.OnChange(capsule, mask);
@@ -131,12 +129,12 @@ bool FBitsEditor::Apply()
         return false;
     applied_ = true;
     cmcCellCapsule answer = opener_;
-    answer.EditMode = kEditModeAnswer;
+    answer.EditMode = CellEditMode::Answer;
     answer.Command = kCommandShow;
     // The pop-up command stays: a rights command reads it again to know which rights answer.
     answer.TypedText = std::to_string(pattern_);
     answer.OwnerCapsule = &answerOwner_;
-    procedure_(answer, 1);
+    procedure_(answer, CellNotify::Report);
     return true;
 }
 

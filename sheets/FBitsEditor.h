@@ -29,12 +29,12 @@ public:
     };
     // The procedure the opener answers through, and the cell procedure of every cell that
     // is not a tick cell; the program's cell procedure unless a test gives its own.
-    using Procedure = std::function<int(cmcCellCapsule& capsule, int notify)>;
+    using Procedure = std::function<CellAnswer(cmcCellCapsule& capsule, CellNotify notify)>;
 
     FBitsEditor(const cmcCellCapsule& opener, const Setup& setup, cmcEvMan& bus, Procedure procedure = {});
 
     // The window sheet's cell procedure.
-    int CellProc(cmcCellCapsule& capsule, int notify);
+    CellAnswer CellProc(cmcCellCapsule& capsule, CellNotify notify);
 
     uint32_t Pattern() const { return pattern_; }
     bool IsSet(int index) const { return (pattern_ & Bit(index)) != 0; }
@@ -62,11 +62,11 @@ private:
     static uint32_t Bit(int index) { return 1u << (26 - index); }
     int SetCount() const;
 
-    int DrawBitCell(cmcCellCapsule& capsule, int notify);
-    int BitCellProc(cmcCellCapsule& capsule, int notify);
+    CellAnswer DrawBitCell(cmcCellCapsule& capsule, CellNotify notify);
+    CellAnswer BitCellProc(cmcCellCapsule& capsule, CellNotify notify);
     void ShowTick(cmcCellCapsule& capsule, bool set) const;
     void Toggle(int index);
-    void Refresh(cmcCellCapsule& capsule, int mask) const;
+    void Refresh(cmcCellCapsule& capsule, CellChange mask) const;
 
     cmcCellCapsule opener_;
     Setup setup_;

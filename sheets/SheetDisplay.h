@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Windows virtual-key codes: the cell cases compare commands against key x 256, so
+// Windows virtual-key codes: the cell cases compare commands against KeyCommand(key), so
 // the sheet speaks these codes whatever the window system; the shell maps its keys to
 // them through one table.
 enum VirtualKey : int {

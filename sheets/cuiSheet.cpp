@@ -379,7 +379,7 @@ std::string cuiSheet::DisplayText(int col, int row)
     capsule.Banks = TellBanks();
     capsule.OwnerCapsule = opener_.get();
     capsule.Command = kCommandShow;
-    (notify_ ? notify_ : Notify(indActiveCell::Proc))(capsule, 0);
+    (notify_ ? notify_ : Notify(indActiveCell::Proc))(capsule, CellNotify::Quiet);
     return capsule.DisplayText;
 }
 

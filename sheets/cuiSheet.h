@@ -36,7 +36,7 @@ namespace platform { class Painter; }
 class cuiSheet {
 public:
     // The cell procedure every cell event of the sheet goes to.
-    using Notify = std::function<int(cmcCellCapsule& capsule, int notify)>;
+    using Notify = std::function<CellAnswer(cmcCellCapsule& capsule, CellNotify notify)>;
 
     // `opener` is the capsule of the cell the sheet was opened from (null for a main
     // sheet); the sheet keeps a copy. A nonzero `initialLabel` names the cell (label and
@@ -155,7 +155,7 @@ public:
     void FillCellCapsule(int col, int row, cmcCellCapsule& capsule);
     void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0,
                       const std::string* typedText = nullptr);
-    void UpdateCells(const cmcCellCapsule& capsule, int mask);
+    void UpdateCells(const cmcCellCapsule& capsule, CellChange mask);
     // Repaints every visible cell (the change mask that matches any cell): the windows
     // whose values all change at once.
     void UpdateAllCells();
@@ -344,8 +344,8 @@ private:
     void ActForOpener(cmcCellCapsule& chosen);
     // The box of rows a command refused because they are locked.
     void TellRowsLocked();
-    void RepaintMatching(const CellAddress& key, int mask);
-    bool MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const;
+    void RepaintMatching(const CellAddress& key, CellChange mask);
+    bool MatchesMask(const GridCoord& at, const CellAddress& key, CellChange mask) const;
     void InvalidateRow(int row);
     void PopupMenuAt(int x, int y);
     bool OriginPaintsCell(int col, int row) const;

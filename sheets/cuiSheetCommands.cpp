@@ -100,7 +100,7 @@ void cuiSheet::FillCellCapsule(int col, int row, cmcCellCapsule& capsule)
     capsule.Banks = TellBanks();
     capsule.OwnerCapsule = opener_.get();
     const std::weak_ptr<cuiSheet*> weak = self_;
-    capsule.OnChange = [weak](cmcCellCapsule& changed, int mask) {
+    capsule.OnChange = [weak](cmcCellCapsule& changed, CellChange mask) {
         if (const auto sheet = weak.lock(); sheet && *sheet)
             (*sheet)->UpdateCells(changed, mask);
     };
@@ -132,7 +132,7 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         capsule.Command = command;
         capsule.PopupCommand = popupItem;
         if (typedText && followUps == 0) {
-            capsule.EditMode = kEditModeTyped;
+            capsule.EditMode = CellEditMode::Typed;
             capsule.Command = kCommandShow;
             capsule.TypedText = *typedText;
         }
@@ -141,7 +141,7 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
                 ActForOpener(capsule);
             return;
         }
-        const int result = notify_(capsule, 1);
+        const CellAnswer result = notify_(capsule, CellNotify::Report);
         if (closing_)
             return;
         if (capsule.Range.Flags & kRangeLocked)
@@ -150,18 +150,18 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         // cannot be current) ends the chain, or the same cell would answer the same
         // jump for ever.
         bool jumped = false;
-        if (capsule.JumpRequest == 1) {
+        if (capsule.JumpRequest) {
             jumped = SelectCellByKey(capsule.JumpCategory, capsule.JumpLabel, capsule.JumpIndex);
             if (closing_)
                 return;
             if (jumped)
                 at = Current();
         }
-        if (result == 1)
+        if (result == CellAnswer::Popup)
             ClearMarks();
-        else if (result == 2)
+        else if (result == CellAnswer::InPlace)
             OpenEditor(at.col, at.row, capsule.DisplayText, capsule.SelStart, capsule.SelLength);
-        const int32_t followUp = capsule.JumpRequest == 1 ? capsule.ForwardKey : 0;
+        const int32_t followUp = capsule.JumpRequest ? capsule.ForwardKey : 0;
         if (followUp == 0 || !jumped || followUps + 1 >= kMaxFollowUps)
             break;
         if (delay > 0) {
@@ -198,19 +198,19 @@ void cuiSheet::ActForOpener(cmcCellCapsule& chosen)
     cmcCellCapsule forOpener = *opener_;
     chosen.Command = kCommandShow;
     forOpener.OwnerCapsule = &chosen;
-    forOpener.EditMode = kEditModeAnswer;
-    notify_(forOpener, 1);
+    forOpener.EditMode = CellEditMode::Answer;
+    notify_(forOpener, CellNotify::Report);
     Display().ClosePopup();
 }
 
-bool cuiSheet::MatchesMask(const GridCoord& at, const CellAddress& key, int mask) const
+bool cuiSheet::MatchesMask(const GridCoord& at, const CellAddress& key, CellChange mask) const
 {
     const cmcCellObj& v = slots_.At(at.col, at.row).Cell;
-    const bool empty = v.Label == 2049;
-    const bool real = !empty && key.category != 72;
-    if ((mask & 2) && v.Category == key.category)
+    const bool empty = v.Label == kLabelNone;
+    const bool real = !empty && key.category != kCategoryNone;
+    if (Includes(mask, CellChange::Category) && v.Category == key.category)
         return true;
-    if (mask & 4) {
+    if (Includes(mask, CellChange::Label)) {
         if (v.Label == key.label)
             return true;
         if (v.HasFlag(kCellFlagPlus)) {
@@ -219,21 +219,22 @@ bool cuiSheet::MatchesMask(const GridCoord& at, const CellAddress& key, int mask
                 return true;
         }
     }
-    if ((mask & 8) && real && v.Index == key.index)
+    if (Includes(mask, CellChange::Index) && real && v.Index == key.index)
         return true;
-    if ((mask & 128) && real && v.Index <= key.index)
+    if (Includes(mask, CellChange::IndexUpTo) && real && v.Index <= key.index)
         return true;
-    if ((mask & 64) && real && v.Index >= key.index)
+    if (Includes(mask, CellChange::IndexFrom) && real && v.Index >= key.index)
         return true;
-    if ((mask & 1) && v.Label == key.label && v.Index == key.index)
+    if (Includes(mask, CellChange::Cell) && v.Label == key.label && v.Index == key.index)
         return true;
-    if ((mask & 16) && v.Category == key.category && !empty && key.index >= v.Index - 1 && key.index <= v.Index + 1)
+    if (Includes(mask, CellChange::NearIndex) && v.Category == key.category && !empty && key.index >= v.Index - 1 &&
+        key.index <= v.Index + 1)
         return true;
-    return (mask & 32) && !empty;
+    return Includes(mask, CellChange::All) && !empty;
 }
 
 // Only the cells in view: the others are painted current when they come into view.
-void cuiSheet::UpdateCells(const cmcCellCapsule& capsule, int mask)
+void cuiSheet::UpdateCells(const cmcCellCapsule& capsule, CellChange mask)
 {
     if (capsule.Cell)
         RepaintMatching(capsule.Cell->Address(), mask);
@@ -241,13 +242,12 @@ void cuiSheet::UpdateCells(const cmcCellCapsule& capsule, int mask)
 
 void cuiSheet::UpdateAllCells()
 {
-    constexpr int kAnyCell = 32;
-    RepaintMatching(CellAddress{0, 0, -1}, kAnyCell);
+    RepaintMatching(CellAddress{0, 0, -1}, CellChange::All);
 }
 
-void cuiSheet::RepaintMatching(const CellAddress& key, int mask)
+void cuiSheet::RepaintMatching(const CellAddress& key, CellChange mask)
 {
-    if (!built_ || closing_ || mask == 0)
+    if (!built_ || closing_ || mask == CellChange::None)
         return;
     const std::vector<int> cols = grid_.VisibleCols();
     for (const int row : grid_.VisibleRows())
@@ -277,16 +277,16 @@ void cuiSheet::OnEvent(const cmcEvent& event)
         return;
     // Fields the event does not name are 0, and the index -1.
     CellAddress key{0, 0, -1};
-    int mask = 0;
+    CellChange mask = CellChange::None;
     const auto value = static_cast<int32_t>(event.P2);
     switch (event.Id) {
     case EV_EndEditing: CommitEditor(); return;
-    case EV_RefreshAllCells: mask = 32; break;
-    case EV_RefreshCategory: mask = 2; key.category = value; break;
-    case EV_RefreshLabel: mask = 4; key.label = value; break;
-    case EV_RefreshIndex: mask = 8; key.index = value; break;
-    case EV_RefreshIndexAtMost: mask = 128; key.index = value; break;
-    case EV_RefreshIndexAtLeast: mask = 64; key.index = value; break;
+    case EV_RefreshAllCells: mask = CellChange::All; break;
+    case EV_RefreshCategory: mask = CellChange::Category; key.category = value; break;
+    case EV_RefreshLabel: mask = CellChange::Label; key.label = value; break;
+    case EV_RefreshIndex: mask = CellChange::Index; key.index = value; break;
+    case EV_RefreshIndexAtMost: mask = CellChange::IndexUpTo; key.index = value; break;
+    case EV_RefreshIndexAtLeast: mask = CellChange::IndexFrom; key.index = value; break;
     default: return;
     }
     RepaintMatching(key, mask);

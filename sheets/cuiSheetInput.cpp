@@ -35,7 +35,7 @@ bool cuiSheet::GridKeyDown(int virtualKey, bool ctrl)
         const GridCoord before = Current();
         MoveCursor(virtualKey == kVkLeft ? -1 : 1, 0);
         if (Current() == before)
-            DoCellAction(before.col, before.row, virtualKey * 256);
+            DoCellAction(before.col, before.row, KeyCommand(virtualKey));
         return true;
     }
     case kVkUp:
@@ -47,7 +47,7 @@ bool cuiSheet::GridKeyDown(int virtualKey, bool ctrl)
         return true;
     default:
         if (virtualKey >= kVkF1 && virtualKey <= kVkF12) {
-            DoCellAction(grid_.Col(), grid_.Row(), virtualKey * 256);
+            DoCellAction(grid_.Col(), grid_.Row(), KeyCommand(virtualKey));
             return true;
         }
         return false;

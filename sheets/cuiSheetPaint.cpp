@@ -44,7 +44,7 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
     while (last + 1 < grid_.ColCount() && slots_.At(last + 1, row).Cell.HasFlag(kCellFlagPlus))
         r.right += grid_.ColWidth(++last);
     cmcCellObj& cell = slots_.At(origin, row).Cell;
-    const bool real = cell.Label != 2049;
+    const bool real = cell.Label != kLabelNone;
 
     bool selected = IsCellSelected(origin, row);
     if (!selected && cell.HasSecondFlag(kCellFlagT) && row == grid_.Row())
@@ -71,7 +71,7 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
         capsule.Rect = r;
         capsule.Command = kCommandShow;
         // Notify 0: the change report of a painted cell would invalidate it again.
-        notify_(capsule, 0);
+        notify_(capsule, CellNotify::Quiet);
         text = capsule.DisplayText;
         textColour = painter.FontColor();
         mark = (capsule.Flags & kCapsuleWarning) ? 4 : (capsule.Flags & kCapsuleError) ? 8 : 0;

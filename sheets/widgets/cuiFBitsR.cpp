@@ -39,7 +39,7 @@ cuiFBitsR::cuiFBitsR(const Request& request, cuiGrid& ownerGrid, const SheetCont
         key = kFBitsSheetKey;
     }
     auto sheet = std::make_unique<cuiSheet>(context, *table, key, &request.opener, kInitialLabel, 0);
-    sheet->SetNotify([this](cmcCellCapsule& capsule, int notify) { return editor_.CellProc(capsule, notify); });
+    sheet->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return editor_.CellProc(capsule, notify); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -135,7 +135,7 @@ protected:
         const GridCoord at = CellOf(label, index);
         cmcCellCapsule capsule;
         Sheet().FillCellCapsule(at.col, at.row, capsule);
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         return capsule.DisplayText;
     }
 
@@ -340,10 +340,10 @@ TEST_F(ChannelScenarioTest, TheListsRightsShowAsIconsAfterTheTitle)
     cmcCellCapsule answer;
     Sheet().FillCellCapsule(name.col, name.row, answer);
     answer.PopupCommand = CL_PMenu_Rights_ListAll;
-    answer.EditMode = 2;
+    answer.EditMode = CellEditMode::Answer;
     answer.TypedText = std::to_string(BitsToPattern(0x22, 1, 8));
     testing_support::PaintCounter counter(*title);
-    indActiveCell::Proc(answer, 1);
+    indActiveCell::Proc(answer, CellNotify::Report);
     program.Settle();
     EXPECT_EQ(program.Controller().Model().GetOwnTableFlag(CT_ChannelList), 0x22);
     EXPECT_GE(counter.paints, 1) << "the title repaints";

@@ -153,7 +153,7 @@ TEST_F(ShippedMainMenu, EveryItemHasACase)
         cell.Assign(*item.Cell());
         cmcCellCapsule capsule;
         capsule.Cell = &cell;
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         EXPECT_EQ(capsule.DisplayText.find("*Yet*"), std::string::npos) << item.Caption();
     });
     EXPECT_GT(items, 40);

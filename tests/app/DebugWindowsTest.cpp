@@ -149,7 +149,7 @@ protected:
         window.View().Sheet().FillCellCapsule(cuiEeDebugWin::ColumnOf(address), cuiEeDebugWin::RowOf(address),
                                               capsule);
         capsule.Canvas = &painter;
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         return {capsule.DisplayText, painter.FontColor() == kHexDumpChangedColour};
     }
 
@@ -221,7 +221,7 @@ TEST_F(DebugWindowsTest, HexDumpShowsTheImageAndMarksChangedBytes)
     const cuiSheet& sheet = window.View().Sheet();
     cmcCellCapsule address;
     window.View().Sheet().FillCellCapsule(0, cuiEeDebugWin::RowOf(0x0120), address);
-    indActiveCell::Proc(address, 0);
+    indActiveCell::Proc(address, CellNotify::Quiet);
     EXPECT_EQ(address.DisplayText, "0120");
     EXPECT_EQ(sheet.Grid().RowCount(), 3 + 4095);
     EXPECT_EQ(sheet.Grid().ColCount(), 35);

@@ -115,7 +115,7 @@ protected:
         cmcCellCapsule capsule;
         view->Sheet().FillCellCapsule(at.col, at.row, capsule);
         capsule.Command = kCommandShow;
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         return capsule.DisplayText;
     }
     std::string CommentInImage()

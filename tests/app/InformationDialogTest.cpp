@@ -188,7 +188,7 @@ TEST(InformationThroughTheWindow, TheSheetShowsTheRadiosModelAndSerialNumber)
         cmcCellCapsule capsule;
         sheet.FillCellCapsule(1, row, capsule);
         capsule.Command = kCommandShow;
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         shown.push_back(capsule.DisplayText);
     }
     ASSERT_EQ(shown.size(), 6u);

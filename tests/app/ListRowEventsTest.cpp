@@ -108,7 +108,7 @@ TEST_F(ListRowEvents, DeleteThroughTheHostRemovesTheSelectedRows)
     ASSERT_EQ(prompter.boxes.size(), 1u) << "the rows hold channels";
     EXPECT_EQ(prompter.boxes[0].text, GetGtexMessage(texts, "GI_AppMess_Conv_Delete"));
     EXPECT_TRUE(main.CurrentImage().Equals(expected));
-    EXPECT_EQ(capsule.JumpRequest, 1);
+    EXPECT_TRUE(capsule.JumpRequest);
     EXPECT_EQ(capsule.JumpLabel, CL_ChL_Name);
     EXPECT_EQ(capsule.JumpIndex, 3);
     EXPECT_EQ(capsule.Range.Flags & kRangeRefused, 0) << "no rows stay marked";
@@ -164,7 +164,7 @@ TEST_F(ListRowEvents, CopyThroughTheHostFillsTheClipboardAndMarksTheRows)
     EXPECT_EQ(capsule.Range.Flags, kRangeGiven | kRangeRefused);
     EXPECT_EQ(capsule.Range.First, 2);
     EXPECT_EQ(capsule.Range.Last, 6);
-    EXPECT_EQ(capsule.JumpRequest, 0);
+    EXPECT_FALSE(capsule.JumpRequest);
 }
 
 } // namespace

@@ -122,13 +122,13 @@ TEST_F(MainController, TheImageCheckRefusesOtherModelsAndRevisions)
     const struct {
         const char* name;
         std::function<void(cmcEeprom&)> change;
-        int withoutMaker;
-        int withMaker;
+        bool withoutMaker;
+        bool withMaker;
     } cases[] = {
-        {"good", [](cmcEeprom&) {}, 0, 0},
-        {"model code", [&](cmcEeprom& image) { poke(image, 0x643, "QM4411"); }, 1, 1},
-        {"map revision", [](cmcEeprom& image) { image.SetByte(0x700, 1); }, 1, 1},
-        {"maker", [&](cmcEeprom& image) { poke(image, 0xD38D, "OTHER In"); }, 0, 1},
+        {"good", [](cmcEeprom&) {}, false, false},
+        {"model code", [&](cmcEeprom& image) { poke(image, 0x643, "QM4411"); }, true, true},
+        {"map revision", [](cmcEeprom& image) { image.SetByte(0x700, 1); }, true, true},
+        {"maker", [&](cmcEeprom& image) { poke(image, 0xD38D, "OTHER In"); }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +152,7 @@ TEST_F(MainController, TheHandOverStartsAnUntitledTemplateDocument)
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
     EXPECT_TRUE(main.CurrentImage().Equals(main.TemplateImage()));
-    EXPECT_EQ(main.CheckImageModel(main.CurrentImage(), true), 0);
+    EXPECT_FALSE(main.CheckImageModel(main.CurrentImage(), true));
     EXPECT_EQ(view.treeName, "GI_Tree_Main");
     EXPECT_EQ(view.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", 0));
     // The idle task opened the first node's sheet.

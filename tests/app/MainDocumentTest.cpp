@@ -20,8 +20,8 @@ namespace {
 // A model that refuses what the test says, and notes what it was asked to do.
 class ScriptedModel final : public DocumentModelSteps {
 public:
-    int CheckImageModel(const cmcEeprom&, bool) const override { return foreign ? 1 : 0; }
-    int IsImageNewer(const cmcEeprom&) const override { return newer ? 1 : 0; }
+    bool CheckImageModel(const cmcEeprom&, bool) const override { return foreign; }
+    bool IsImageNewer(const cmcEeprom&) const override { return newer; }
     void AfterLoad(cmcEeprom&) override { ++afterLoads; }
     void PrepareSettings(cmcEeprom&, int) override {}
     void NotifyImageLoaded(cmcEeprom&) override {}

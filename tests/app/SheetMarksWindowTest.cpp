@@ -142,7 +142,7 @@ protected:
         const GridCoord at = CellOf(Sheet(), CL_Bank_UsedTotal);
         cmcCellCapsule capsule;
         Sheet().FillCellCapsule(at.col, at.row, capsule);
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         return capsule.DisplayText;
     }
     std::string StatusText() { return program.Form().StatusLabel()->text().toStdString(); }

@@ -501,7 +501,7 @@ TEST_F(SheetWindowTest, OpeningAndPaintingTheChannelListAsksOnlyForTheCellsInVie
     program.scheduler.AdvanceBy(static_cast<uint32_t>(tree.ChangeDelay()) + 60);
     ASSERT_EQ(Sheet().GetSheetRef(), kChannelList);
     int calls = 0;
-    Sheet().SetNotify([&calls](cmcCellCapsule& capsule, int notify) {
+    Sheet().SetNotify([&calls](cmcCellCapsule& capsule, CellNotify notify) {
         ++calls;
         return indActiveCell::Proc(capsule, notify);
     });

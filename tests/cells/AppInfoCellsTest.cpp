@@ -28,9 +28,9 @@ protected:
     {
         SetCell(CT_Null, label, index);
         capsule.Command = command;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         capsule.DisplayText = "stale";
-        Run(0);
+        Run(CellNotify::Quiet);
         return capsule.DisplayText;
     }
     void PutText(int offset, const char* text)
@@ -142,9 +142,9 @@ TEST_F(AppInfoCellsTest, TheLanguageChoiceIsStored)
     answer.Cell = &chosen;
     SetCell(CT_Null, CL_Langage_Select);
     capsule.Command = kCommandShow;
-    capsule.EditMode = kEditModeAnswer;
+    capsule.EditMode = CellEditMode::Answer;
     capsule.OwnerCapsule = &answer;
-    Run(0);
+    Run(CellNotify::Quiet);
     EXPECT_EQ(settings->Language, 1);
     EXPECT_EQ(capsule.DisplayText, "Deutsch");
 }

@@ -97,7 +97,7 @@ TEST_F(BankChannelCellsTest, AnLtrCellTakesNoKey)
     RunCell(CT_ChannelList, CL_Ltr_BlockIdStart, 0, '7', false);
     EXPECT_EQ(capsule.DisplayText, "---");
     EXPECT_EQ(host.Cases().Find(CL_Ltr_BlockIdStart) != nullptr, true);
-    EXPECT_EQ(indActiveCell::Proc(capsule, 0), 0); // no in-place editor for the digit
+    EXPECT_EQ(indActiveCell::Proc(capsule, CellNotify::Quiet), CellAnswer::None); // no in-place editor for the digit
 }
 
 // A field this image does not keep is edited in the working record only: storing the
@@ -111,7 +111,7 @@ TEST_F(BankChannelCellsTest, ARecordOnlyEditLeavesTheImageAsItWas)
         SCOPED_TRACE(CellLabelName(label));
         RunCell(CT_ChannelList, label, 0, kCommandSpace, false);
         EXPECT_EQ(ImageBytes(), before);
-        EXPECT_EQ(changeMask & 8, 0) << "nothing was stored";
+        EXPECT_FALSE(Includes(changeMask, CellChange::Index)) << "nothing was stored";
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(BankChannelCellsTest, TheReceiveFrequencyOfABankChannelIsStored)
     datCh record(host.model, &host.current);
     record.LoadAt(kListChannel, 1);
     EXPECT_EQ(record.RxFreq, 7100000u);
-    EXPECT_NE(changeMask & 8, 0);
+    EXPECT_TRUE(Includes(changeMask, CellChange::Index));
 }
 
 TEST_F(BankChannelCellsTest, TheOperationModeWarnsOnASimplexChannel)
@@ -180,7 +180,7 @@ TEST_F(BankResizeTest, ShrinkingRemovesTrailingBlankRowsAtTheLastIndex)
     RunCell(CT_Mch, CL_Mch_Bank, 0, 0, false, "498");
     using Shift = FakeCellHost::RowShift;
     EXPECT_EQ(host.rowShifts, (std::vector<Shift>{{false, 0, 499, 0}, {false, 0, 498, 0}}));
-    EXPECT_NE(changeMask & 4, 0);
+    EXPECT_TRUE(Includes(changeMask, CellChange::Label));
     EXPECT_EQ(host.imagesLoaded.size(), 1u);
     EXPECT_TRUE(prompter.boxes.empty());
 }

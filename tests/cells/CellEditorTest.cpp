@@ -59,17 +59,17 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
         const char* name;
         bool painting;
         int32_t command;
-        int32_t editMode;
+        CellEditMode editMode;
         const char* typed;
         int32_t openValue;   // the value afterwards when the cell is not locked
         int openRequest;     // and the editor request
     };
     const Event eventsSent[] = {
-        {"painting", true, kCommandShow, kEditModeNone, "", 7, 0},
-        {"Space", false, kCommandSpace, kEditModeNone, "", 8, 0},
-        {"a digit key", false, '5', kEditModeNone, "", 7, 2},
-        {"Enter", false, kCommandEnter, kEditModeNone, "", 7, 2},
-        {"a typed value", false, kCommandShow, kEditModeTyped, "12", 12, 0},
+        {"painting", true, kCommandShow, CellEditMode::None, "", 7, 0},
+        {"Space", false, kCommandSpace, CellEditMode::None, "", 8, 0},
+        {"a digit key", false, '5', CellEditMode::None, "", 7, 2},
+        {"Enter", false, kCommandEnter, CellEditMode::None, "", 7, 2},
+        {"a typed value", false, kCommandShow, CellEditMode::Typed, "12", 12, 0},
     };
     for (const auto& source : sources) {
         for (const uint8_t rights : {uint8_t{0x08}, uint8_t{0xF7}}) {
@@ -91,7 +91,7 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
 
                 const bool refused = locked && !e.painting;
                 EXPECT_EQ(StoredValue(), locked ? 7 : e.openValue);
-                EXPECT_EQ(answer.request, refused ? kEditorPopup : e.openRequest);
+                EXPECT_EQ(answer.request, refused ? CellAnswer::Popup : static_cast<CellAnswer>(e.openRequest));
                 if (locked) {
                     EXPECT_EQ(answer.shown, "7") << "the value is still shown";
                 }
@@ -102,7 +102,7 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
                 EXPECT_EQ(events, refused ? status : std::vector<SeenEvent>{});
                 if (refused) {
                     EXPECT_EQ(capsule.Command, kCommandShow) << "the key is cleared";
-                    EXPECT_EQ(capsule.EditMode, kEditModeNone) << "the edit is dropped";
+                    EXPECT_EQ(capsule.EditMode, CellEditMode::None) << "the edit is dropped";
                 }
             }
         }
@@ -112,20 +112,20 @@ TEST_F(CellEditorTest, ALockedCellShowsItsValueAndRefusesEveryEdit)
 TEST_F(CellEditorTest, ALockedCellDropsAPopupAnswer)
 {
     bool refused = false;
-    int request = 0;
-    capsule.EditMode = kEditModeAnswer;
+    CellAnswer request = CellAnswer::None;
+    capsule.EditMode = CellEditMode::Answer;
     EditCellLocked(capsule, false, refused, request);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(request, kEditorPopup);
-    EXPECT_EQ(capsule.EditMode, kEditModeNone);
+    EXPECT_EQ(request, CellAnswer::Popup);
+    EXPECT_EQ(capsule.EditMode, CellEditMode::None);
 
     refused = false;
-    request = 0;
-    capsule.Command = 200 << 8; // a function key is no edit
+    request = CellAnswer::None;
+    capsule.Command = KeyCommand(200); // a function key is no edit
     EditCellLocked(capsule, false, refused, request);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(request, 0);
-    EXPECT_EQ(capsule.Command, 200 << 8);
+    EXPECT_EQ(request, CellAnswer::None);
+    EXPECT_EQ(capsule.Command, KeyCommand(200));
 }
 
 TEST_F(CellEditorTest, AChooserAnswersThroughTheChosenCell)
@@ -138,15 +138,15 @@ TEST_F(CellEditorTest, AChooserAnswersThroughTheChosenCell)
     struct Case {
         const char* name;
         cmcCellCapsule* owner;
-        int32_t editMode;
+        CellEditMode editMode;
         int32_t listId;
         std::optional<int32_t> answer;
     };
     const Case cases[] = {
-        {"the chooser of the list", &owner, kEditModeAnswer, Flex0, 42},
-        {"another list's chooser", &owner, kEditModeAnswer, Flex1, std::nullopt},
-        {"not an answer", &owner, kEditModeTyped, Flex0, std::nullopt},
-        {"no chosen cell", nullptr, kEditModeAnswer, Flex0, std::nullopt},
+        {"the chooser of the list", &owner, CellEditMode::Answer, Flex0, 42},
+        {"another list's chooser", &owner, CellEditMode::Answer, Flex1, std::nullopt},
+        {"not an answer", &owner, CellEditMode::Typed, Flex0, std::nullopt},
+        {"no chosen cell", nullptr, CellEditMode::Answer, Flex0, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(CellEditorTest, AChooserAnswersThroughTheChosenCell)
 // A value editor on the byte of a one-byte field, written back on a change.
 FieldEditor OnByte(ValueEditor edit)
 {
-    return [edit](cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest) {
+    return [edit](cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest) {
         int32_t value = field[0];
         const int changed = edit(capsule, value, editorRequest);
         if (changed)
@@ -185,18 +185,18 @@ TEST_F(CellEditorTest, ShowingAnyEditorsCellChangesNothing)
         {"short BCD digits", 5, EditCellBcdShort},
         {"upper-case identifier", 15, EditCellUpperAlnum},
         {"six-bit text", 90, EditCellSixBit},
-        {"hexadecimal", 1, OnByte([](auto& c, int32_t& v, int& r) { return EditCellHexNumber(c, v, 1, 0x3F, 2, r); })},
-        {"number", 1, OnByte([](auto& c, int32_t& v, int& r) { return EditCellNumber(c, v, 0, 15, r); })},
-        {"clamped number", 1, OnByte([](auto& c, int32_t& v, int& r) {
+        {"hexadecimal", 1, OnByte([](auto& c, int32_t& v, CellAnswer& r) { return EditCellHexNumber(c, v, 1, 0x3F, 2, r); })},
+        {"number", 1, OnByte([](auto& c, int32_t& v, CellAnswer& r) { return EditCellNumber(c, v, 0, 15, r); })},
+        {"clamped number", 1, OnByte([](auto& c, int32_t& v, CellAnswer& r) {
              return EditCellNumberEx(c, v, 0, 15, 0, 1, {}, true, false, r);
          })},
-        {"decimal", 1, OnByte([](auto& c, int32_t& v, int& r) {
+        {"decimal", 1, OnByte([](auto& c, int32_t& v, CellAnswer& r) {
              return EditCellDecimal(c, v, 10, 0, 20, kDecimalWordOff, 0, 3, r);
          })},
-        {"bits", 1, [](auto& c, std::span<uint8_t> f, int& r) { return EditCellBits(c, f[0], 1, 3, 0, "", r); }},
+        {"bits", 1, [](auto& c, std::span<uint8_t> f, CellAnswer& r) { return EditCellBits(c, f[0], 1, 3, 0, "", r); }},
         {"bits in the window", 1,
-         [](auto& c, std::span<uint8_t> f, int& r) { return EditCellBitsPopup(c, f[0], 1, 3, 6, "", r); }},
-        {"flags", 1, [](auto& c, std::span<uint8_t> f, int& r) { return EditCellFlags(c, "GI_Test", f[0], r); }},
+         [](auto& c, std::span<uint8_t> f, CellAnswer& r) { return EditCellBitsPopup(c, f[0], 1, 3, 6, "", r); }},
+        {"flags", 1, [](auto& c, std::span<uint8_t> f, CellAnswer& r) { return EditCellFlags(c, "GI_Test", f[0], r); }},
     };
     // Every byte value, unprintable ones and 0xFF among them, over the edited fields.
     auto bytes = host.current.Bytes();
@@ -215,7 +215,7 @@ TEST_F(CellEditorTest, ShowingAnyEditorsCellChangesNothing)
                 const cmcEeprom before = host.current;
                 events.clear();
                 capsule.Canvas = painting ? &painter : nullptr;
-                EXPECT_EQ(Run(painting ? 0 : 1), 0);
+                EXPECT_EQ(Run(painting ? CellNotify::Quiet : CellNotify::Report), CellAnswer::None);
                 capsule.Canvas = nullptr;
                 Tick();
                 EXPECT_TRUE(host.current.Equals(before)) << "the image changed";

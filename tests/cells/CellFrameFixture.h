@@ -98,7 +98,7 @@ protected:
         });
     }
 
-    int Run(int notify = 1) { return indActiveCell::Proc(capsule, notify); }
+    CellAnswer Run(CellNotify notify = CellNotify::Report) { return indActiveCell::Proc(capsule, notify); }
 
     // Stores entry `index` of list `kind` after `fill` changed it.
     void FillEntry(int kind, int index, const std::function<void(datCh&)>& fill)

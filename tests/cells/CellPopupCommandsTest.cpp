@@ -18,7 +18,7 @@ using platform::Prompter;
 
 class CellPopupCommandsTest : public CellFrameFixture {
 protected:
-    void ChoosePopupItem(int32_t item, int notify = 1)
+    void ChoosePopupItem(int32_t item, CellNotify notify = CellNotify::Report)
     {
         capsule.Command = kCommandShow;
         capsule.PopupCommand = item;
@@ -204,10 +204,10 @@ TEST_F(CellPopupCommandsTest, TheRightsEditorsStoreTheFlagByteTheWindowAnswers)
 
         // The window answers through a copy of the opener's capsule.
         cmcCellCapsule answer = request.opener;
-        answer.EditMode = 2;
+        answer.EditMode = CellEditMode::Answer;
         answer.Command = kCommandShow;
         answer.TypedText = std::to_string(BitsToPattern(0x42, 1, 8));
-        EXPECT_EQ(indActiveCell::Proc(answer, 1), 0);
+        EXPECT_EQ(indActiveCell::Proc(answer, CellNotify::Report), CellAnswer::None);
         EXPECT_EQ(c.read(), 0x42);
         EXPECT_EQ(host.popups.flagBits.size(), 1u) << "the answer opens no second window";
         Tick();

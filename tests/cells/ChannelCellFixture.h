@@ -55,13 +55,13 @@ protected:
         capsule.Cell = &cell;
         capsule.Command = command;
         capsule.Canvas = canvas ? &painter : nullptr;
-        capsule.OnChange = [this](cmcCellCapsule&, int mask) { changeMask = mask; };
+        capsule.OnChange = [this](cmcCellCapsule&, CellChange mask) { changeMask = mask; };
         if (typed) {
-            capsule.EditMode = kEditModeTyped;
+            capsule.EditMode = CellEditMode::Typed;
             capsule.TypedText = typed;
         }
         painter.fontColor = clWindowText;
-        changeMask = 0;
+        changeMask = CellChange::None;
         cell.FirstFlags = layout;
         Run();
     }
@@ -72,7 +72,7 @@ protected:
     testing_support::RecordingPainter painter;
     cmcFCache cache;
     ListCacheService::Scoped installedCache{cache};
-    int changeMask = 0;
+    CellChange changeMask = CellChange::None;
 };
 
 } // namespace channel_cell_tests

@@ -37,7 +37,7 @@ protected:
             cell.SetFlag(flag, preset);
         capsule.Command = command;
         capsule.DisplayText.clear();
-        Run(0);
+        Run(CellNotify::Quiet);
     }
 
     testing_support::ScopedEnviron settings;
@@ -64,7 +64,7 @@ TEST_F(CommandCellsTest, ATreeNodeOpensItsSheetOnEnterOnly)
         SetCell(CT_Null, CallSheet);
         cell.Param = c.param;
         capsule.Command = c.command;
-        EXPECT_EQ(Run(0), 0);
+        EXPECT_EQ(Run(CellNotify::Quiet), CellAnswer::None);
         EXPECT_EQ(host.commands.sheetsOpened, c.opened);
         EXPECT_EQ(capsule.DisplayText, "");
     }
@@ -322,7 +322,7 @@ protected:
         for (int flag = 0; flag < kItemFlags; ++flag)
             cell.SetFlag(flag, preset);
         capsule.Command = kCommandShow;
-        Run(0);
+        Run(CellNotify::Quiet);
         return {cell.Flag(1), cell.Flag(2),
                 cell.Flag(3) ? std::optional(capsule.DisplayText) : std::nullopt};
     }

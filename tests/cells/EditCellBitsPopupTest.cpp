@@ -48,7 +48,7 @@ protected:
 
     testing_support::FakeCellHost host;
     cmcCellCapsule capsule;
-    int editorRequest = 0;
+    CellAnswer editorRequest = CellAnswer::None;
 };
 
 TEST_F(EditCellBitsPopupTest, EnterSpaceAndBackspaceOpenTheWindow)
@@ -56,13 +56,13 @@ TEST_F(EditCellBitsPopupTest, EnterSpaceAndBackspaceOpenTheWindow)
     for (const int32_t key : {kCommandEnter, kCommandSpace, kCommandBackspace}) {
         SCOPED_TRACE(key);
         host.popups.flagBits.clear();
-        editorRequest = 0;
+        editorRequest = CellAnswer::None;
         capsule.Command = key;
         capsule.DisplayText = "kept";
         uint32_t value = 0x81;
         EXPECT_EQ(Edit(value), 0);
         EXPECT_EQ(value, 0x81u);
-        EXPECT_EQ(editorRequest, 1);
+        EXPECT_EQ(editorRequest, CellAnswer::Popup);
         EXPECT_EQ(capsule.DisplayText, "kept");
         ASSERT_EQ(host.popups.flagBits.size(), 1u);
         EXPECT_EQ(host.popups.flagBits[0].pattern, 0x81u << 18);
@@ -75,23 +75,23 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
     struct Case {
         const char* name;
         int32_t command;
-        int32_t editMode;
+        CellEditMode editMode;
         std::string typed;
         int changed;
         uint32_t value;
     };
     const Case cases[] = {
-        {"the window's answer", kCommandShow, 2, std::to_string(0x42u << 18), 1, 0x42},
-        {"an answer with a key left", kCommandEnter, 2, std::to_string(0x03u << 18), 1, 0x03},
-        {"an answer that is no number", kCommandEnter, 2, "x1", 0, 0x81},
-        {"an answer with a number and more", kCommandShow, 2, std::to_string(0x42u << 18) + "ab", 0, 0x81},
-        {"a typed character", '5', 0, "", 0, 0x81},
-        {"a typed text", kCommandShow, 1, "66", 0, 0x81},
+        {"the window's answer", kCommandShow, CellEditMode::Answer, std::to_string(0x42u << 18), 1, 0x42},
+        {"an answer with a key left", kCommandEnter, CellEditMode::Answer, std::to_string(0x03u << 18), 1, 0x03},
+        {"an answer that is no number", kCommandEnter, CellEditMode::Answer, "x1", 0, 0x81},
+        {"an answer with a number and more", kCommandShow, CellEditMode::Answer, std::to_string(0x42u << 18) + "ab", 0, 0x81},
+        {"a typed character", '5', CellEditMode::None, "", 0, 0x81},
+        {"a typed text", kCommandShow, CellEditMode::Typed, "66", 0, 0x81},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.popups.flagBits.clear();
-        editorRequest = 0;
+        editorRequest = CellAnswer::None;
         capsule.Command = c.command;
         capsule.EditMode = c.editMode;
         capsule.TypedText = c.typed;
@@ -99,8 +99,8 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
         EXPECT_EQ(Edit(value), c.changed);
         EXPECT_EQ(value, c.value);
         EXPECT_TRUE(host.popups.flagBits.empty());
-        EXPECT_EQ(editorRequest, 0);
-        if (c.editMode == 2) {
+        EXPECT_EQ(editorRequest, CellAnswer::None);
+        if (c.editMode == CellEditMode::Answer) {
             EXPECT_EQ(capsule.Command, kCommandShow) << "the answer is no key";
         }
     }
@@ -109,7 +109,7 @@ TEST_F(EditCellBitsPopupTest, OnlyTheWindowsAnswerChangesTheValue)
 TEST_F(EditCellBitsPopupTest, ANarrowFieldTakesOnlyTheSetsItHolds)
 {
     uint8_t flags = 0x81;
-    capsule.EditMode = 2;
+    capsule.EditMode = CellEditMode::Answer;
     capsule.TypedText = std::to_string(0x42u << 18);
     EXPECT_EQ(EditCellBitsPopup(capsule, flags, 1, 8, 6, "", editorRequest), 1);
     EXPECT_EQ(flags, 0x42);

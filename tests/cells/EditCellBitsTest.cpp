@@ -15,7 +15,7 @@ class EditCellBitsTest : public EditorFixture {
 protected:
     void BindBits(int first, int last, int mode)
     {
-        BindValue([first, last, mode](cmcCellCapsule& capsule, int32_t& value, int& editorRequest) {
+        BindValue([first, last, mode](cmcCellCapsule& capsule, int32_t& value, CellAnswer& editorRequest) {
             auto bits = static_cast<uint32_t>(value);
             const int changed = EditCellBits(capsule, bits, first, last, mode, "", editorRequest);
             value = static_cast<int32_t>(bits);
@@ -69,7 +69,7 @@ TEST_F(EditCellBitsTest, KeysDisplayAndSelection)
         EXPECT_EQ(static_cast<uint32_t>(StoredValue()), c.after);
         EXPECT_EQ(answer.shown, c.shown);
         EXPECT_EQ(answer.changed, c.changed);
-        EXPECT_EQ(answer.request, 0) << "no key opens an editor";
+        EXPECT_EQ(answer.request, CellAnswer::None) << "no key opens an editor";
         EXPECT_EQ(answer.selStart, c.caretAfter ? static_cast<int32_t>(c.shown.size()) : 0);
         EXPECT_EQ(answer.selLength, c.caretAfter ? 0 : 1);
         EXPECT_TRUE(host.popups.flagBits.empty());
@@ -78,7 +78,7 @@ TEST_F(EditCellBitsTest, KeysDisplayAndSelection)
 
 TEST_F(EditCellBitsTest, EnterOpensTheWindowAndItsAnswerIsTaken)
 {
-    BindValue([](cmcCellCapsule& capsule, int32_t& value, int& editorRequest) {
+    BindValue([](cmcCellCapsule& capsule, int32_t& value, CellAnswer& editorRequest) {
         auto bits = static_cast<uint32_t>(value);
         const int changed = EditCellBits(capsule, bits, 1, 16, 3, "GI_Test_Bits", editorRequest);
         value = static_cast<int32_t>(bits);
@@ -86,7 +86,7 @@ TEST_F(EditCellBitsTest, EnterOpensTheWindowAndItsAnswerIsTaken)
     });
     StoreValue(0x8001);
     const Answer opened = Send(kCommandEnter);
-    EXPECT_EQ(opened.request, kEditorPopup);
+    EXPECT_EQ(opened.request, CellAnswer::Popup);
     EXPECT_EQ(opened.changed, 0);
     EXPECT_EQ(opened.shown, "1______________G\n");
     ASSERT_EQ(host.popups.flagBits.size(), 1u);
@@ -100,20 +100,20 @@ TEST_F(EditCellBitsTest, EnterOpensTheWindowAndItsAnswerIsTaken)
     EXPECT_FALSE(request.modelRules) << "the generic window";
     EXPECT_EQ(request.opener.Cell, &cell);
 
-    const Answer answered = Send(kCommandEnter, kEditModeAnswer, std::to_string((1u << 24) | (1u << 23)));
+    const Answer answered = Send(kCommandEnter, CellEditMode::Answer, std::to_string((1u << 24) | (1u << 23)));
     EXPECT_EQ(answered.changed, 1);
-    EXPECT_EQ(answered.request, 0) << "an answer is no key";
+    EXPECT_EQ(answered.request, CellAnswer::None) << "an answer is no key";
     EXPECT_EQ(StoredValue(), 0x6000);
     EXPECT_EQ(answered.shown, "_23_____________\n");
     EXPECT_EQ(host.popups.flagBits.size(), 1u);
 
-    EXPECT_EQ(Send(kCommandShow, kEditModeAnswer, "12x").changed, 0);
+    EXPECT_EQ(Send(kCommandShow, CellEditMode::Answer, "12x").changed, 0);
     EXPECT_EQ(StoredValue(), 0x6000);
 }
 
 TEST_F(EditCellBitsTest, ANarrowFieldTakesOnlyTheSetsItHolds)
 {
-    BindField(1, [](cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest) {
+    BindField(1, [](cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest) {
         return EditCellBits(capsule, field[0], 1, 8, 0, "", editorRequest);
     });
     SetField({0x00});
@@ -121,7 +121,7 @@ TEST_F(EditCellBitsTest, ANarrowFieldTakesOnlyTheSetsItHolds)
     EXPECT_EQ(FieldCopy(1), Bytes{0xFF});
 
     testing_support::FatalCatcher catcher;
-    BindField(1, [](cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest) {
+    BindField(1, [](cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest) {
         return EditCellBits(capsule, field[0], 1, 9, 0, "", editorRequest);
     });
     EXPECT_FATAL(Send(kCommandShow), "1..9 does not fit a field of 8 bits");

@@ -17,7 +17,7 @@ class EditCellFlagsTest : public EditorFixture {
 protected:
     EditCellFlagsTest()
     {
-        BindField(1, [](cmcCellCapsule& capsule, std::span<uint8_t> field, int& editorRequest) {
+        BindField(1, [](cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest) {
             return EditCellFlags(capsule, "GI_Sheet_Sel_Mch_Atr", field[0], editorRequest);
         });
     }
@@ -45,12 +45,12 @@ TEST_F(EditCellFlagsTest, ShowsTheLettersOfItsBits)
 TEST_F(EditCellFlagsTest, EnterOpensTheChooser)
 {
     SetField({0x05});
-    EXPECT_EQ(Send(kCommandSpace).request, 0);
-    EXPECT_EQ(Send('a').request, 0);
+    EXPECT_EQ(Send(kCommandSpace).request, CellAnswer::None);
+    EXPECT_EQ(Send('a').request, CellAnswer::None);
     EXPECT_TRUE(host.popups.choosers.empty());
 
     const Answer answer = Send(kCommandEnter);
-    EXPECT_EQ(answer.request, kEditorPopup);
+    EXPECT_EQ(answer.request, CellAnswer::Popup);
     EXPECT_EQ(answer.shown, "AE");
     ASSERT_EQ(host.popups.choosers.size(), 1u);
     const ChooserRequest& request = host.popups.choosers[0];
@@ -91,7 +91,7 @@ TEST_F(EditCellFlagsTest, EachChoiceAndItsEvents)
         const bool moved = c.after != c.before;
         EXPECT_EQ(FieldCopy(1), Bytes{c.after});
         EXPECT_EQ(answer.changed, moved ? 1 : 0);
-        EXPECT_EQ(answer.request, 0);
+        EXPECT_EQ(answer.request, CellAnswer::None);
         const std::vector<SeenEvent> refreshes = {Posted(EV_RefreshTreeBanks), Posted(EV_RefreshBankSheet)};
         EXPECT_EQ(events, moved ? refreshes : std::vector<SeenEvent>{});
     }

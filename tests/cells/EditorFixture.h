@@ -26,7 +26,7 @@ inline constexpr int32_t kShow = kCommandShow;
 inline constexpr int32_t kEnter = kCommandEnter;
 inline constexpr int32_t kSpace = kCommandSpace;
 inline constexpr int32_t kBack = kCommandBackspace;
-inline constexpr int32_t kTyped = kEditModeTyped;
+inline constexpr auto kTyped = static_cast<int32_t>(CellEditMode::Typed);
 
 // One event on an edited value or text field: the value before and after it, what the
 // cell shows, the editor request and the editor's answer.
@@ -46,12 +46,12 @@ using ValueCase = EditorCase<int32_t>;
 using TextCase = EditorCase<Bytes>;
 
 // An editor on a value copied out of the image, and one on a field of the image.
-using ValueEditor = std::function<int(cmcCellCapsule&, int32_t& value, int& editorRequest)>;
-using FieldEditor = std::function<int(cmcCellCapsule&, std::span<uint8_t> field, int& editorRequest)>;
+using ValueEditor = std::function<int(cmcCellCapsule&, int32_t& value, CellAnswer& editorRequest)>;
+using FieldEditor = std::function<int(cmcCellCapsule&, std::span<uint8_t> field, CellAnswer& editorRequest)>;
 
 // What one event answered.
 struct Answer {
-    int request; // the procedure's answer: the editor request
+    CellAnswer request; // the procedure's answer: the editor request
     int changed; // the editor's answer
     std::string shown;
     int32_t selStart;
@@ -122,7 +122,7 @@ protected:
     }
 
     // Runs one event through the cell procedure with notify set, as a sheet does.
-    Answer Send(int32_t command, int32_t editMode = kEditModeNone, std::string typed = "")
+    Answer Send(int32_t command, CellEditMode editMode = CellEditMode::None, std::string typed = "")
     {
         capsule.Command = command;
         capsule.EditMode = editMode;
@@ -130,8 +130,7 @@ protected:
         capsule.SelStart = capsule.SelLength = -1;
         cell.FirstFlags = 0;
         changed_ = -1;
-        const int request = Run();
-        return {request, changed_, capsule.DisplayText, capsule.SelStart, capsule.SelLength, cell.HorzPlacement()};
+        return {Run(), changed_, capsule.DisplayText, capsule.SelStart, capsule.SelLength, cell.HorzPlacement()};
     }
 
     // Runs each case on the value cell edited by `edit`.
@@ -158,7 +157,7 @@ protected:
         chosenCell_.Index = index;
         chosen_.Cell = &chosenCell_;
         capsule.OwnerCapsule = &chosen_;
-        Answer answer = Send(command, kEditModeAnswer);
+        Answer answer = Send(command, CellEditMode::Answer);
         capsule.OwnerCapsule = nullptr;
         return answer;
     }
@@ -196,10 +195,10 @@ private:
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             store(c.before);
-            const Answer answer = Send(c.command, c.editMode, c.typed);
+            const Answer answer = Send(c.command, static_cast<CellEditMode>(c.editMode), c.typed);
             EXPECT_EQ(stored(), c.after);
             EXPECT_EQ(answer.shown, c.shown);
-            EXPECT_EQ(answer.request, c.request);
+            EXPECT_EQ(answer.request, static_cast<CellAnswer>(c.request));
             EXPECT_EQ(answer.changed, c.changed);
             if (expectedAlignment)
                 ExpectPlacement(answer, c.command, *expectedAlignment);
@@ -211,7 +210,7 @@ private:
     static void ExpectPlacement(const Answer& answer, int32_t command, int expected)
     {
         EXPECT_EQ(answer.alignment, expected);
-        const bool keyTyped = answer.request == kEditorInPlace && command != kCommandEnter &&
+        const bool keyTyped = answer.request == CellAnswer::InPlace && command != kCommandEnter &&
                               command != kCommandSpace && command != kCommandBackspace;
         EXPECT_EQ(answer.selStart, keyTyped ? 1 : 0);
         EXPECT_EQ(answer.selLength, keyTyped ? 0 : static_cast<int32_t>(answer.shown.size()));

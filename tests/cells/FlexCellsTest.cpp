@@ -23,7 +23,7 @@ protected:
         SetCell(CT_Null, label, index);
         cell.SetText(ownText);
         capsule.Command = kCommandShow;
-        Run(0);
+        Run(CellNotify::Quiet);
         return capsule.DisplayText;
     }
 

@@ -58,7 +58,7 @@ protected:
         return {record.RxFreq, record.TxFreq, record.HasData};
     }
 
-    Answer SendTo(bool rx, int32_t command, int32_t editMode = kEditModeNone, std::string typed = "")
+    Answer SendTo(bool rx, int32_t command, CellEditMode editMode = CellEditMode::None, std::string typed = "")
     {
         SetCell(CT_ChannelList, Label(rx), kChannel);
         changed = 0;
@@ -69,7 +69,7 @@ protected:
     {
         RunRxTxCases(cases, [this](const FreqCase& c) {
             SetChannel(c.rxBefore, c.txBefore);
-            const Answer answer = SendTo(c.rx, c.command, c.editMode, c.typed);
+            const Answer answer = SendTo(c.rx, c.command, static_cast<CellEditMode>(c.editMode), c.typed);
             const Channel after = StoredChannel();
             EXPECT_EQ(after.hasData, c.rxAfter != 0);
             return RxTxOutcome<uint32_t>{answer, changed, after.rx, after.tx};
@@ -147,7 +147,7 @@ TEST_F(FrequencyEditorTest, TypedWithADecimalCommaLocale)
 
 TEST_F(FrequencyEditorTest, TheNewChannelShowsTheTransmitMark)
 {
-    SendTo(kRx, kShow, kTyped, "14200.5");
+    SendTo(kRx, kShow, CellEditMode::Typed, "14200.5");
     const Answer answer = SendTo(kTx, kShow);
     EXPECT_EQ(answer.shown, "<-");
     EXPECT_EQ(answer.alignment, kAlignCentre);
@@ -185,7 +185,7 @@ TEST_F(FrequencyEditorTest, KeysOpenTheEditor)
         SetChannel(c.rxFreq, c.txFreq);
         const Answer answer = SendTo(c.rx, c.command);
         EXPECT_EQ(answer.shown, c.shown);
-        EXPECT_EQ(answer.request, c.request);
+        EXPECT_EQ(answer.request, static_cast<CellAnswer>(c.request));
         EXPECT_EQ(answer.selStart, c.selStart);
         EXPECT_EQ(answer.selLength, c.selLength);
         EXPECT_EQ(changed, 0);

@@ -21,7 +21,7 @@ protected:
         testing_support::RecordingPainter painter;
         SetCell(CT_Null, CL_EeDebugWin_0 + column, index);
         capsule.Canvas = &painter;
-        Run(0);
+        Run(CellNotify::Quiet);
         capsule.Canvas = nullptr; // the painter goes now
         return {capsule.DisplayText, painter.FontColor() == kHexDumpChangedColour};
     }
@@ -35,7 +35,7 @@ TEST_F(HexDumpCellsTest, AddressCellShowsTheRowsFirstAddress)
     } cases[] = {{0, "0000"}, {1, "0010"}, {0x12, "0120"}, {4094, "FFE0"}};
     for (const auto& c : cases) {
         SetCell(CT_Null, CL_EeDebugWin_Adr, c.index);
-        Run(0);
+        Run(CellNotify::Quiet);
         EXPECT_EQ(capsule.DisplayText, c.shown) << c.index;
     }
 }
@@ -50,7 +50,7 @@ TEST_F(HexDumpCellsTest, ByteCellsShowTheImageAndMarkOnlyChangedBytes)
     EXPECT_EQ(Paint(4, 0x12), std::make_pair(std::string("07"), false));
     // Shown text alone, without a canvas, marks nothing and fails nothing.
     SetCell(CT_Null, CL_EeDebugWin_3, 0x12);
-    Run(0);
+    Run(CellNotify::Quiet);
     EXPECT_EQ(capsule.DisplayText, "A5");
 }
 

@@ -90,7 +90,7 @@ protected:
             EXPECT_EQ(outcome.tx, c.txAfter);
             EXPECT_EQ(outcome.answer.shown, c.shown);
             EXPECT_EQ(outcome.answer.alignment, c.alignment);
-            EXPECT_EQ(outcome.answer.request, c.request);
+            EXPECT_EQ(outcome.answer.request, static_cast<CellAnswer>(c.request));
             EXPECT_EQ(outcome.changed, c.changed);
         }
     }

@@ -44,11 +44,11 @@ protected:
     }
 };
 
-int List1OnOff(cmcCellCapsule& c, int32_t& v, int& r) { return EditCellList1(c, kOnOff, v, r); }
+int List1OnOff(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellList1(c, kOnOff, v, r); }
 
-int GtexCodes(cmcCellCapsule& c, int32_t& v, int& r) { return EditCellGtexList(c, kCodes, Flex1, v, r); }
+int GtexCodes(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellGtexList(c, kCodes, Flex1, v, r); }
 
-int NumberOrListOff(cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumberOrListOff(c, kRptA, kRptB, v, r); }
+int NumberOrListOff(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberOrListOff(c, kRptA, kRptB, v, r); }
 
 // Typed numbers of the nearest-item list: run once as they are and once with a decimal
 // comma in the process locale.
@@ -87,14 +87,14 @@ TEST_F(ListEditorsTest, ListShowsStepsAndOpensItsChooser)
 
 TEST_F(ListEditorsTest, StepsRunDownTheColumns)
 {
-    BindValue([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellList1(c, kColumns, v, r); });
+    BindValue([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellList1(c, kColumns, v, r); });
     EXPECT_EQ(Walk(30, kSpace, 7), (std::vector<int32_t>{10, 20, 60, 40, 50, 30, 10}));
     EXPECT_EQ(Walk(30, kBack, 3), (std::vector<int32_t>{50, 40, 60}));
 }
 
 TEST_F(ListEditorsTest, List4ReadsTheMarkItems)
 {
-    RunCases([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellList4(c, kColumns, v, r); },
+    RunCases([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellList4(c, kColumns, v, r); },
              {
                  {"shows a mark item", 8, kShow, 0, "", 8, "eight", 0, 0},
                  {"a list-1 value is not a mark item", 30, kShow, 0, "", 30, "error", 0, 0},
@@ -120,11 +120,11 @@ TEST_F(ListEditorsTest, AnAnswerIsNeverTakenAsTheKeyThatOpenedTheChooser)
     StoreValue(1);
     Answer answer = Choose(Flex0, 0, kEnter);
     EXPECT_EQ(answer.changed, 1);
-    EXPECT_EQ(answer.request, kEditorNone);
+    EXPECT_EQ(answer.request, CellAnswer::None);
     EXPECT_EQ(StoredValue(), 0);
     answer = Choose(FlexMark, 1, kEnter); // another chooser's answer
     EXPECT_EQ(answer.changed, 0);
-    EXPECT_EQ(answer.request, kEditorNone);
+    EXPECT_EQ(answer.request, CellAnswer::None);
     EXPECT_TRUE(Choosers().empty());
 }
 
@@ -136,12 +136,12 @@ TEST_F(ListEditorsTest, ReferenceListsOpenTheReferenceChooser)
         int32_t listId;
         const char* param;
     } kinds[] = {
-        {"17", [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellIndList17(c, kOnOff, v, r); }, FlexRefCh,
+        {"17", [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellIndList17(c, kOnOff, v, r); }, FlexRefCh,
          ""},
-        {"18", [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellIndList18(c, kOnOff, v, r); }, FlexRefChW,
+        {"18", [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellIndList18(c, kOnOff, v, r); }, FlexRefChW,
          ""},
         {"with an extra text",
-         [](cmcCellCapsule& c, int32_t& v, int& r) {
+         [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
              return EditCellIndListEx(c, kOnOff, Flex_Language_ChNo, v, v, "Y", r);
          },
          Flex_Language_ChNo, "Y"},
@@ -218,7 +218,7 @@ TEST_F(ListEditorsTest, NumberOrList)
 TEST_F(ListEditorsTest, NumberOrListWithoutTheOffWord)
 {
     RunCases([](cmcCellCapsule& c, int32_t& v,
-                int& r) { return EditCellNumberOrList(c, kRptA, kRptB, Flex0, Flex1, v, false, r); },
+                CellAnswer& r) { return EditCellNumberOrList(c, kRptA, kRptB, Flex0, Flex1, v, false, r); },
              {
                  {"typed 0 is the lowest number", 42, kShow, kTyped, "0", 1, "1", 0, 1},
                  {"typed off has no digit", 42, kShow, kTyped, "off", 42, "42", 0, 0},
@@ -250,7 +250,7 @@ TEST_F(ListEditorsTest, NumberOrListChoosers)
         const Answer answer = Choose(c.listId, c.chosen, kEnter);
         EXPECT_EQ(StoredValue(), c.after);
         EXPECT_EQ(answer.changed, c.changed);
-        EXPECT_EQ(answer.request, c.opensListB ? kEditorPopup : kEditorNone);
+        EXPECT_EQ(answer.request, c.opensListB ? CellAnswer::Popup : CellAnswer::None);
         if (!c.opensListB) {
             EXPECT_TRUE(Choosers().empty());
             continue;
@@ -258,7 +258,7 @@ TEST_F(ListEditorsTest, NumberOrListChoosers)
         ExpectChooser(kRptB, Flex1, c.after);
         // List B answers for the cell itself.
         EXPECT_EQ(Choosers().front().opener.OwnerCapsule, nullptr);
-        EXPECT_EQ(Choosers().front().opener.EditMode, kEditModeNone);
+        EXPECT_EQ(Choosers().front().opener.EditMode, CellEditMode::None);
     }
 }
 
@@ -269,8 +269,8 @@ TEST_F(ListEditorsTest, ShowingLeavesTheImageAsItWas)
         ValueEditor edit;
     } editors[] = {
         {"list", List1OnOff},
-        {"mark list", [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellList4(c, kColumns, v, r); }},
-        {"reference list", [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellIndList18(c, kOnOff, v, r); }},
+        {"mark list", [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellList4(c, kColumns, v, r); }},
+        {"reference list", [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellIndList18(c, kOnOff, v, r); }},
         {"nearest-item list", GtexCodes},
         {"number or list", NumberOrListOff},
     };

@@ -49,7 +49,7 @@ class ListSheetCellFixture : public cell_frame_tests::CellFrameFixture {
 protected:
     ListSheetCellFixture()
     {
-        capsule.OnChange = [this](cmcCellCapsule&, int mask) { lastMask = mask; };
+        capsule.OnChange = [this](cmcCellCapsule&, CellChange mask) { lastMask = mask; };
     }
 
     void Channel(int index, std::string_view name, uint32_t tx = cell_frame_tests::kFrequency, uint8_t mode = kUsb)
@@ -95,46 +95,46 @@ protected:
         SetCell(category, label, index);
         cell.Param = std::move(param);
         capsule.Command = kCommandShow;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         capsule.OwnerCapsule = nullptr;
         capsule.MarkWord = 0;
-        Run(0);
+        Run(CellNotify::Quiet);
     }
 
     // Answers the chooser of list `listId` with `value` on the current cell.
-    int Choose(int32_t listId, int32_t value)
+    CellAnswer Choose(int32_t listId, int32_t value)
     {
         choice.Label = listId;
         choice.Index = value;
         chooser.Cell = &choice;
         capsule.OwnerCapsule = &chooser;
         capsule.Command = kCommandShow;
-        capsule.EditMode = kEditModeAnswer;
-        const int result = Run(1);
+        capsule.EditMode = CellEditMode::Answer;
+        const CellAnswer result = Run(CellNotify::Report);
         capsule.OwnerCapsule = nullptr;
-        capsule.EditMode = kEditModeNone;
+        capsule.EditMode = CellEditMode::None;
         return result;
     }
     // Takes a text typed into the in-place editor of the current cell.
-    int Type(std::string text)
+    CellAnswer Type(std::string text)
     {
         capsule.Command = kCommandShow;
-        capsule.EditMode = kEditModeTyped;
+        capsule.EditMode = CellEditMode::Typed;
         capsule.TypedText = std::move(text);
-        const int result = Run(1);
-        capsule.EditMode = kEditModeNone;
+        const CellAnswer result = Run(CellNotify::Report);
+        capsule.EditMode = CellEditMode::None;
         return result;
     }
     // Presses a key on the current cell.
-    int Press(int32_t key)
+    CellAnswer Press(int32_t key)
     {
         capsule.Command = key;
-        capsule.EditMode = kEditModeNone;
-        return Run(1);
+        capsule.EditMode = CellEditMode::None;
+        return Run(CellNotify::Report);
     }
 
     // The change mask the sheet was told about last.
-    int lastMask = 0;
+    CellChange lastMask = CellChange::None;
     cmcCellObj choice;
     cmcCellCapsule chooser;
     cmcFCache cache;

@@ -339,10 +339,10 @@ TEST_F(ListSheetCellsTest, AnEditIsStoredInTheEntry)
         row.fill();
         SetCell(row.category, row.label, row.index);
         cell.Param = row.param;
-        lastMask = 0;
+        lastMask = CellChange::None;
         row.edit();
         row.check();
-        Run(0); // the sheet repaints the changed cell
+        Run(CellNotify::Quiet); // the sheet repaints the changed cell
         EXPECT_EQ(capsule.DisplayText, row.shown);
     }
 }
@@ -352,7 +352,7 @@ TEST_F(ListSheetCellsTest, AStoredEntryRedrawsItsRow)
     Channel(4, "OLD");
     SetCell(CT_ChannelList, CL_ChL_Name, 4);
     Type("NEW");
-    EXPECT_EQ(lastMask & 8, 8);
+    EXPECT_TRUE(Includes(lastMask, CellChange::Index));
 }
 
 // The rights of a field: the list's own byte, the row's byte and the field's byte each lock it.
@@ -397,7 +397,7 @@ TEST_F(ListSheetCellsTest, ReferenceViewsNeverWrite)
         Show(CT_Null, label, 0);
         EXPECT_EQ(capsule.DisplayText, shown);
         SetCell(CT_Null, label, 0);
-        EXPECT_EQ(Press(kCommandEnter), kEditorPopup);
+        EXPECT_EQ(Press(kCommandEnter), CellAnswer::Popup);
         Press('5');
         Type("X");
         Choose(FlexMark, 2);
@@ -443,7 +443,7 @@ TEST_F(ListSheetCellsTest, ACellOfAnotherListLoadsItsOwnEntry)
     Press(kCommandEnter);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], "frame CHAN own NET");
-    EXPECT_EQ(lastMask & 8, 8);
+    EXPECT_TRUE(Includes(lastMask, CellChange::Index));
     EXPECT_EQ(EntryByte(kListNetwork, 3, NetworkField::Number), 9);
 }
 
@@ -473,9 +473,9 @@ TEST_F(MembershipTest, AMemberIsAddedUpToTheLimit)
     Choose(Flex0, 1);
     EXPECT_TRUE(IsNetworkMember(host.current, 2, kChannel));
     EXPECT_EQ(CountNetworkMembers(host.current, 2), 100);
-    EXPECT_EQ(lastMask & 8, 8);
+    EXPECT_TRUE(Includes(lastMask, CellChange::Index));
     EXPECT_TRUE(prompter.boxes.empty());
-    Run(0);
+    Run(CellNotify::Quiet);
     EXPECT_EQ(capsule.DisplayText, "Yes");
 }
 
@@ -520,11 +520,11 @@ TEST_F(MembershipTest, AChannelAmongAFullNetworkStaysAndCanLeave)
 TEST_F(MembershipTest, AChannelWithoutDataDoesNotApply)
 {
     Cell(1);
-    Run(0);
+    Run(CellNotify::Quiet);
     EXPECT_EQ(capsule.DisplayText, "----");
     EXPECT_TRUE(cell.Flag(kFlagNotEditable));
     Channel(kChannel, "CHAN");
-    Run(0);
+    Run(CellNotify::Quiet);
     EXPECT_EQ(capsule.DisplayText, "-");
     EXPECT_FALSE(cell.Flag(kFlagNotEditable));
 }

@@ -30,7 +30,7 @@ TEST_F(MiscCellsTest, RowNumbersCountFromZeroOrOne)
         SCOPED_TRACE(std::to_string(c.label) + " index " + std::to_string(c.index));
         // A list sheet's number column: a row with no entry still shows its number.
         SetCell(CT_Null, c.label, c.index);
-        Run(0);
+        Run(CellNotify::Quiet);
         EXPECT_EQ(capsule.DisplayText, c.shown);
     }
 }
@@ -39,11 +39,11 @@ TEST_F(MiscCellsTest, TheQuarterPillarPaintsOnlyWhenItHasACanvasAndARectangle)
 {
     testing_support::RecordingPainter painter;
     SetCell(CT_Null, CL_Misc_QuarterPillar);
-    Run(0); // neither
+    Run(CellNotify::Quiet); // neither
     capsule.Canvas = &painter;
-    Run(0); // no rectangle
+    Run(CellNotify::Quiet); // no rectangle
     capsule.Rect = CellRect{10, 20, 110, 40};
-    Run(0);
+    Run(CellNotify::Quiet);
     const auto fills = painter.OpsOf(testing_support::PaintOp::FillRect);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].rect.left, 10);

@@ -22,7 +22,7 @@ protected:
 TEST_F(NumberEditorsTest, HexNumber)
 {
     // Two digits, 0x01..0xDF: the remote-control address.
-    RunCases([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellHexNumber(c, v, 1, 0xDF, 2, r); },
+    RunCases([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellHexNumber(c, v, 1, 0xDF, 2, r); },
              {
                  {"shown with two digits", 0x0A, kShow, 0, "", 0x0A, "0A", 0, 0},
                  {"a typed value", 0x0A, kShow, kTyped, " 1f ", 0x1F, "1F", 0, 1},
@@ -40,7 +40,7 @@ TEST_F(NumberEditorsTest, HexNumber)
 
 TEST_F(NumberEditorsTest, NumberWrapsAtTheEnds)
 {
-    RunCases([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumber(c, v, 0, 50, r); },
+    RunCases([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumber(c, v, 0, 50, r); },
              {
                  {"shown", 7, kShow, 0, "", 7, "7", 0, 0},
                  {"Space steps up", 7, kSpace, 0, "", 8, "8", 0, 1},
@@ -62,7 +62,7 @@ TEST_F(NumberEditorsTest, NumberWrapsAtTheEnds)
 
 TEST_F(NumberEditorsTest, NumberStopsAtTheEnds)
 {
-    RunCases([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumberStop(c, v, 0, 50, r); },
+    RunCases([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberStop(c, v, 0, 50, r); },
              {
                  {"Space at the top stays", 50, kSpace, 0, "", 50, "50", 0, 1},
                  {"Backspace at the bottom stays", 0, kBack, 0, "", 0, "0", 0, 1},
@@ -73,7 +73,7 @@ TEST_F(NumberEditorsTest, NumberStopsAtTheEnds)
 TEST_F(NumberEditorsTest, NumberWithStepAndNegativeRange)
 {
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) {
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
             return EditCellNumberEx(c, v, -50, 50, 0, 5, {}, false, false, r);
         },
         {
@@ -92,14 +92,14 @@ TEST_F(NumberEditorsTest, NumberWithOffsetFixedTextAndClamp)
 {
     // Shown one higher than stored.
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumberEx(c, v, 0, 9, 1, 1, {}, false, false, r); },
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberEx(c, v, 0, 9, 1, 1, {}, false, false, r); },
         {
             {"shown with the offset", 0, kShow, 0, "", 0, "1", 0, 0},
             {"typed with the offset", 0, kShow, kTyped, "5", 4, "5", 0, 1},
             {"typed above the range", 0, kShow, kTyped, "11", 9, "10", 0, 1},
         });
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) {
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
             return EditCellNumberEx(c, v, 0, 9, 0, 1, " all ", false, false, r);
         },
         {
@@ -107,7 +107,7 @@ TEST_F(NumberEditorsTest, NumberWithOffsetFixedTextAndClamp)
             {"Enter opens it trimmed", 3, kEnter, 0, "", 3, "all", 2, 0},
         });
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumberEx(c, v, 0, 9, 0, 1, {}, true, false, r); },
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberEx(c, v, 0, 9, 0, 1, {}, true, false, r); },
         {
             {"shown as stored", 60, kShow, 0, "", 60, "60", 0, 0},
             {"brought inside on an event", 60, kEnter, 0, "", 9, "9", 2, 1},
@@ -118,7 +118,7 @@ TEST_F(NumberEditorsTest, DecimalWithTheAutoWord)
 {
     // The preamble time: whole numbers 1..61, where 61 is "auto".
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) {
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
             return EditCellDecimal(c, v, 1, 1, 61, kDecimalWordAuto, 61, 0, r);
         },
         {
@@ -143,7 +143,7 @@ TEST_F(NumberEditorsTest, DecimalWithTheOffWord)
 {
     // Thousandths shown with up to three trailing zeros trimmed; 0 is "off".
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) {
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
             return EditCellDecimal(c, v, 1000, 0, 99000, kDecimalWordOff, 0, 3, r);
         },
         {
@@ -163,7 +163,7 @@ TEST_F(NumberEditorsTest, DecimalWithTheOffWord)
             {"'a' does not", 2000, 'a', 0, "", 2000, "  2", 0, 0},
         });
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) {
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
             return EditCellDecimal(c, v, 1000, 0, 9000, kDecimalNoWord, 0, 2, r);
         },
         {
@@ -176,13 +176,13 @@ TEST_F(NumberEditorsTest, DecimalWithTheOffWord)
 TEST_F(NumberEditorsTest, BadParametersAreFatal)
 {
     testing_support::FatalCatcher catcher;
-    BindValue([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumber(c, v, 5, 4, r); });
+    BindValue([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumber(c, v, 5, 4, r); });
     EXPECT_FATAL(Send(kShow), "range 5..4");
     BindValue(
-        [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumberEx(c, v, 0, 9, 0, 0, {}, false, false, r); });
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberEx(c, v, 0, 9, 0, 0, {}, false, false, r); });
     EXPECT_FATAL(Send(kShow), "step 0");
     BindValue(
-        [](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellDecimal(c, v, 0, 0, 9, kDecimalNoWord, 0, 0, r); });
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellDecimal(c, v, 0, 0, 9, kDecimalNoWord, 0, 0, r); });
     EXPECT_FATAL(Send(kShow), "scale 0");
 }
 
@@ -193,11 +193,11 @@ TEST_F(NumberEditorsTest, TypedNumbersIgnoreTheProcessLocale)
     if (!locale.IsSet())
         GTEST_SKIP() << "no de_DE.UTF-8 locale here";
     RunCases(
-        [](cmcCellCapsule& c, int32_t& v, int& r) {
+        [](cmcCellCapsule& c, int32_t& v, CellAnswer& r) {
             return EditCellDecimal(c, v, 1000, 0, 999000, kDecimalNoWord, 0, 3, r);
         },
         {{"145.500", 0, kShow, kTyped, "145.500", 145500, "145.5", 0, 1}});
-    RunCases([](cmcCellCapsule& c, int32_t& v, int& r) { return EditCellNumber(c, v, 0, 50, r); },
+    RunCases([](cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumber(c, v, 0, 50, r); },
              {{"12.5", 0, kShow, kTyped, "12.5", 13, "13", 0, 1}});
 }
 

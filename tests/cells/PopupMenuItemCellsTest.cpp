@@ -43,7 +43,7 @@ protected:
         cell.SetFlag(kDisabled, preset);
         capsule.OwnerCapsule = withOwner ? &ownerCapsule : nullptr;
         capsule.Command = kCommandShow;
-        Run(0);
+        Run(CellNotify::Quiet);
         return {cell.Flag(kDisabled), cell.Flag(kHidden)};
     }
 
@@ -167,7 +167,7 @@ TEST_F(PopupMenuItemCellsTest, ARowCommandReachesTheControllerWithItsRows)
         SetCell(row.category, row.label, row.index);
         capsule.Range = {nullptr, kRangeGiven, row.index, row.index + 3};
         capsule.PopupCommand = row.command;
-        Run(1);
+        Run(CellNotify::Report);
         capsule.PopupCommand = 0;
         ASSERT_EQ(host.rowCommands.size(), 1u);
         EXPECT_EQ(host.rowCommands[0].popupCommand, row.command);

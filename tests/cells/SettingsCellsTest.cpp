@@ -139,7 +139,7 @@ struct EditCase {
 };
 
 constexpr int32_t kNone = -1;
-constexpr int32_t kAnswer = kEditModeAnswer;
+constexpr auto kAnswer = static_cast<int32_t>(CellEditMode::Answer);
 
 } // namespace
 
@@ -196,7 +196,7 @@ TEST_F(SettingsCellsTest, EachLabelShowsStepsTakesAndChoosesItsValue)
         if (c.chosen >= 0)
             Choose(Flex0, c.chosen);
         else
-            Send(c.command, c.editMode, c.typed);
+            Send(c.command, static_cast<CellEditMode>(c.editMode), c.typed);
         EXPECT_EQ(FieldCopy(setting), c.after);
         EXPECT_EQ(Send(kShow).shown, c.shown);
         ExpectOnlyFieldChanged(setting, image);
@@ -238,7 +238,7 @@ TEST_F(SettingsCellsTest, EveryRowEditsItsOwnFieldOnly)
             SetField(setting, Byte(0x10));
             EXPECT_EQ(Send(kShow).shown, "10");
             const Bytes image = Image();
-            Send(kShow, kTyped, "2a");
+            Send(kShow, CellEditMode::Typed, "2a");
             EXPECT_EQ(FieldCopy(setting), Byte(0x2A));
             ExpectOnlyFieldChanged(setting, image);
             break;
@@ -248,7 +248,7 @@ TEST_F(SettingsCellsTest, EveryRowEditsItsOwnFieldOnly)
             SetField(setting, FieldBytes("42", static_cast<size_t>(setting.size)));
             EXPECT_EQ(Send(kShow).shown, "42");
             const Bytes image = Image();
-            Send(kShow, kTyped, "7x9");
+            Send(kShow, CellEditMode::Typed, "7x9");
             const bool digits = setting.editor == SettingEditor::DigitsShort;
             EXPECT_EQ(FieldCopy(setting), FieldBytes(digits ? "79" : "7x9", static_cast<size_t>(setting.size)));
             ExpectOnlyFieldChanged(setting, image);
@@ -309,9 +309,9 @@ TEST_F(SettingsCellsTest, ALockedRowOrTableRefusesEveryEdit)
         const Bytes image = Image();
         EXPECT_THAT(FontColorsOfPaint(kShow), testing::Contains(kLockedCellColor));
         events.clear();
-        const editor_tests::Answer answer = Send(c.command, c.editMode, c.typed);
+        const editor_tests::Answer answer = Send(c.command, static_cast<CellEditMode>(c.editMode), c.typed);
         Tick();
-        EXPECT_EQ(answer.request, kEditorPopup) << "the key is swallowed";
+        EXPECT_EQ(answer.request, CellAnswer::Popup) << "the key is swallowed";
         EXPECT_TRUE(Image() == image);
         EXPECT_THAT(host.popups.choosers, testing::IsEmpty());
         EXPECT_THAT(events, testing::Contains(testing::Field(&cell_frame_tests::SeenEvent::id, EV_StatusMessage)));
@@ -336,7 +336,7 @@ TEST_F(SettingsCellsTest, EnterOnAListOpensItsChooserOnTheShownValue)
 {
     const SettingsCell& utc = Place(CL_SetM_Time_UtcOffset);
     SetField(utc, Word(-3));
-    EXPECT_EQ(Send(kEnter).request, kEditorPopup);
+    EXPECT_EQ(Send(kEnter).request, CellAnswer::Popup);
     ASSERT_EQ(host.popups.choosers.size(), 1u);
     EXPECT_EQ(host.popups.choosers[0].listKey, utc.listKey);
     EXPECT_EQ(host.popups.choosers[0].listId, Flex0);

@@ -194,7 +194,7 @@ TEST_F(SignallingCellsTest, ACellThatDoesNotApplyStandsByInGreyAndTakesNoKey)
         RunCell(CT_ChannelList, c.label, 0, kCommandEnter, false);
         EXPECT_EQ(capsule.DisplayText, "");
         EXPECT_TRUE(host.popups.choosers.empty());
-        EXPECT_EQ(indActiveCell::Proc(capsule, 0), 0);
+        EXPECT_EQ(indActiveCell::Proc(capsule, CellNotify::Quiet), CellAnswer::None);
     }
 }
 

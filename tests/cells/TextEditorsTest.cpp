@@ -12,7 +12,7 @@ using namespace editor_tests;
 
 namespace {
 
-constexpr int32_t kAnswer = kEditModeAnswer;
+constexpr auto kAnswer = static_cast<int32_t>(CellEditMode::Answer);
 
 Bytes Blanks(std::string_view text, size_t size) { return FieldBytes(text, size, ' '); }
 Bytes Empty(std::string_view text, size_t size) { return FieldBytes(text, size, 0xFF); }
@@ -41,7 +41,7 @@ TEST_F(TextEditorsTest, BlankPaddedText)
                  {"Backspace is Enter", stray, kBack, 0, "", stray, "AB C", 2, 0},
                  {"a printable key", stray, 'q', 0, "", stray, "q", 2, 0},
                  {"DEL is no character", stray, 127, 0, "", stray, "AB C", 0, 0},
-                 {"a function key", stray, 112 << 8, 0, "", stray, "AB C", 0, 0},
+                 {"a function key", stray, KeyCommand(112), 0, "", stray, "AB C", 0, 0},
              });
 }
 

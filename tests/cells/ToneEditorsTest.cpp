@@ -59,7 +59,7 @@ protected:
             BindTones(c.rx);
             channel.RxTone = c.rxBefore;
             channel.TxTone = c.txBefore;
-            const Answer answer = Send(c.command, c.editMode, c.typed);
+            const Answer answer = Send(c.command, static_cast<CellEditMode>(c.editMode), c.typed);
             return RxTxOutcome<ToneRecord>{answer, changed, channel.RxTone, channel.TxTone};
         });
     }
@@ -182,7 +182,7 @@ TEST_F(ToneEditorsTest, ChooserAnswers)
         const Answer answer = Choose(c.listId, c.chosen);
         EXPECT_EQ(channel.RxTone, c.after);
         EXPECT_EQ(changed, c.changed);
-        EXPECT_EQ(answer.request, kEditorNone);
+        EXPECT_EQ(answer.request, CellAnswer::None);
     }
     EXPECT_TRUE(editorCalls.empty());
 }
@@ -247,7 +247,7 @@ TEST_F(ToneEditorsTest, ASingleToneHasNoMark)
     EXPECT_EQ(answer.shown, "67.0");
     EXPECT_EQ(answer.alignment, kAlignRight);
     channel.RxTone = kOff;
-    Send(kShow, kTyped, "023");
+    Send(kShow, CellEditMode::Typed, "023");
     EXPECT_EQ(channel.TxTone, (ToneRecord{kToneOn | kToneDcs, 0, 1, 19}));
     EXPECT_EQ(channel.RxTone, kOff);
 }

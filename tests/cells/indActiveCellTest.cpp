@@ -34,7 +34,7 @@ TEST_F(CellFrameTest, CommandsReachTheCaseConverted)
         {"pop-up Edit is Enter on the cell", kCommandShow, CL_PMenu_Edit, 0, true, kCommandEnter, 0, true},
         {"Sort does nothing of its own", kCommandShow, CL_PMenu_Sort, 0, true, kCommandShow, CL_PMenu_Sort, true},
         {"a typed character", '7', 0, 0, true, '7', 0, true},
-        {"a function key", 112 << 8, 0, 0, true, 112 << 8, 0, true},
+        {"a function key", KeyCommand(112), 0, 0, true, KeyCommand(112), 0, true},
         {"a typed text to take", kCommandShow, 0, 1, true, kCommandShow, 0, true},
         {"non-ASCII typing is no key", -61, 0, 0, false, 0, 0, false},
     };
@@ -46,8 +46,8 @@ TEST_F(CellFrameTest, CommandsReachTheCaseConverted)
         host.recheckCount = host.modifiedQueries = 0;
         capsule.Command = c.command;
         capsule.PopupCommand = c.popupCommand;
-        capsule.EditMode = c.editMode;
-        EXPECT_EQ(Run(), 0);
+        capsule.EditMode = static_cast<CellEditMode>(c.editMode);
+        EXPECT_EQ(Run(), CellAnswer::None);
         ASSERT_EQ(calls.size(), c.caseRuns ? 1u : 0u);
         if (c.caseRuns) {
             EXPECT_EQ(calls[0].command, c.seenCommand);
@@ -77,7 +77,7 @@ TEST_F(CellFrameTest, LabelsWithoutACaseGetTheDefault)
         Run();
         EXPECT_EQ(capsule.DisplayText, c.text);
         EXPECT_EQ(capsule.Flags, 0xF3) << "warning and error cleared, the sheet's bits kept";
-        EXPECT_EQ(capsule.JumpRequest, 0);
+        EXPECT_FALSE(capsule.JumpRequest);
         EXPECT_EQ(capsule.JumpCategory, CT_Mch);
         EXPECT_EQ(capsule.JumpLabel, c.label);
         EXPECT_EQ(capsule.JumpIndex, 7);
@@ -88,9 +88,9 @@ TEST_F(CellFrameTest, ARegisteredCaseRunsOnTheEntryOfItsRowAndAnswers)
 {
     FillChannel(5);
     SetCell(CT_ChannelList, CL_ChL_Name, 5);
-    RegisterRecorder(CL_ChL_Name, "CH 5", [](indActiveCell& call) { call.Result = 2; });
+    RegisterRecorder(CL_ChL_Name, "CH 5", [](indActiveCell& call) { call.Result = CellAnswer::InPlace; });
     capsule.Command = kCommandEnter;
-    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(Run(), CellAnswer::InPlace);
     EXPECT_EQ(capsule.DisplayText, "CH 5");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].list, kListChannel);
@@ -183,7 +183,7 @@ TEST_P(EmptyRowTest, TypingIntoAnEmptyRowMovesToItsFirstCell)
         {"the rights column of the row", false, RightsRow, '5', false, 0, true},
         {"the rights column of an item", false, RightsItem, '5', false, 0, true},
         {"typing into a filled row", true, Other, '5', false, 0, true},
-        {"a key that is no character", false, Other, 39 << 8, false, 0, true},
+        {"a key that is no character", false, Other, KeyCommand(39), false, 0, true},
         {"non-ASCII typing", false, Other, -61, false, 0, false},
     };
     const int32_t labels[] = {list.other, list.target, CL_AR_ChNo, CL_AR_Item};
@@ -198,7 +198,7 @@ TEST_P(EmptyRowTest, TypingIntoAnEmptyRowMovesToItsFirstCell)
         capsule.Command = c.command;
         SetCell(list.category, labels[c.which], c.filled ? 3 : 4);
         Run();
-        EXPECT_EQ(capsule.JumpRequest, c.redirected ? 1 : 0);
+        EXPECT_EQ(capsule.JumpRequest, c.redirected);
         EXPECT_EQ(capsule.JumpCategory, list.category);
         EXPECT_EQ(capsule.JumpLabel, c.redirected ? list.target : labels[c.which]);
         EXPECT_EQ(capsule.JumpIndex, cell.Index);
@@ -242,16 +242,17 @@ TEST_F(CellFrameTest, TheChangeCallbackGetsTheMaskOnlyWhenNotified)
 {
     struct Case {
         const char* name;
-        int notify;
+        CellNotify notify;
         bool stores;
-        int addedByCase;
-        std::vector<int> masks;
+        CellChange addedByCase;
+        std::vector<CellChange> masks;
     };
     const Case cases[] = {
-        {"a plain call", 1, false, 0, {1}},
-        {"a stored record", 1, true, 0, {1 | 8}},
-        {"a case that adds the label", 1, false, 4, {1 | 4}},
-        {"painting", 0, true, 32, {}},
+        {"a plain call", CellNotify::Report, false, CellChange::None, {CellChange::Cell}},
+        {"a stored record", CellNotify::Report, true, CellChange::None, {CellChange::Cell | CellChange::Index}},
+        {"a case that adds the label", CellNotify::Report, false, CellChange::Label,
+         {CellChange::Cell | CellChange::Label}},
+        {"painting", CellNotify::Quiet, true, CellChange::All, {}},
     };
     FillChannel(2);
     SetCell(CT_ChannelList, CL_ChL_FreqR, 2);
@@ -262,8 +263,8 @@ TEST_F(CellFrameTest, TheChangeCallbackGetsTheMaskOnlyWhenNotified)
                 call.Record().Commit();
             call.ChangeMask |= c.addedByCase;
         });
-        std::vector<int> masks;
-        capsule.OnChange = [&](cmcCellCapsule& changed, int mask) {
+        std::vector<CellChange> masks;
+        capsule.OnChange = [&](cmcCellCapsule& changed, CellChange mask) {
             EXPECT_EQ(&changed, &capsule);
             masks.push_back(mask);
         };
@@ -319,8 +320,8 @@ TEST_F(CellFrameTest, ShowingACellChangesNothingAndPostsNothing)
         capsule.Cell = &cell;
         capsule.Canvas = &painter;
         bool called = false;
-        capsule.OnChange = [&](cmcCellCapsule&, int) { called = true; };
-        EXPECT_EQ(Run(0), 0);
+        capsule.OnChange = [&](cmcCellCapsule&, CellChange) { called = true; };
+        EXPECT_EQ(Run(CellNotify::Quiet), CellAnswer::None);
         EXPECT_FALSE(called);
     }
     Tick();
@@ -336,12 +337,12 @@ TEST_F(CellFrameTest, ShowingACellChangesNothingAndPostsNothing)
 TEST_F(CellFrameTest, TheWrappersRunACellOutsideAnySheet)
 {
     SetCell(CT_Null, CL_Menu_File_New);
-    RegisterRecorder(CL_Menu_File_New, "New", [](indActiveCell& call) { call.Result = 1; });
-    EXPECT_EQ(RunCellProc(nullptr, kCommandEnter), 0);
+    RegisterRecorder(CL_Menu_File_New, "New", [](indActiveCell& call) { call.Result = CellAnswer::Popup; });
+    EXPECT_EQ(RunCellProc(nullptr, kCommandEnter), CellAnswer::None);
     EXPECT_EQ(CellDisplayText(nullptr, kCommandShow), "");
     EXPECT_TRUE(calls.empty());
 
-    EXPECT_EQ(RunCellProc(&cell, kCommandEnter), 1);
+    EXPECT_EQ(RunCellProc(&cell, kCommandEnter), CellAnswer::Popup);
     EXPECT_EQ(CellDisplayText(&cell, kCommandShow), "New");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].command, kCommandEnter);

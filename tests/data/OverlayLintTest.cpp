@@ -594,7 +594,7 @@ std::vector<std::string> PaintEveryCell(cuiSheet& sheet, const std::set<int32_t>
         cmcCellCapsule capsule;
         capsule.Cell = &cell;
         capsule.Canvas = &painter;
-        indActiveCell::Proc(capsule, 0);
+        indActiveCell::Proc(capsule, CellNotify::Quiet);
         const bool yet = capsule.DisplayText.find("*Yet*") != std::string::npos;
         const bool error = capsule.DisplayText == "error" && !mayShowError.contains(cell.Label);
         if ((yet && !CaseYetToCome(cell.Label)) || error)

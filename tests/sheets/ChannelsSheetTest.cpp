@@ -158,7 +158,7 @@ protected:
             capsule.DisplayText = text;
             capsule.Flags |= flags;
             capsule.MarkWord = markWord;
-            return 0;
+            return CellAnswer::None;
         };
     }
     std::vector<PaintOp> Paint(int col, int row)
@@ -295,7 +295,7 @@ TEST_F(ChannelsSheet, TheWindowsTitleDrawsTheIconsAndRepaintsOnEvent37)
     table.SetTable(lines);
     uint8_t flags = 0;
     auto made = std::make_unique<iuiSh_Channels>(context, table, "S", [&](int32_t) { return flags; });
-    made->SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
+    made->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
     SheetView view(std::move(made), host.bus);
     view.resize(320, 200);
     view.show();

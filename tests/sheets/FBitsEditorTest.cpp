@@ -29,7 +29,7 @@ constexpr int32_t kOpenerLabel = CL_Misc_ChNo_0Base;
 uint32_t Bit(int index) { return 1u << (26 - index); }
 
 struct Answer {
-    int32_t editMode;
+    CellEditMode editMode;
     int32_t command;
     std::string typedText;
     int32_t ownerLabel;
@@ -64,7 +64,7 @@ protected:
             shipped_.Open((std::filesystem::path(R5520_DATA_DIR) / "KTR5520_ENG.OVL").string());
         sheet_ = std::make_unique<cuiSheet>(context, key.empty() ? generated_ : shipped_,
                                             key.empty() ? kFBitsSheetKey : key, &opener, 1, 0);
-        sheet_->SetNotify([this](cmcCellCapsule& capsule, int notify) { return editor_->CellProc(capsule, notify); });
+        sheet_->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return editor_->CellProc(capsule, notify); });
         sheet_->Build();
         sheet_->Show(display, host.bus);
         return *sheet_;
@@ -92,7 +92,7 @@ protected:
         const GridCoord at = Tick(label, index);
         cmcCellCapsule capsule;
         sheet_->FillCellCapsule(at.col, at.row, capsule);
-        editor_->CellProc(capsule, 0);
+        editor_->CellProc(capsule, CellNotify::Quiet);
         return capsule;
     }
 
@@ -171,7 +171,7 @@ TEST_F(FBitsEditorTest, TheOpenerIsAnsweredOnceOrNever)
         EXPECT_TRUE(Editor().IsFinished());
         ASSERT_EQ(answers.size(), c.answered ? 1u : 0u);
         if (c.answered) {
-            EXPECT_EQ(answers[0].editMode, 2);
+            EXPECT_EQ(answers[0].editMode, CellEditMode::Answer);
             EXPECT_EQ(answers[0].command, kCommandShow);
             EXPECT_EQ(answers[0].typedText, std::to_string(Bit(2)));
             EXPECT_EQ(answers[0].ownerLabel, 1);

@@ -63,9 +63,9 @@ struct CellCall {
     const cmcCellObj* cell;
     int32_t command;
     int32_t popupCommand;
-    int32_t editMode;
+    CellEditMode editMode;
     std::string typedText;
-    int notify;
+    CellNotify notify;
     bool painting;
     CellRowRange range;
 };
@@ -116,7 +116,7 @@ protected:
     {
         Sheet& made = Make<Sheet>(Definition(style), key);
         made.SetOption0(popup);
-        made.SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
+        made.SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
         made.SetPause([this](int ms) { pauses.push_back(ms); });
         made.Build();
         for (int col = 0; col < made.Grid().ColCount(); ++col)
@@ -131,11 +131,11 @@ protected:
         return made;
     }
 
-    int Called(cmcCellCapsule& capsule, int notify)
+    CellAnswer Called(cmcCellCapsule& capsule, CellNotify notify)
     {
         calls.push_back({capsule.Cell, capsule.Command, capsule.PopupCommand, capsule.EditMode, capsule.TypedText,
                          notify, capsule.Canvas != nullptr, capsule.Range});
-        return answer ? answer(capsule) : 0;
+        return answer ? answer(capsule) : CellAnswer::None;
     }
 
     // The calls other than painting.
@@ -166,7 +166,7 @@ protected:
     FakeCellHost host;
     RecordingDisplay display;
     cuiSheet* sheet = nullptr;
-    std::function<int(cmcCellCapsule&)> answer;
+    std::function<CellAnswer(cmcCellCapsule&)> answer;
     std::vector<CellCall> calls;
     std::vector<int> pauses;
     std::vector<cmcEvent> events;

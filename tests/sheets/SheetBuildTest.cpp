@@ -207,7 +207,7 @@ TEST_F(SheetBuild, LongLoopCostsOneParseOfItsLine)
     cuiSheet& sheet = Make({"(FixedRows=1)", "{}",
                             {"{WH}No.|{W}Name", ":(LoopFrom 500)", "{W(@ch1++)}1|{SW(%CT_Null.Flex0[@ch0])}x", ":(LoopTo)"}});
     int procedureCalls = 0;
-    sheet.SetNotify([&](cmcCellCapsule&, int) { return ++procedureCalls, 0; });
+    sheet.SetNotify([&](cmcCellCapsule&, CellNotify) { return ++procedureCalls, CellAnswer::None; });
     sheet.Build();
     ASSERT_EQ(sheet.Grid().RowCount(), 501);
     EXPECT_EQ(sheet.ChannelVars()[1], 1);  // the body's line was parsed once
@@ -301,11 +301,11 @@ TEST_F(SheetBuild, AutoFitColumnMeasuresHeadersAndDisplayTexts)
 {
     cuiSheet& sheet = Built({"(FixedRows=1)", "{}", {"Frequency|{+}Wide header", "a|b", "c|d", "e|f"}});
     int row = 0;
-    sheet.SetNotify([&](cmcCellCapsule& capsule, int notify) {
-        EXPECT_EQ(notify, 0);
+    sheet.SetNotify([&](cmcCellCapsule& capsule, CellNotify notify) {
+        EXPECT_EQ(notify, CellNotify::Quiet);
         EXPECT_EQ(capsule.Canvas, nullptr);
         capsule.DisplayText = ++row == 2 ? "" : std::string(static_cast<size_t>(row), 'x');
-        return 0;
+        return CellAnswer::None;
     });
     sheet.AutoFitColumn(1);
     EXPECT_EQ(row, 3); // the data rows only

@@ -62,7 +62,7 @@ TEST_F(SheetInteraction, KeysMoveTheCursorOrGoToTheCell)
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0].command, c.command);
             EXPECT_EQ(sent[0].cell, CellAt(c.start.col, c.start.row));
-            EXPECT_EQ(sent[0].notify, 1);
+            EXPECT_EQ(sent[0].notify, CellNotify::Report);
         }
     }
 }
@@ -116,7 +116,7 @@ TEST_F(SheetInteraction, ResultsClearMarksOrOpenTheEditorWithTheAnswer)
     display.shift = false;
     ASSERT_TRUE(s.MarksPresent());
     // Result 1 clears them.
-    answer = [](cmcCellCapsule&) { return 1; };
+    answer = [](cmcCellCapsule&) { return CellAnswer::Popup; };
     s.GridKeyPress('x');
     EXPECT_FALSE(s.MarksPresent());
     EXPECT_FALSE(s.IsCellSelected(kName, 1));
@@ -125,7 +125,7 @@ TEST_F(SheetInteraction, ResultsClearMarksOrOpenTheEditorWithTheAnswer)
         capsule.DisplayText = "5";
         capsule.SelStart = 1;
         capsule.SelLength = 0;
-        return 2;
+        return CellAnswer::InPlace;
     };
     s.GridKeyPress('5');
     ASSERT_EQ(display.editors.size(), 1u);
@@ -143,13 +143,13 @@ TEST_F(SheetInteraction, AJumpWithAFollowUpReplaysTheKeyOnTheTargetWithShrinking
     // Typing in an empty row's name goes to that row's frequency, and the key with it.
     answer = [&](cmcCellCapsule& capsule) {
         if (capsule.Cell == CellAt(kName, 4)) {
-            capsule.JumpRequest = 1;
+            capsule.JumpRequest = true;
             capsule.JumpCategory = capsule.Cell->Category;
             capsule.JumpLabel = freqLabel;
             capsule.JumpIndex = capsule.Cell->Index;
             capsule.ForwardKey = capsule.Command;
         }
-        return 0;
+        return CellAnswer::None;
     };
     Put(kName, 4);
     calls.clear();
@@ -169,12 +169,12 @@ TEST_F(SheetInteraction, AJumpToACellThatIsNotThereEndsTheChain)
     const int32_t freqLabel = s.GetCell(kFreqR, 4).Label;
     // Row 5 has no frequency cell: the jump finds nothing and must not replay for ever.
     answer = [&](cmcCellCapsule& capsule) {
-        capsule.JumpRequest = 1;
+        capsule.JumpRequest = true;
         capsule.JumpCategory = capsule.Cell->Category;
         capsule.JumpLabel = freqLabel;
         capsule.JumpIndex = capsule.Cell->Index;
         capsule.ForwardKey = '5';
-        return 0;
+        return CellAnswer::None;
     };
     Put(kName, 5);
     calls.clear();
@@ -189,12 +189,12 @@ TEST_F(SheetInteraction, AChainOfFollowUpsIsCutAfterEight)
     cuiSheet& s = Shown();
     // A cell that jumps to itself with a key every time.
     answer = [](cmcCellCapsule& capsule) {
-        capsule.JumpRequest = 1;
+        capsule.JumpRequest = true;
         capsule.JumpCategory = capsule.Cell->Category;
         capsule.JumpLabel = capsule.Cell->Label;
         capsule.JumpIndex = capsule.Cell->Index;
         capsule.ForwardKey = 'a';
-        return 0;
+        return CellAnswer::None;
     };
     Put(kFreqR, 4);
     calls.clear();
@@ -224,13 +224,13 @@ TEST_F(SheetInteraction, APopupSheetActsOnlyOnEnterAndDoubleClickForItsOpener)
     popup->SetOption0(true);
     const cmcCellObj* chosenCell = nullptr;
     int32_t chosenCommand = -1;
-    popup->SetNotify([&](cmcCellCapsule& capsule, int notify) {
+    popup->SetNotify([&](cmcCellCapsule& capsule, CellNotify notify) {
         calls.push_back({capsule.Cell, capsule.Command, 0, capsule.EditMode, "", notify, capsule.Canvas != nullptr, {}});
         if (capsule.OwnerCapsule && capsule.Canvas == nullptr) {
             chosenCell = capsule.OwnerCapsule->Cell;
             chosenCommand = capsule.OwnerCapsule->Command;
         }
-        return 0;
+        return CellAnswer::None;
     });
     popup->Build();
     popup->Show(display, host.bus);
@@ -243,7 +243,7 @@ TEST_F(SheetInteraction, APopupSheetActsOnlyOnEnterAndDoubleClickForItsOpener)
     auto sent = Commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cell, &openerCell);
-    EXPECT_EQ(sent[0].editMode, kEditModeAnswer);
+    EXPECT_EQ(sent[0].editMode, CellEditMode::Answer);
     EXPECT_EQ(chosenCell, &popup->GetCell(kName, 4));
     EXPECT_EQ(chosenCommand, 0);
     EXPECT_EQ(display.popupCloses, 1);
@@ -257,7 +257,7 @@ TEST_F(SheetInteraction, InAPopupTheMouseChoosesAndOneClickActs)
     table.SetTable(Definition("(FixedCols=1)(FixedRows=1)").Lines("P"));
     auto popup = std::make_unique<cuiSheet>(context, table, "P", &opener);
     popup->SetOption0(true);
-    popup->SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
+    popup->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
     popup->Build();
     for (int row = 0; row < popup->Grid().RowCount(); ++row)
         popup->Grid().SetRowHeight(row, 20);
@@ -330,7 +330,7 @@ TEST_F(SheetInteraction, ARefusedRangeFromTheFrameMarksExactlyThoseRows)
         capsule.Range.Flags |= kRangeRefused;
         capsule.Range.First = 1;
         capsule.Range.Last = 3;
-        return 0;
+        return CellAnswer::None;
     };
     Put(kName, 1);
     s.GridKeyPress('x');
@@ -382,7 +382,7 @@ TEST_F(SheetInteraction, RedrawMasksRepaintTheVisibleCellsTheyName)
         std::function<void()> ask;
         Cells expected;
     };
-    const auto capsuleOf = [&](int col, int row, int mask) {
+    const auto capsuleOf = [&](int col, int row, CellChange mask) {
         return [&, col, row, mask] {
             cmcCellCapsule capsule;
             s.FillCellCapsule(col, row, capsule);
@@ -396,14 +396,14 @@ TEST_F(SheetInteraction, RedrawMasksRepaintTheVisibleCellsTheyName)
     const Cells index1{{0, 2}, {1, 2}, {3, 2}, {4, 2}, {5, 2}};
     const Cells cases_no_cells{};
     const Case cases[] = {
-        {"mask 1: the cell", capsuleOf(kFreqR, 3, 1), {{3, 3}}},
-        {"mask 4: its label", capsuleOf(kName, 2, 4), nameCells},
+        {"the cell", capsuleOf(kFreqR, 3, CellChange::Cell), {{3, 3}}},
+        {"its label", capsuleOf(kName, 2, CellChange::Label), nameCells},
         {"event 15: the label, continuations with it", send(EV_RefreshLabel, headerLabel), header},
         {"event 15 by number", send(EV_RefreshLabel, nameLabel), nameCells},
-        {"mask 8: its index", capsuleOf(kFreqR, 3, 8), index2},
+        {"its index", capsuleOf(kFreqR, 3, CellChange::Index), index2},
         {"event 16", send(EV_RefreshIndex, 2), index2},
-        {"mask 8 of an empty cell: nothing is real", capsuleOf(4, 3, 8), cases_no_cells},
-        {"mask 16: next to the index in the category", capsuleOf(kMode, 2, 16),
+        {"the index of an empty cell: nothing is real", capsuleOf(4, 3, CellChange::Index), cases_no_cells},
+        {"next to the index in the category", capsuleOf(kMode, 2, CellChange::NearIndex),
          [] {
              Cells cells;
              for (int row = 1; row <= 3; ++row)
@@ -446,7 +446,7 @@ TEST_F(SheetInteraction, EditorEnterSendsTheTextOnceAndEscapeLeavesTheCell)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cell, CellAt(kFreqR, 2));
     EXPECT_EQ(sent[0].typedText, "14200");
-    EXPECT_EQ(sent[0].editMode, kEditModeTyped);
+    EXPECT_EQ(sent[0].editMode, CellEditMode::Typed);
     EXPECT_EQ(sent[0].command, 0);
     EXPECT_FALSE(s.EditorVisible());
     s.CommitEditor();
@@ -511,13 +511,13 @@ TEST_F(SheetInteraction, ASheetRetiredByItsOwnCommandStopsAndItsCapsulesReachNot
     answer = [&](cmcCellCapsule& capsule) {
         s.Retire();
         kept = capsule;
-        capsule.OnChange(capsule, 32);
-        capsule.JumpRequest = 1;
+        capsule.OnChange(capsule, CellChange::All);
+        capsule.JumpRequest = true;
         capsule.JumpCategory = capsule.Cell->Category;
         capsule.JumpLabel = capsule.Cell->Label;
         capsule.JumpIndex = capsule.Cell->Index;
         capsule.ForwardKey = 'a';
-        return 2;
+        return CellAnswer::InPlace;
     };
     Put(kFreqR, 2);
     events.clear();
@@ -531,7 +531,7 @@ TEST_F(SheetInteraction, ASheetRetiredByItsOwnCommandStopsAndItsCapsulesReachNot
     EXPECT_EQ(CountEvents(EV_RefreshMenus), 0);
     DropSheet();
     // A case that kept the capsule calls back into the gone sheet: nothing happens.
-    kept.OnChange(kept, 32);
+    kept.OnChange(kept, CellChange::All);
     kept.OnEditor(kept, 0);
     EXPECT_TRUE(display.invalidated.empty());
 }

@@ -54,10 +54,10 @@ TEST_F(SheetPaint, PaintingAsksTheFrameOncePerVisibleRealCellWithNotifyZeroAndCh
     std::map<const cmcCellObj*, int> callsPerCell;
     int changeReports = 0;
     int nonZeroNotifies = 0;
-    sheet->SetNotify([&](cmcCellCapsule& capsule, int notify) {
+    sheet->SetNotify([&](cmcCellCapsule& capsule, CellNotify notify) {
         ++callsPerCell[capsule.Cell];
-        nonZeroNotifies += notify != 0;
-        capsule.OnChange = [&](cmcCellCapsule&, int) { ++changeReports; };
+        nonZeroNotifies += notify != CellNotify::Quiet;
+        capsule.OnChange = [&](cmcCellCapsule&, CellChange) { ++changeReports; };
         return indActiveCell::Proc(capsule, notify);
     });
     const std::vector<uint8_t> before(host.current.Bytes().begin(), host.current.Bytes().end());
@@ -105,7 +105,7 @@ TEST_F(SheetPaint, TheBackgroundShowsTheSelectionTheFocusAndTheCurrentRow)
         display.gridFocus = c.focused;
         answer = [](cmcCellCapsule& capsule) {
             capsule.DisplayText = "abc";
-            return 0;
+            return CellAnswer::None;
         };
         RecordingPainter painter;
         PaintOne(c.cell.col, c.cell.row, painter);
@@ -133,7 +133,7 @@ TEST_F(SheetPaint, TextIsPlacedByTheAlignmentTheCellHasAfterTheCall)
             capsule.Cell->FirstFlags = static_cast<uint8_t>((capsule.Cell->FirstFlags & ~(kCellHorzMask | kCellVertMask)) |
                                                             c.horz | (c.vert << 2));
             capsule.DisplayText = "abc";
-            return 0;
+            return CellAnswer::None;
         };
         RecordingPainter painter;
         PaintOne(kFreqR, 4, painter);
@@ -186,7 +186,7 @@ TEST_F(SheetPaint, GreyTextOnTheUnfocusedSelectionTurnsWindowColoured)
     answer = [](cmcCellCapsule& capsule) {
         capsule.Canvas->SetFontColor(clGrayText);
         capsule.DisplayText = "locked";
-        return 0;
+        return CellAnswer::None;
     };
     RecordingPainter painter;
     PaintOne(kFreqR, 2, painter);
@@ -233,7 +233,7 @@ TEST_F(SheetPaint, MarksSitByTheirPosition)
             capsule.Flags |= kCapsuleWarning;
             capsule.MarkWord = c.markWord;
             capsule.DisplayText = c.text;
-            return 0;
+            return CellAnswer::None;
         };
         RecordingPainter painter;
         PaintOne(kFreqR, 4, painter);
@@ -249,7 +249,7 @@ TEST_F(SheetPaint, PrintingPaintsWhiteOrGreyWithBlackLinesAndDrawnMarks)
 {
     cuiSheet& made = Make(Definition());
     made.SetPrintTarget();
-    made.SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
+    made.SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
     made.Build();
     sheet = &made;
     made.Grid().SetClientSize(400, 300);
@@ -261,7 +261,7 @@ TEST_F(SheetPaint, PrintingPaintsWhiteOrGreyWithBlackLinesAndDrawnMarks)
         capsule.Flags |= kCapsuleError;
         capsule.DisplayText = "x";
         EXPECT_TRUE(capsule.Flags & kCapsuleSheetState);
-        return 0;
+        return CellAnswer::None;
     };
     made.GetCell(kFreqR, 4).FirstFlags |= kCellFlagB;
     made.GetCell(kMode, 4).Color = clBtnFace;

@@ -44,7 +44,7 @@ protected:
                                    "+&Copy {(%CT_PopupMenu.CL_PMenu_Copy)}", "#"});
         table.SetTable(lines);
         auto made = std::make_unique<cuiSheet>(context, table, key);
-        made->SetNotify([this](cmcCellCapsule& capsule, int notify) { return Called(capsule, notify); });
+        made->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
         made->SetPause([this](int ms) { pauses.push_back(ms); });
         made->Build();
         for (int col = 0; col < made->Grid().ColCount(); ++col)
@@ -78,9 +78,9 @@ protected:
             if (capsule.Command >= '0' && capsule.Command <= '9') {
                 capsule.DisplayText = std::string(1, static_cast<char>(capsule.Command));
                 capsule.SelStart = 1;
-                return 2;
+                return CellAnswer::InPlace;
             }
-            return 0;
+            return CellAnswer::None;
         };
     }
 
@@ -136,7 +136,7 @@ TEST_F(SheetViewTest, TypingInACellThenEnterReachesTheCellWithTheTypedText)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cell, &sheet->GetCell(kFreqR, 2));
     EXPECT_EQ(sent[0].typedText, "500");
-    EXPECT_EQ(sent[0].editMode, 1);
+    EXPECT_EQ(sent[0].editMode, CellEditMode::Typed);
     EXPECT_FALSE(v.Editor().isVisible());
     EXPECT_TRUE(v.Grid().hasFocus());
 }

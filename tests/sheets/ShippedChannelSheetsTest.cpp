@@ -51,7 +51,7 @@ protected:
                 capsule.Cell = &cell;
                 capsule.Canvas = &painter;
                 capsule.OwnerCapsule = sheet.OpenerCapsule();
-                indActiveCell::Proc(capsule, 0);
+                indActiveCell::Proc(capsule, CellNotify::Quiet);
                 const CellLabelGroup group = CellLabelGroupOf(cell.Label);
                 const bool toCome = group == CellLabelGroup::BankChannel || group == CellLabelGroup::Signalling;
                 if (capsule.DisplayText == "error" ||

@@ -153,9 +153,9 @@ TEST_F(RefListSheet, ATextTooLongForItsCellEndsInDots)
     UseOnly(kListNetwork, {0});
     iuiSh_RefList& sheet = Opened(CL_AddrL_Network, 0, Chooser("Ind NetworkList"));
     const std::string text = "A network name far too long";
-    sheet.SetNotify([&](cmcCellCapsule& capsule, int) {
+    sheet.SetNotify([&](cmcCellCapsule& capsule, CellNotify) {
         capsule.DisplayText = text;
-        return 0;
+        return CellAnswer::None;
     });
     RecordingPainter painter;
     const CellRect rect{10, 20, 110, 40};
@@ -171,9 +171,9 @@ TEST_F(RefListSheet, ATextTooLongForItsCellEndsInDots)
 
     // A text that fits is drawn whole.
     RecordingPainter fits;
-    sheet.SetNotify([](cmcCellCapsule& capsule, int) {
+    sheet.SetNotify([](cmcCellCapsule& capsule, CellNotify) {
         capsule.DisplayText = "Net";
-        return 0;
+        return CellAnswer::None;
     });
     sheet.DrawCell(1, 2, rect, fits);
     ASSERT_EQ(fits.OpsOf(PaintOp::Text).size(), 1u);
