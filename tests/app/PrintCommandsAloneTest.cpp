@@ -56,9 +56,9 @@ protected:
     {
         auto sheet = std::make_unique<cuiSheet>(SheetContext{sheets, *settings, measurer}, sheets, "P");
         // Each cell shows its own text: no cell procedure of the program is needed.
-        sheet->SetNotify([](cmcCellCapsule& capsule, int) {
+        sheet->SetNotify([](cmcCellCapsule& capsule, CellNotify) {
             capsule.DisplayText = capsule.Cell->Text();
-            return 0;
+            return CellAnswer::None;
         });
         if (request && request->preview)
             sheet->SetPrintTarget();

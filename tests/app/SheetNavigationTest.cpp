@@ -59,7 +59,7 @@ protected:
 
     SheetKinds kinds;
     KeepingView view;
-    SheetNavigation navigation{{table, *environ, measurer, kinds, [](cmcCellCapsule&, int) { return 0; }, nullptr,
+    SheetNavigation navigation{{table, *environ, measurer, kinds, [](cmcCellCapsule&, CellNotify) { return CellAnswer::None; }, nullptr,
                                 [] { return false; }},
                                view};
 };

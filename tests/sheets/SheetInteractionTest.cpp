@@ -353,7 +353,7 @@ TEST_F(SheetInteraction, LockedRowsFromTheFrameAreToldInABoxAndMarked)
             capsule.Range.Flags |= kRangeRefused | (locked ? kRangeLocked : 0);
             capsule.Range.First = 1;
             capsule.Range.Last = 3;
-            return 0;
+            return CellAnswer::None;
         };
         Put(kName, 1);
         s.GridKeyPress('x');
