@@ -139,14 +139,16 @@ void indMain::PrintAllSheets()
         return;
     std::vector<std::string>& queue = Printer()->Queue();
     queue.clear();
-    const size_t bankGroup = View().TreeSheetReferences(kBankGroupNodes).size();
+    // With the LTR option the repeater sites follow the sheets of the bank group; without
+    // it no position matches (positions count from 1).
+    const size_t bankGroup = HasLtrOption() ? View().TreeSheetReferences(kBankGroupNodes).size() : 0;
     const std::vector<std::string> references = View().TreeSheetReferences(TreeNodes::kAllNodes);
     for (size_t i = 0; i < references.size(); ++i) {
         if (SheetRef::Parse(references[i]).key == kMultipleTableSheet)
             AddMultipleTableSheets(queue);
         else
             queue.push_back(references[i]);
-        if (HasLtrOption() && i + 1 == bankGroup)
+        if (i + 1 == bankGroup)
             AddRepeaterSetSheet(queue);
     }
     PrintJob(cuiPrinter::Mode::Queue);

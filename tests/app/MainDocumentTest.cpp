@@ -7,6 +7,7 @@
 #include "image/ModelIdentity.h"
 #include "image/cmcQcfFile.h"
 #include "tests/support/ScopedEnviron.h"
+#include "tests/support/ShippedTexts.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,8 +36,6 @@ class MainDocumentTest : public testing::Test {
 protected:
     MainDocumentTest()
     {
-        int language = 0;
-        OpenTextTables(R5520_DATA_DIR, language, base, texts, help);
         document.LoadTemplate(0);
         document.Renew();
     }
@@ -57,10 +56,8 @@ protected:
 
     static constexpr int kCommentAddress = 0x702;
     testing_support::ScopedEnviron settings;
-    cmcGTex base;
-    cmcGTex texts;
-    cmcHelpGTex help;
-    GTexService::Scoped textsInstalled{texts};
+    testing_support::ShippedTexts shipped;
+    cmcGTex& texts = shipped.texts;
     testing_support::ScriptedPrompter prompter;
     testing_support::TempFolder folder;
     ScriptedModel model;

@@ -3,14 +3,13 @@
 // and always gives the lock and the print flag back.
 #include "app/PrintCommands.h"
 
-#include "foundation/OverlayFiles.h"
 #include "foundation/cmcGTex.h"
-#include "foundation/cmcHelpGTex.h"
 #include "sheets/cuiSheet.h"
 #include "tests/sheets/SheetFixture.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/FixedTextMeasurer.h"
 #include "tests/support/ScopedEnviron.h"
+#include "tests/support/ShippedTexts.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +40,6 @@ class PrintCommandsAlone : public testing::Test {
 protected:
     PrintCommandsAlone()
     {
-        int language = 0;
-        OpenTextTables(R5520_DATA_DIR, language, base, texts, help);
         std::vector<std::string> lines = {"#GI_CellWidthRegList", "#"};
         for (int row = 0; row < 120; ++row)
             definition.cells.push_back("{(%CT_Null.Flex0)}Row " + std::to_string(row));
@@ -69,10 +66,8 @@ protected:
     }
 
     testing_support::ScopedEnviron settings;
-    cmcGTex base;
-    cmcGTex texts;
-    cmcHelpGTex help;
-    GTexService::Scoped textsInstalled{texts};
+    testing_support::ShippedTexts shipped;
+    cmcGTex& texts = shipped.texts;
     testing_support::ScriptedPrompter prompter;
     testing_support::FixedTextMeasurer measurer;
     testing_support::SheetDefinition definition;
