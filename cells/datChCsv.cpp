@@ -18,6 +18,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,6 @@ constexpr int kFirstKind = kListChannel;
 constexpr int kLastKind = kListMembership;
 
 bool IsCsvKind(int kind) { return kind >= kFirstKind && kind <= kLastKind; }
-
-// Columns per kind 27..37, No and Flag included.
-constexpr std::array<int, 11> kColumns = {6, 11, 10, 3, 6, 5, 3, 6, 6, 3, 11};
 
 // The selection lists of the columns: sheet key and list id.
 struct SelectionList {
@@ -58,8 +56,6 @@ const SelectionList* CallSystemList(int modelType)
 
 // The network option bits the three option columns carry, in column order.
 constexpr std::array<uint8_t, 3> kOptionBits = {0x04, 0x02, 0x01};
-
-constexpr uint8_t kNoReference8 = 0xFF;
 
 // ---- Writing
 
@@ -144,82 +140,6 @@ cmcCellCapsule Typed(std::string_view text)
 
 } // namespace
 
-// Takes the fields of one row into the record in column order, each the way the
-// entry's cell would take it typed.
-class datChCsv::RowReader {
-public:
-    RowReader(datCh& record, cmcFCache& lists, std::span<const std::string> fields)
-        : record_(record), lists_(lists), fields_(fields)
-    {
-    }
-
-    std::string_view Next() { return fields_[next_++]; }
-
-    template <size_t N>
-    void Text(std::array<uint8_t, N>& field, int (*editor)(cmcCellCapsule&, std::span<uint8_t>, CellAnswer&))
-    {
-        cmcCellCapsule capsule = Typed(Next());
-        CellAnswer request = CellAnswer::None;
-        editor(capsule, field, request);
-    }
-
-    void Frequency(bool rx)
-    {
-        cmcCellCapsule capsule = Typed(Next());
-        CellAnswer request = CellAnswer::None;
-        EditCellFreq(capsule, record_, rx, request);
-    }
-
-    // A selection column: an unknown text keeps the value.
-    template <typename Field>
-    void Selection(const SelectionList& list, Field& field)
-    {
-        int32_t value = 0;
-        if (lists_.FindValue(list.key, list.id, Next(), value))
-            field = static_cast<Field>(value);
-    }
-
-    void OptionBit(uint8_t bit)
-    {
-        int32_t value = 0;
-        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
-            return;
-        record_.NetOptions = static_cast<uint8_t>(value != 0 ? record_.NetOptions | bit : record_.NetOptions & ~bit);
-    }
-
-    // A reference: an entry of the referenced list or none; anything else is taken as
-    // no number at all, since stored as it stands it would point at another entry.
-    template <typename Field>
-    void Reference(Field& field, const Field& templateField, int entries, int none)
-    {
-        const std::optional<long long> number = WholeNumber(Next());
-        const bool valid = number && ((*number >= 0 && *number < entries) || *number == none);
-        field = valid ? static_cast<Field>(*number) : templateField;
-    }
-
-    // A number the cell's editor takes only inside its range: the program writes the
-    // blank entries' 0, which must come back as it was rather than as the range's end.
-    void RangedNumber(uint8_t& field, int32_t min, int32_t max,
-                      int (*editor)(cmcCellCapsule&, int32_t&, int32_t, int32_t))
-    {
-        const std::string_view text = Next();
-        const std::optional<long long> number = WholeNumber(text);
-        if (!number || *number < min || *number > max)
-            return;
-        int32_t value = field;
-        cmcCellCapsule capsule = Typed(text);
-        if (editor(capsule, value, min, max))
-            field = static_cast<uint8_t>(value);
-    }
-
-    void Flag() { record_.RowFlag = static_cast<uint8_t>(WholeNumber(Next(), 16).value_or(0) & 0xFF); }
-
-    datCh& record_;
-    cmcFCache& lists_;
-    std::span<const std::string> fields_;
-    size_t next_ = 1; // after No
-};
-
 namespace {
 
 int NetworkNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
@@ -236,7 +156,279 @@ int AleNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_
 
 int Entries(int kind) { return FindListLayout(kind)->entries; }
 
+using TextEditor = int (*)(cmcCellCapsule&, std::span<uint8_t>, CellAnswer&);
+using NumberEditor = int (*)(cmcCellCapsule&, int32_t&, int32_t, int32_t);
+using Fields = datChFields;
+
+// The columns of a list kind between No and Flag, in file order. Export, import and the
+// column count walk this one table, so what a file holds, what it is read as and how
+// many fields a row has cannot drift apart. Fields are named by member pointer: the
+// walk needs no record.
+template <class Columns>
+void EachColumn(int kind, Columns& c)
+{
+    switch (kind) {
+    case kListChannel:
+        c.Text(&Fields::Name, IsPrintable, EditCellTextFF);
+        c.Frequency(true);
+        c.Frequency(false);
+        c.Selection(kModeList, &Fields::Mode);
+        break;
+    case kListNetwork:
+        c.Text(&Fields::Name, IsPrintable, EditCellTextFF);
+        for (const uint8_t bit : kOptionBits)
+            c.OptionBit(bit);
+        c.CallSystem();
+        c.Selection(kCallDetectList, &Fields::CallDetect);
+        c.RangedNumber(&Fields::NetNumber, 1, 61, NetworkNumberEditor);
+        c.Selection(kSoundingList, &Fields::Sounding);
+        c.Selection(kOnOff2List, &Fields::Exclusive);
+        break;
+    case kListAddress:
+        c.Text(&Fields::Name, IsPrintable, EditCellTextFF);
+        c.AddressIdentifier();
+        c.Selection(kCallTypeList, &Fields::CallType);
+        c.Reference(&Fields::NetRef, kListNetwork);
+        c.Reference(&Fields::ChRef, kListChannel);
+        c.Reference(&Fields::PhoneRef, kListPhoneLink);
+        c.Reference(&Fields::MsgRef, kListMessage);
+        c.Selection(kOnOffList, &Fields::OnOff, 0x01);
+        break;
+    case kListMessage: c.Text(&Fields::MsgText, IsPrintable, EditCellTextFF); break;
+    case kListPhoneLink:
+        c.Text(&Fields::Name, IsPrintable, EditCellTextFF);
+        c.Identifier(&Fields::ShortId, EditCellBcdShort);
+        c.Reference(&Fields::NetRef, kListNetwork);
+        c.Reference(&Fields::ChRef, kListChannel);
+        break;
+    case kListProfile:
+        c.Text(&Fields::Name, IsPrintable, EditCellTextFF);
+        c.Identifier(&Fields::ShortId, EditCellBcdShort);
+        c.Reference(&Fields::NetRef, kListNetwork);
+        break;
+    case kListAleNetId: c.Text(&Fields::AleId, IsAleIdChar, EditCellUpperAlnum); break;
+    case kListAleSelfId:
+    case kListAleCallId:
+        c.Text(&Fields::AleId, IsAleIdChar, EditCellUpperAlnum);
+        c.Reference(&Fields::AleNetRef, kListAleNetId);
+        c.Reference(&Fields::NetRef, kListNetwork);
+        c.RangedNumber(&Fields::AleNumber, 1, 20, AleNumberEditor);
+        break;
+    case kListAleMessage: c.Text(&Fields::AleMsgText, IsSixBit, EditCellSixBit); break;
+    case kListMembership:
+        for (int network = 0; network < kNetworkCount; ++network)
+            c.Member(network);
+        break;
+    default: break;
+    }
+}
+
+// Counts the columns of the walk.
+struct ColumnCounter {
+    int count = 0;
+    template <class... Any> void Text(Any&&...) { ++count; }
+    template <class... Any> void Identifier(Any&&...) { ++count; }
+    template <class... Any> void Frequency(Any&&...) { ++count; }
+    template <class... Any> void Selection(Any&&...) { ++count; }
+    template <class... Any> void Reference(Any&&...) { ++count; }
+    template <class... Any> void RangedNumber(Any&&...) { ++count; }
+    void OptionBit(uint8_t) { ++count; }
+    void CallSystem() { ++count; }
+    void AddressIdentifier() { ++count; }
+    void Member(int) { ++count; }
+};
+
+// Membership rows have no Flag: a channel's member bits are no entry of their own.
+bool HasFlagColumn(int kind) { return kind != kListMembership; }
+
+// The "none" of a reference field is its type's largest value (0xFF, or 0xFFFF for a
+// channel).
+template <typename Field>
+constexpr int NoReference()
+{
+    return std::numeric_limits<Field>::max();
+}
+
 } // namespace
+
+// Writes the loaded entry's columns as the entry's cells show them.
+class datChCsv::RowWriter {
+public:
+    RowWriter(const datCh& record, cmcFCache& lists, std::vector<std::string>& fields)
+        : record_(record), lists_(lists), fields_(fields)
+    {
+    }
+
+    template <size_t N>
+    void Text(std::array<uint8_t, N> Fields::*field, bool (*keeps)(uint8_t), TextEditor)
+    {
+        fields_.push_back(TextUntil(record_.*field, keeps));
+    }
+    template <size_t N>
+    void Identifier(std::array<uint8_t, N> Fields::*field, TextEditor)
+    {
+        fields_.push_back(IdentifierText(record_.*field));
+    }
+    void AddressIdentifier()
+    {
+        fields_.push_back(record_.CallType == kLongIdCallType ? IdentifierText(record_.LongId)
+                                                              : IdentifierText(record_.ShortId));
+    }
+    void Frequency(bool rx) { fields_.push_back(FrequencyText(rx ? record_.RxFreq : record_.TxFreq)); }
+    void Selection(const SelectionList& list, uint8_t Fields::*field, uint8_t shown = 0xFF)
+    {
+        Choice(record_.*field & shown, list);
+    }
+    void OptionBit(uint8_t bit) { Choice((record_.NetOptions & bit) ? 1 : 0, kSelectedList); }
+    void CallSystem()
+    {
+        if (const SelectionList* callSystems = CallSystemList(record_.Context().ModelType()))
+            Choice(record_.CallSystem, *callSystems);
+        else
+            fields_.emplace_back();
+    }
+    template <typename Field>
+    void Reference(Field Fields::*field, int)
+    {
+        fields_.push_back(std::to_string(record_.*field));
+    }
+    void RangedNumber(uint8_t Fields::*field, int32_t, int32_t, NumberEditor)
+    {
+        fields_.push_back(std::to_string(record_.*field));
+    }
+    void Member(int network)
+    {
+        Choice(IsNetworkMember(*record_.Image(), network, record_.index) ? 1 : 0, kSelectedList);
+    }
+    void Flag() { fields_.push_back(FlagText(record_.RowFlag)); }
+
+private:
+    void Choice(int32_t value, const SelectionList& list) { fields_.push_back(lists_.GetText(list.key, list.id, value)); }
+
+    const datCh& record_;
+    cmcFCache& lists_;
+    std::vector<std::string>& fields_;
+};
+
+// Takes the fields of one row into the record in column order, each the way the
+// entry's cell would take it typed.
+class datChCsv::RowReader {
+public:
+    // `templ` holds the template's entry: a reference the file gets wrong keeps it.
+    RowReader(datCh& record, const Fields& templ, cmcFCache& lists, std::span<const std::string> fields)
+        : record_(record), templ_(templ), lists_(lists), fields_(fields)
+    {
+    }
+
+    template <size_t N>
+    void Text(std::array<uint8_t, N> Fields::*field, bool (*)(uint8_t), TextEditor editor)
+    {
+        Edit(Next(), record_.*field, editor);
+    }
+    template <size_t N>
+    void Identifier(std::array<uint8_t, N> Fields::*field, TextEditor editor)
+    {
+        Edit(Next(), record_.*field, editor);
+    }
+
+    // The identifier's width follows the call type in the next column. Peeking it finds
+    // the type the next column will store: an unknown text keeps the record's type there.
+    void AddressIdentifier()
+    {
+        const std::string_view identifier = Next();
+        int32_t callType = record_.CallType;
+        lists_.FindValue(kCallTypeList.key, kCallTypeList.id, fields_[next_], callType);
+        if (callType == kLongIdCallType)
+            Edit(identifier, record_.LongId, EditCellBcd);
+        else
+            Edit(identifier, record_.ShortId, EditCellBcdShort);
+    }
+
+    void Frequency(bool rx)
+    {
+        cmcCellCapsule capsule = Typed(Next());
+        CellAnswer request = CellAnswer::None;
+        EditCellFreq(capsule, record_, rx, request);
+    }
+
+    // A selection column: an unknown text keeps the value.
+    void Selection(const SelectionList& list, uint8_t Fields::*field, uint8_t = 0xFF)
+    {
+        int32_t value = 0;
+        if (lists_.FindValue(list.key, list.id, Next(), value))
+            record_.*field = static_cast<uint8_t>(value);
+    }
+
+    void OptionBit(uint8_t bit)
+    {
+        int32_t value = 0;
+        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
+            return;
+        record_.NetOptions = static_cast<uint8_t>(value != 0 ? record_.NetOptions | bit : record_.NetOptions & ~bit);
+    }
+
+    void CallSystem()
+    {
+        if (const SelectionList* callSystems = CallSystemList(record_.Context().ModelType()))
+            Selection(*callSystems, &Fields::CallSystem);
+        else
+            Next();
+    }
+
+    // A reference: an entry of the referenced list or none; anything else is taken as
+    // no number at all, since stored as it stands it would point at another entry.
+    template <typename Field>
+    void Reference(Field Fields::*field, int referencedKind)
+    {
+        const std::optional<long long> number = WholeNumber(Next());
+        const bool valid = number && ((*number >= 0 && *number < Entries(referencedKind)) ||
+                                      *number == NoReference<Field>());
+        record_.*field = valid ? static_cast<Field>(*number) : templ_.*field;
+    }
+
+    // A number the cell's editor takes only inside its range: the program writes the
+    // blank entries' 0, which must come back as it was rather than as the range's end.
+    void RangedNumber(uint8_t Fields::*field, int32_t min, int32_t max, NumberEditor editor)
+    {
+        const std::string_view text = Next();
+        const std::optional<long long> number = WholeNumber(text);
+        if (!number || *number < min || *number > max)
+            return;
+        int32_t value = record_.*field;
+        cmcCellCapsule capsule = Typed(text);
+        if (editor(capsule, value, min, max))
+            record_.*field = static_cast<uint8_t>(value);
+    }
+
+    // A channel's membership goes straight into the image; an unused channel belongs to
+    // no network, whatever a file says.
+    void Member(int network)
+    {
+        int32_t value = 0;
+        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
+            return;
+        if (value == 0 || record_.Used != 0)
+            SetNetworkMember(*record_.Image(), network, record_.index, value != 0);
+    }
+
+    void Flag() { record_.RowFlag = static_cast<uint8_t>(WholeNumber(Next(), 16).value_or(0) & 0xFF); }
+
+private:
+    std::string_view Next() { return fields_[next_++]; }
+
+    static void Edit(std::string_view text, std::span<uint8_t> field, TextEditor editor)
+    {
+        cmcCellCapsule capsule = Typed(text);
+        CellAnswer request = CellAnswer::None;
+        editor(capsule, field, request);
+    }
+
+    datCh& record_;
+    const Fields& templ_;
+    cmcFCache& lists_;
+    std::span<const std::string> fields_;
+    size_t next_ = 1; // after No
+};
 
 datChCsv::datChCsv(datCh& record, cmcFCache& lists) : record_(record), lists_(lists) {}
 
@@ -251,7 +443,14 @@ std::optional<std::string> datChCsv::GetCsvHeader(int kind)
     return header;
 }
 
-int datChCsv::ColumnCount(int kind) { return IsCsvKind(kind) ? kColumns[static_cast<size_t>(kind - kFirstKind)] : 0; }
+int datChCsv::ColumnCount(int kind)
+{
+    if (!IsCsvKind(kind))
+        return 0;
+    ColumnCounter counter;
+    EachColumn(kind, counter);
+    return 1 + counter.count + (HasFlagColumn(kind) ? 1 : 0);
+}
 
 int datChCsv::TableOfKind(int kind)
 {
@@ -266,76 +465,16 @@ std::optional<std::string> datChCsv::ToCsv(int kind, int index)
     if (!IsCsvKind(kind))
         return std::nullopt;
     std::vector<std::string> fields{std::to_string(index + 1)};
-    const auto text = [&](int32_t value, const SelectionList& list) {
-        fields.push_back(lists_.GetText(list.key, list.id, value));
-    };
-    if (kind == kListMembership) {
-        for (int network = 0; network < kNetworkCount; ++network)
-            text(IsNetworkMember(*record_.Image(), network, index) ? 1 : 0, kSelectedList);
-        return JoinCommaText(fields);
-    }
-    const datCh& r = record_.LoadAt(kind, index);
-    if (r.Used == 0) {
+    // Membership rows read the channel's bits from the image; the record only names it.
+    const datCh& r = kind == kListMembership ? record_.LoadAt(kListChannel, index) : record_.LoadAt(kind, index);
+    if (kind != kListMembership && r.Used == 0) {
         fields.resize(static_cast<size_t>(ColumnCount(kind)));
         return JoinCommaText(fields);
     }
-    const auto number = [&](long long value) { fields.push_back(std::to_string(value)); };
-    switch (kind) {
-    case kListChannel:
-        fields.push_back(TextUntil(r.Name, IsPrintable));
-        fields.push_back(FrequencyText(r.RxFreq));
-        fields.push_back(FrequencyText(r.TxFreq));
-        text(r.Mode, kModeList);
-        break;
-    case kListNetwork: {
-        fields.push_back(TextUntil(r.Name, IsPrintable));
-        for (const uint8_t bit : kOptionBits)
-            text((r.NetOptions & bit) ? 1 : 0, kSelectedList);
-        const SelectionList* callSystems = CallSystemList(record_.Context().ModelType());
-        if (callSystems)
-            text(r.CallSystem, *callSystems);
-        else
-            fields.emplace_back();
-        text(r.CallDetect, kCallDetectList);
-        number(r.NetNumber);
-        text(r.Sounding, kSoundingList);
-        text(r.Exclusive, kOnOff2List);
-        break;
-    }
-    case kListAddress:
-        fields.push_back(TextUntil(r.Name, IsPrintable));
-        fields.push_back(r.CallType == kLongIdCallType ? IdentifierText(r.LongId) : IdentifierText(r.ShortId));
-        text(r.CallType, kCallTypeList);
-        number(r.NetRef);
-        number(r.ChRef);
-        number(r.PhoneRef);
-        number(r.MsgRef);
-        text(r.OnOff & 1, kOnOffList);
-        break;
-    case kListMessage: fields.push_back(TextUntil(r.MsgText, IsPrintable)); break;
-    case kListPhoneLink:
-        fields.push_back(TextUntil(r.Name, IsPrintable));
-        fields.push_back(IdentifierText(r.ShortId));
-        number(r.NetRef);
-        number(r.ChRef);
-        break;
-    case kListProfile:
-        fields.push_back(TextUntil(r.Name, IsPrintable));
-        fields.push_back(IdentifierText(r.ShortId));
-        number(r.NetRef);
-        break;
-    case kListAleNetId: fields.push_back(TextUntil(r.AleId, IsAleIdChar)); break;
-    case kListAleSelfId:
-    case kListAleCallId:
-        fields.push_back(TextUntil(r.AleId, IsAleIdChar));
-        number(r.AleNetRef);
-        number(r.NetRef);
-        number(r.AleNumber);
-        break;
-    case kListAleMessage: fields.push_back(TextUntil(r.AleMsgText, IsSixBit)); break;
-    default: break;
-    }
-    fields.push_back(FlagText(r.RowFlag));
+    RowWriter write(r, lists_, fields);
+    EachColumn(kind, write);
+    if (HasFlagColumn(kind))
+        write.Flag();
     return JoinCommaText(fields);
 }
 
@@ -371,87 +510,16 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
         return wrongColumns();
     }
     if (kind == kListMembership) {
-        cmcEeprom& image = *record_.Image();
-        const bool used = record_.LoadAt(kListChannel, entry).Used != 0;
-        for (int network = 0; network < kNetworkCount; ++network) {
-            int32_t value = 0;
-            if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, fields[static_cast<size_t>(network) + 1], value))
-                continue;
-            // An unused channel belongs to no network, whatever a file says.
-            if (value == 0 || used)
-                SetNetworkMember(image, network, entry, value != 0);
-        }
+        datCh& channel = record_.LoadAt(kListChannel, entry);
+        RowReader read(channel, channel, lists_, fields);
+        EachColumn(kind, read);
         return kOk;
     }
     datCh& r = record_.LoadAt(kind, entry);
     datCh templ(r.Context(), &r.Context().TemplateImage());
     templ.LoadAt(kind, entry);
-    RowReader read(r, lists_, fields);
-    const auto reference8 = [&](uint8_t& field, const uint8_t& templateField, int referencedKind) {
-        read.Reference(field, templateField, Entries(referencedKind), kNoReference8);
-    };
-    switch (kind) {
-    case kListChannel:
-        read.Text(r.Name, EditCellTextFF);
-        read.Frequency(true);
-        read.Frequency(false);
-        read.Selection(kModeList, r.Mode);
-        break;
-    case kListNetwork: {
-        read.Text(r.Name, EditCellTextFF);
-        for (const uint8_t bit : kOptionBits)
-            read.OptionBit(bit);
-        const SelectionList* callSystems = CallSystemList(r.Context().ModelType());
-        if (callSystems)
-            read.Selection(*callSystems, r.CallSystem);
-        else
-            read.Next();
-        read.Selection(kCallDetectList, r.CallDetect);
-        read.RangedNumber(r.NetNumber, 1, 61, NetworkNumberEditor);
-        read.Selection(kSoundingList, r.Sounding);
-        read.Selection(kOnOff2List, r.Exclusive);
-        break;
-    }
-    case kListAddress: {
-        read.Text(r.Name, EditCellTextFF);
-        const std::string_view identifier = read.Next();
-        read.Selection(kCallTypeList, r.CallType);
-        cmcCellCapsule capsule = Typed(identifier);
-        CellAnswer request = CellAnswer::None;
-        if (r.CallType == kLongIdCallType)
-            EditCellBcd(capsule, r.LongId, request);
-        else
-            EditCellBcdShort(capsule, r.ShortId, request);
-        reference8(r.NetRef, templ.NetRef, kListNetwork);
-        read.Reference(r.ChRef, templ.ChRef, Entries(kListChannel), kNoReference);
-        reference8(r.PhoneRef, templ.PhoneRef, kListPhoneLink);
-        reference8(r.MsgRef, templ.MsgRef, kListMessage);
-        read.Selection(kOnOffList, r.OnOff);
-        break;
-    }
-    case kListMessage: read.Text(r.MsgText, EditCellTextFF); break;
-    case kListPhoneLink:
-        read.Text(r.Name, EditCellTextFF);
-        read.Text(r.ShortId, EditCellBcdShort);
-        reference8(r.NetRef, templ.NetRef, kListNetwork);
-        read.Reference(r.ChRef, templ.ChRef, Entries(kListChannel), kNoReference);
-        break;
-    case kListProfile:
-        read.Text(r.Name, EditCellTextFF);
-        read.Text(r.ShortId, EditCellBcdShort);
-        reference8(r.NetRef, templ.NetRef, kListNetwork);
-        break;
-    case kListAleNetId: read.Text(r.AleId, EditCellUpperAlnum); break;
-    case kListAleSelfId:
-    case kListAleCallId:
-        read.Text(r.AleId, EditCellUpperAlnum);
-        reference8(r.AleNetRef, templ.AleNetRef, kListAleNetId);
-        reference8(r.NetRef, templ.NetRef, kListNetwork);
-        read.RangedNumber(r.AleNumber, 1, 20, AleNumberEditor);
-        break;
-    case kListAleMessage: read.Text(r.AleMsgText, EditCellSixBit); break;
-    default: break;
-    }
+    RowReader read(r, templ, lists_, fields);
+    EachColumn(kind, read);
     read.Flag();
     r.Store();
     return kOk;

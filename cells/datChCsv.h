@@ -14,20 +14,10 @@ class datCh;
 // editors and the selection lists, which live in the cell engine. So they work on a
 // record from here rather than being members of it.
 //
-// Columns by kind (No is the entry number from 1; Flag the row-flag byte in two hex
-// digits; a selection column holds the text its selection list gives the value):
-//   27 channel      No, Name, RX kHz, TX kHz, mode, Flag
-//   28 network      No, Name, option bits 2, 1 and 0, call system, call detect time,
-//                   number, sounding, exclusive, Flag
-//   29 address      No, Name, identifier, call type, network, channel, phone link and
-//                   message references, on/off, Flag
-//   30 message      No, text, Flag
-//   31 phone link   No, Name, identifier, network and channel references, Flag
-//   32 profile      No, Name, identifier, network reference, Flag
-//   33 ALE net id   No, identifier, Flag
-//   34, 35 ALE ids  No, identifier, ALE network and network references, number, Flag
-//   36 ALE message  No, text, Flag
-//   37 membership   No (the channel), its member bit in networks 1 to 10; no Flag
+// A row is the entry number from 1 (No), the kind's columns, and the row-flag byte in
+// two hex digits (Flag; membership rows have none). A selection column holds the text
+// its selection list gives the value. The kinds' columns are one table in the source
+// file, which export, import and ColumnCount all walk.
 class datChCsv {
 public:
     // Row results, in the codes of the list files.
@@ -59,6 +49,7 @@ public:
     datCh& Record() const { return record_; }
 
 private:
+    class RowWriter;
     class RowReader;
     int Refuse(int code, std::string what);
     datCh& record_;

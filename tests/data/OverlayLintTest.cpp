@@ -6,6 +6,7 @@
 #include "cells/SelectionLists.h"
 #include "cells/SettingsCells.h"
 #include "cells/WidestText.h"
+#include "cells/datChCsv.h"
 #include "cells/cmcCellObj.h"
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
@@ -1709,7 +1710,6 @@ TEST(OverlayLint, TheChannelListShowsEveryChannelWithItsCommandsAndModes)
 // line.
 TEST(OverlayLint, TheCsvListTextsMakeEveryListFileReadBack)
 {
-    static constexpr int kColumns[] = {6, 11, 10, 3, 6, 5, 3, 6, 6, 3, 11};
     const ListUse kLists[] = {
         {"GI_Sheet_Sel_SetM_TxRxMode", FlexMark},   {"GI_Sheet_Sel_Misc_Selected", Flex0},
         {"GI_Sheet_Sel_Misc_OnOff", Flex0},         {"GI_Sheet_Sel_Misc_OnOff2", Flex0},
@@ -1724,10 +1724,11 @@ TEST(OverlayLint, TheCsvListTextsMakeEveryListFileReadBack)
         auto keys = KeysOf(file);
 
         const auto& headers = keys["GI_Sys_Csv_Export_Header"];
-        ASSERT_EQ(headers.size(), std::size(kColumns));
+        ASSERT_EQ(headers.size(), static_cast<size_t>(kListMembership - kListChannel + 1));
         for (size_t variant = 0; variant < headers.size(); ++variant) {
             const std::string& header = headers[variant];
-            EXPECT_EQ(std::ranges::count(header, ',') + 1, kColumns[variant]) << header;
+            EXPECT_EQ(std::ranges::count(header, ',') + 1, datChCsv::ColumnCount(kListChannel + static_cast<int>(variant)))
+                << header;
             EXPECT_TRUE(std::ranges::all_of(header, [](char c) { return c >= 0x20 && c <= 0x7E && c != '"'; }))
                 << header;
         }
