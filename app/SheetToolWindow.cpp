@@ -2,6 +2,7 @@
 
 #include "app/cuiMain.h"
 #include "foundation/EventIds.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/indEnviron.h"
 #include "platform/qt/QtWindowPlacement.h"
@@ -34,7 +35,7 @@ void SheetToolWindow::EndWindow()
         SaveWindowPos(false);
     ReleaseHold();
     delete view_;
-    bus_.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)));
+    SendObjectClosing(bus_, static_cast<QWidget*>(this));
     bus_.Send(EV_RefreshAllCells);
     controller_.ScheduleRecheck();
     Ended(closedOtherwise);
@@ -105,7 +106,7 @@ void SheetToolWindow::OnEvent(const cmcEvent& event)
     if (closing_)
         return;
     if (event.Id == EV_ObjectClosing) {
-        if (event.P2 == reinterpret_cast<intptr_t>(owner_))
+        if (IsObjectClosing(event, owner_))
             CloseWindow();
         return;
     }

@@ -24,6 +24,7 @@
 #include "cells/cmcCellObj.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
@@ -124,7 +125,7 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
 TForm1::~TForm1()
 {
     // The tool windows over this one close as it ends, while it is still whole.
-    EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)));
+    SendObjectClosing(EvManService::Current(), static_cast<QWidget*>(this));
     delete adWindow_;
     delete repeaterWindow_;
     controller_.CloneMan().SetUi(nullptr);

@@ -59,7 +59,7 @@ int cuiMain::CheckImageReply(const dst_CDrv_Result& result) const
 {
     if (CheckImageModel(result.image, false))
         return CDERR_ImageCheck;
-    return IsImageNewer(result.image) ? 16 : CDERR_Ok;
+    return IsImageNewer(result.image) ? CDERR_ImageNewer : CDERR_Ok;
 }
 
 // ---- what the chains do to the document ----

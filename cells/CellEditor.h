@@ -12,7 +12,7 @@ class indActiveCell;
 // The value editors turn one value or field of the image into the text of its cell and
 // take a key, a typed text or a pop-up's answer back into it. Every editor has one shape:
 //
-//     int EditCellX(cmcCellCapsule& capsule, <value or field>, <field parameters>,
+//     bool EditCellX(cmcCellCapsule& capsule, <value or field>, <field parameters>,
 //                   CellAnswer& editorRequest);
 //
 // - `capsule` is the cell event. Its Command is the key (13 Enter, 32 Space, 8 Backspace,
@@ -22,13 +22,13 @@ class indActiveCell;
 //   and the selection (SelStart, SelLength) unless it says otherwise, and may rewrite the
 //   Command.
 // - The value is a copy of an image value that the caller writes back only when the
-//   editor answers 1. A text field is a span over the image (or a record) that the editor
+//   editor answers true. A text field is a span over the image (or a record) that the editor
 //   changes in place, and only when it takes an edit.
 // - `editorRequest` is set to CellAnswer::Popup when the editor opened a window, to
 //   CellAnswer::InPlace when the sheet is to open the in-place editor over the display text
 //   and selection just set, and is left alone otherwise; label cases pass the call's
 //   Result, so a lock check's answer survives the editor that follows it.
-// - The answer is 1 when the value or field changed, else 0.
+// - The answer is true when the value or field changed.
 //
 // Showing a cell (Command 0, EditMode None) never changes the value, the field or anything
 // else: the display paths are pure.

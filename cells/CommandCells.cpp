@@ -8,6 +8,7 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
+#include "foundation/EventObjects.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
@@ -115,7 +116,7 @@ void RecentFileCase(indActiveCell& call)
 void EditTopCase(indActiveCell& call)
 {
     if (IsEnter(call) && Commands(call).EditMenuEntryCount() == 0)
-        call.Host().Model().Bus().PostWithText(EV_RebuildSubmenu, 0, CL_Menu_Edit_Top, "GI_PMenu_NoItem");
+        PostRebuildSubmenu(call.Host().Model().Bus(), nullptr, CL_Menu_Edit_Top, "GI_PMenu_NoItem");
 }
 
 void FontSizeEnter(indActiveCell& call)

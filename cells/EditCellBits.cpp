@@ -86,7 +86,7 @@ bool ApplyKey(int32_t key, int first, int last, int mode, uint32_t& pattern)
 
 } // namespace
 
-int EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
+bool EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
                  const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
@@ -107,5 +107,5 @@ int EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, 
     const bool caretAfter = IsHexKey(key); // Enter, Space and Backspace select the first character
     capsule.SelStart = caretAfter ? static_cast<int32_t>(capsule.DisplayText.size()) : 0;
     capsule.SelLength = caretAfter ? 0 : 1;
-    return changed ? 1 : 0;
+    return changed;
 }

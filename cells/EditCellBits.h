@@ -22,18 +22,18 @@ enum class CellAnswer : int;
 //   '0' for the tenth and 'Z' for the seventeenth; with mode 3 letters from 10 on. A line
 //   break ends the text.
 // Bits of the value outside the numbers come back 0.
-int EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
+bool EditCellBits(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
                  const std::string& titleKey, CellAnswer& editorRequest);
 
 // The same on a field narrower than 32 bits, which must hold every number.
 template <std::unsigned_integral Field>
     requires(sizeof(Field) < sizeof(uint32_t))
-int EditCellBits(cmcCellCapsule& capsule, Field& field, int first, int last, int mode, const std::string& titleKey,
+bool EditCellBits(cmcCellCapsule& capsule, Field& field, int first, int last, int mode, const std::string& titleKey,
                  CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<Field>::digits);
     uint32_t value = field;
-    const int changed = EditCellBits(capsule, value, first, last, mode, titleKey, editorRequest);
+    const bool changed = EditCellBits(capsule, value, first, last, mode, titleKey, editorRequest);
     if (changed)
         field = static_cast<Field>(value);
     return changed;

@@ -62,15 +62,15 @@ void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, in
     editorRequest = CellAnswer::Popup;
 }
 
-int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
+bool EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
                       const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<uint32_t>::digits);
     uint32_t pattern = BitsToPattern(value, first, last);
-    int changed = 0;
+    bool changed = false;
     if (capsule.EditMode == CellEditMode::Answer) { // the window's answer, never a key
         capsule.Command = kCommandShow;
-        changed = ReadPatternAnswer(capsule.TypedText, pattern) ? 1 : 0;
+        changed = ReadPatternAnswer(capsule.TypedText, pattern);
     }
     if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
         capsule.Command = kCommandEnter;

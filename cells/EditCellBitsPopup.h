@@ -33,18 +33,18 @@ void OpenFlagBitsWindow(cmcCellCapsule& capsule, uint32_t pattern, int first, in
 // on the capsule (editor request Popup); when the window answers (edit mode 2, the pattern
 // in decimal as the typed text) the value takes the answer, the key is cleared and the
 // answer is 1 (changed). Writes no display text. `mode` names the window's headings.
-int EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
+bool EditCellBitsPopup(cmcCellCapsule& capsule, uint32_t& value, int first, int last, int mode,
                       const std::string& titleKey, CellAnswer& editorRequest);
 
 // The same on a field narrower than 32 bits, which must hold every number.
 template <std::unsigned_integral Field>
     requires(sizeof(Field) < sizeof(uint32_t))
-int EditCellBitsPopup(cmcCellCapsule& capsule, Field& field, int first, int last, int mode,
+bool EditCellBitsPopup(cmcCellCapsule& capsule, Field& field, int first, int last, int mode,
                       const std::string& titleKey, CellAnswer& editorRequest)
 {
     CheckBitCount(first, last, std::numeric_limits<Field>::digits);
     uint32_t value = field;
-    const int changed = EditCellBitsPopup(capsule, value, first, last, mode, titleKey, editorRequest);
+    const bool changed = EditCellBitsPopup(capsule, value, first, last, mode, titleKey, editorRequest);
     if (changed)
         field = static_cast<Field>(value);
     return changed;

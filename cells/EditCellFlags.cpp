@@ -47,20 +47,20 @@ std::string FlagsText(uint8_t flags)
 
 } // namespace
 
-int EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& flags, CellAnswer& editorRequest)
+bool EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& flags, CellAnswer& editorRequest)
 {
     if (const auto choice = ChooserAnswer(capsule, Flex0)) {
         const uint8_t chosen = ApplyChoice(*choice, flags);
         if (chosen == flags)
-            return 0;
+            return false;
         flags = chosen;
         cmcEvMan& bus = CellHostService::Current().Model().Bus();
         bus.Post(EV_RefreshTreeBanks);
         bus.Post(EV_RefreshBankSheet);
-        return 1;
+        return true;
     }
     ShowText(capsule, FlagsText(flags));
     if (capsule.Command == kCommandEnter)
         OpenListChooser(capsule, listKey, Flex0, 0, editorRequest);
-    return 0;
+    return false;
 }

@@ -11,4 +11,4 @@ enum class CellAnswer : int;
 // 4 clears bit 2 and sets bit 3, 5 toggles bit 4, 6 toggles bit 5; any other changes
 // nothing. A change posts the refresh of the tree's bank images and of the bank sheet.
 // Otherwise the display is "A", "B" and "E" for the bits set, and Enter opens the chooser.
-int EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& flags, CellAnswer& editorRequest);
+bool EditCellFlags(cmcCellCapsule& capsule, std::string_view listKey, uint8_t& flags, CellAnswer& editorRequest);

@@ -104,13 +104,13 @@ void FrequencyKeys(cmcCellCapsule& capsule, const datChFields& channel, bool rx,
 
 } // namespace
 
-int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
+bool EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
 {
-    int changed = 0;
+    bool changed = false;
     if (capsule.EditMode == CellEditMode::Typed) {
         if (const auto frequency = TypedFrequency(capsule.TypedText, rx)) {
             StoreFrequency(channel, rx, *frequency);
-            changed = 1;
+            changed = true;
         }
     }
     const uint32_t frequency = rx ? channel.RxFreq : channel.TxFreq;

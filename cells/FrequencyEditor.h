@@ -25,4 +25,4 @@ inline constexpr uint32_t kFrequencyStep = 10;
 // "<-", centred. Keys: a digit opens the editor with it; '.' opens it with the part
 // after the decimal point selected; '=' on the transmit side opens it with the receive
 // frequency; Enter, Space and Backspace open it with the frequency.
-int EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest);
+bool EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest);

@@ -21,18 +21,18 @@ bool IsStepKey(int32_t command) { return command == kCommandSpace || command == 
 
 int StepDirection(int32_t command) { return command == kCommandSpace ? +1 : -1; }
 
-// With a pop-up's answer in the capsule: 1 when it is the choice of the chooser of
-// `listId` (the value taken), else 0. A chooser answers with the key that opened it still
+// With a pop-up's answer in the capsule: true when it is the choice of the chooser of
+// `listId` (the value taken), else false. A chooser answers with the key that opened it still
 // in the capsule, so an answer is never a key. None without an answer.
-std::optional<int> TakeChooserAnswer(const cmcCellCapsule& capsule, int32_t listId, int32_t& value)
+std::optional<bool> TakeChooserAnswer(const cmcCellCapsule& capsule, int32_t listId, int32_t& value)
 {
     if (capsule.EditMode != CellEditMode::Answer)
         return std::nullopt;
     const auto chosen = ChooserAnswer(capsule, listId);
     if (!chosen)
-        return 0;
+        return false;
     value = *chosen;
-    return 1;
+    return true;
 }
 
 // The value after (or before) `current` in the list's display order, the list built
@@ -86,38 +86,38 @@ struct NumberRange {
     bool Holds(int32_t value) const { return lo <= value && value <= hi; }
 };
 
-int TakeTypedNumber(std::string_view typed, const NumberRange& range, bool offWord, int32_t& value)
+bool TakeTypedNumber(std::string_view typed, const NumberRange& range, bool offWord, int32_t& value)
 {
     std::string text = TrimmedUpper(typed);
     if (offWord && text.starts_with("OF"))
         text = "0";
     StripChars(text, "");
     if (text.empty())
-        return 0;
+        return false;
     // More digits than an int32_t holds are a number above any range.
     int32_t number = std::numeric_limits<int32_t>::max();
     std::from_chars(text.data(), text.data() + text.size(), number);
     if (!(offWord && number == 0))
         ClampToRange(range.lo, range.hi, number);
     value = number;
-    return 1;
+    return true;
 }
 
-int TakeNumberOrListAnswer(cmcCellCapsule& capsule, std::string_view listKeyB, int32_t listIdA, int32_t listIdB,
+bool TakeNumberOrListAnswer(cmcCellCapsule& capsule, std::string_view listKeyB, int32_t listIdA, int32_t listIdB,
                            const NumberRange& range, int32_t& value, CellAnswer& editorRequest)
 {
     if (const auto chosenB = ChooserAnswer(capsule, listIdB)) {
         value = *chosenB;
-        return 1;
+        return true;
     }
     const auto chosenA = ChooserAnswer(capsule, listIdA);
     if (!chosenA)
-        return 0;
+        return false;
     if (*chosenA != range.lo) {
         value = *chosenA;
-        return 1;
+        return true;
     }
-    const int changed = range.Holds(value) ? 0 : 1;
+    const bool changed = !range.Holds(value);
     if (changed)
         value = range.lo;
     // List B's chooser answers for this cell, not for list A's choice.
@@ -130,7 +130,7 @@ int TakeNumberOrListAnswer(cmcCellCapsule& capsule, std::string_view listKeyB, i
 
 // Steps through list A from `start`; landing on lo steps once more, so stepping never
 // makes the value a number.
-int StepPastNumber(std::string_view listKeyA, int32_t listIdA, const NumberRange& range, int32_t start,
+bool StepPastNumber(std::string_view listKeyA, int32_t listIdA, const NumberRange& range, int32_t start,
                    int32_t command, int32_t& value)
 {
     const int step = StepDirection(command);
@@ -138,14 +138,14 @@ int StepPastNumber(std::string_view listKeyA, int32_t listIdA, const NumberRange
     if (next && *next == range.lo)
         next = StepListValue(listKeyA, listIdA, *next, step);
     if (!next)
-        return 0;
+        return false;
     value = *next;
-    return 1;
+    return true;
 }
 
 } // namespace
 
-int EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
+bool EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
                  int32_t shownValue, CellAnswer& editorRequest)
 {
     ShowText(capsule, ListCacheService::Current().GetText(listKey, listId, shownValue));
@@ -154,59 +154,59 @@ int EditCellList(cmcCellCapsule& capsule, std::string_view listKey, int32_t list
     if (IsStepKey(capsule.Command)) {
         const auto next = StepListValue(listKey, listId, value, StepDirection(capsule.Command));
         if (!next)
-            return 0;
+            return false;
         value = *next;
-        return 1;
+        return true;
     }
     if (capsule.Command == kCommandEnter)
         OpenListChooser(capsule, listKey, listId, shownValue, editorRequest);
-    return 0;
+    return false;
 }
 
-int EditCellList1(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
+bool EditCellList1(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellList(capsule, listKey, Flex0, value, value, editorRequest);
 }
 
-int EditCellList4(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
+bool EditCellList4(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellList(capsule, listKey, FlexMark, value, value, editorRequest);
 }
 
-int EditCellIndListEx(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
+bool EditCellIndListEx(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
                       int32_t shownValue, std::string_view extra, CellAnswer& editorRequest)
 {
     if (const auto answered = TakeChooserAnswer(capsule, listId, value))
         return *answered;
     if (capsule.Command == kCommandEnter)
         OpenReferenceChooser(capsule, listKey, listId, shownValue, extra, editorRequest);
-    return 0;
+    return false;
 }
 
-int EditCellIndList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
+bool EditCellIndList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
                     int32_t shownValue, CellAnswer& editorRequest)
 {
     return EditCellIndListEx(capsule, listKey, listId, value, shownValue, {}, editorRequest);
 }
 
-int EditCellIndList17(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
+bool EditCellIndList17(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellIndList(capsule, listKey, FlexRefCh, value, value, editorRequest);
 }
 
-int EditCellIndList18(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
+bool EditCellIndList18(cmcCellCapsule& capsule, std::string_view listKey, int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellIndList(capsule, listKey, FlexRefChW, value, value, editorRequest);
 }
 
-int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
+bool EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t listId, int32_t& value,
                      CellAnswer& editorRequest)
 {
-    int changed = 0;
+    bool changed = false;
     if (editorRequest == CellAnswer::None && capsule.EditMode == CellEditMode::Typed) {
         if (const auto item = NearestItem(listKey, listId, capsule.TypedText)) {
             value = *item;
-            changed = 1;
+            changed = true;
         }
     }
     const int32_t key = capsule.Command;
@@ -217,14 +217,14 @@ int EditCellGtexList(cmcCellCapsule& capsule, std::string_view listKey, int32_t 
     return EditCellList(capsule, listKey, listId, value, value, editorRequest) | changed;
 }
 
-int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
+bool EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
                          int32_t listIdA, int32_t listIdB, int32_t& value, bool offWord, CellAnswer& editorRequest)
 {
     const NumberRange range{GtexListLowerBound(listKeyA, listIdA), GtexListUpperBound(listKeyB, listIdB)};
     const int32_t key = capsule.Command;
     if (capsule.EditMode == CellEditMode::Answer && !IsStepKey(key))
         return TakeNumberOrListAnswer(capsule, listKeyB, listIdA, listIdB, range, value, editorRequest);
-    int changed = 0;
+    bool changed = false;
     if (capsule.EditMode == CellEditMode::Typed)
         changed = TakeTypedNumber(capsule.TypedText, range, offWord, value);
     // A number shows as itself; its chooser and its steps start at the item standing for it.
@@ -240,7 +240,7 @@ int EditCellNumberOrList(cmcCellCapsule& capsule, std::string_view listKeyA, std
     return changed;
 }
 
-int EditCellNumberOrListOff(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
+bool EditCellNumberOrListOff(cmcCellCapsule& capsule, std::string_view listKeyA, std::string_view listKeyB,
                             int32_t& value, CellAnswer& editorRequest)
 {
     return EditCellNumberOrList(capsule, listKeyA, listKeyB, Flex0, Flex1, value, true, editorRequest);

@@ -30,7 +30,7 @@ constexpr int32_t kFirstSlot = 1;
 constexpr int32_t kLastSlot = 20;
 
 using TextField = std::span<uint8_t> (*)(datChFields& record);
-using TextEditor = int (*)(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest);
+using TextEditor = bool (*)(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest);
 
 template <auto Member>
 std::span<uint8_t> FieldOf(datChFields& record)

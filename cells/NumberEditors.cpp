@@ -144,7 +144,7 @@ std::string DecimalText(const cmcCellCapsule& capsule, int32_t value, int32_t sc
 
 } // namespace
 
-int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int digits,
+bool EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int digits,
                       CellAnswer& editorRequest)
 {
     CheckRange(min, max, "EditCellHexNumber");
@@ -153,10 +153,10 @@ int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int3
     ShowText(capsule, HexDigitsText(value, digits));
     SetCellAlignment(capsule, kAlignRight);
     CommonKeyTail(capsule, IsHexKey, editorRequest);
-    return changed ? 1 : 0;
+    return changed;
 }
 
-int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int32_t offset,
+bool EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int32_t offset,
                      int32_t step, std::string_view fixedText, bool clamp, bool stopAtEnds, CellAnswer& editorRequest)
 {
     CheckRange(min, max, "EditCellNumberEx");
@@ -181,20 +181,20 @@ int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32
     SetCellAlignment(capsule, kAlignRight);
     if (!stepped)
         OpenOnKey(capsule, min < 0 ? IsSignedDigitKey : IsDigitKey, editorRequest);
-    return changed ? 1 : 0;
+    return changed;
 }
 
-int EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest)
+bool EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest)
 {
     return EditCellNumberEx(capsule, value, min, max, 0, 1, {}, false, false, editorRequest);
 }
 
-int EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest)
+bool EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest)
 {
     return EditCellNumberEx(capsule, value, min, max, 0, 1, {}, false, true, editorRequest);
 }
 
-int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int32_t min, int32_t max,
+bool EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int32_t min, int32_t max,
                     DecimalWord wordMode, int32_t wordValue, int zerosToTrim, CellAnswer& editorRequest)
 {
     CheckRange(min, max, "EditCellDecimal");
@@ -210,7 +210,7 @@ int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int3
     SetCellAlignment(capsule, kAlignRight);
     if (!stepped)
         OpenOnKey(capsule, DecimalKeys(wordMode), editorRequest);
-    return changed ? 1 : 0;
+    return changed;
 }
 
 std::string HexDigitsText(int32_t value, int digits)

@@ -18,7 +18,7 @@ std::string HexDigitsText(int32_t value, int digits);
 // cut to digits + 1 characters) of hexadecimal digits only is taken, clamped into
 // [min, max]; an empty one keeps the value; any other is dropped. The hexadecimal digit
 // keys open the in-place editor.
-int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int digits,
+bool EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int digits,
                       CellAnswer& editorRequest);
 
 // An integer shown as value + offset, or as `fixedText` when that is not empty.
@@ -29,12 +29,12 @@ int EditCellHexNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int3
 // - Space adds a step, Backspace takes one off; past an end the value wraps to the other
 //   end, or stays at the end with `stopAtEnds` (still a change).
 // - A digit key, '-' when min is negative, and Enter open the in-place editor.
-int EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int32_t offset,
+bool EditCellNumberEx(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, int32_t offset,
                      int32_t step, std::string_view fixedText, bool clamp, bool stopAtEnds, CellAnswer& editorRequest);
 // Steps of 1, wrapping at the ends.
-int EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest);
+bool EditCellNumber(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest);
 // Steps of 1, stopping at the ends.
-int EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest);
+bool EditCellNumberStop(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max, CellAnswer& editorRequest);
 
 // The word a fixed-point value may show instead of its number: variant 0 ("off") or 1
 // ("auto") of "GI_AppInd_TimerOff".
@@ -53,5 +53,5 @@ enum DecimalWord : int {
 // - Space and Backspace step by 1 and wrap at the ends.
 // - Digit keys, '.' (not with the auto word), 'o' with the off word and 'a' with the auto
 //   word open the in-place editor.
-int EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int32_t min, int32_t max,
+bool EditCellDecimal(cmcCellCapsule& capsule, int32_t& value, int32_t scale, int32_t min, int32_t max,
                     DecimalWord wordMode, int32_t wordValue, int zerosToTrim, CellAnswer& editorRequest);

@@ -169,12 +169,12 @@ FieldEditor RowEditor(const SignallingRow& row, const SignallingModel& model)
         case E::HexNumber: return EditCellHexNumber(capsule, value, row.a, row.b, row.c, request);
         case E::Bits: {
             auto bits = static_cast<uint32_t>(value);
-            const int changed = EditCellBits(capsule, bits, row.a, row.b, row.c, "", request);
+            const bool changed = EditCellBits(capsule, bits, row.a, row.b, row.c, "", request);
             value = static_cast<int32_t>(bits);
             return changed;
         }
         }
-        return 0;
+        return false;
     };
 }
 

@@ -127,7 +127,7 @@ void StoreUpperAlnum(std::span<uint8_t> field, std::string_view typed)
 // One event on a field: an edit taken is stored by `store`; the display is what `show`
 // makes of the field as it then is.
 template <typename StoreFn, typename ShowFn>
-int EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
+bool EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
               CellAnswer& editorRequest)
 {
     const bool taken = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
@@ -135,7 +135,7 @@ int EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& 
         store(field, capsule.TypedText);
     ShowText(capsule, show(field));
     CommonKeyTail(capsule, IsTextKey, editorRequest);
-    return taken ? 1 : 0;
+    return taken;
 }
 
 // The bytes of the character that begins `text`: a whole UTF-8 sequence (a CSV file or
@@ -171,7 +171,7 @@ std::string WithStandIns(std::string_view typed, const TextRule& rule)
     return text;
 }
 
-int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, CellAnswer& editorRequest)
+bool EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, CellAnswer& editorRequest)
 {
     return EditField(
         capsule, field,
@@ -181,7 +181,7 @@ int EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextR
 
 // The encoding in all but a fixed tail of the field; an edit sets the tail to 0xFF.
 template <typename StoreFn, typename ShowFn>
-int EditFieldBeforeTail(cmcCellCapsule& capsule, std::span<uint8_t> field, size_t tail, const char* editor,
+bool EditFieldBeforeTail(cmcCellCapsule& capsule, std::span<uint8_t> field, size_t tail, const char* editor,
                         const StoreFn& store, const ShowFn& show, CellAnswer& editorRequest)
 {
     const std::span<uint8_t> head = HeadBefore(field, tail, editor);
@@ -196,43 +196,43 @@ std::string ShownBlankPadded(std::span<const uint8_t> field) { return Shown(fiel
 
 } // namespace
 
-int EditCellText(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellText(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditRuledText(capsule, field, kBlankPadded, editorRequest);
 }
 
-int EditCellTextFF(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellTextFF(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditRuledText(capsule, field, kEmptyPadded, editorRequest);
 }
 
-int EditCellSixBit(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellSixBit(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditRuledText(capsule, field, kSixBit, editorRequest);
 }
 
-int EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditField(capsule, field, StoreDigits, ShownBlankPadded, editorRequest);
 }
 
-int EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditFieldBeforeTail(capsule, field, kPinTail, "EditCellDigitsShort", StoreDigits, ShownBlankPadded,
                                editorRequest);
 }
 
-int EditCellBcd(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellBcd(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditField(capsule, field, StoreBcd, BcdText, editorRequest);
 }
 
-int EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditFieldBeforeTail(capsule, field, kShortIdTail, "EditCellBcdShort", StoreBcd, BcdText, editorRequest);
 }
 
-int EditCellUpperAlnum(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
+bool EditCellUpperAlnum(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
     return EditField(capsule, field, StoreUpperAlnum, ShownBlankPadded, editorRequest);
 }

@@ -85,15 +85,15 @@ bool TakeCtcssTone(const std::string& text, ToneRecord& tone)
     return true;
 }
 
-int TakeTypedTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
+bool TakeTypedTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
 {
     if (capsule.EditMode == CellEditMode::Typed) {
         const std::string text = TrimmedUpper(capsule.TypedText);
-        return TakeDcsCode(text, tone) || TakeCtcssTone(text, tone) ? 1 : 0;
+        return TakeDcsCode(text, tone) || TakeCtcssTone(text, tone);
     }
     if (IsTextKey(capsule.Command))
         OpenInPlaceEditorWithKey(capsule, editorRequest);
-    return 0;
+    return false;
 }
 
 bool IsDcsCellAnswer(const cmcCellCapsule& capsule) { return ChooserAnswer(capsule, FlexDtcs).has_value(); }
@@ -103,19 +103,19 @@ void OpenDcsEntry(cmcCellCapsule& capsule, const ToneRecord& tone)
 {
     ShowText(capsule, DcsText(tone));
     if (capsule.OnEditor)
-        capsule.OnEditor(capsule, 0);
+        capsule.OnEditor(capsule, true);
 }
 
 } // namespace
 
-int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
+bool EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest)
 {
     SetCellAlignment(capsule, kAlignRight);
-    int changed = 0;
+    bool changed = false;
     if (IsOnDcs(tone) && (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)) {
         tone.Flags ^= kToneInverted;
         capsule.Command = kCommandShow;
-        changed = 1;
+        changed = true;
     }
     if (IsDcsCellAnswer(capsule)) {
         OpenDcsEntry(capsule, tone);
@@ -123,7 +123,7 @@ int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRe
     }
     if (int32_t value = ListValue(tone); EditCellList1(capsule, kToneListKey, value, editorRequest)) {
         SetCtcss(tone, value);
-        changed = 1;
+        changed = true;
     }
     if (!changed && editorRequest == CellAnswer::None)
         changed = TakeTypedTone(capsule, tone, editorRequest);
@@ -133,11 +133,11 @@ int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRe
     return changed;
 }
 
-int EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
+bool EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest)
 {
     const bool matched = channel.RxTone == channel.TxTone;
     ToneRecord& tone = rx ? channel.RxTone : channel.TxTone;
-    const int changed = EditCellTone(capsule, tone, editorRequest);
+    const bool changed = EditCellTone(capsule, tone, editorRequest);
     if (changed && rx && matched) {
         ToneRecord& tx = channel.TxTone;
         tx.Flags = static_cast<uint8_t>((tx.Flags & ~kToneBits) | (tone.Flags & kToneBits));

@@ -20,9 +20,9 @@ enum ToneFlags : uint8_t {
 // octal digits, optionally followed by 'N' or 'I', is a DCS code ("100" is DCS, type
 // "100.0" for the tone); otherwise it picks the CTCSS tone of "GI_AppItem_Ctcss" it
 // begins, the first one when it is two characters or longer.
-int EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest);
+bool EditCellTone(cmcCellCapsule& capsule, ToneRecord& tone, CellAnswer& editorRequest);
 
 // The receive (`rx`) or transmit tone of a channel. While both tones are equal, an edit of
 // the receive tone carries over to the transmit tone, and the transmit cell shows "<-",
 // centred.
-int EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest);
+bool EditCellTonePair(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest);

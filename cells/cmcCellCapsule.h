@@ -116,8 +116,8 @@ public:
     // redraw kinds).
     using ChangeCallback = std::function<void(cmcCellCapsule& capsule, CellChange mask)>;
     // Lets an editor reopen the owner's in-place editor with the capsule's display
-    // text and selection.
-    using EditorCallback = std::function<void(cmcCellCapsule& capsule, int flag)>;
+    // text and selection; `reopen` false asks for nothing.
+    using EditorCallback = std::function<void(cmcCellCapsule& capsule, bool reopen)>;
 
     // Every field zero, null or empty.
     void Clear() { *this = cmcCellCapsule{}; }

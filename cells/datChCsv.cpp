@@ -142,13 +142,13 @@ cmcCellCapsule Typed(std::string_view text)
 
 namespace {
 
-int NetworkNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
+bool NetworkNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
 {
     CellAnswer request = CellAnswer::None;
     return EditCellDecimal(capsule, value, 1, min, max, kDecimalWordAuto, max, 0, request);
 }
 
-int AleNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
+bool AleNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_t max)
 {
     CellAnswer request = CellAnswer::None;
     return EditCellNumber(capsule, value, min, max, request);
@@ -156,8 +156,8 @@ int AleNumberEditor(cmcCellCapsule& capsule, int32_t& value, int32_t min, int32_
 
 int Entries(int kind) { return FindListLayout(kind)->entries; }
 
-using TextEditor = int (*)(cmcCellCapsule&, std::span<uint8_t>, CellAnswer&);
-using NumberEditor = int (*)(cmcCellCapsule&, int32_t&, int32_t, int32_t);
+using TextEditor = bool (*)(cmcCellCapsule&, std::span<uint8_t>, CellAnswer&);
+using NumberEditor = bool (*)(cmcCellCapsule&, int32_t&, int32_t, int32_t);
 using Fields = datChFields;
 
 // The columns of a list kind between No and Flag, in file order. Export, import and the

@@ -17,7 +17,8 @@ enum CloneOp : int32_t {
     CDOP_Command84 = 11, // initialise the radio
 };
 
-// Result codes; 0 is success. 12, 13 and 16 are kept for the error box's variants.
+// Result codes; 0 is success. No driver sets 12 or 13: they are the error box's variants
+// for callers that report a radio they could not identify or a request left unfinished.
 enum CloneError : int32_t {
     CDERR_Ok = 0,
     CDERR_PortOpen = 2,   // the port or connection could not be opened; also "never completed"
@@ -29,8 +30,11 @@ enum CloneError : int32_t {
     CDERR_OutOfRange = 9, // read: a byte outside the image or the wanted ranges
     CDERR_WriteEnd = 10,  // write: bad end answer
     CDERR_Identify = 11,  // wrong radio (model, sub code or information block)
+    CDERR_NotIdentified = 12, // the radio could not be identified
+    CDERR_Unfinished = 13,    // the request could not be completed
     CDERR_InfoBlock = 14, // unsupported memory-map revision
     CDERR_ImageCheck = 15,
+    CDERR_ImageNewer = 16, // read: the image was written by a newer program
     CDERR_SerialWrite = 17, // the line failed to take the bytes
     CDERR_PortSearch = 18,  // no port answered
     CDERR_Variant = 19,     // the radio is another variant than the document

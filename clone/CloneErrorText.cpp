@@ -27,10 +27,10 @@ std::vector<int> HintsFor(int code)
     switch (code) {
     case CDERR_WriteEnd: return {0, 2, 3};
     case CDERR_Identify:
-    case 12: return {0, 1, 2, 3, 4, 5};
-    case 13: return {6, 7};
+    case CDERR_NotIdentified: return {0, 1, 2, 3, 4, 5};
+    case CDERR_Unfinished: return {6, 7};
     case CDERR_InfoBlock: return {0, 4, 5};
-    case 16: return {};
+    case CDERR_ImageNewer: return {};
     case CDERR_PortSearch: return {0, 2, 3, 4};
     case CDERR_Variant: return {0, 8};
     default: return {0, 1, 2, 3};

@@ -7,7 +7,7 @@
 // followed without searching the code. An id that nobody sends yet is still handled by
 // its listener. 43, 45 and 46 are unused.
 enum EventId : int32_t {
-    // S  p2 = the closing object (sheet grid, window).
+    // S  p2 = the closing object (sheet grid, window): see EventObjects.h.
     // from: cuiSheet (leaving the bus), TForm1, iuiRptSetWin, iuiWinAd
     // to:   MenuItems (drops a closing sheet's mirrored items), cuiTree, cuiFlector,
     //       cuiFBitsR, iuiRptSetWin, iuiWinAd: each drops what refers to the object
@@ -40,7 +40,7 @@ enum EventId : int32_t {
     // S  p2 = label of the item whose submenu goes.
     // from: cuiSheet (its cell menu goes)    to: MenuItems
     EV_RemoveSubmenu = 10,
-    // SP p1 = pop-up owner (a MenuItems, or 0), p2 = label, text = menu key: build that
+    // SP p1 = pop-up owner (a MenuItems, or 0; see EventObjects.h), p2 = label, text = menu key: build that
     //    item's submenu from the key.
     // from: cuiSheet (the main menu's Edit item mirrors its cell menu), the Edit menu's
     //       command cell (CommandCells: "GI_PMenu_NoItem")

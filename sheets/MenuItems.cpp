@@ -1,6 +1,7 @@
 #include "sheets/MenuItems.h"
 
 #include "cells/cmcCellCapsule.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "sheets/TreeBody.h"
@@ -220,9 +221,9 @@ void MenuItems::ItemsChangedUnder(const MenuItem& parent)
         onItemsChanged_(parent);
 }
 
-const MenuItems* MenuItems::LiveMenu(intptr_t token)
+const MenuItems* MenuItems::LiveMenu(const void* token)
 {
-    const auto* menu = reinterpret_cast<const MenuItems*>(token);
+    const auto* menu = static_cast<const MenuItems*>(token);
     return LiveMenus().contains(menu) ? menu : nullptr;
 }
 
@@ -237,8 +238,9 @@ void MenuItems::OnEvent(const cmcEvent& event)
             ClearItems(*item);
         break;
     case EV_RebuildSubmenu: {
-        const MenuItems* source = event.P1 == 0 ? nullptr : LiveMenu(event.P1);
-        if (event.P1 != 0 && !source)
+        const void* named = SubmenuSource(event);
+        const MenuItems* source = named ? LiveMenu(named) : nullptr;
+        if (named && !source)
             break; // the menu it names is gone
         if (const MenuItem* item = FindItemByCellId(root_, static_cast<int32_t>(event.P2)))
             BuildSubmenu(*item, event.Text(), source == this ? nullptr : source);
@@ -246,7 +248,7 @@ void MenuItems::OnEvent(const cmcEvent& event)
     }
     case EV_ObjectClosing:
         for (const MenuItems* menu : std::vector(LiveMenus().begin(), LiveMenus().end()))
-            if (menu != this && menu->owner_ == reinterpret_cast<const void*>(event.P2))
+            if (menu != this && menu->owner_ == ClosingObject(event))
                 DropItemsOf(menu);
         break;
     default:

@@ -139,7 +139,7 @@ private:
     void ItemsChangedUnder(const MenuItem& parent);
     void OnEvent(const cmcEvent& event);
     // The live menu the bus argument names; null for any other value.
-    static const MenuItems* LiveMenu(intptr_t token);
+    static const MenuItems* LiveMenu(const void* token);
 
     const void* owner_;
     cmcGTex* table_;

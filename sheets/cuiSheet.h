@@ -159,7 +159,7 @@ public:
     // Repaints every visible cell (the change mask that matches any cell): the windows
     // whose values all change at once.
     void UpdateAllCells();
-    void EditorCallback(cmcCellCapsule& capsule, int flag);
+    void EditorCallback(cmcCellCapsule& capsule, bool reopen);
 
     void MoveCursor(int dx, int dy);
     void SetCurrentCell(int col, int row);

@@ -4,6 +4,7 @@
 #include "cells/BankRanges.h"
 #include "cells/CellEditor.h"
 #include "cells/OpenBankSheets.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "platform/Prompter.h"
@@ -85,7 +86,7 @@ void cuiSheet::LeaveBus()
     cmcEvMan* bus = bus_;
     bus_ = nullptr;
     bus->RemoveListener<&cuiSheet::OnEvent>(this);
-    bus->Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(GridToken()));
+    SendObjectClosing(*bus, GridToken());
 }
 
 void cuiSheet::RealPause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -104,9 +105,9 @@ void cuiSheet::FillCellCapsule(int col, int row, cmcCellCapsule& capsule)
         if (const auto sheet = weak.lock(); sheet && *sheet)
             (*sheet)->UpdateCells(changed, mask);
     };
-    capsule.OnEditor = [weak](cmcCellCapsule& asking, int flag) {
+    capsule.OnEditor = [weak](cmcCellCapsule& asking, bool reopen) {
         if (const auto sheet = weak.lock(); sheet && *sheet)
-            (*sheet)->EditorCallback(asking, flag);
+            (*sheet)->EditorCallback(asking, reopen);
     };
     if (col == grid_.Col() && row == grid_.Row())
         capsule.Flags |= kCapsuleCurrentCell;
@@ -256,9 +257,9 @@ void cuiSheet::RepaintMatching(const CellAddress& key, CellChange mask)
                 Display().InvalidateCell(col, row);
 }
 
-void cuiSheet::EditorCallback(cmcCellCapsule& capsule, int flag)
+void cuiSheet::EditorCallback(cmcCellCapsule& capsule, bool reopen)
 {
-    if (flag != 0 || !built_ || capsule.Cell != &slots_.At(grid_.Col(), grid_.Row()).Cell)
+    if (!reopen || !built_ || capsule.Cell != &slots_.At(grid_.Col(), grid_.Row()).Cell)
         return;
     OpenEditor(grid_.Col(), grid_.Row(), capsule.DisplayText, capsule.SelStart, capsule.SelLength);
 }

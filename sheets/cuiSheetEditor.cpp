@@ -1,6 +1,7 @@
 // The shown sheet's in-place editor and its cell's context menu.
 #include "sheets/cuiSheet.h"
 
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 
 namespace {
@@ -94,7 +95,7 @@ void cuiSheet::UpdateCellMenu(int col, int row, bool force)
     preparedMenu_ = name.empty() ? nullptr : Display().PrepareMenu(name);
     SendToBus(EV_RemoveSubmenu, 0, kEditMenuLabel);
     if (!name.empty() && bus_)
-        bus_->SendWithText(EV_RebuildSubmenu, reinterpret_cast<intptr_t>(MenuToken()), kEditMenuLabel, name);
+        SendRebuildSubmenu(*bus_, MenuToken(), kEditMenuLabel, name);
     SendToBus(EV_RefreshMenus, 0, 0);
 }
 

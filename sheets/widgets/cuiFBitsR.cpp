@@ -1,6 +1,7 @@
 #include "sheets/widgets/cuiFBitsR.h"
 
 #include "foundation/EventIds.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "platform/qt/QtWindowPlacement.h"
@@ -143,7 +144,7 @@ void cuiFBitsR::OnEvent(const cmcEvent& event)
 {
     if (event.Id == EV_EndEditing)
         CloseApplying();
-    else if (event.Id == EV_ObjectClosing && reinterpret_cast<const void*>(event.P2) == ownerToken_)
+    else if (IsObjectClosing(event, ownerToken_))
         Cancel();
 }
 

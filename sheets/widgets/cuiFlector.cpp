@@ -1,6 +1,7 @@
 #include "sheets/widgets/cuiFlector.h"
 
 #include "foundation/EventIds.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "sheets/cuiSheet.h"
@@ -83,8 +84,7 @@ void cuiFlector::Release()
 
 void cuiFlector::OnEvent(const cmcEvent& event)
 {
-    if (event.Id == EV_EndEditing ||
-        (event.Id == EV_ObjectClosing && reinterpret_cast<const void*>(event.P2) == ownerToken_))
+    if (event.Id == EV_EndEditing || IsObjectClosing(event, ownerToken_))
         Release();
 }
 

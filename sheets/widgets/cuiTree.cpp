@@ -1,5 +1,6 @@
 #include "sheets/widgets/cuiTree.h"
 
+#include "foundation/EventObjects.h"
 #include "platform/qt/QtFontSpec.h"
 
 #include <QPainter>
@@ -162,7 +163,7 @@ QIcon cuiTree::Picture(int image) const { return image >= 0 && image < images_.s
 
 void cuiTree::OnEvent(const cmcEvent& event)
 {
-    if (event.Id != EV_ObjectClosing || !parentControl_ || event.P2 != reinterpret_cast<intptr_t>(parentControl_))
+    if (!parentControl_ || !IsObjectClosing(event, parentControl_))
         return;
     hide();
     if (const auto hook = onParentClosing_)

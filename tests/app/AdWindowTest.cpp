@@ -1,6 +1,7 @@
 // The A/D window: opened and closed by the View menu's command, closed by its name, its
 // buttons and its owner's end, refreshed and rebuilt by the bus, and placed where the
 // user left it.
+#include "foundation/EventObjects.h"
 #include "tests/app/MainFixture.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/BusLog.h"
@@ -195,7 +196,7 @@ TEST_F(AdWindowTest, EveryWayOfClosingMarksItClosed)
         {"Escape", [](iuiWinAd& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
         {"close box", [](iuiWinAd& w) { w.close(); }},
         {"owner's end", [this](iuiWinAd&) {
-             Bus().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(&program.Form())));
+             SendObjectClosing(Bus(), static_cast<QWidget*>(&program.Form()));
          }},
         {"deleted outright", [](iuiWinAd& w) { delete &w; }},
     };

@@ -1,5 +1,6 @@
 // Choosers beside a cell: a person opens the list of choices from a cell, picks one with
 // the keyboard, and the cell's value changes; every other way out changes nothing.
+#include "foundation/EventObjects.h"
 #include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -209,7 +210,7 @@ TEST_F(CellPopupsTest, OnlyAChoiceChangesTheModeAndEveryWayOutClosesTheChooser)
         case Finish::ClickOutside: chooser->close(); break;
         case Finish::EndEditing: bus.Send(EV_EndEditing); break;
         case Finish::OpenerClosing:
-            bus.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(View().Sheet().GridToken()));
+            SendObjectClosing(bus, View().Sheet().GridToken());
             break;
         }
         EXPECT_FALSE(chooser && chooser->isVisible()) << "hidden at once";

@@ -2,6 +2,7 @@
 // the rights window beside the row, a person ticks "locked by the maker", and the row is
 // locked: typing into it is refused with the status text. Every other way out of the
 // window changes nothing, or applies, as its buttons and the pop-up rules say.
+#include "foundation/EventObjects.h"
 #include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -207,7 +208,7 @@ TEST_F(FlagBitsWindowTest, OkAClickOutsideAndEvent21ApplyCancelEscapeAndTheOpene
         }
         case Way::EndEditing: EvManService::Current().Send(EV_EndEditing); break;
         case Way::OpenerClosing:
-            EvManService::Current().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(Sheet().GridToken()));
+            SendObjectClosing(EvManService::Current(), Sheet().GridToken());
             break;
         }
         EXPECT_FALSE(open && open->isVisible()) << "hidden at once";

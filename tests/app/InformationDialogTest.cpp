@@ -6,6 +6,7 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
+#include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "image/RadioInfo.h"
@@ -53,7 +54,7 @@ struct ClosingCounter {
     static void On(void* context, const cmcEvent& event)
     {
         auto* self = static_cast<ClosingCounter*>(context);
-        if (event.Id == EV_ObjectClosing && reinterpret_cast<const void*>(event.P2) == self->gridToken)
+        if (IsObjectClosing(event, self->gridToken))
             ++self->count;
     }
 };

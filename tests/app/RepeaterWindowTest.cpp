@@ -1,6 +1,7 @@
 // The repeater setting window, opened as a repeater cell opens it: the lock it holds, the
 // placement it keeps, every way it closes and what it announces then, its Load and Save
 // buttons, and its copy of the opening cell.
+#include "foundation/EventObjects.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/BusLog.h"
 #include "tests/support/ProgramHarness.h"
@@ -155,7 +156,7 @@ TEST_F(RepeaterWindow, EveryWayOfClosingReleasesTheMainWindow)
         {"close box", [](iuiRptSetWin& w) { w.close(); }},
         {"end editing", [this](iuiRptSetWin&) { Bus().Send(EV_EndEditing); }},
         {"owner's end", [this](iuiRptSetWin&) {
-             Bus().Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(static_cast<QWidget*>(&program.Form())));
+             SendObjectClosing(Bus(), static_cast<QWidget*>(&program.Form()));
          }},
         {"deleted outright", [](iuiRptSetWin& w) { delete &w; }},
     };

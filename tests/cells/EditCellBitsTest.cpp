@@ -17,7 +17,7 @@ protected:
     {
         BindValue([first, last, mode](cmcCellCapsule& capsule, int32_t& value, CellAnswer& editorRequest) {
             auto bits = static_cast<uint32_t>(value);
-            const int changed = EditCellBits(capsule, bits, first, last, mode, "", editorRequest);
+            const bool changed = EditCellBits(capsule, bits, first, last, mode, "", editorRequest);
             value = static_cast<int32_t>(bits);
             return changed;
         });
@@ -80,7 +80,7 @@ TEST_F(EditCellBitsTest, EnterOpensTheWindowAndItsAnswerIsTaken)
 {
     BindValue([](cmcCellCapsule& capsule, int32_t& value, CellAnswer& editorRequest) {
         auto bits = static_cast<uint32_t>(value);
-        const int changed = EditCellBits(capsule, bits, 1, 16, 3, "GI_Test_Bits", editorRequest);
+        const bool changed = EditCellBits(capsule, bits, 1, 16, 3, "GI_Test_Bits", editorRequest);
         value = static_cast<int32_t>(bits);
         return changed;
     });

@@ -46,13 +46,13 @@ using ValueCase = EditorCase<int32_t>;
 using TextCase = EditorCase<Bytes>;
 
 // An editor on a value copied out of the image, and one on a field of the image.
-using ValueEditor = std::function<int(cmcCellCapsule&, int32_t& value, CellAnswer& editorRequest)>;
-using FieldEditor = std::function<int(cmcCellCapsule&, std::span<uint8_t> field, CellAnswer& editorRequest)>;
+using ValueEditor = std::function<bool(cmcCellCapsule&, int32_t& value, CellAnswer& editorRequest)>;
+using FieldEditor = std::function<bool(cmcCellCapsule&, std::span<uint8_t> field, CellAnswer& editorRequest)>;
 
 // What one event answered.
 struct Answer {
     CellAnswer request; // the procedure's answer: the editor request
-    int changed; // the editor's answer
+    int changed; // the editor's answer: 1 or 0, -1 when no editor ran
     std::string shown;
     int32_t selStart;
     int32_t selLength;

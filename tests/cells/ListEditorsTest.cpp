@@ -44,11 +44,11 @@ protected:
     }
 };
 
-int List1OnOff(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellList1(c, kOnOff, v, r); }
+bool List1OnOff(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellList1(c, kOnOff, v, r); }
 
-int GtexCodes(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellGtexList(c, kCodes, Flex1, v, r); }
+bool GtexCodes(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellGtexList(c, kCodes, Flex1, v, r); }
 
-int NumberOrListOff(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberOrListOff(c, kRptA, kRptB, v, r); }
+bool NumberOrListOff(cmcCellCapsule& c, int32_t& v, CellAnswer& r) { return EditCellNumberOrListOff(c, kRptA, kRptB, v, r); }
 
 // Typed numbers of the nearest-item list: run once as they are and once with a decimal
 // comma in the process locale.

@@ -40,7 +40,7 @@ class ToneEditorsTest : public ListEditorFixture {
 protected:
     ToneEditorsTest()
     {
-        capsule.OnEditor = [this](cmcCellCapsule& c, int flag) { editorCalls.push_back({c.DisplayText, flag}); };
+        capsule.OnEditor = [this](cmcCellCapsule& c, bool reopen) { editorCalls.push_back({c.DisplayText, reopen}); };
     }
 
     // The cell edits a tone of `channel` (the tones are fields of the list record only).
@@ -66,7 +66,7 @@ protected:
 
     struct EditorCall {
         std::string text;
-        int flag;
+        bool reopen;
     };
 
     datChFields channel;
@@ -202,7 +202,7 @@ TEST_F(ToneEditorsTest, TheDcsCellReopensTheEditorOnTheCode)
         EXPECT_EQ(channel.TxTone, tone);
         ASSERT_EQ(editorCalls.size(), 1u);
         EXPECT_EQ(editorCalls.front().text, text);
-        EXPECT_EQ(editorCalls.front().flag, 0);
+        EXPECT_TRUE(editorCalls.front().reopen);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
 #include "foundation/StringUtils.h"
+#include "image/ListLayout.h"
 #include "image/ModelIdentity.h"
 #include "image/RadioInfo.h"
 #include "image/cmcEeprom.h"

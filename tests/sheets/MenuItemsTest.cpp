@@ -1,5 +1,6 @@
 // The menu core: the body walk's edge cases, the Edit item's mirrored submenus (events 10,
 // 11, 1 and the source menu going), which sheet cell the items are about, and clicks.
+#include "foundation/EventObjects.h"
 #include "sheets/MenuItems.h"
 
 #include "tests/sheets/MenuFixture.h"
@@ -86,7 +87,7 @@ TEST_F(MenuItemsTest, ASheetsMirroredItemsGoWhenTheSheetCloses)
     MirrorSheet(sheet);
     MirrorNoItem();
     EXPECT_EQ(Describe(Edit()), "Edit...<Enter>,Copy<Ctrl+C>,No item");
-    host.bus.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(&sheet));
+    SendObjectClosing(host.bus, &sheet);
     EXPECT_EQ(Describe(Edit()), "No item");
     // Mirrored again after its closing: the same definition may be built once more.
     MirrorSheet(sheet);

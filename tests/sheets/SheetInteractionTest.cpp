@@ -485,20 +485,20 @@ TEST_F(SheetInteraction, EndEditingOnTheBusCommitsAtOnce)
     EXPECT_EQ(sent[0].typedText, "14200");
 }
 
-TEST_F(SheetInteraction, TheEditorCallbackOpensOnlyOnTheCurrentCellWithFlagZero)
+TEST_F(SheetInteraction, TheEditorCallbackReopensOnlyOnTheCurrentCellWhenAsked)
 {
     cuiSheet& s = Shown();
     Put(kFreqR, 2);
     cmcCellCapsule other;
     s.FillCellCapsule(kMode, 2, other);
     other.DisplayText = "x";
-    other.OnEditor(other, 0);
+    other.OnEditor(other, true);
     cmcCellCapsule here;
     s.FillCellCapsule(kFreqR, 2, here);
     here.DisplayText = "y";
-    here.OnEditor(here, 1);
+    here.OnEditor(here, false);
     EXPECT_TRUE(display.editors.empty());
-    here.OnEditor(here, 0);
+    here.OnEditor(here, true);
     ASSERT_EQ(display.editors.size(), 1u);
     EXPECT_EQ(display.editors[0].text, "y");
 }
@@ -532,7 +532,7 @@ TEST_F(SheetInteraction, ASheetRetiredByItsOwnCommandStopsAndItsCapsulesReachNot
     DropSheet();
     // A case that kept the capsule calls back into the gone sheet: nothing happens.
     kept.OnChange(kept, CellChange::All);
-    kept.OnEditor(kept, 0);
+    kept.OnEditor(kept, true);
     EXPECT_TRUE(display.invalidated.empty());
 }
 

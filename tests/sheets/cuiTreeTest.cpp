@@ -1,5 +1,6 @@
 // The category tree widget: its look, the delayed change hook, expanding, the marks
 // over the pictures, the bank events, deleting nodes and the owner dropping the tree.
+#include "foundation/EventObjects.h"
 #include "sheets/widgets/iuiTree.h"
 
 #include "image/ListLayout.h"
@@ -197,16 +198,16 @@ TEST_F(TreeWidgetTest, TheParentClosingHidesTheTreeAndItsOwnerDropsIt)
         tree->deleteLater();
     });
     QWidget other;
-    host.bus.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(&other));
+    SendObjectClosing(host.bus, &other);
     EXPECT_TRUE(tree->isVisible());
-    host.bus.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(&panel));
+    SendObjectClosing(host.bus, &panel);
     ASSERT_FALSE(tree.isNull());
     EXPECT_FALSE(tree->isVisible());
     EXPECT_EQ(drops, 1);
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tree.isNull());
-    host.bus.Send(EV_ObjectClosing, 0, reinterpret_cast<intptr_t>(&panel));
+    SendObjectClosing(host.bus, &panel);
     host.bus.Send(EV_RefreshTreeBanks);
     EXPECT_EQ(drops, 1);
 }
