@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -214,3 +220,83 @@ TEST_F(IniSettingsStoreTest, ReadOnlyModeNeverCreatesTheFile)
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
+
+namespace {
+
+// What may stand where the settings file belongs; each made in the test's folder.
+struct NoSettingsFile {
+    const char* name;
+    bool (*make)(const std::string& path);
+    bool (*unchanged)(const std::string& path);
+};
+
+// A character device of its own beside the link, so a fault cannot touch the system's.
+bool MakeDeviceLink(const std::string& path)
+{
+    const std::string device = path + ".device";
+    return ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0 && ::symlink(device.c_str(), path.c_str()) == 0;
+}
+
+bool IsDeviceLink(const std::string& path)
+{
+    struct stat status {};
+    return std::filesystem::is_symlink(path) && ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == ::makedev(1, 3);
+}
+
+const NoSettingsFile kNoSettingsFile[] = {
+    {"Pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+     [](const std::string& path) { return std::filesystem::is_fifo(path); }},
+    {"DeviceLink", MakeDeviceLink, IsDeviceLink},
+    {"Folder", [](const std::string& path) { return std::filesystem::create_directory(path); },
+     [](const std::string& path) { return std::filesystem::is_directory(path) && std::filesystem::is_empty(path); }},
+};
+
+class SettingsFileInTheWay : public IniSettingsStoreTest, public testing::WithParamInterface<NoSettingsFile> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().make(Path().toStdString()))
+            GTEST_SKIP() << GetParam().name << " cannot be made here";
+    }
+    bool Unchanged() const { return GetParam().unchanged(Path().toStdString()); }
+};
+
+} // namespace
+
+// Read and written neither at the start nor at a save; the values of the run stay in
+// memory, and the reason is told.
+TEST_P(SettingsFileInTheWay, GivesTheDefaultsKeepsTheRunsValuesAndSaysWhy)
+{
+    std::ostringstream why;
+    auto store = platform::OpenSettingsFile(Path(), Mode::ReadWrite, why);
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), std::nullopt);
+    store->WriteInt("Global", "BBT", 753951);
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), 753951);
+    EXPECT_TRUE(store->Sync());
+    store.reset();
+    EXPECT_TRUE(Unchanged());
+    EXPECT_NE(why.str().find(Path().toStdString() + " is not used"), std::string::npos) << why.str();
+}
+
+// The file was a regular one at the start and was swapped while the program ran.
+TEST_P(SettingsFileInTheWay, ASaveOverItFailsAndLeavesIt)
+{
+    const std::string path = Path().toStdString();
+    const std::string aside = path + ".aside";
+    std::filesystem::rename(path, aside);
+    WriteFile("[Global]\nBBT=1\n");
+    std::ostringstream why;
+    auto store = platform::OpenSettingsFile(Path(), Mode::ReadWrite, why);
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), 1);
+    EXPECT_TRUE(why.str().empty());
+    std::filesystem::remove(path);
+    std::filesystem::rename(aside, path);
+    store->WriteInt("Global", "BBT", 2);
+    EXPECT_FALSE(store->Sync());
+    store.reset();
+    EXPECT_TRUE(Unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileInTheWay, testing::ValuesIn(kNoSettingsFile),
+                         [](const testing::TestParamInfo<NoSettingsFile>& info) { return std::string(info.param.name); });
