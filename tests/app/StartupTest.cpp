@@ -1,5 +1,6 @@
 // Runs the program as a user would, in a sandbox of its own folders.
 #include "platform/qt/InstanceAlert.h"
+#include "tests/support/NotRegularFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,10 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -162,58 +159,32 @@ TEST_F(Startup, MissingKeyShowsTheFatalErrorAndSavesNothing)
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
-// What may stand where the settings file belongs, made in the sandbox.
-struct SettingsInTheWay {
-    const char* name;
-    const char* what;
-    bool (*make)(const std::string& path, const std::string& beside);
-    bool (*unchanged)(const std::string& path);
-};
+namespace {
 
-// A character device of its own, so a fault cannot touch the system's.
-bool MakeDeviceLink(const std::string& path, const std::string& beside)
-{
-    const std::string device = beside + "/null-device";
-    return ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0 && ::symlink(device.c_str(), path.c_str()) == 0;
-}
+using testing_support::NotRegularFile;
 
-bool IsDeviceLink(const std::string& path)
-{
-    struct stat status {};
-    return std::filesystem::is_symlink(path) && ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
-           status.st_rdev == ::makedev(1, 3);
-}
+class StartupBesideNoSettingsFile : public Startup, public testing::WithParamInterface<NotRegularFile> {};
 
-const SettingsInTheWay kInTheWay[] = {
-    {"Pipe", "a named pipe", [](const std::string& path, const std::string&) { return ::mkfifo(path.c_str(), 0600) == 0; },
-     [](const std::string& path) { return std::filesystem::is_fifo(path); }},
-    {"DeviceLink", "a link to a device node", MakeDeviceLink, IsDeviceLink},
-    {"Folder", "a folder", [](const std::string& path, const std::string&) { return std::filesystem::create_directory(path); },
-     [](const std::string& path) { return std::filesystem::is_directory(path) && std::filesystem::is_empty(path); }},
-};
-
-class StartupBesideNoSettingsFile : public Startup, public testing::WithParamInterface<SettingsInTheWay> {};
+} // namespace
 
 // The window comes up with the defaults, the reason is on standard error, and the close
 // writes nothing where the settings file should be.
 TEST_P(StartupBesideNoSettingsFile, StartsWithTheDefaultsSaysWhyAndWritesNothingThere)
 {
-    const SettingsInTheWay& c = GetParam();
-    if (!c.make(SettingsPath().toStdString(), Path("run").toStdString()))
-        GTEST_SKIP() << c.what << " cannot be made here";
+    const NotRegularFile& c = GetParam();
+    if (!c.make(SettingsPath().toStdString()))
+        GTEST_SKIP() << c.name << " cannot be made here";
     QProcess program;
     Start(program, kShippedData);
-    ASSERT_TRUE(WaitUntilListening(program)) << c.what << ": " << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitUntilListening(program)) << c.name << ": " << program.readAllStandardError().toStdString();
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000)) << c.what;
+    ASSERT_TRUE(program.waitForFinished(10000)) << c.name;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_TRUE(errors.contains(SettingsPath() + " is not used")) << errors.toStdString();
-    EXPECT_TRUE(c.unchanged(SettingsPath().toStdString())) << c.what;
+    EXPECT_TRUE(c.unchanged(SettingsPath().toStdString())) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StartupBesideNoSettingsFile, testing::ValuesIn(kInTheWay),
-                         [](const testing::TestParamInfo<SettingsInTheWay>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, StartupBesideNoSettingsFile, testing::ValuesIn(testing_support::kNotRegularFiles),
+                         [](const testing::TestParamInfo<NotRegularFile>& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "platform/qt/IniSettingsStore.h"
+#include "tests/support/NotRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -223,36 +222,9 @@ TEST_F(IniSettingsStoreTest, ReadOnlyModeNeverCreatesTheFile)
 
 namespace {
 
-// What may stand where the settings file belongs; each made in the test's folder.
-struct NoSettingsFile {
-    const char* name;
-    bool (*make)(const std::string& path);
-    bool (*unchanged)(const std::string& path);
-};
+using testing_support::NotRegularFile;
 
-// A character device of its own beside the link, so a fault cannot touch the system's.
-bool MakeDeviceLink(const std::string& path)
-{
-    const std::string device = path + ".device";
-    return ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0 && ::symlink(device.c_str(), path.c_str()) == 0;
-}
-
-bool IsDeviceLink(const std::string& path)
-{
-    struct stat status {};
-    return std::filesystem::is_symlink(path) && ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
-           status.st_rdev == ::makedev(1, 3);
-}
-
-const NoSettingsFile kNoSettingsFile[] = {
-    {"Pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
-     [](const std::string& path) { return std::filesystem::is_fifo(path); }},
-    {"DeviceLink", MakeDeviceLink, IsDeviceLink},
-    {"Folder", [](const std::string& path) { return std::filesystem::create_directory(path); },
-     [](const std::string& path) { return std::filesystem::is_directory(path) && std::filesystem::is_empty(path); }},
-};
-
-class SettingsFileInTheWay : public IniSettingsStoreTest, public testing::WithParamInterface<NoSettingsFile> {
+class SettingsFileInTheWay : public IniSettingsStoreTest, public testing::WithParamInterface<NotRegularFile> {
 protected:
     void SetUp() override
     {
@@ -298,5 +270,5 @@ TEST_P(SettingsFileInTheWay, ASaveOverItFailsAndLeavesIt)
     EXPECT_TRUE(Unchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileInTheWay, testing::ValuesIn(kNoSettingsFile),
-                         [](const testing::TestParamInfo<NoSettingsFile>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileInTheWay, testing::ValuesIn(testing_support::kNotRegularFiles),
+                         [](const testing::TestParamInfo<NotRegularFile>& info) { return std::string(info.param.name); });
