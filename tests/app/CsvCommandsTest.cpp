@@ -359,6 +359,19 @@ TEST_F(CsvCommandsTest, AnExportThatCannotWriteLeavesTheOldFileWhole)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
+// The name may be as long as the system allows: what is written beside it must fit too.
+TEST_F(CsvCommandsTest, AFileWithTheLongestNameIsExportedOverAndImportedBack)
+{
+    const std::string name = std::string(251, 'n') + ".csv";
+    const std::string path = folder.Write(name, "old content").string();
+    ASSERT_EQ(csv.ExportCsvFile(kListChannel, path), 0);
+    ASSERT_EQ(csv.ExportCsvFile(kListChannel, path), 0);
+    const State exported = Snapshot();
+    EXPECT_EQ(Import(kListChannel, path), 0);
+    EXPECT_TRUE(Snapshot() == exported);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
 TEST_F(CsvCommandsTest, AnExportIntoAMissingFolderGivesTheOpenBoxAndWritesNothing)
 {
     const std::string path = Path("missing/list.csv");
