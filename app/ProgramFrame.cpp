@@ -8,6 +8,9 @@
 
 #include <QStandardPaths>
 
+#include <iostream>
+#include <sstream>
+
 namespace {
 
 // Installation values: the system file if there is one, else the data folder's copy.
@@ -16,8 +19,8 @@ std::unique_ptr<platform::SettingsStore> MachineStore(const std::filesystem::pat
     std::filesystem::path path = "/etc/xdg/Qarn/KT-R5520#02.ini";
     if (!std::filesystem::exists(path))
         path = dataDir / "machine.ini";
-    return std::make_unique<platform::IniSettingsStore>(QString::fromStdString(path.string()),
-                                                        platform::IniSettingsStore::Mode::ReadOnly);
+    return platform::OpenSettingsFile(QString::fromStdString(path.string()), platform::IniSettingsStore::Mode::ReadOnly,
+                                      std::cerr);
 }
 
 } // namespace
@@ -27,11 +30,14 @@ ProgramFrame::Sources ProgramFrame::UserSources(const Size& screen)
     Sources sources;
     sources.dataDir = platform::FindDataFolder();
     sources.lock = std::make_unique<platform::FileInstanceLock>(platform::DefaultInstanceLockPath());
-    sources.userSettings = std::make_unique<platform::IniSettingsStore>(platform::DefaultUserSettingsPath());
+    sources.userSettings = platform::OpenSettingsFile(platform::DefaultUserSettingsPath(),
+                                                      platform::IniSettingsStore::Mode::ReadWrite, std::cerr);
     sources.machineSettings = MachineStore(sources.dataDir);
     // The "Ports" map of the settings file, read as the user last saved it.
-    sources.portSettings = std::make_unique<platform::IniSettingsStore>(platform::DefaultUserSettingsPath(),
-                                                                       platform::IniSettingsStore::Mode::ReadOnly);
+    // Told once: the user's store above has said why the file is not used.
+    std::ostringstream again;
+    sources.portSettings = platform::OpenSettingsFile(platform::DefaultUserSettingsPath(),
+                                                      platform::IniSettingsStore::Mode::ReadOnly, again);
     sources.screen = screen;
     sources.measurer = std::make_unique<platform::QtTextMeasurer>();
     sources.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();

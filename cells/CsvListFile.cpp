@@ -159,6 +159,7 @@ int CsvListFile::ReadRows(int kind, std::istream& in)
     std::string pending;
     int rowLine = 0; // where the pending row began
     std::string line;
+    int taken = 0;
     while (ReadLine(in, line)) {
         if (line.empty())
             continue;
@@ -175,11 +176,17 @@ int CsvListFile::ReadRows(int kind, std::istream& in)
         if (const int code = rows_.FromCsv(kind, *fields); code != kOk)
             return Fail(code, rowLine, rows_.LastFault());
         pending.clear();
+        ++taken;
     }
     if (tooLong_)
         return Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_LongLine", {static_cast<long long>(kLineLimit)}));
     if (!pending.empty())
         return Fail(kFormat, rowLine, Text("GI_Mess_ImportErr_OpenQuote"));
+    // A file cut after its frame would otherwise blank the whole list, and with it every
+    // reference other lists hold into it. Fewer rows than the list has are fine: rows
+    // name their entries by number.
+    if (taken == 0)
+        return Fail(kFormat, lineNo_ + 1, Text("GI_Mess_ImportErr_NoRows"));
     return kOk;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/qt/IniSettingsStore.h"
 
+#include "platform/RegularFile.h"
+
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -42,6 +45,14 @@ bool IsUtf8(const std::string& text)
     return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
+QVariant AsVariant(const MemorySettingsStore::Value& value)
+{
+    if (const auto* number = std::get_if<int32_t>(&value))
+        return *number;
+    const std::string& text = std::get<std::string>(value);
+    return IsUtf8(text) ? QVariant(QString::fromStdString(text)) : QVariant(QByteArray::fromStdString(text));
+}
+
 // True when the file holds exactly the values of `settings`.
 bool FileHolds(const QSettings& settings)
 {
@@ -56,13 +67,30 @@ bool FileHolds(const QSettings& settings)
            std::ranges::all_of(keys, [&](const QString& key) { return file.value(key) == settings.value(key); });
 }
 
+// Why the settings file may not be used; empty for a regular file and for none at all.
+std::error_code Unusable(const QString& path)
+{
+    const std::error_code reason = CheckRegularFile(path.toStdString());
+    return reason == std::errc::no_such_file_or_directory ? std::error_code() : reason;
+}
+
 } // namespace
 
-IniSettingsStore::IniSettingsStore(const QString& path, Mode mode)
-    : settings_(path, QSettings::IniFormat), mode_(mode)
+IniSettingsStore::IniSettingsStore(const QString& path, Mode mode) : path_(path), mode_(mode)
 {
-    // A failed or interrupted save must leave the old file whole.
-    settings_.setAtomicSyncRequired(true);
+    if (!Unusable(path_))
+        Load();
+}
+
+void IniSettingsStore::Load()
+{
+    const QSettings file(path_, QSettings::IniFormat);
+    for (const QString& key : file.allKeys()) {
+        const std::string full = key.toStdString();
+        const size_t slash = full.rfind('/');
+        const std::string section = slash == std::string::npos ? std::string() : full.substr(0, slash);
+        values[{section, full.substr(slash + 1)}] = AsText(file.value(key));
+    }
 }
 
 std::optional<int32_t> IniSettingsStore::ReadInt(const std::string& section, const std::string& name)
@@ -71,55 +99,58 @@ std::optional<int32_t> IniSettingsStore::ReadInt(const std::string& section, con
     return text ? ParseInt(*text) : std::nullopt;
 }
 
-std::optional<std::string> IniSettingsStore::ReadString(const std::string& section, const std::string& name)
-{
-    const QVariant value = settings_.value(Key(section, name));
-    if (!value.isValid())
-        return std::nullopt;
-    return AsText(value);
-}
-
 void IniSettingsStore::WriteInt(const std::string& section, const std::string& name, int32_t value)
 {
     if (Writable())
-        settings_.setValue(Key(section, name), value);
+        MemorySettingsStore::WriteInt(section, name, value);
 }
 
 void IniSettingsStore::WriteString(const std::string& section, const std::string& name, const std::string& value)
 {
     if (Writable())
-        settings_.setValue(Key(section, name), IsUtf8(value) ? QVariant(QString::fromStdString(value))
-                                                             : QVariant(QByteArray::fromStdString(value)));
+        MemorySettingsStore::WriteString(section, name, value);
 }
 
 void IniSettingsStore::RemoveSection(const std::string& section)
 {
     if (Writable())
-        settings_.remove(QString::fromStdString(section));
-}
-
-bool IniSettingsStore::SectionExists(const std::string& section)
-{
-    settings_.beginGroup(QString::fromStdString(section));
-    const bool exists = !settings_.allKeys().isEmpty();
-    settings_.endGroup();
-    return exists;
+        MemorySettingsStore::RemoveSection(section);
 }
 
 bool IniSettingsStore::Sync()
 {
     if (!Writable())
         return true;
-    settings_.sync();
-    switch (settings_.status()) {
+    // The file may have been swapped for a pipe or a device while the program ran:
+    // opening it could wait for good, and replacing it would put a text file in its place.
+    if (Unusable(path_))
+        return false;
+    QSettings file(path_, QSettings::IniFormat);
+    // A failed or interrupted save must leave the old file whole.
+    file.setAtomicSyncRequired(true);
+    file.clear();
+    for (const auto& [key, value] : values)
+        file.setValue(Key(key.first, key.second), AsVariant(value));
+    file.sync();
+    switch (file.status()) {
     case QSettings::NoError: return true;
     case QSettings::AccessError: return false;
     case QSettings::FormatError:
         // The status keeps the first error met: after a malformed read it says nothing
         // about the write, so read the file back.
-        return FileHolds(settings_);
+        return FileHolds(file);
     }
     return false;
+}
+
+std::unique_ptr<SettingsStore> OpenSettingsFile(const QString& path, IniSettingsStore::Mode mode, std::ostream& why)
+{
+    if (const std::error_code reason = Unusable(path)) {
+        why << "r5520: the settings file " << path.toStdString() << " is not used (" << reason.message()
+            << "): the defaults apply and nothing is written there.\n";
+        return std::make_unique<MemorySettingsStore>();
+    }
+    return std::make_unique<IniSettingsStore>(path, mode);
 }
 
 QString DefaultUserSettingsPath()

@@ -209,6 +209,15 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The four lines that head the file, without a single row.
+std::string FrameOnly(std::string text)
+{
+    size_t end = 0;
+    for (int line = 0; line < 4; ++line)
+        end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
 // Each box names the CSV list, the line and what was wrong there.
 TEST_F(CsvCommandsTest, AFailedImportLeavesImageAndCacheAsTheyWereAndShowsOneBox)
 {
@@ -235,6 +244,11 @@ TEST_F(CsvCommandsTest, AFailedImportLeavesImageAndCacheAsTheyWereAndShowsOneBox
              t = Replace(t, "1,\"Base \"\"A\"\"\",123456", "1,Changed,999999");
              return t + "500,X,1,6-digit id,1,1,1,1,On,00,extra\n";
          }, 6, "GI_Mess_ImportErr_Format", 0, "GI_Mess_ImportErr_Columns", {11LL, 10LL}},
+        {"only the frame", kListChannel, FrameOnly, 6, "GI_Mess_ImportErr_Format", 5, "GI_Mess_ImportErr_NoRows"},
+        {"the frame and blank lines", kListAddress, [](std::string t) { return FrameOnly(t) + "\n\r\n"; }, 6,
+         "GI_Mess_ImportErr_Format", 7, "GI_Mess_ImportErr_NoRows"},
+        {"a membership file without rows", kListMembership, FrameOnly, 6, "GI_Mess_ImportErr_Format", 5,
+         "GI_Mess_ImportErr_NoRows"},
         {"a binary file", kListChannel, [](std::string) { return std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10); },
          6, "GI_Mess_ImportErr_Format", 1, "GI_Mess_ImportErr_ModelLine"},
     };
@@ -343,6 +357,19 @@ TEST_F(CsvCommandsTest, AnExportThatCannotWriteLeavesTheOldFileWhole)
     ASSERT_FALSE(prompter.boxes.empty());
     EXPECT_EQ(prompter.boxes.back().text, BoxText("GI_Mess_FileErr_FileOpen", Reason(std::errc::permission_denied)));
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// The name may be as long as the system allows: what is written beside it must fit too.
+TEST_F(CsvCommandsTest, AFileWithTheLongestNameIsExportedOverAndImportedBack)
+{
+    const std::string name = std::string(251, 'n') + ".csv";
+    const std::string path = folder.Write(name, "old content").string();
+    ASSERT_EQ(csv.ExportCsvFile(kListChannel, path), 0);
+    ASSERT_EQ(csv.ExportCsvFile(kListChannel, path), 0);
+    const State exported = Snapshot();
+    EXPECT_EQ(Import(kListChannel, path), 0);
+    EXPECT_TRUE(Snapshot() == exported);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST_F(CsvCommandsTest, AnExportIntoAMissingFolderGivesTheOpenBoxAndWritesNothing)

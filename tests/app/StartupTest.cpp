@@ -1,5 +1,6 @@
 // Runs the program as a user would, in a sandbox of its own folders.
 #include "platform/qt/InstanceAlert.h"
+#include "tests/support/NotRegularFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -157,3 +158,33 @@ TEST_F(Startup, MissingKeyShowsTheFatalErrorAndSavesNothing)
     EXPECT_TRUE(program.readAllStandardError().contains("GTEX Error !\nThe index 'GI_Sys_AppTitle' was not found."));
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
+
+namespace {
+
+using testing_support::NotRegularFile;
+
+class StartupBesideNoSettingsFile : public Startup, public testing::WithParamInterface<NotRegularFile> {};
+
+} // namespace
+
+// The window comes up with the defaults, the reason is on standard error, and the close
+// writes nothing where the settings file should be.
+TEST_P(StartupBesideNoSettingsFile, StartsWithTheDefaultsSaysWhyAndWritesNothingThere)
+{
+    const NotRegularFile& c = GetParam();
+    if (!c.make(SettingsPath().toStdString()))
+        GTEST_SKIP() << c.name << " cannot be made here";
+    QProcess program;
+    Start(program, kShippedData);
+    ASSERT_TRUE(WaitUntilListening(program)) << c.name << ": " << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000)) << c.name;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(SettingsPath() + " is not used")) << errors.toStdString();
+    EXPECT_TRUE(c.unchanged(SettingsPath().toStdString())) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StartupBesideNoSettingsFile, testing::ValuesIn(testing_support::kNotRegularFiles),
+                         [](const testing::TestParamInfo<NotRegularFile>& info) { return std::string(info.param.name); });

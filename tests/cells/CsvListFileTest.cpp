@@ -234,6 +234,8 @@ TEST_F(CsvListFileTest, TheFrameReadersCodesOnWholeFiles)
         {"a quoted row over the limit", head + "3,\"" + std::string(600, 'x') + "\n" + std::string(600, 'x') + "\",1,1,LSB,00\n", 6},
         {"text after a closing quote", head + "3,\"A\"B,7000.000,7000.000,LSB\n", 6},
         {"a row of empty fields", head + ",,,,,\n", 10},
+        {"the frame and no row", head, 6},
+        {"the frame and blank lines", head + "\n\n", 6},
         {"CRLF with a trailing blank line",
          "#35000001\r\n#" + kTitle + "\r\n" + header + "\r\n-,00,00,00,00\r\n3,Third,7000.000,7000.000,LSB,00\r\n\r\n", 0},
         {"no final line feed", head + "3,Third,7000.000,7000.000,LSB,00", 0},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -439,6 +440,67 @@ TEST_F(QcfFileTest, SaveOverAFileThePersonCannotWriteIsRefusedAndLeavesIt)
     EXPECT_EQ(ReadFileBytes(path), "read-only content\n");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"});
+}
+
+// Root may write any file: what keeps another user's file theirs, and a file its owner
+// locked against writing locked, is the save itself.
+class QcfFileAsRoot : public QcfFileTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root may give a file to another user";
+        QcfFileTest::SetUp();
+    }
+    struct stat Status(const std::string& path)
+    {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0);
+        return status;
+    }
+    static constexpr uid_t kOtherUser = 65534;
+    static constexpr gid_t kOtherGroup = 65534;
+};
+
+TEST_F(QcfFileAsRoot, AReplacedFileKeepsItsOwnerGroupAndRights)
+{
+    const std::string path = folder.Write("doc.qcf", "someone else's\n").string();
+    ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(file.Save(path, MakeCloneRanges(2)).code, Code::kOk);
+    const struct stat status = Status(path);
+    EXPECT_EQ(status.st_uid, kOtherUser);
+    EXPECT_EQ(status.st_gid, kOtherGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_NE(ReadFileBytes(path), "someone else's\n");
+}
+
+struct LockedFile {
+    const char* what;
+    uid_t owner;
+    fs::perms rights;
+};
+
+TEST_F(QcfFileAsRoot, AFileWithoutItsOwnersWriteBitIsRefusedAndLeftAsItWas)
+{
+    using P = fs::perms;
+    const LockedFile cases[] = {
+        {"root's, read-only", 0, P::owner_read | P::group_read | P::others_read},
+        {"another user's, read-only", kOtherUser, P::owner_read},
+        {"another user's, writable by group and others only", kOtherUser,
+         P::owner_read | P::group_write | P::others_write},
+    };
+    for (const LockedFile& c : cases) {
+        const std::string path = folder.Write("doc.qcf", "locked\n").string();
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        fs::permissions(path, c.rights);
+        ExpectFailure(file.Save(path, MakeCloneRanges(2)), Code::kFileOpen, std::errc::permission_denied);
+        EXPECT_EQ(ReadFileBytes(path), "locked\n") << c.what;
+        EXPECT_EQ(fs::status(path).permissions(), c.rights) << c.what;
+        EXPECT_EQ(Status(path).st_uid, c.owner) << c.what;
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"doc.qcf"}) << c.what;
+        fs::remove(path);
+    }
 }
 
 } // namespace

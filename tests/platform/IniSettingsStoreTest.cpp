@@ -1,4 +1,5 @@
 #include "platform/qt/IniSettingsStore.h"
+#include "tests/support/NotRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+
 #include <sys/stat.h>
 
 namespace {
@@ -214,3 +219,56 @@ TEST_F(IniSettingsStoreTest, ReadOnlyModeNeverCreatesTheFile)
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
+
+namespace {
+
+using testing_support::NotRegularFile;
+
+class SettingsFileInTheWay : public IniSettingsStoreTest, public testing::WithParamInterface<NotRegularFile> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().make(Path().toStdString()))
+            GTEST_SKIP() << GetParam().name << " cannot be made here";
+    }
+    bool Unchanged() const { return GetParam().unchanged(Path().toStdString()); }
+};
+
+} // namespace
+
+// Read and written neither at the start nor at a save; the values of the run stay in
+// memory, and the reason is told.
+TEST_P(SettingsFileInTheWay, GivesTheDefaultsKeepsTheRunsValuesAndSaysWhy)
+{
+    std::ostringstream why;
+    auto store = platform::OpenSettingsFile(Path(), Mode::ReadWrite, why);
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), std::nullopt);
+    store->WriteInt("Global", "BBT", 753951);
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), 753951);
+    EXPECT_TRUE(store->Sync());
+    store.reset();
+    EXPECT_TRUE(Unchanged());
+    EXPECT_NE(why.str().find(Path().toStdString() + " is not used"), std::string::npos) << why.str();
+}
+
+// The file was a regular one at the start and was swapped while the program ran.
+TEST_P(SettingsFileInTheWay, ASaveOverItFailsAndLeavesIt)
+{
+    const std::string path = Path().toStdString();
+    const std::string aside = path + ".aside";
+    std::filesystem::rename(path, aside);
+    WriteFile("[Global]\nBBT=1\n");
+    std::ostringstream why;
+    auto store = platform::OpenSettingsFile(Path(), Mode::ReadWrite, why);
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), 1);
+    EXPECT_TRUE(why.str().empty());
+    std::filesystem::remove(path);
+    std::filesystem::rename(aside, path);
+    store->WriteInt("Global", "BBT", 2);
+    EXPECT_FALSE(store->Sync());
+    store.reset();
+    EXPECT_TRUE(Unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileInTheWay, testing::ValuesIn(testing_support::kNotRegularFiles),
+                         [](const testing::TestParamInfo<NotRegularFile>& info) { return std::string(info.param.name); });

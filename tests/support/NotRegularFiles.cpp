@@ -1,0 +1,42 @@
+#include "tests/support/NotRegularFiles.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+namespace {
+
+// The null device's numbers, on a node of the test's own.
+const dev_t kNullDevice = ::makedev(1, 3);
+
+bool MakeDeviceLink(const std::string& path)
+{
+    const std::string device = path + ".device";
+    return ::mknod(device.c_str(), S_IFCHR | 0600, kNullDevice) == 0 && ::symlink(device.c_str(), path.c_str()) == 0;
+}
+
+bool IsDeviceLink(const std::string& path)
+{
+    struct stat status {};
+    return fs::is_symlink(path) && ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == kNullDevice;
+}
+
+} // namespace
+
+const NotRegularFile kNotRegularFiles[3] = {
+    {"Pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+     [](const std::string& path) { return fs::is_fifo(path); }},
+    {"DeviceLink", MakeDeviceLink, IsDeviceLink},
+    {"Folder", [](const std::string& path) { return fs::create_directory(path); },
+     [](const std::string& path) { return fs::is_directory(path) && fs::is_empty(path); }},
+};
+
+void PrintTo(const NotRegularFile& kind, std::ostream* out) { *out << kind.name; }
+
+} // namespace testing_support
