@@ -8,7 +8,11 @@ namespace {
 
 using platform::Prompter;
 
-Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = Prompter::Buttons::OkCancel)
+// Every question here is OK to a loss (the radio's settings, a list, the open document),
+// so Enter answers Cancel.
+constexpr Prompter::Buttons kLossQuestion = Prompter::Buttons::OkCancelDefaultCancel;
+
+Prompter::Answer Confirm(const char* key, Prompter::Buttons buttons = kLossQuestion)
 {
     cmcGTex& texts = GTexService::Current();
     return platform::PrompterService::Current().MessageBox(texts.GetText("GI_Sys_AppTitle"),
@@ -20,8 +24,7 @@ void ConfirmAsync(const char* key, ConfirmDone done)
 {
     cmcGTex& texts = GTexService::Current();
     platform::PrompterService::Current().MessageBoxAsync(texts.GetText("GI_Sys_AppTitle"), GetGtexMessage(texts, key),
-                                                         Prompter::Icon::Exclamation, Prompter::Buttons::OkCancel,
-                                                         std::move(done));
+                                                         Prompter::Icon::Exclamation, kLossQuestion, std::move(done));
 }
 
 } // namespace

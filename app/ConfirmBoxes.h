@@ -4,7 +4,8 @@
 #include <functional>
 
 // The model's confirmation boxes: the message of a text key, titled with the program's
-// title, with OK and Cancel (OK alone for the stun notice). Each answers the button.
+// title, with OK and Cancel (OK alone for the stun notice). Each answers the button; as
+// every OK here loses data in the radio or the image, Enter presses Cancel.
 
 platform::Prompter::Answer ConfirmCloneWrite();
 platform::Prompter::Answer ConfirmCloneWriteClonePass();

@@ -80,6 +80,7 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     : QMainWindow(owner), controller_(controller), popups_(std::make_unique<FormPopups>(EvManService::Current())),
       treePictures_(PictureLists::Tree())
 {
+    ApplyQtLanguage();
     cmcGTex& texts = GTexService::Current();
     const QString title = QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0));
     setWindowTitle(title);
@@ -425,8 +426,11 @@ void TForm1::ShowLanguageDialog()
 
 cuiLanguage* TForm1::LanguageDialog() const { return languageDialog_; }
 
+void TForm1::ApplyQtLanguage() { qtTranslations_.Apply(GTexService::Current().GetLine("GI_Sys_Locale", 0)); }
+
 void TForm1::RebuildTexts()
 {
+    ApplyQtLanguage();
     cmcGTex& texts = GTexService::Current();
     menu_->SetItemSource(texts, "GI_Menu_Main");
     menu_->Build();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/MainView.h"
 #include "app/PictureLists.h"
+#include "app/QtTranslations.h"
 #include "sheets/widgets/SheetImageList.h"
 
 #include <QIcon>
@@ -143,7 +144,10 @@ private:
     static std::vector<std::optional<std::string>> DroppedFiles(const QDropEvent& event);
     void RunDrop(const FileDrop& drop);
 
+    void ApplyQtLanguage();
+
     cuiMain& controller_;
+    QtTranslations qtTranslations_;
     std::unique_ptr<FormPopups> popups_;
     QList<QIcon> treePictures_;
     // The sheets draw their marks from the tree's pictures while the window lives.

@@ -108,9 +108,12 @@ private:
     {
         return edit_.prompter_.MessageBox(edit_.texts_.GetText("GI_Sys_AppTitle"), text, icon, buttons);
     }
+    // Each question's OK loses rows (overwritten, cleared, deleted, pushed out): Enter
+    // answers Cancel.
     bool Confirm(const char* key)
     {
-        return Box(GetGtexMessage(edit_.texts_, key), Prompter::Icon::Exclamation, Prompter::Buttons::OkCancel) ==
+        return Box(GetGtexMessage(edit_.texts_, key), Prompter::Icon::Exclamation,
+                   Prompter::Buttons::OkCancelDefaultCancel) ==
                Prompter::Answer::Ok;
     }
     void Refuse(const std::string& text) { Box(text, Prompter::Icon::Stop, Prompter::Buttons::Ok); }

@@ -15,6 +15,18 @@ Prompter::Answer Prompter::ClosedAnswer(Buttons buttons)
     }
 }
 
+Prompter::Answer Prompter::DefaultAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    case Buttons::OkCancelDefaultCancel: break;
+    }
+    return Answer::Cancel;
+}
+
 void Prompter::AnswerLater(std::function<void()> reply)
 {
     // A fresh timer from the scheduler installed now, so a timer never outlives the

@@ -25,7 +25,9 @@ namespace platform {
 class Prompter {
 public:
     enum class Icon { None, Information, Exclamation, Question, Stop };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    // The buttons of a box, and the one Enter presses: the first, except in a question
+    // whose OK loses data in the radio or the image, where Enter must not confirm it.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, OkCancelDefaultCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
     // A row offered under the edit: choosing it types `value` into the edit. A row
@@ -92,6 +94,8 @@ public:
 
     // The answer a box gives when it is closed without a button.
     static Answer ClosedAnswer(Buttons buttons);
+    // The answer of the button Enter presses.
+    static Answer DefaultAnswer(Buttons buttons);
 
 protected:
     // Runs `reply` from the installed scheduler after the current call has returned, in

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  qt6-translations-l10n # Qt's own texts (standard buttons, file and print dialogs) in the program's languages
   libgtest-dev libgmock-dev
   fonts-dejavu-core
   adwaita-icon-theme # the main window's pictures, looked up by their freedesktop names

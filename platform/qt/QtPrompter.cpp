@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QStandardPaths>
 
 #include <memory>
@@ -59,12 +62,49 @@ QMessageBox::Icon ToQIcon(Prompter::Icon icon)
 QMessageBox::StandardButtons ToQButtons(Prompter::Buttons buttons)
 {
     switch (buttons) {
-    case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::OkCancel:
+    case Prompter::Buttons::OkCancelDefaultCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case Prompter::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Prompter::Buttons::Ok: break;
     }
     return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton ToQButton(Prompter::Answer answer)
+{
+    switch (answer) {
+    case Prompter::Answer::Ok: return QMessageBox::Ok;
+    case Prompter::Answer::Cancel: return QMessageBox::Cancel;
+    case Prompter::Answer::Yes: return QMessageBox::Yes;
+    case Prompter::Answer::No: break;
+    }
+    return QMessageBox::No;
+}
+
+// Room for the whole title in the window manager's title bar: Qt sizes a box by its
+// text and allows only a little for the title, so a short question under a long title
+// came out with the title cut. Title bars often use a bold font, and beside the title
+// they hold the window's icon and its buttons.
+int TitleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    constexpr int kBarItems = 4; // the icon, minimise, maximise, close
+    const int itemSide = metrics.height() + 12;
+    return metrics.horizontalAdvance(title) + kBarItems * itemSide + 2 * itemSide;
+}
+
+void FitTitle(QMessageBox& box)
+{
+    // A message box fixes its own size when shown, from its layout: an empty row across
+    // the layout as wide as the title is what widens it.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QMessageBox* BuildBox(const std::string& title, const std::string& text, Prompter::Icon icon,
@@ -76,6 +116,8 @@ QMessageBox* BuildBox(const std::string& title, const std::string& text, Prompte
     // except among Yes and No.
     if (buttons == Prompter::Buttons::YesNo)
         box->setEscapeButton(QMessageBox::No);
+    box->setDefaultButton(ToQButton(Prompter::DefaultAnswer(buttons)));
+    FitTitle(*box);
     return box;
 }
 

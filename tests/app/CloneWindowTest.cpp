@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,6 +179,30 @@ TEST_P(CloneWindowTest, ReadEditWriteAndAWriteThatFails)
     EXPECT_THAT(program.prompter.boxes[1].text, HasSubstr(Message("GI_Mess_CloneWrite_Incomplete")));
     EXPECT_EQ(program.prompter.boxes[1].icon, Icon::Stop);
     EXPECT_THAT(BoxTexts(), testing::Not(testing::Contains(Message("GI_Mess_CloneWrite_Succeeded"))));
+    ExpectNoViolations();
+}
+
+// Enter at a question whose OK replaces or resets the radio's settings answers Cancel:
+// nothing reaches the radio.
+TEST_P(CloneWindowTest, EnterAtAQuestionThatLosesTheRadiosSettingsLeavesTheRadio)
+{
+    ChoosePort();
+    Run("CL_Menu_Clone_Read");
+    program.TypeIntoCell(kCommentSheet, CL_SetM_CloneComment, "NEW COMMENT");
+    const std::vector<uint8_t> before = program.Radio().Memory();
+    program.prompter.unscripted = testing_support::ScriptedPrompter::Unscripted::Enter;
+    for (const auto& [command, question] : {std::pair{"CL_Menu_Clone_Write", "GI_Mess_Confirm_CloneWrite"},
+                                            std::pair{"CL_Menu_Clone_Init", "GI_Mess_Confirm_Init"}}) {
+        SCOPED_TRACE(command);
+        program.prompter.boxes.clear();
+        Run(command);
+        ASSERT_EQ(program.prompter.boxes.size(), 1u);
+        EXPECT_EQ(program.prompter.boxes[0].text, Message(question));
+        EXPECT_EQ(program.prompter.boxes[0].buttons, platform::Prompter::Buttons::OkCancelDefaultCancel);
+    }
+    EXPECT_EQ(program.Radio().Memory(), before);
+    EXPECT_TRUE(program.Radio().WrittenRanges().empty());
+    EXPECT_EQ(program.Radio().InitialiseCount(), 0);
     ExpectNoViolations();
 }
 

@@ -38,13 +38,13 @@ TEST_F(ConfirmBoxes, EachBoxShowsItsMessageAndAnswersTheButton)
         const char* text;
         Prompter::Buttons buttons;
     } cases[] = {
-        {ConfirmCloneWrite, "Write?\n\nReally?", Prompter::Buttons::OkCancel},
-        {ConfirmCloneWriteClonePass, "Pass?", Prompter::Buttons::OkCancel},
-        {ConfirmImportFile, "Import?", Prompter::Buttons::OkCancel},
-        {ConfirmInit, "Init?", Prompter::Buttons::OkCancel},
+        {ConfirmCloneWrite, "Write?\n\nReally?", Prompter::Buttons::OkCancelDefaultCancel},
+        {ConfirmCloneWriteClonePass, "Pass?", Prompter::Buttons::OkCancelDefaultCancel},
+        {ConfirmImportFile, "Import?", Prompter::Buttons::OkCancelDefaultCancel},
+        {ConfirmInit, "Init?", Prompter::Buttons::OkCancelDefaultCancel},
         {ConfirmStun, "Stunned.", Prompter::Buttons::Ok},
-        {MakerCaution, "Maker?", Prompter::Buttons::OkCancel},
-        {ConfirmAdjustRead, "Service?", Prompter::Buttons::OkCancel},
+        {MakerCaution, "Maker?", Prompter::Buttons::OkCancelDefaultCancel},
+        {ConfirmAdjustRead, "Service?", Prompter::Buttons::OkCancelDefaultCancel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,6 +85,6 @@ TEST_F(ConfirmBoxes, TheAsynchronousBoxesAnswerAfterTheCallReturned)
         EXPECT_EQ(answers[0], Prompter::Answer::Cancel);
         ASSERT_EQ(prompter.boxes.size(), 1u);
         EXPECT_EQ(prompter.boxes[0].text, c.text);
-        EXPECT_EQ(prompter.boxes[0].buttons, Prompter::Buttons::OkCancel);
+        EXPECT_EQ(prompter.boxes[0].buttons, Prompter::Buttons::OkCancelDefaultCancel);
     }
 }

@@ -63,6 +63,38 @@ protected:
             widget.grab().save(QString::fromUtf8(folder) + "/" + name);
     }
     int AboutDialogs() { return static_cast<int>(program.Form().findChildren<AboutDialog*>().size()); }
+    void SwitchLanguage(int language)
+    {
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+    }
+    // The right button on a channel's receive frequency, then Help in its pop-up menu.
+    void ChooseHelpOnTheReceiveFrequency()
+    {
+        auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
+        ASSERT_NE(view, nullptr);
+        cuiSheet& sheet = view->Sheet();
+        ASSERT_EQ(sheet.GetSheetRef(), "[St_Channels]GI_Sheet_ChannelList");
+        GridCoord at{-1, -1};
+        for (int row = 0; row < sheet.Grid().RowCount() && at.col < 0; ++row)
+            for (int col = 0; col < sheet.Grid().ColCount(); ++col)
+                if (sheet.GetCell(col, row).Label == CL_ChL_FreqR) {
+                    at = {col, row};
+                    break;
+                }
+        ASSERT_GE(at.col, 0);
+        QTest::mouseClick(view->Grid().viewport(), Qt::RightButton, Qt::NoModifier,
+                          testing_support::Centre(sheet.Grid().GetCellRect(at.col, at.row)));
+        program.Settle();
+        QMenu* menu = ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* item = menu->findChild<QAction*>("CL_PMenu_Help");
+        ASSERT_NE(item, nullptr) << "the channel list's menu offers Help";
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        program.Settle();
+    }
 
     ProgramHarness program;
 };
@@ -82,39 +114,31 @@ TEST_F(HelpWindowTest, HelpContentsOpensTheHelpWindowAtTheContents)
 }
 
 // The right button on a channel's receive frequency, then Help: the pop-up shows the
-// channels page, which the help table names for that cell.
+// channels page, which the help table names for that cell, in the language shown.
 TEST_F(HelpWindowTest, ACellsPopUpHelpOpensThePopUpAtTheCellsTopic)
 {
-    auto* view = qobject_cast<SheetView*>(program.Form().SheetWidget());
-    ASSERT_NE(view, nullptr);
-    cuiSheet& sheet = view->Sheet();
-    ASSERT_EQ(sheet.GetSheetRef(), "[St_Channels]GI_Sheet_ChannelList");
-    GridCoord at{-1, -1};
-    for (int row = 0; row < sheet.Grid().RowCount() && at.col < 0; ++row)
-        for (int col = 0; col < sheet.Grid().ColCount(); ++col)
-            if (sheet.GetCell(col, row).Label == CL_ChL_FreqR) {
-                at = {col, row};
-                break;
-            }
-    ASSERT_GE(at.col, 0);
-    QTest::mouseClick(view->Grid().viewport(), Qt::RightButton, Qt::NoModifier,
-                      testing_support::Centre(sheet.Grid().GetCellRect(at.col, at.row)));
-    program.Settle();
-    QMenu* menu = ShownMenu();
-    ASSERT_NE(menu, nullptr);
-    QAction* item = menu->findChild<QAction*>("CL_PMenu_Help");
-    ASSERT_NE(item, nullptr) << "the channel list's menu offers Help";
-    EXPECT_TRUE(item->isEnabled());
-    item->trigger();
-    program.Settle();
+    const struct {
+        int language;
+        fs::path page;
+        const char* title;
+    } cases[] = {
+        {0, kHelpFolder / "channels.html", "Channels and network channels"},
+        {1, kHelpFolder / "de" / "channels.html", "Kanäle und Netzkanäle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        SwitchLanguage(c.language);
+        ChooseHelpOnTheReceiveFrequency();
 
-    EXPECT_TRUE(program.prompter.boxes.empty());
-    cuiHtmlHelp& help = program.Form().Help();
-    ASSERT_NE(help.PopupWindow(), nullptr);
-    EXPECT_TRUE(help.PopupWindow()->isVisible());
-    EXPECT_EQ(SourceOf(help.PopupBrowser()), kHelpFolder / "channels.html");
-    EXPECT_EQ(help.PopupWindow()->size(), QSize(480, 360));
-    Screenshot("help_popup.png", *help.PopupWindow());
+        EXPECT_TRUE(program.prompter.boxes.empty());
+        cuiHtmlHelp& help = program.Form().Help();
+        ASSERT_NE(help.PopupWindow(), nullptr);
+        EXPECT_TRUE(help.PopupWindow()->isVisible());
+        EXPECT_EQ(SourceOf(help.PopupBrowser()), c.page);
+        EXPECT_EQ(help.PopupBrowser()->documentTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(help.PopupWindow()->size(), QSize(480, 360));
+        Screenshot(c.language ? "help_popup_de.png" : "help_popup.png", *help.PopupWindow());
+    }
 }
 
 // Escape closes either help window, from the page that has the keys.
@@ -177,17 +201,26 @@ TEST_F(HelpWindowTest, TheNextHelpCommandFollowsTheLanguage)
     QWidget* window = program.Form().Help().ContentsWindow();
     ASSERT_NE(window, nullptr);
 
-    EnvironService::Current().Language = 1;
-    program.Controller().SwitchLanguage();
-    program.Settle();
+    QTextBrowser* browser = program.Form().Help().ContentsBrowser();
+    EXPECT_EQ(browser->documentTitle(), "R5520 Clone Programmer Help");
+
+    SwitchLanguage(1);
     EXPECT_EQ(window->windowTitle(), "R5520 Clone Programmer Help");
+    EXPECT_EQ(browser->documentTitle(), "R5520 Clone Programmer Help") << "the open page stays";
 
     MenuItem("CL_Help_Contents").trigger();
     program.Settle();
     EXPECT_EQ(program.Form().Help().ContentsWindow(), window);
     EXPECT_EQ(window->windowTitle(), "R5520 Programmiersoftware - Hilfe");
-    EXPECT_EQ(SourceOf(program.Form().Help().ContentsBrowser()), kHelpFolder / "index.html")
-        << "both languages share the pages";
+    EXPECT_EQ(SourceOf(browser), kHelpFolder / "de" / "index.html") << "German has pages of its own";
+    EXPECT_EQ(browser->documentTitle(), "Hilfe zur R5520 Programmiersoftware");
+    EXPECT_NE(browser->toPlainText().indexOf("Aus dem Funkgerät lesen"), -1) << "the page was read";
+
+    SwitchLanguage(0);
+    MenuItem("CL_Help_Contents").trigger();
+    program.Settle();
+    EXPECT_EQ(SourceOf(browser), kHelpFolder / "index.html");
+    EXPECT_EQ(browser->documentTitle(), "R5520 Clone Programmer Help");
     EXPECT_TRUE(program.prompter.boxes.empty());
 }
 

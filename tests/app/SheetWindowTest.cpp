@@ -47,6 +47,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 // Cells by column and row in failure messages.
 static void PrintTo(const GridCoord& at, std::ostream* out) { *out << "(col " << at.col << ", row " << at.row << ")"; }
@@ -714,6 +715,33 @@ TEST_F(SheetWindowTest, TheCellMenusExportWritesTheListAndItsImportReadsItBack)
     EXPECT_EQ(program.prompter.files[1].dialog, testing_support::ScriptedPrompter::FileDialog::Open);
     EXPECT_EQ(Channel(0).Name, exported) << "the file's name is back";
     EXPECT_EQ(Channel(0).RxFreq, 7050000u);
+}
+
+// Enter at a question whose OK loses rows (clear them, delete them, paste over them)
+// answers Cancel: the list stays as it was.
+TEST_F(SheetWindowTest, EnterAtAQuestionThatLosesRowsLeavesTheList)
+{
+    TypeInto(CellOf(CL_ChL_FreqR, 0), "7100");
+    TypeInto(CellOf(CL_ChL_Name, 0), "ALPHA");
+    TypeInto(CellOf(CL_ChL_FreqR, 1), "7200");
+    TypeInto(CellOf(CL_ChL_Name, 1), "BRAVO");
+    Click(CellOf(CL_ChL_Name, 0));
+    ChooseFromCellMenu("CL_PMenu_Copy");
+    const auto ImageBytes = [this] {
+        const auto bytes = program.Controller().CurrentImage().Bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const std::vector<uint8_t> before = ImageBytes();
+    program.prompter.unscripted = testing_support::ScriptedPrompter::Unscripted::Enter;
+    for (const char* command : {"CL_PMenu_Clear", "CL_PMenu_Delete", "CL_PMenu_Paste"}) {
+        SCOPED_TRACE(command);
+        program.prompter.boxes.clear();
+        Click(CellOf(CL_ChL_Name, 1));
+        ChooseFromCellMenu(command);
+        ASSERT_EQ(program.prompter.boxes.size(), 1u) << "the command asks first";
+        EXPECT_EQ(program.prompter.boxes[0].buttons, platform::Prompter::Buttons::OkCancelDefaultCancel);
+        EXPECT_TRUE(ImageBytes() == before) << "nothing was lost";
+    }
 }
 
 // A command's text in the status line goes as the next command starts, whether that is

@@ -1347,6 +1347,13 @@ bool IsUtf8(std::string_view text)
     return true;
 }
 
+// `text` as a regular expression that matches only itself.
+std::string RegexLiteral(const std::string& text)
+{
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
 std::vector<fs::path> HelpPages(const fs::path& folder)
 {
     std::vector<fs::path> pages;
@@ -1472,6 +1479,33 @@ TEST(OverlayLint, EveryHelpLinkResolvesToAPageWeShip)
     }
 }
 
+// Each language has the whole help: the pages of the first language under the same
+// names, with the same anchors, so a topic and a link find their place in every language.
+TEST(OverlayLint, EveryLanguageHasTheWholeHelp)
+{
+    const auto languages = LanguageOverlays();
+    ASSERT_FALSE(languages.empty());
+    const auto NamesIn = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const fs::path& page : HelpPages(folder))
+            names.push_back(page.filename().string());
+        return names;
+    };
+    const fs::path first = HelpFolderOf(languages.front());
+    for (const auto& file : languages) {
+        SCOPED_TRACE(file.filename().string());
+        const fs::path folder = HelpFolderOf(file);
+        EXPECT_EQ(NamesIn(folder), NamesIn(first));
+        for (const fs::path& page : HelpPages(first)) {
+            SCOPED_TRACE(page.filename().string());
+            const fs::path translated = folder / page.filename();
+            if (fs::is_regular_file(translated)) {
+                EXPECT_EQ(AnchorsOf(ReadFileBytes(translated)), AnchorsOf(ReadFileBytes(page)));
+            }
+        }
+    }
+}
+
 TEST(OverlayLint, TheHelpAndAboutTextsHoldTheirNumbersAndFormats)
 {
     for (const auto& file : LanguageOverlays()) {
@@ -1500,28 +1534,35 @@ TEST(OverlayLint, TheHelpAndAboutTextsHoldTheirNumbersAndFormats)
     }
 }
 
-// The error page explains each code's box as the box words it, so a person finds the
-// section by the text on the screen.
+// The error page explains each code's box as the box words it, in the box's language, so
+// a person finds the section by the text on the screen.
 TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
 {
-    auto keys = KeysOf(kData / "KTR5520_ENG.OVL");
-    const auto& heads = keys["GI_Mess_CloneErr_Head"];
-    ASSERT_GE(heads.size(), 21u);
-    const std::string page = ReadFileBytes(HelpFolderOf(kData / "KTR5520_ENG.OVL") / "clone_errors.html");
-    const auto anchors = AnchorsOf(page);
-    for (int code = 2; code <= 20; ++code) {
-        SCOPED_TRACE("code " + std::to_string(code));
-        EXPECT_TRUE(anchors.contains("code" + std::to_string(code)));
-        std::string head = heads[code];
-        if (const size_t at = head.find("%s"); at != std::string::npos)
-            head.replace(at, 2, "<i>port</i>");
-        EXPECT_NE(page.find(head), std::string::npos) << head;
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        auto keys = KeysOf(file);
+        const auto& heads = keys["GI_Mess_CloneErr_Head"];
+        ASSERT_GE(heads.size(), 21u);
+        const std::string page = ReadFileBytes(HelpFolderOf(file) / "clone_errors.html");
+        const auto anchors = AnchorsOf(page);
+        for (int code = 2; code <= 20; ++code) {
+            SCOPED_TRACE("code " + std::to_string(code));
+            EXPECT_TRUE(anchors.contains("code" + std::to_string(code)));
+            // The connection's name stands in italics where the box names it.
+            const std::string& head = heads[code];
+            const size_t at = head.find("%s");
+            std::string pattern = RegexLiteral(head.substr(0, at));
+            if (at != std::string::npos)
+                pattern += "<i>[^<]+</i>" + RegexLiteral(head.substr(at + 2));
+            const std::regex quoted(pattern);
+            EXPECT_TRUE(std::regex_search(page, quoted)) << head;
+        }
+        // A line that did not open goes on with the reasons for its kind: serial, then TCP.
+        const auto& reasons = keys["GI_Mess_CloneErr_OpenAdvice"];
+        EXPECT_EQ(reasons.size(), 2u);
+        for (const std::string& reason : reasons)
+            EXPECT_NE(page.find(reason), std::string::npos) << reason;
     }
-    // A line that did not open goes on with the reasons for its kind: serial, then TCP.
-    const auto& reasons = keys["GI_Mess_CloneErr_OpenAdvice"];
-    EXPECT_EQ(reasons.size(), 2u);
-    for (const std::string& reason : reasons)
-        EXPECT_NE(page.find(reason), std::string::npos) << reason;
 }
 
 // The clone commands' texts: the reboot wait's time is a whole number (the program ends on

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -127,7 +128,7 @@ TEST_F(QtPrompterTest, AQuestionShowsWhatWasAskedAndAnswersTheButtonPressed)
         Prompter::Buttons buttons;
         QMessageBox::Icon shownIcon;
         QMessageBox::StandardButtons shownButtons;
-        int press; // a standard button, or Qt::Key_Escape
+        int press; // a standard button, or Qt::Key_Escape, Qt::Key_Return or Qt::Key_Enter
         Prompter::Answer answer;
     } cases[] = {
         {Prompter::Icon::Exclamation, Prompter::Buttons::YesNoCancel, QMessageBox::Warning,
@@ -143,6 +144,17 @@ TEST_F(QtPrompterTest, AQuestionShowsWhatWasAskedAndAnswersTheButtonPressed)
          QMessageBox::Yes | QMessageBox::No, Qt::Key_Escape, Prompter::Answer::No},
         {Prompter::Icon::Exclamation, Prompter::Buttons::YesNoCancel, QMessageBox::Warning,
          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Qt::Key_Escape, Prompter::Answer::Cancel},
+        // Enter presses the default button: the first, except in a question whose OK loses data.
+        {Prompter::Icon::Exclamation, Prompter::Buttons::OkCancel, QMessageBox::Warning,
+         QMessageBox::Ok | QMessageBox::Cancel, Qt::Key_Return, Prompter::Answer::Ok},
+        {Prompter::Icon::Exclamation, Prompter::Buttons::YesNoCancel, QMessageBox::Warning,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Qt::Key_Return, Prompter::Answer::Yes},
+        {Prompter::Icon::Exclamation, Prompter::Buttons::OkCancelDefaultCancel, QMessageBox::Warning,
+         QMessageBox::Ok | QMessageBox::Cancel, Qt::Key_Return, Prompter::Answer::Cancel},
+        {Prompter::Icon::Exclamation, Prompter::Buttons::OkCancelDefaultCancel, QMessageBox::Warning,
+         QMessageBox::Ok | QMessageBox::Cancel, Qt::Key_Enter, Prompter::Answer::Cancel},
+        {Prompter::Icon::Exclamation, Prompter::Buttons::OkCancelDefaultCancel, QMessageBox::Warning,
+         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, Prompter::Answer::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -152,8 +164,8 @@ TEST_F(QtPrompterTest, AQuestionShowsWhatWasAskedAndAnswersTheButtonPressed)
             EXPECT_EQ(box.text(), "a.qcf <b>changed</b>\nSave?"); // not taken for markup
             EXPECT_EQ(box.icon(), c.shownIcon);
             EXPECT_EQ(box.standardButtons(), c.shownButtons);
-            if (c.press == Qt::Key_Escape)
-                QTest::keyClick(&box, Qt::Key_Escape);
+            if (c.press == Qt::Key_Escape || c.press == Qt::Key_Return || c.press == Qt::Key_Enter)
+                QTest::keyClick(&box, static_cast<Qt::Key>(c.press));
             else
                 Click(box, static_cast<QMessageBox::StandardButton>(c.press));
         });
@@ -179,6 +191,26 @@ TEST_F(QtPrompterTest, AMessageWithOnlyOkDoesNotWaitAndStaysUntilClosed)
     Click(*box, QMessageBox::Ok);
     Settle();
     EXPECT_EQ(Shown<QMessageBox>(), nullptr);
+}
+
+// A window manager draws the title in a bar that also holds the window's icon and its
+// buttons, often in a bold font: a short question under a long title must leave it room.
+TEST_F(QtPrompterTest, AMessageBoxIsWideEnoughForItsWholeTitle)
+{
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    constexpr int kTitleBarButtons = 100; // icon, minimise, maximise and close, at the least
+    for (const char* title : {"R5520 Programmiersoftware", "R5520 Clone Programmer - a rather long document name.qcf"}) {
+        SCOPED_TRACE(title);
+        prompter.MessageBoxAsync(title, "Go on?", Prompter::Icon::Question, Prompter::Buttons::OkCancel,
+                                 [](Prompter::Answer) {});
+        QMessageBox* box = Shown<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + kTitleBarButtons);
+        RenderIfAsked(*box, "message-title");
+        box->reject();
+        Settle();
+    }
 }
 
 TEST_F(QtPrompterTest, AnAsyncQuestionReturnsAtOnceAndAnswersOnceWhenPressed)

@@ -113,6 +113,33 @@ TEST_F(ScriptedPrompterTest, FileDialogsAnswerTheirScriptAndRecordTheRequest)
     EXPECT_EQ(prompter.files[1].request.name, "a.qcf");
 }
 
+// Past its script, a box is closed, or Enter presses its default button: the first one,
+// except in a question whose OK loses data.
+TEST_F(ScriptedPrompterTest, PastTheScriptABoxIsClosedOrAnsweredWithEnter)
+{
+    const struct {
+        Prompter::Buttons buttons;
+        Prompter::Answer closed;
+        Prompter::Answer enter;
+    } cases[] = {
+        {Prompter::Buttons::Ok, Prompter::Answer::Ok, Prompter::Answer::Ok},
+        {Prompter::Buttons::OkCancel, Prompter::Answer::Cancel, Prompter::Answer::Ok},
+        {Prompter::Buttons::YesNo, Prompter::Answer::No, Prompter::Answer::Yes},
+        {Prompter::Buttons::YesNoCancel, Prompter::Answer::Cancel, Prompter::Answer::Yes},
+        {Prompter::Buttons::OkCancelDefaultCancel, Prompter::Answer::Cancel, Prompter::Answer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        prompter.unscripted = ScriptedPrompter::Unscripted::Close;
+        EXPECT_EQ(prompter.MessageBox("T", "t", Prompter::Icon::None, c.buttons), c.closed);
+        prompter.unscripted = ScriptedPrompter::Unscripted::Enter;
+        EXPECT_EQ(prompter.MessageBox("T", "t", Prompter::Icon::None, c.buttons), c.enter);
+        prompter.answers = {Prompter::Answer::Ok};
+        EXPECT_EQ(prompter.MessageBox("T", "t", Prompter::Icon::None, c.buttons), Prompter::Answer::Ok)
+            << "the script comes first";
+    }
+}
+
 TEST(StderrPrompter, AnswersEveryQuestionAsClosedAndAsyncOnesLater)
 {
     testing_support::ManualScheduler scheduler;

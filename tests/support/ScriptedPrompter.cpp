@@ -34,7 +34,9 @@ platform::Prompter::Answer ScriptedPrompter::MessageBox(const std::string& title
                                                         Buttons buttons)
 {
     boxes.push_back({title, text, icon, buttons});
-    return TakeFront(answers).value_or(ClosedAnswer(buttons));
+    const Answer unscriptedAnswer =
+        unscripted == Unscripted::Enter ? DefaultAnswer(buttons) : ClosedAnswer(buttons);
+    return TakeFront(answers).value_or(unscriptedAnswer);
 }
 
 void ScriptedPrompter::MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,

@@ -9,7 +9,8 @@ namespace testing_support {
 
 // Records every question and answers each kind from its own script. An empty script
 // answers as closing the dialog would: Ok, or Cancel/No where there is such a button;
-// nothing for an entry or a file dialog. Async questions are answered from the
+// nothing for an entry or a file dialog. A box may instead be answered with Enter,
+// which presses its default button. Async questions are answered from the
 // installed scheduler (a ManualScheduler: advance it) after the call has returned.
 // While alive it is the current prompter.
 class ScriptedPrompter final : public platform::Prompter {
@@ -37,6 +38,9 @@ public:
 
     // The buttons pressed, in order.
     std::deque<Answer> answers;
+    // What the person does at a box once `answers` is used up: closes it, or presses Enter.
+    enum class Unscripted { Close, Enter };
+    Unscripted unscripted = Unscripted::Close;
     // What the person types and confirms with OK, in order; nothing presses Cancel. The
     // edit keeps only its first maxLength characters. A text the request's check refuses
     // keeps the dialog open, and the next one is typed over it.
