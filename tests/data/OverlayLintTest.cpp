@@ -10,6 +10,7 @@
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
 #include "foundation/FontSpec.h"
+#include "foundation/MeasureMultiLineText.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
@@ -32,6 +33,7 @@
 #include "tests/support/BlankImage.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
+#include "tests/support/FilledLists.h"
 #include "tests/support/FixedTextMeasurer.h"
 #include "tests/support/RecordingPainter.h"
 #include "tests/support/ScopedEnviron.h"
@@ -41,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -741,6 +744,16 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
 
 namespace {
 
+// The width a cell paints in: its column and the continuations ('+') after it.
+int RoomOfCell(cuiSheet& sheet, int col, int row)
+{
+    const GridGeometry& grid = sheet.Grid();
+    int room = grid.ColWidth(col);
+    for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
+        room += grid.ColWidth(next);
+    return room;
+}
+
 // The cells of a built sheet whose widest text does not fit the columns they paint in
 // (their own and the continuations after it) with the padding the build fits a column
 // with, times the print scale on paper; by (column, row). A column is never kept wider
@@ -769,9 +782,7 @@ std::map<std::pair<int, int>, std::string> CellsCutInTheirColumns(cuiSheet& shee
             }
             if (!it->second)
                 continue;
-            int room = grid.ColWidth(col);
-            for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
-                room += grid.ColWidth(next);
+            const int room = RoomOfCell(sheet, col, row);
             const auto& [text, width] = *it->second;
             const int needed = std::min(width + padding, widestColumn);
             if (needed > room)
@@ -833,6 +844,86 @@ TEST(OverlayLint, EveryColumnHoldsTheWidestTextOfItsCells)
         EXPECT_THAT(Described(CellsCutInTheirColumns(sheet, screen, 1, StoredColumnWidths::kMaxWidth)),
                     testing::IsEmpty());
     });
+}
+
+namespace {
+
+// The columns of a built sheet that cut a text they show over the current image: a
+// heading, or a value as the cell procedure gives it, wider with the build's padding
+// than the room it paints in (a column is kept at most StoredColumnWidths::kMaxWidth
+// wide). One line per column, naming its first such cell.
+std::vector<std::string> ColumnsCuttingWhatTheyShow(cuiSheet& sheet, platform::TextMeasurer& measurer)
+{
+    constexpr int kPadding = 8;
+    testing_support::RecordingPainter painter;
+    const GridGeometry& grid = sheet.Grid();
+    std::vector<std::string> cut;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            cmcCellObj& cell = sheet.GetCell(col, row);
+            if (cell.HasFlag(kCellFlagPlus))
+                continue;
+            cmcCellCapsule capsule;
+            capsule.Cell = &cell;
+            capsule.Canvas = &painter;
+            indActiveCell::Proc(capsule, CellNotify::Quiet);
+            const std::string text = capsule.DisplayText;
+            int width = 0;
+            int height = 0;
+            MeasureMultiLineText(measurer, cuiSheet::EffectiveFont(cell), text, width, height);
+            const int needed = std::min(width + kPadding, StoredColumnWidths::kMaxWidth);
+            if (const int room = RoomOfCell(sheet, col, row); needed > room) {
+                cut.push_back(sheet.Key() + " column " + std::to_string(col) + " row " + std::to_string(row) + ": \"" +
+                              text + "\" needs " + std::to_string(needed) + " px, the column has " +
+                              std::to_string(room));
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
+// The model's first template with every list holding the entries that show widest in
+// `measurer`'s default font.
+cmcEeprom ImageOfWidestLists(platform::TextMeasurer& measurer)
+{
+    const FontSpec font;
+    const WidestTextFinder finder(measurer, font);
+    const auto widest = [&](bool (*takes)(int)) { return finder.OfField(1, takes).front(); };
+    cmcEeprom image = Templates().front().image;
+    testing_support::FillWidestLists(image, {.printable = widest(IsPrintableChar),
+                                             .upperAlnum = widest(IsUpperAlnumChar),
+                                             .sixBit = widest(IsSixBitChar),
+                                             .digit = finder.OfDigits(1).front()});
+    return image;
+}
+
+} // namespace
+
+// What a sheet shows is whole at the widths it opens with, in each language: every
+// heading, and every value over a template and over lists that hold their widest entries
+// (an identifier or a reference shows nothing in a template's empty lists).
+TEST(OverlayLint, EveryHeadingAndEveryValueShownFitsItsColumn)
+{
+    platform::QtTextMeasurer screen;
+    std::vector<Document> documents;
+    documents.push_back(std::move(Templates().front()));
+    documents.push_back(Document{"lists of widest entries", ImageOfWidestLists(screen)});
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        for (const Document& document : documents) {
+            SCOPED_TRACE(document.name);
+            testing_support::FatalCatcher catcher;
+            testing_support::FakeCellHost host;
+            host.current.Assign(document.image);
+            RegisterAllCellCases(host.cases);
+            SheetWorkshop workshop(file, &screen);
+            const int sheets = ForEachTreeSheetIn(workshop, [&](cuiSheet& shown) {
+                EXPECT_THAT(ColumnsCuttingWhatTheyShow(*Reopened(shown, workshop), screen), testing::IsEmpty());
+            });
+            EXPECT_EQ(sheets, 37);
+        }
+    }
 }
 
 // What fits on screen fits on paper: each tree sheet printed as a print job lays it out
@@ -990,6 +1081,68 @@ TEST(OverlayLint, TheMainMenuAndToolBarBodiesAreReadWhole)
             EXPECT_NE(cell.Label, kLabelNone) << "a button without a command";
             EXPECT_GE(cell.ImageIndex, 0) << "a button without a picture";
         }
+    }
+}
+
+namespace {
+
+// The access key of a menu item's caption: the character after its first single '&' (a
+// doubled one shows an '&'), ASCII letters in lower case; "" when it has none.
+std::string AccessKeyOf(std::string_view caption)
+{
+    for (size_t at = caption.find('&'); at != std::string_view::npos && at + 1 < caption.size();
+         at = caption.find('&', at + 2)) {
+        if (caption[at + 1] == '&')
+            continue;
+        const unsigned char lead = static_cast<unsigned char>(caption[at + 1]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::string key(caption.substr(at + 1, length));
+        if (length == 1)
+            key[0] = static_cast<char>(std::tolower(lead));
+        return key;
+    }
+    return {};
+}
+
+// The items of a menu body that share their access key with an item before them under the
+// same parent, each as "item and item".
+std::vector<std::string> SharedAccessKeys(const std::vector<std::string>& body)
+{
+    const TreeBodyLayout layout = WalkTreeBody(body);
+    std::map<std::pair<int, std::string>, std::string> taken;
+    std::vector<std::string> shared;
+    for (const TreeBodyNode& node : layout.nodes) {
+        const std::string& line = body[node.line];
+        std::string caption = line.substr(line.find('+') + 1);
+        caption = caption.substr(0, caption.find('{'));
+        caption.erase(caption.find_last_not_of(' ') + 1);
+        const std::string key = AccessKeyOf(caption);
+        if (key.empty())
+            continue;
+        const auto [it, fresh] = taken.try_emplace({node.parent, key}, caption);
+        if (!fresh)
+            shared.push_back(caption + " and " + it->second);
+    }
+    return shared;
+}
+
+} // namespace
+
+// A key opens one item: no two items of a menu, the main menu's or a pop-up's, at any
+// level, share their access key.
+TEST(OverlayLint, NoTwoItemsOfAMenuShareTheirAccessKey)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        int menus = 0;
+        for (const auto& [key, lines] : KeysOf(file)) {
+            if (key != "GI_Menu_Main_Body" && !(key.starts_with("GI_PMenu_") && key.ends_with("_Body")))
+                continue;
+            SCOPED_TRACE(key);
+            ++menus;
+            EXPECT_THAT(SharedAccessKeys(lines), testing::IsEmpty());
+        }
+        EXPECT_GT(menus, 5);
     }
 }
 
