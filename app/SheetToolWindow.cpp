@@ -43,6 +43,8 @@ void SheetToolWindow::EndWindow()
 void SheetToolWindow::AddSheetPanel()
 {
     sheetPanel_ = new QWidget(this);
+    // A sheet of a few narrow columns would leave the title bar too short for the title.
+    sheetPanel_->setMinimumWidth(platform::TitleBarWidth(*this));
     auto* sheetLayout = new QVBoxLayout(sheetPanel_);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     layout_->addWidget(sheetPanel_, 1);
