@@ -715,14 +715,11 @@ int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>&
     return ForEachTreeSheetIn(workshop, visit);
 }
 
-} // namespace
-
-// Every node's sheet is built through the program's factory and every cell painted, as a
-// click on the node would, over a blank image and over each template: a fault here would
-// end the program at the user's click.
-TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
+// Builds the tree's sheets of each language over each document (the cell host's image),
+// measured by `screen` when given, and hands each to `visit` with its workshop.
+void ForEachTreeSheetOverEach(const std::vector<Document>& documents, platform::TextMeasurer* screen,
+                              const std::function<void(cuiSheet&, SheetWorkshop&, const Document&)>& visit)
 {
-    const auto documents = Documents();
     for (const auto& file : LanguageOverlays()) {
         SCOPED_TRACE(file.filename().string());
         for (const Document& document : documents) {
@@ -731,15 +728,28 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             testing_support::FakeCellHost host;
             host.current.Assign(document.image);
             RegisterAllCellCases(host.cases);
-            int banks = 0;
-            const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
-                banks += dynamic_cast<iuiSh_ChBank*>(&sheet) != nullptr;
-                EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
-            });
+            SheetWorkshop workshop(file, screen);
+            const int sheets =
+                ForEachTreeSheetIn(workshop, [&](cuiSheet& sheet) { visit(sheet, workshop, document); });
             EXPECT_EQ(sheets, 37);
-            EXPECT_EQ(banks, 1) << "the memory channels open as a bank sheet";
         }
     }
+}
+
+} // namespace
+
+// Every node's sheet is built through the program's factory and every cell painted, as a
+// click on the node would, over a blank image and over each template: a fault here would
+// end the program at the user's click.
+TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
+{
+    const auto documents = Documents();
+    size_t banks = 0;
+    ForEachTreeSheetOverEach(documents, nullptr, [&](cuiSheet& sheet, SheetWorkshop&, const Document& document) {
+        banks += dynamic_cast<iuiSh_ChBank*>(&sheet) != nullptr;
+        EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
+    });
+    EXPECT_EQ(banks, LanguageOverlays().size() * documents.size()) << "the memory channels open as a bank sheet";
 }
 
 namespace {
@@ -909,21 +919,9 @@ TEST(OverlayLint, EveryHeadingAndEveryValueShownFitsItsColumn)
     std::vector<Document> documents;
     documents.push_back(std::move(Templates().front()));
     documents.push_back(Document{"lists of widest entries", ImageOfWidestLists(screen)});
-    for (const auto& file : LanguageOverlays()) {
-        SCOPED_TRACE(file.filename().string());
-        for (const Document& document : documents) {
-            SCOPED_TRACE(document.name);
-            testing_support::FatalCatcher catcher;
-            testing_support::FakeCellHost host;
-            host.current.Assign(document.image);
-            RegisterAllCellCases(host.cases);
-            SheetWorkshop workshop(file, &screen);
-            const int sheets = ForEachTreeSheetIn(workshop, [&](cuiSheet& shown) {
-                EXPECT_THAT(ColumnsCuttingWhatTheyShow(*Reopened(shown, workshop), screen), testing::IsEmpty());
-            });
-            EXPECT_EQ(sheets, 37);
-        }
-    }
+    ForEachTreeSheetOverEach(documents, &screen, [&](cuiSheet& shown, SheetWorkshop& workshop, const Document&) {
+        EXPECT_THAT(ColumnsCuttingWhatTheyShow(*Reopened(shown, workshop), screen), testing::IsEmpty());
+    });
 }
 
 // What fits on screen fits on paper: each tree sheet printed as a print job lays it out
@@ -970,6 +968,30 @@ TEST(OverlayLint, AColumnSizedByItsHeadingAloneIsReported)
     sheet->Build();
     EXPECT_THAT(Described(CellsCutInTheirColumns(*sheet, screen)),
                 testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 1 (CL_SetM_CloneComment)")));
+}
+
+// A heading wider than the values under it, in a column not fitted to it: the check names
+// the heading's column and leaves the values, which fit, alone.
+TEST(OverlayLint, AHeadingWiderThanItsColumnIsReported)
+{
+    platform::QtTextMeasurer screen;
+    testing_support::TempFolder folder;
+    std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
+    overlay.insert(overlay.rfind("#End_Of_Ovl"),
+                   "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
+                   "#GI_Sheet_Narrow_BasicCell\n"
+                   "{<-H(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}\n"
+                   "#GI_Sheet_Narrow_Cells\n"
+                   "{W(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}A heading far wider than any comment the radio keeps\n"
+                   "{W(%CT_Null.Flex0)}Clone comment|{SW(%CL_SetM_CloneComment[0])}@@@@@@@@@@@@@@@@\n#\n");
+    SheetWorkshop workshop(folder.Write("NARROW.OVL", overlay), &screen);
+    testing_support::FatalCatcher catcher;
+    testing_support::FakeCellHost host;
+    RegisterAllCellCases(host.cases);
+    auto sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop.context, workshop.table, workshop.kinds);
+    sheet->Build();
+    EXPECT_THAT(ColumnsCuttingWhatTheyShow(*sheet, screen),
+                testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 0: \"A heading far wider")));
 }
 
 // Settings cells carry their label's category and their row inside it, so a row's flag and
