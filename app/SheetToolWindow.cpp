@@ -10,6 +10,7 @@
 #include "sheets/widgets/cuiGrid.h"
 
 #include <QCloseEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -43,10 +44,12 @@ void SheetToolWindow::EndWindow()
 void SheetToolWindow::AddSheetPanel()
 {
     sheetPanel_ = new QWidget(this);
-    // A sheet of a few narrow columns would leave the title bar too short for the title.
-    sheetPanel_->setMinimumWidth(platform::TitleBarWidth(*this));
     auto* sheetLayout = new QVBoxLayout(sheetPanel_);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->setSpacing(0);
+    // A sheet of a few narrow columns would leave the title bar too short for the title;
+    // a wider sheet still widens the panel.
+    sheetLayout->addItem(new QSpacerItem(platform::TitleBarWidth(*this), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     layout_->addWidget(sheetPanel_, 1);
 }
 

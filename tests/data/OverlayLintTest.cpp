@@ -51,6 +51,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -948,25 +949,41 @@ TEST(OverlayLint, WhatFitsOnScreenFitsOnPaper)
     });
 }
 
+namespace {
+
+// The sheet "GI_Sheet_Narrow" (one fixed row and column) of `basicCell` and `cells`, added
+// to the English overlay and built on the screen's measures.
+struct NarrowSheet {
+    NarrowSheet(const std::string& basicCell, const std::string& cells)
+    {
+        std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
+        overlay.insert(overlay.rfind("#End_Of_Ovl"),
+                       "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
+                       "#GI_Sheet_Narrow_BasicCell\n" +
+                           basicCell + "\n#GI_Sheet_Narrow_Cells\n" + cells + "#\n");
+        workshop = std::make_unique<SheetWorkshop>(folder.Write("NARROW.OVL", overlay), &screen);
+        RegisterAllCellCases(host.cases);
+        sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop->context, workshop->table, workshop->kinds);
+        sheet->Build();
+    }
+
+    platform::QtTextMeasurer screen;
+    testing_support::TempFolder folder;
+    testing_support::FatalCatcher catcher;
+    testing_support::FakeCellHost host;
+    std::unique_ptr<SheetWorkshop> workshop;
+    std::unique_ptr<cuiSheet> sheet;
+};
+
+} // namespace
+
 // A value column sized only by its heading cuts the values: the check names the cell.
 TEST(OverlayLint, AColumnSizedByItsHeadingAloneIsReported)
 {
-    platform::QtTextMeasurer screen;
-    testing_support::TempFolder folder;
-    std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
-    overlay.insert(overlay.rfind("#End_Of_Ovl"), "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
-                                                 "#GI_Sheet_Narrow_BasicCell\n"
-                                                 "{<-WH(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}\n"
-                                                 "#GI_Sheet_Narrow_Cells\n"
-                                                 "{(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}Value\n"
-                                                 "{(%CT_Null.Flex0)}Clone comment|{S(%CL_SetM_CloneComment[0])}\n#\n");
-    SheetWorkshop workshop(folder.Write("NARROW.OVL", overlay), &screen);
-    testing_support::FatalCatcher catcher;
-    testing_support::FakeCellHost host;
-    RegisterAllCellCases(host.cases);
-    auto sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop.context, workshop.table, workshop.kinds);
-    sheet->Build();
-    EXPECT_THAT(Described(CellsCutInTheirColumns(*sheet, screen)),
+    NarrowSheet narrow("{<-WH(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}",
+                       "{(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}Value\n"
+                       "{(%CT_Null.Flex0)}Clone comment|{S(%CL_SetM_CloneComment[0])}\n");
+    EXPECT_THAT(Described(CellsCutInTheirColumns(*narrow.sheet, narrow.screen)),
                 testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 1 (CL_SetM_CloneComment)")));
 }
 
@@ -974,23 +991,10 @@ TEST(OverlayLint, AColumnSizedByItsHeadingAloneIsReported)
 // the heading's column and leaves the values, which fit, alone.
 TEST(OverlayLint, AHeadingWiderThanItsColumnIsReported)
 {
-    platform::QtTextMeasurer screen;
-    testing_support::TempFolder folder;
-    std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
-    overlay.insert(overlay.rfind("#End_Of_Ovl"),
-                   "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
-                   "#GI_Sheet_Narrow_BasicCell\n"
-                   "{<-H(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}\n"
-                   "#GI_Sheet_Narrow_Cells\n"
-                   "{W(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}A heading far wider than any comment the radio keeps\n"
-                   "{W(%CT_Null.Flex0)}Clone comment|{SW(%CL_SetM_CloneComment[0])}@@@@@@@@@@@@@@@@\n#\n");
-    SheetWorkshop workshop(folder.Write("NARROW.OVL", overlay), &screen);
-    testing_support::FatalCatcher catcher;
-    testing_support::FakeCellHost host;
-    RegisterAllCellCases(host.cases);
-    auto sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop.context, workshop.table, workshop.kinds);
-    sheet->Build();
-    EXPECT_THAT(ColumnsCuttingWhatTheyShow(*sheet, screen),
+    NarrowSheet narrow("{<-H(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}",
+                       "{W(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}A heading far wider than any comment the radio keeps\n"
+                       "{W(%CT_Null.Flex0)}Clone comment|{SW(%CL_SetM_CloneComment[0])}@@@@@@@@@@@@@@@@\n");
+    EXPECT_THAT(ColumnsCuttingWhatTheyShow(*narrow.sheet, narrow.screen),
                 testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 0: \"A heading far wider")));
 }
 
