@@ -11,6 +11,7 @@
 #include "sheets/widgets/cuiGrid.h"
 
 #include <QCloseEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -46,6 +47,10 @@ void SheetToolWindow::AddSheetPanel()
     sheetPanel_ = new QWidget(this);
     auto* sheetLayout = new QVBoxLayout(sheetPanel_);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->setSpacing(0);
+    // A sheet of a few narrow columns would leave the title bar too short for the title;
+    // a wider sheet still widens the panel.
+    sheetLayout->addItem(new QSpacerItem(platform::TitleBarWidth(*this), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     layout_->addWidget(sheetPanel_, 1);
 }
 

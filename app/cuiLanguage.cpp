@@ -4,7 +4,6 @@
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,7 +56,7 @@ void cuiLanguage::FitToSheet(QWidget& panel)
     int width = 2 * view_->Grid().frameWidth();
     for (int col = 0; col < grid.ColCount(); ++col)
         width += grid.ColWidth(col);
-    const int titleWidth = TitleBarWidth(*this);
+    const int titleWidth = platform::TitleBarWidth(*this);
     const int panelWidth = std::max(panel.sizeHint().width(), titleWidth);
     if (grid.ColCount() > 0 && width < panelWidth) {
         const int last = grid.ColCount() - 1;
@@ -72,13 +71,6 @@ void cuiLanguage::FitToSheet(QWidget& panel)
     // the view's panels around the grid come on top.
     view_->Grid().setMinimumSize(width, sheetHeight);
     resize(view_->minimumSizeHint().width(), view_->minimumSizeHint().height() + panel.sizeHint().height());
-}
-
-int cuiLanguage::TitleBarWidth(const QWidget& window)
-{
-    QFont bold = window.font();
-    bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarExtra;
 }
 
 void cuiLanguage::accept()

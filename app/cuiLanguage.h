@@ -42,10 +42,6 @@ public:
 private:
     static constexpr int kButtonMargin = 5;
     static constexpr int kButtonGap = 10;
-    // Room a window manager takes in a title bar beside the title (the icon, the buttons,
-    // the borders); title bars commonly set the title in bold.
-    static constexpr int kTitleBarExtra = 128;
-    static int TitleBarWidth(const QWidget& window);
 
     QWidget* BuildButtonPanel(const Texts& texts);
     void FitToSheet(QWidget& panel);

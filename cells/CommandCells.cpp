@@ -9,7 +9,6 @@
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/EventObjects.h"
-#include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
@@ -99,8 +98,11 @@ void RecentFileCase(indActiveCell& call)
         cell.SetFlag(kFlagCaption, false);
         return;
     }
-    const std::string caption =
-        SafeFormat("&%d %s", {static_cast<long long>(call.Index + 1), DoubledAmpersands(item)});
+    // The key is the number's last digit, so the tenth item ("1&0") does not share the
+    // first one's key.
+    std::string number = std::to_string(call.Index + 1);
+    number.insert(number.size() - 1, 1, '&');
+    const std::string caption = number + " " + DoubledAmpersands(item);
     call.Capsule().DisplayText = caption;
     cell.SetText(caption);
     cell.SetFlag(kFlagDisabled, false);

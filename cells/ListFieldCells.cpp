@@ -62,7 +62,7 @@ struct TextCell {
     TextEditor editor;
     Blank blank;
     bool keyColumn; // the entry's key: it has no rights of its own
-    bool (*takes)(int c); // the characters the editor keeps; nullptr for digits in BCD
+    bool (*takes)(int c); // the characters the editor keeps; nullptr for a short BCD identifier
 };
 
 const TextCell kTextCells[] = {
@@ -332,8 +332,8 @@ std::optional<std::string> ListFieldWidestText(int32_t label, const WidestTextFi
     for (const TextCell& c : kTextCells) {
         if (c.label != label)
             continue;
-        if (!c.takes)
-            return std::nullopt;
+        if (!c.takes) // a BCD identifier before its fixed tail
+            return finder.OfDigits(kShortIdDigits);
         datChFields blank;
         const std::string full = finder.OfField(static_cast<int>(c.field(blank).size()), c.takes);
         return c.blank == Blank::Dashes ? finder.Widest({full, kEmptyEntryText}) : full;
@@ -343,6 +343,7 @@ std::optional<std::string> ListFieldWidestText(int32_t label, const WidestTextFi
             return finder.OfList(c.listKey, Flex0);
     switch (label) {
     case CL_AddrL_CallType: return finder.OfList(kCallTypeCell.listKey, Flex0);
+    case CL_AddrL_Id: return finder.OfDigits(2 * kLongIdSize); // the long id is the longer one
     case CL_NetL_CallSys:
         return finder.Widest({finder.OfList(kCallSystemList, Flex0), finder.OfList(kCallSystemListAus, Flex0)});
     case CL_ChL_Mode: return ModeWidestText(finder);

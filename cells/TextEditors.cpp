@@ -6,6 +6,7 @@
 
 #include "foundation/Fatal.h"
 #include "foundation/StringUtils.h"
+#include "image/ListLayout.h"
 
 #include <algorithm>
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr uint8_t kEmptyByte = 0xFF;
 constexpr size_t kPinTail = kPinTailBytes;
-constexpr size_t kShortIdTail = 2;
+constexpr size_t kShortIdTail = kShortIdSize - kShortIdDigits / 2;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -40,6 +40,11 @@ std::string WidestTextFinder::OfField(int length, bool (*takes)(int)) const
     return widest.empty() ? widest : std::string(static_cast<size_t>(std::max(length, 0)), widest[0]);
 }
 
+std::string WidestTextFinder::OfDigits(int count) const
+{
+    return OfField(count, [](int c) { return c >= '0' && c <= '9'; });
+}
+
 std::string WidestTextFinder::OfRange(int32_t min, int32_t max, std::string (*format)(int32_t)) const
 {
     std::string widest;

@@ -24,6 +24,8 @@ public:
     std::string OfList(std::string_view listKey, int32_t listId) const;
     // A text field filled to `length` with the widest character it takes.
     std::string OfField(int length, bool (*takes)(int)) const;
+    // A number of `count` digits, each the widest digit.
+    std::string OfDigits(int count) const;
     // The widest of the numbers min..max as `format` writes them.
     std::string OfRange(int32_t min, int32_t max, std::string (*format)(int32_t)) const;
 

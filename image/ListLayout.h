@@ -63,6 +63,8 @@ inline constexpr int Id = 0, AleNetRef = 15, NetRef = 16, Number = 17;
 inline constexpr int kNameSize = 20;
 inline constexpr int kShortIdSize = 5;
 inline constexpr int kLongIdSize = 8;
+// A short identifier is 6 BCD digits; the bytes after them are a fixed tail.
+inline constexpr int kShortIdDigits = 6;
 inline constexpr int kMemberBitsSize = 63;
 inline constexpr int kMessageSize = 64;
 inline constexpr int kAleIdSize = 15;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindowPlacement.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -74,6 +75,14 @@ void CenterFormOnForm(QWidget& form, const QWidget& over)
 {
     MoveFrameTo(form, CenterRectOnRect(FromQRect(form.frameGeometry()), FromQRect(over.frameGeometry())));
     KeepFormInWorkArea(form);
+}
+
+int TitleBarWidth(const QWidget& window)
+{
+    constexpr int kBesideTheTitle = 128;
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kBesideTheTitle;
 }
 
 } // namespace platform

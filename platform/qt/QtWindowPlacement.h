@@ -19,4 +19,9 @@ void KeepFormInWorkArea(QWidget& form);
 // Centres the window on `over`, then keeps it in the main window's work area.
 void CenterFormOnForm(QWidget& form, const QWidget& over);
 
+// The width a window needs for a title bar that shows its whole title: the title, which
+// title bars commonly set in bold, and the room a window manager takes beside it (the
+// icon, the buttons, the borders).
+int TitleBarWidth(const QWidget& window);
+
 } // namespace platform

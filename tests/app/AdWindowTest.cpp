@@ -11,12 +11,14 @@
 #include "app/iuiWinAd.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
+#include "platform/qt/QtWindowPlacement.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -150,6 +152,29 @@ TEST_F(AdWindowTest, MenuItemOpensThenCloses)
     PickMenuItem();
     EXPECT_NE(Window(), nullptr);
     EXPECT_EQ(Record()->OpenFlag, 1);
+}
+
+// The sheet is two narrow columns, but a title bar holds the whole title beside its
+// buttons, in each language, and the user cannot shrink the window below it.
+TEST_F(AdWindowTest, TheWindowIsWideEnoughForItsTitle)
+{
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Settings().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        iuiWinAd& window = Open();
+        QFont bold = window.font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(window.windowTitle());
+        EXPECT_GT(window.width(), title + 3 * 20) << window.windowTitle().toStdString();
+        window.resize(60, window.height());
+        program.Settle();
+        EXPECT_GT(window.width(), title + 3 * 20) << "shrunk by the user";
+        Screenshot(window, language == 0 ? "ad-window-title.png" : "ad-window-title-de.png");
+        PickMenuItem();
+        ASSERT_EQ(Window(), nullptr);
+    }
 }
 
 // Opened again before the closed one is deleted: the old one's going leaves the new one
@@ -286,7 +311,8 @@ void AdWindowTest::ExpectFirstPlacement(bool roomAbove)
     for (int col = 0; col < grid.Geometry().ColCount(); ++col)
         columns += grid.Geometry().ColWidth(col);
     EXPECT_GE(grid.viewport()->width(), columns);
-    EXPECT_LT(grid.viewport()->width(), std::max(columns + 20, window.UpdateButton()->width() * 3));
+    EXPECT_LT(grid.viewport()->width(),
+              std::max({columns + 20, window.UpdateButton()->width() * 3, platform::TitleBarWidth(window)}));
     EXPECT_EQ(window.View()->height(), program.Form().screen()->geometry().height() / 2);
 
     const QRect frame = window.frameGeometry();
@@ -310,7 +336,7 @@ TEST_F(AdWindowTest, ReopeningRestoresWhereItWasLeft)
     {
         iuiWinAd& window = Open();
         window.move(30, 40);
-        window.resize(260, 220);
+        window.resize(420, 220);
         window.View()->Sheet().SetCurrentCell(1, 15);
         program.Settle();
     }
@@ -321,7 +347,7 @@ TEST_F(AdWindowTest, ReopeningRestoresWhereItWasLeft)
 
     iuiWinAd& again = Open();
     EXPECT_EQ(again.pos(), QPoint(30, 40));
-    EXPECT_EQ(again.size(), QSize(260, 220));
+    EXPECT_EQ(again.size(), QSize(420, 220));
     const GridGeometry& grid = again.View()->Sheet().Grid();
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 15);
@@ -332,7 +358,7 @@ TEST_F(AdWindowTest, ReopeningRestoresWhereItWasLeft)
     PickMenuItem();
     EXPECT_EQ(Record()->WindowState, kEditWindowMaximized);
     EXPECT_EQ(Record()->Left, 30) << "the normal placement is kept";
-    EXPECT_EQ(Record()->Width, 260);
+    EXPECT_EQ(Record()->Width, 420);
     EXPECT_TRUE(Open().isMaximized());
 
     Window()->setWindowState(Qt::WindowMinimized);

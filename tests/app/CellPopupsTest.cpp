@@ -86,8 +86,10 @@ protected:
     }
 
     // Makes the cell current with a click, then opens its chooser as asked.
+    // The cell is scrolled into view first, as a person would.
     static void OpenFrom(SheetView& view, GridCoord at, Open how)
     {
+        view.Sheet().SetCurrentCell(at.col, at.row);
         const QPoint centre = testing_support::Centre(view.Sheet().Grid().GetCellRect(at.col, at.row));
         QTest::mouseClick(view.Grid().viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         if (how == Open::Enter)

@@ -206,6 +206,37 @@ TEST_P(CloneWindowTest, EnterAtAQuestionThatLosesTheRadiosSettingsLeavesTheRadio
     ExpectNoViolations();
 }
 
+// The radio refuses the end of a write: the box says, once, that its memory may be
+// incomplete and must be written again, in each language.
+TEST_P(CloneWindowTest, AWriteWhoseEndTheRadioRefusesGivesItsAdviceOnce)
+{
+    struct Language {
+        int number;
+        const char* incomplete;
+    };
+    for (const Language& language : {Language{0, "incomplete"}, Language{1, "unvollständig"}}) {
+        SCOPED_TRACE(language.incomplete);
+        EnvironService::Current().Language = language.number;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        program.prompter.boxes.clear();
+        ChoosePort();
+        program.Radio().AddFault(
+            {.on = SimRadioFault::On::Request, .code = 0xE5, .action = SimRadioFault::Do::Status, .bytes = {0x01}});
+        program.prompter.answers = {Answer::Ok};
+        Run("CL_Menu_Clone_Write");
+        ASSERT_EQ(program.prompter.boxes.size(), 2u);
+        const std::string& box = program.prompter.boxes[1].text;
+        EXPECT_EQ(program.prompter.boxes[1].icon, Icon::Stop);
+        EXPECT_THAT(box, HasSubstr(Message("GI_Mess_CloneWrite_Incomplete")));
+        size_t said = 0;
+        for (size_t at = box.find(language.incomplete); at != std::string::npos;
+             at = box.find(language.incomplete, at + 1))
+            ++said;
+        EXPECT_EQ(said, 1u) << box;
+    }
+}
+
 class ProtectedRadioWindowTest : public CloneWindowTest {
 public:
     static SimRadioConfig Protected()

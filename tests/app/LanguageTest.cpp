@@ -3,11 +3,17 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "app/cuiLanguage.h"
+#include "cells/cmcCellObj.h"
+#include "foundation/MeasureMultiLineText.h"
+#include "platform/qt/QtTextMeasurer.h"
+#include "sheets/GridGeometry.h"
 #include "foundation/CellIds.h"
 #include "foundation/OverlayFiles.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/indEnviron.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/widgets/cuiFlector.h"
+#include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/cuiMenu.h"
 #include "sheets/widgets/cuiToolBar.h"
 #include "sheets/widgets/iuiTree.h"
@@ -21,9 +27,12 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +143,61 @@ TEST_F(LanguageTest, TheOpenSheetStaysOpenAtItsPlace)
     EXPECT_EQ(program.OpenSheet()->GetTitle(), "Netze");
 }
 
+namespace {
+
+// The headings of `sheet` that do not show whole in the columns they paint in (their own
+// and the continuations after them), measured as the screen measures, with the padding a
+// fitted column has.
+std::vector<std::string> HeadingsCut(cuiSheet& sheet)
+{
+    platform::QtTextMeasurer screen;
+    const GridGeometry& grid = sheet.Grid();
+    std::vector<std::string> cut;
+    for (int row = 0; row < grid.FixedRows(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const cmcCellObj& cell = sheet.GetCell(col, row);
+            if (cell.HasFlag(kCellFlagPlus))
+                continue;
+            int room = grid.ColWidth(col);
+            for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
+                room += grid.ColWidth(next);
+            int width = 0;
+            int height = 0;
+            MeasureMultiLineText(screen, cuiSheet::EffectiveFont(cell), cell.Text(), width, height);
+            if (width + 8 > room)
+                cut.push_back(sheet.Key() + ": \"" + cell.Text() + "\" needs " + std::to_string(width + 8) +
+                              " px, its column has " + std::to_string(room));
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+// The list sheets were shown in English, so their widths are stored; in German their
+// longer headings still show whole: the widths are fitted to the new language's texts.
+TEST_F(LanguageTest, TheListHeadingsShowWholeInTheLanguageSwitchedTo)
+{
+    const char* const lists[] = {
+        "[St_Channels]GI_Sheet_ChannelList",  "[St_Channels]GI_Sheet_NetworkList",
+        "[St_Channels]GI_Sheet_NetworkChannels", "[St_Channels]GI_Sheet_AddressList",
+        "[St_Channels]GI_Sheet_PhoneLinkList", "[St_Channels]GI_Sheet_ProfileList",
+    };
+    for (const Shown& from : {kEnglish, kGerman}) {
+        const Shown& to = from.language == kEnglish.language ? kGerman : kEnglish;
+        SCOPED_TRACE(to.title);
+        Switch(from.language);
+        for (const char* list : lists)
+            program.OpenNode(list);
+        Switch(to.language);
+        for (const char* list : lists) {
+            program.OpenNode(list);
+            ASSERT_NE(program.OpenSheet(), nullptr);
+            EXPECT_THAT(HeadingsCut(*program.OpenSheet()), testing::IsEmpty());
+        }
+    }
+}
+
 // How the dialog ends: only OK with another language switches; every other way out puts
 // the language at opening back.
 enum class Close { Ok, Cancel, Escape, WindowButton };
@@ -200,6 +264,44 @@ TEST_F(LanguageTest, TheDialogShowsTheLanguageSheetAboveItsButtons)
     if (const char* path = std::getenv("R5520_SHOT"))
         dialog->grab().save(path);
     dialog->reject();
+}
+
+// Enter on the language opens the chooser; its arrow keys move a highlight a person sees
+// across the language's row, and Enter picks the highlighted language.
+TEST_F(LanguageTest, TheArrowKeysMoveAVisibleHighlightOverTheLanguages)
+{
+    program.Controller().ChooseLanguage();
+    QPointer<cuiLanguage> dialog = program.Form().LanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(&dialog->View()->Grid(), Qt::Key_Return);
+    program.Settle();
+    cuiFlector* chooser = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<cuiFlector*>(widget); shown && shown->isVisible())
+            chooser = shown;
+    ASSERT_NE(chooser, nullptr);
+    cuiGrid& grid = chooser->View().Grid();
+    const QColor highlight = grid.palette().color(QPalette::Highlight);
+    // Whether the language name of `row` is painted on the highlight: a point of its
+    // background, left of the text.
+    const auto nameHighlighted = [&](int row) {
+        const CellRect name = chooser->View().Sheet().Grid().GetCellRect(1, row);
+        return grid.viewport()->grab().toImage().pixelColor(name.left + 1, (name.top + name.bottom) / 2) == highlight;
+    };
+    EXPECT_TRUE(nameHighlighted(0)) << "the language in use";
+    EXPECT_FALSE(nameHighlighted(1));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    program.Settle();
+    EXPECT_FALSE(nameHighlighted(0));
+    EXPECT_TRUE(nameHighlighted(1)) << "the language the arrow moved to";
+    if (const char* path = std::getenv("R5520_SHOT"))
+        chooser->grab().save(path);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    program.Settle();
+    EXPECT_EQ(EnvironService::Current().Language, kGerman.language) << "Enter picks it";
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    program.Settle();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,11 +169,14 @@ protected:
             throw std::logic_error("the main menu has no Edit menu");
         return *top->menu<QMenu*>();
     }
-    // Alt+E on `widget`, as a person opens the Edit menu from the keys. As its menu drops
-    // down, a real menu bar takes the keys with the pop-up reason (offscreen it may not).
+    // Alt and the Edit menu's key (Alt+E in English) on `widget`, as a person opens the
+    // Edit menu from the keys. As its menu drops down, a real menu bar takes the keys with
+    // the pop-up reason (offscreen it may not).
     void OpenEditMenuFrom(QWidget& widget)
     {
-        QTest::keyClick(&widget, Qt::Key_E, Qt::AltModifier);
+        const auto* top = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Edit_Top");
+        ASSERT_NE(top, nullptr);
+        QTest::keySequence(&widget, QKeySequence::mnemonic(top->text()));
         if (widget.hasFocus()) {
             QFocusEvent away(QEvent::FocusOut, Qt::PopupFocusReason);
             QApplication::sendEvent(&widget, &away);
@@ -644,6 +648,61 @@ TEST_F(SheetWindowTest, AltEOpensTheEditMenuWithTheCellsItemsAndOneRuns)
     EXPECT_EQ(ShownMenu(), nullptr);
     EXPECT_TRUE(View().Editor().isVisible()) << "Edit opened the cell's editor";
     EXPECT_EQ(Sheet().EditorCell(), third);
+}
+
+namespace {
+
+// The items of `menu` (a menu bar or a menu) and of the menus under them that share their
+// access key with an item before them in the same menu, each as "menu: item".
+void CollectSharedAccessKeys(const QWidget& menu, const QString& name, QStringList& shared)
+{
+    std::map<QString, QString> taken;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QString key = QKeySequence::mnemonic(action->text()).toString().toLower();
+        if (!key.isEmpty() && !taken.try_emplace(key, action->text()).second)
+            shared.push_back(name + ": " + action->text() + " and " + taken[key]);
+        if (const QMenu* sub = action->menu())
+            CollectSharedAccessKeys(*sub, action->text(), shared);
+    }
+}
+
+} // namespace
+
+// Every menu gives each of its items a key of its own, in each language: the menu bar,
+// its menus and their sub-menus, the Edit menu as a channel cell fills it, and the cell's
+// own pop-up menu.
+TEST_F(SheetWindowTest, NoTwoItemsOfAMenuShareTheirAccessKey)
+{
+    // The File menu lists as many recent files as it can hold.
+    for (int n = 10; n >= 1; --n)
+        EnvironService::Current().Recent.AddFront("/srv/radios/fleet" + std::to_string(n) + ".qcf");
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        Click(CellOf(CL_ChL_FreqR, 2));
+        program.Settle();
+        OpenEditMenuFrom(Grid());
+        ASSERT_EQ(ShownMenu(), &EditMenu());
+        QStringList shared;
+        CollectSharedAccessKeys(*program.Form().menuBar(), "menu bar", shared);
+        const QMenu* file = program.Form().menuBar()->actions().value(0)->menu();
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->findChild<QAction*>("CL_Menu_File_Recent[9]")->isVisible()) << "the tenth recent file";
+        EXPECT_GT(EditMenu().actions().size(), 5) << "the Edit menu holds the channel cell's items";
+        EditMenu().hide();
+        program.Settle();
+        Key(Qt::Key_Menu);
+        program.Settle();
+        ASSERT_NE(ShownMenu(), nullptr);
+        CollectSharedAccessKeys(*ShownMenu(), "cell menu", shared);
+        ShownMenu()->hide();
+        program.Settle();
+        EXPECT_TRUE(shared.isEmpty()) << shared.join("\n").toStdString();
+    }
 }
 
 // With the keys away from the sheet's cells the Edit menu holds its one stand-in, disabled.

@@ -363,6 +363,15 @@ TEST_F(RecentFilesTest, AFileShowsNumberedWithItsAmpersandsDoubled)
     }
 }
 
+// The tenth file's key is its number's last digit: "&10" would share the first one's.
+TEST_F(RecentFilesTest, TheTenthFileHasAKeyOfItsOwn)
+{
+    for (int n = 10; n >= 1; --n)
+        settings->Recent.AddFront(std::string(kFolder) + "fleet" + std::to_string(n) + ".qcf");
+    EXPECT_EQ(ShowRecent(9, false).caption, "1&0 fleet10.qcf");
+    EXPECT_EQ(ShowRecent(8, false).caption, "&9 fleet9.qcf");
+}
+
 // The caption drops the folder, the load must not: the controller is given the item's
 // number, which it reads as the full path.
 TEST_F(RecentFilesTest, EnterLoadsTheItemByNumber)

@@ -67,3 +67,12 @@ TEST_F(WidestTextTest, SettingsAnswerForTheirOwnLabelsOnly)
     EXPECT_EQ(SettingsWidestText(CL_ChL_Name, finder), std::nullopt);
     EXPECT_EQ(WidestCellText(CL_ChL_FreqR, finder), std::nullopt); // frequencies are not bounded here
 }
+
+// An identifier's column must hold its longest number, which a list without entries
+// never shows: the address's long id and the short ids before their fixed tail.
+TEST_F(WidestTextTest, AnIdentifierGivesAsManyWidestDigitsAsItHolds)
+{
+    EXPECT_EQ(WidestCellText(CL_AddrL_Id, finder), std::string(16, '0'));
+    EXPECT_EQ(WidestCellText(CL_PhoneLinkL_Id, finder), "000000");
+    EXPECT_EQ(WidestCellText(CL_ProfileL_Id, finder), "000000");
+}

@@ -11,6 +11,7 @@
 #include "cells/cmcFCache.h"
 #include "foundation/CellIds.h"
 #include "foundation/FontSpec.h"
+#include "foundation/MeasureMultiLineText.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/cmcHelpGTex.h"
 #include "foundation/OverlayFiles.h"
@@ -34,6 +35,7 @@
 #include "tests/support/BlankImage.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FatalCatcher.h"
+#include "tests/support/FilledLists.h"
 #include "tests/support/FixedTextMeasurer.h"
 #include "tests/support/RecordingPainter.h"
 #include "tests/support/ScopedEnviron.h"
@@ -43,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +53,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -714,14 +718,11 @@ int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>&
     return ForEachTreeSheetIn(workshop, visit);
 }
 
-} // namespace
-
-// Every node's sheet is built through the program's factory and every cell painted, as a
-// click on the node would, over a blank image and over each template: a fault here would
-// end the program at the user's click.
-TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
+// Builds the tree's sheets of each language over each document (the cell host's image),
+// measured by `screen` when given, and hands each to `visit` with its workshop.
+void ForEachTreeSheetOverEach(const std::vector<Document>& documents, platform::TextMeasurer* screen,
+                              const std::function<void(cuiSheet&, SheetWorkshop&, const Document&)>& visit)
 {
-    const auto documents = Documents();
     for (const auto& file : LanguageOverlays()) {
         SCOPED_TRACE(file.filename().string());
         for (const Document& document : documents) {
@@ -730,18 +731,41 @@ TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
             testing_support::FakeCellHost host;
             host.current.Assign(document.image);
             RegisterAllCellCases(host.cases);
-            int banks = 0;
-            const int sheets = ForEachTreeSheet(file, [&](cuiSheet& sheet) {
-                banks += dynamic_cast<iuiSh_ChBank*>(&sheet) != nullptr;
-                EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
-            });
+            SheetWorkshop workshop(file, screen);
+            const int sheets =
+                ForEachTreeSheetIn(workshop, [&](cuiSheet& sheet) { visit(sheet, workshop, document); });
             EXPECT_EQ(sheets, 37);
-            EXPECT_EQ(banks, 1) << "the memory channels open as a bank sheet";
         }
     }
 }
 
+} // namespace
+
+// Every node's sheet is built through the program's factory and every cell painted, as a
+// click on the node would, over a blank image and over each template: a fault here would
+// end the program at the user's click.
+TEST(OverlayLint, EveryTreeNodeOpensItsSheetAndPaintsWithoutFault)
+{
+    const auto documents = Documents();
+    size_t banks = 0;
+    ForEachTreeSheetOverEach(documents, nullptr, [&](cuiSheet& sheet, SheetWorkshop&, const Document& document) {
+        banks += dynamic_cast<iuiSh_ChBank*>(&sheet) != nullptr;
+        EXPECT_THAT(PaintEveryCell(sheet, document.mayShowError), testing::IsEmpty());
+    });
+    EXPECT_EQ(banks, LanguageOverlays().size() * documents.size()) << "the memory channels open as a bank sheet";
+}
+
 namespace {
+
+// The width a cell paints in: its column and the continuations ('+') after it.
+int RoomOfCell(cuiSheet& sheet, int col, int row)
+{
+    const GridGeometry& grid = sheet.Grid();
+    int room = grid.ColWidth(col);
+    for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
+        room += grid.ColWidth(next);
+    return room;
+}
 
 // The cells of a built sheet whose widest text does not fit the columns they paint in
 // (their own and the continuations after it) with the padding the build fits a column
@@ -771,9 +795,7 @@ std::map<std::pair<int, int>, std::string> CellsCutInTheirColumns(cuiSheet& shee
             }
             if (!it->second)
                 continue;
-            int room = grid.ColWidth(col);
-            for (int next = col + 1; next < grid.ColCount() && sheet.GetCell(next, row).HasFlag(kCellFlagPlus); ++next)
-                room += grid.ColWidth(next);
+            const int room = RoomOfCell(sheet, col, row);
             const auto& [text, width] = *it->second;
             const int needed = std::min(width + padding, widestColumn);
             if (needed > room)
@@ -837,6 +859,74 @@ TEST(OverlayLint, EveryColumnHoldsTheWidestTextOfItsCells)
     });
 }
 
+namespace {
+
+// The columns of a built sheet that cut a text they show over the current image: a
+// heading, or a value as the cell procedure gives it, wider with the build's padding
+// than the room it paints in (a column is kept at most StoredColumnWidths::kMaxWidth
+// wide). One line per column, naming its first such cell.
+std::vector<std::string> ColumnsCuttingWhatTheyShow(cuiSheet& sheet, platform::TextMeasurer& measurer)
+{
+    constexpr int kPadding = 8;
+    testing_support::RecordingPainter painter;
+    const GridGeometry& grid = sheet.Grid();
+    std::vector<std::string> cut;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            cmcCellObj& cell = sheet.GetCell(col, row);
+            if (cell.HasFlag(kCellFlagPlus))
+                continue;
+            cmcCellCapsule capsule;
+            capsule.Cell = &cell;
+            capsule.Canvas = &painter;
+            indActiveCell::Proc(capsule, CellNotify::Quiet);
+            const std::string text = capsule.DisplayText;
+            int width = 0;
+            int height = 0;
+            MeasureMultiLineText(measurer, cuiSheet::EffectiveFont(cell), text, width, height);
+            const int needed = std::min(width + kPadding, StoredColumnWidths::kMaxWidth);
+            if (const int room = RoomOfCell(sheet, col, row); needed > room) {
+                cut.push_back(sheet.Key() + " column " + std::to_string(col) + " row " + std::to_string(row) + ": \"" +
+                              text + "\" needs " + std::to_string(needed) + " px, the column has " +
+                              std::to_string(room));
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
+// The model's first template with every list holding the entries that show widest in
+// `measurer`'s default font.
+cmcEeprom ImageOfWidestLists(platform::TextMeasurer& measurer)
+{
+    const FontSpec font;
+    const WidestTextFinder finder(measurer, font);
+    const auto widest = [&](bool (*takes)(int)) { return finder.OfField(1, takes).front(); };
+    cmcEeprom image = Templates().front().image;
+    testing_support::FillWidestLists(image, {.printable = widest(IsPrintableChar),
+                                             .upperAlnum = widest(IsUpperAlnumChar),
+                                             .sixBit = widest(IsSixBitChar),
+                                             .digit = finder.OfDigits(1).front()});
+    return image;
+}
+
+} // namespace
+
+// What a sheet shows is whole at the widths it opens with, in each language: every
+// heading, and every value over a template and over lists that hold their widest entries
+// (an identifier or a reference shows nothing in a template's empty lists).
+TEST(OverlayLint, EveryHeadingAndEveryValueShownFitsItsColumn)
+{
+    platform::QtTextMeasurer screen;
+    std::vector<Document> documents;
+    documents.push_back(std::move(Templates().front()));
+    documents.push_back(Document{"lists of widest entries", ImageOfWidestLists(screen)});
+    ForEachTreeSheetOverEach(documents, &screen, [&](cuiSheet& shown, SheetWorkshop& workshop, const Document&) {
+        EXPECT_THAT(ColumnsCuttingWhatTheyShow(*Reopened(shown, workshop), screen), testing::IsEmpty());
+    });
+}
+
 // What fits on screen fits on paper: each tree sheet printed as a print job lays it out
 // (the printer's resolution, the printer font, the widths the screen stored) cuts no
 // cell that its screen showing holds whole.
@@ -861,26 +951,53 @@ TEST(OverlayLint, WhatFitsOnScreenFitsOnPaper)
     });
 }
 
+namespace {
+
+// The sheet "GI_Sheet_Narrow" (one fixed row and column) of `basicCell` and `cells`, added
+// to the English overlay and built on the screen's measures.
+struct NarrowSheet {
+    NarrowSheet(const std::string& basicCell, const std::string& cells)
+    {
+        std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
+        overlay.insert(overlay.rfind("#End_Of_Ovl"),
+                       "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
+                       "#GI_Sheet_Narrow_BasicCell\n" +
+                           basicCell + "\n#GI_Sheet_Narrow_Cells\n" + cells + "#\n");
+        workshop = std::make_unique<SheetWorkshop>(folder.Write("NARROW.OVL", overlay), &screen);
+        RegisterAllCellCases(host.cases);
+        sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop->context, workshop->table, workshop->kinds);
+        sheet->Build();
+    }
+
+    platform::QtTextMeasurer screen;
+    testing_support::TempFolder folder;
+    testing_support::FatalCatcher catcher;
+    testing_support::FakeCellHost host;
+    std::unique_ptr<SheetWorkshop> workshop;
+    std::unique_ptr<cuiSheet> sheet;
+};
+
+} // namespace
+
 // A value column sized only by its heading cuts the values: the check names the cell.
 TEST(OverlayLint, AColumnSizedByItsHeadingAloneIsReported)
 {
-    platform::QtTextMeasurer screen;
-    testing_support::TempFolder folder;
-    std::string overlay = ReadFileBytes(kData / "KTR5520_ENG.OVL");
-    overlay.insert(overlay.rfind("#End_Of_Ovl"), "#GI_Sheet_Narrow_Style\n(TitleString=Narrow)(FixedCols=1)(FixedRows=1)\n"
-                                                 "#GI_Sheet_Narrow_BasicCell\n"
-                                                 "{<-WH(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}\n"
-                                                 "#GI_Sheet_Narrow_Cells\n"
-                                                 "{(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}Value\n"
-                                                 "{(%CT_Null.Flex0)}Clone comment|{S(%CL_SetM_CloneComment[0])}\n#\n");
-    SheetWorkshop workshop(folder.Write("NARROW.OVL", overlay), &screen);
-    testing_support::FatalCatcher catcher;
-    testing_support::FakeCellHost host;
-    RegisterAllCellCases(host.cases);
-    auto sheet = CreateSheet("[St_Channels]GI_Sheet_Narrow", workshop.context, workshop.table, workshop.kinds);
-    sheet->Build();
-    EXPECT_THAT(Described(CellsCutInTheirColumns(*sheet, screen)),
+    NarrowSheet narrow("{<-WH(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}",
+                       "{(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}Value\n"
+                       "{(%CT_Null.Flex0)}Clone comment|{S(%CL_SetM_CloneComment[0])}\n");
+    EXPECT_THAT(Described(CellsCutInTheirColumns(*narrow.sheet, narrow.screen)),
                 testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 1 (CL_SetM_CloneComment)")));
+}
+
+// A heading wider than the values under it, in a column not fitted to it: the check names
+// the heading's column and leaves the values, which fit, alone.
+TEST(OverlayLint, AHeadingWiderThanItsColumnIsReported)
+{
+    NarrowSheet narrow("{<-H(%CT_Set_Comment.)(Font=DEFAULT_CHARSET,,clWindowText,-13,,,)}",
+                       "{W(%CT_Null.Flex0)}Setting|{(%CT_Null.Flex0)}A heading far wider than any comment the radio keeps\n"
+                       "{W(%CT_Null.Flex0)}Clone comment|{SW(%CL_SetM_CloneComment[0])}@@@@@@@@@@@@@@@@\n");
+    EXPECT_THAT(ColumnsCuttingWhatTheyShow(*narrow.sheet, narrow.screen),
+                testing::ElementsAre(testing::HasSubstr("GI_Sheet_Narrow column 1 row 0: \"A heading far wider")));
 }
 
 // Settings cells carry their label's category and their row inside it, so a row's flag and
@@ -992,6 +1109,68 @@ TEST(OverlayLint, TheMainMenuAndToolBarBodiesAreReadWhole)
             EXPECT_NE(cell.Label, kLabelNone) << "a button without a command";
             EXPECT_GE(cell.ImageIndex, 0) << "a button without a picture";
         }
+    }
+}
+
+namespace {
+
+// The access key of a menu item's caption: the character after its first single '&' (a
+// doubled one shows an '&'), ASCII letters in lower case; "" when it has none.
+std::string AccessKeyOf(std::string_view caption)
+{
+    for (size_t at = caption.find('&'); at != std::string_view::npos && at + 1 < caption.size();
+         at = caption.find('&', at + 2)) {
+        if (caption[at + 1] == '&')
+            continue;
+        const unsigned char lead = static_cast<unsigned char>(caption[at + 1]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::string key(caption.substr(at + 1, length));
+        if (length == 1)
+            key[0] = static_cast<char>(std::tolower(lead));
+        return key;
+    }
+    return {};
+}
+
+// The items of a menu body that share their access key with an item before them under the
+// same parent, each as "item and item".
+std::vector<std::string> SharedAccessKeys(const std::vector<std::string>& body)
+{
+    const TreeBodyLayout layout = WalkTreeBody(body);
+    std::map<std::pair<int, std::string>, std::string> taken;
+    std::vector<std::string> shared;
+    for (const TreeBodyNode& node : layout.nodes) {
+        const std::string& line = body[node.line];
+        std::string caption = line.substr(line.find('+') + 1);
+        caption = caption.substr(0, caption.find('{'));
+        caption.erase(caption.find_last_not_of(' ') + 1);
+        const std::string key = AccessKeyOf(caption);
+        if (key.empty())
+            continue;
+        const auto [it, fresh] = taken.try_emplace({node.parent, key}, caption);
+        if (!fresh)
+            shared.push_back(caption + " and " + it->second);
+    }
+    return shared;
+}
+
+} // namespace
+
+// A key opens one item: no two items of a menu, the main menu's or a pop-up's, at any
+// level, share their access key.
+TEST(OverlayLint, NoTwoItemsOfAMenuShareTheirAccessKey)
+{
+    for (const auto& file : LanguageOverlays()) {
+        SCOPED_TRACE(file.filename().string());
+        int menus = 0;
+        for (const auto& [key, lines] : KeysOf(file)) {
+            if (key != "GI_Menu_Main_Body" && !(key.starts_with("GI_PMenu_") && key.ends_with("_Body")))
+                continue;
+            SCOPED_TRACE(key);
+            ++menus;
+            EXPECT_THAT(SharedAccessKeys(lines), testing::IsEmpty());
+        }
+        EXPECT_GT(menus, 5);
     }
 }
 

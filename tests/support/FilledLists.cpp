@@ -65,7 +65,58 @@ void PlantReferences(cmcEeprom& image, int referencedKind, std::mt19937& random)
     }
 }
 
+// A BCD identifier of `digits` digits in a field of `size` bytes, the rest unused.
+void FillBcd(cmcEeprom& image, int address, int size, int digits, char digit)
+{
+    const int nibble = digit - '0';
+    FillBytes(image, address, size, 0xFF);
+    FillBytes(image, address, digits / 2, static_cast<uint8_t>(nibble << 4 | nibble));
+}
+
+void FillWidestRecord(cmcEeprom& image, int kind, int record, const WidestCharacters& widest)
+{
+    const auto text = [&](int offset, int size, char c) { FillBytes(image, record + offset, size, static_cast<uint8_t>(c)); };
+    switch (kind) {
+    case kListChannel:
+        WriteU32(image, record + ChannelField::RxFreq, kMaxFrequency);
+        WriteU32(image, record + ChannelField::TxFreq, kMaxFrequency);
+        text(ChannelField::Name, kNameSize, widest.printable);
+        break;
+    case kListNetwork: text(NetworkField::Name, kNameSize, widest.printable); break;
+    case kListAddress:
+        text(AddressField::Name, kNameSize, widest.printable);
+        FillBcd(image, record + AddressField::Id, kLongIdSize, 2 * kLongIdSize, widest.digit);
+        image.SetByte(record + AddressField::CallType, kLongIdCallType);
+        break;
+    case kListMessage: text(0, kMessageSize, widest.printable); break;
+    case kListPhoneLink:
+        text(PhoneLinkField::Name, kNameSize, widest.printable);
+        FillBcd(image, record + PhoneLinkField::ShortId, kShortIdSize, kShortIdDigits, widest.digit);
+        break;
+    case kListProfile:
+        text(ProfileField::Name, kNameSize, widest.printable);
+        FillBcd(image, record + ProfileField::ShortId, kShortIdSize, kShortIdDigits, widest.digit);
+        break;
+    case kListAleMessage: text(0, kAleMessageSize, widest.sixBit); break;
+    default: text(AleIdField::Id, kAleIdSize, widest.upperAlnum); break; // the ALE identifier lists
+    }
+}
+
 } // namespace
+
+void FillWidestLists(cmcEeprom& image, const WidestCharacters& widest)
+{
+    for (const ListLayout& layout : ListLayouts()) {
+        for (int i = 0; i < layout.entries; ++i) {
+            FillWidestRecord(image, layout.kind, EntryAddress(layout, i), widest);
+            SetBit(image, layout.usedBitmap, i, false);
+        }
+    }
+    for (const ListLayout& layout : ListLayouts())
+        for (const ReferenceSite& site : ReferenceSitesOf(layout.kind))
+            for (int i = 0; i < FindListLayout(site.kind)->entries; ++i)
+                FillBytes(image, EntryAddress(*FindListLayout(site.kind), i) + site.offset, site.width, 0);
+}
 
 void FillLists(cmcEeprom& image, unsigned seed)
 {

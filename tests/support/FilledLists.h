@@ -10,4 +10,20 @@ namespace testing_support {
 // bits, one network is the exclusive one. The rest of the image stays as it was.
 void FillLists(cmcEeprom& image, unsigned seed);
 
+// The characters that show widest in the font a sheet is measured in, one per kind of
+// text field.
+struct WidestCharacters {
+    char printable;  // names and messages
+    char upperAlnum; // ALE identifiers
+    char sixBit;     // ALE messages
+    char digit;      // BCD identifiers and frequencies
+};
+
+// Fills every list of the image with the entries that show widest: every entry in use,
+// every text field full of its widest character, every identifier as long as it can be
+// (an address calls by its long id), the highest frequency, every reference to the first
+// entry of its list (whose name is as wide as any). Choice fields keep what they held:
+// their widest texts are the longest items of their selection lists.
+void FillWidestLists(cmcEeprom& image, const WidestCharacters& widest);
+
 } // namespace testing_support
