@@ -7,7 +7,8 @@
 // the longest such slice and how many a person would feel. Last the program's main
 // window with the channel list open, grown from its default size to a large one again and
 // again: prints the longest slice of a growth and how many growths had one a person
-// would feel. The windows show on the display when there is one (run it under X, with a
+// would feel. Beside each longest slice stands the most CPU time the GUI thread spent in
+// one slice: on a busy machine the slices grow by what others take, the CPU time does not. The windows show on the display when there is one (run it under X, with a
 // window manager, for the figures a person sees), offscreen otherwise.
 #include "app/TForm1.h"
 #include "app/indMain.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,8 +90,16 @@ SheetKinds ProgramKinds()
 
 constexpr double kFeltMs = 20; // a stall a person notices while scrolling
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Slices {
     double longest = 0;
+    double mostCpu = 0; // the most CPU time the GUI thread spent in one slice
     int felt = 0; // slices of kFeltMs or more
     int steps = 0;
 };
@@ -106,15 +116,24 @@ public:
             return QApplication::notify(receiver, event);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = ThreadCpuMs();
         ++depth_;
         const bool done = QApplication::notify(receiver, event);
         --depth_;
         slices.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(ThreadCpuMs() - cpuBefore);
         return done;
+    }
+
+    void Clear()
+    {
+        slices.clear();
+        cpu.clear();
     }
 
     bool timing = false;
     std::vector<double> slices;
+    std::vector<double> cpu; // of each slice, the GUI thread's own share: what the load of others leaves out
 
 private:
     int depth_ = 0;
@@ -127,7 +146,7 @@ Slices ScrollToBottom(TimedApplication& app, SheetView& view, const std::functio
 {
     constexpr int kStepMs = 8;
     cuiSheet& sheet = view.Sheet();
-    app.slices.clear();
+    app.Clear();
     app.timing = true;
     QEventLoop loop;
     QTimer ticks;
@@ -151,6 +170,7 @@ Slices ScrollToBottom(TimedApplication& app, SheetView& view, const std::functio
     Slices result;
     result.steps = steps;
     result.longest = *std::max_element(slices.begin(), slices.end());
+    result.mostCpu = *std::max_element(app.cpu.begin(), app.cpu.end());
     result.felt = static_cast<int>(std::count_if(slices.begin(), slices.end(), [](double ms) { return ms >= kFeltMs; }));
     return result;
 }
@@ -205,13 +225,14 @@ Slices GrowMainWindow(TimedApplication& app)
     for (int round = 0; round < kResizes; ++round) {
         form.resize(start);
         RunLoopFor(150);
-        app.slices.clear();
+        app.Clear();
         app.timing = true;
         form.resize(kLargeWindow);
         RunLoopFor(250);
         app.timing = false;
         const double longest = *std::max_element(app.slices.begin(), app.slices.end());
         result.longest = std::max(result.longest, longest);
+        result.mostCpu = std::max(result.mostCpu, *std::max_element(app.cpu.begin(), app.cpu.end()));
         result.felt += longest >= kFeltMs ? 1 : 0;
         ++result.steps;
     }
@@ -222,8 +243,9 @@ Slices GrowMainWindow(TimedApplication& app)
 
 void PrintSlices(const char* name, const Slices& slices)
 {
-    std::printf("  %-24s longest event-loop slice %7.2f ms, %d of %.0f ms or more (%d steps)\n", name, slices.longest,
-                slices.felt, kFeltMs, slices.steps);
+    std::printf("  %-24s longest event-loop slice %7.2f ms, %d of %.0f ms or more (%d steps); at most %.2f ms of "
+                "the thread's CPU time in one\n",
+                name, slices.longest, slices.felt, kFeltMs, slices.steps, slices.mostCpu);
 }
 
 } // namespace
@@ -289,7 +311,9 @@ int main(int argc, char** argv)
     std::printf("main window with the channel list open (%s), grown from its default size to %dx%d:\n",
                 qPrintable(QGuiApplication::platformName()), kLargeWindow.width(), kLargeWindow.height());
     const Slices growth = GrowMainWindow(app);
-    std::printf("  longest event-loop slice %7.2f ms; %d of %d growths had one of %.0f ms or more\n", growth.longest,
-                growth.felt, growth.steps, kFeltMs);
+    std::printf("  longest event-loop slice %7.2f ms; %d of %d growths had one of %.0f ms or more; at most %.2f ms of "
+                "the thread's CPU time in one\n",
+                growth.longest,
+                growth.felt, growth.steps, kFeltMs, growth.mostCpu);
     return 0;
 }
