@@ -1,6 +1,7 @@
 #include "app/PictureLists.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Where each picture comes from. Most are freedesktop names, so a desktop's own theme
@@ -46,14 +48,119 @@ constexpr qreal kUnits = 16;
 // Paints in the unit box.
 using Draw = std::function<void(QPainter&)>;
 
-// The style's stand-in is made only when the theme lacks the name: making one decodes
-// the style's own pictures, work thrown away wherever a theme is installed.
+// The freedesktop names the lists look up; the theme chosen for the run should have them.
+const QStringList kThemeNames{
+    QStringLiteral("folder"),
+    QStringLiteral("text-x-generic"),
+    QStringLiteral("x-office-document"),
+    QStringLiteral("preferences-system"),
+    QStringLiteral("document-new"),
+    QStringLiteral("document-open"),
+    QStringLiteral("document-save"),
+    QStringLiteral("network-wired"),
+    QStringLiteral("network-wireless"),
+    QStringLiteral("dialog-information"),
+    QStringLiteral("accessories-text-editor"),
+    QStringLiteral("applications-graphics"),
+    QStringLiteral("preferences-desktop"),
+    QStringLiteral("application-x-firmware"),
+    QStringLiteral("emblem-default"),
+    QStringLiteral("go-first"),
+    QStringLiteral("go-previous"),
+    QStringLiteral("go-next"),
+    QStringLiteral("go-last"),
+    QStringLiteral("zoom-in"),
+};
+
+// A theme picture that finds its source when it is first drawn: the theme's icon, or the
+// style's standard icon where the theme lacks the name. Making a style icon decodes the
+// style's own pictures, so none is made for a picture that never shows (most of the
+// tree's and the menus' until they open).
+class ThemedEngine final : public QIconEngine {
+public:
+    ThemedEngine(QString name, QStyle::StandardPixmap fallback) : name_(std::move(name)), fallback_(fallback) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Source().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Source().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Source().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Source().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new ThemedEngine(*this); }
+    QString key() const override { return QStringLiteral("r5520-themed"); }
+
+private:
+    const QIcon& Source()
+    {
+        if (!source_) {
+            source_ = QIcon::hasThemeIcon(name_) ? QIcon::fromTheme(name_)
+                                                 : QApplication::style()->standardIcon(fallback_);
+        }
+        return *source_;
+    }
+
+    QString name_;
+    QStyle::StandardPixmap fallback_;
+    std::optional<QIcon> source_;
+};
+
 QIcon Themed(const char* name, QStyle::StandardPixmap fallback)
 {
     const QString themeName = QString::fromLatin1(name);
-    if (QIcon::hasThemeIcon(themeName))
-        return QIcon::fromTheme(themeName);
-    return QApplication::style()->standardIcon(fallback);
+    Q_ASSERT(kThemeNames.contains(themeName));
+    return QIcon(new ThemedEngine(themeName, fallback));
+}
+
+// How many of the program's names the current theme (with the themes it inherits) has.
+qsizetype NamesInTheme()
+{
+    return std::count_if(kThemeNames.begin(), kThemeNames.end(), [](const QString& name) { return QIcon::hasThemeIcon(name); });
+}
+
+// Platforms without a theme of their own (offscreen) search only Qt's resources, not the
+// system's folders: those come first where no searched folder is on disk.
+void SearchTheSystemsFolders()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    if (std::any_of(paths.begin(), paths.end(), [](const QString& folder) {
+            return !folder.startsWith(QLatin1Char(':')) && QFileInfo(folder).isDir();
+        }))
+        return;
+    QStringList candidates;
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << data + QStringLiteral("/icons");
+    candidates << QStringLiteral("/usr/share/icons");
+    for (const QString& folder : std::as_const(candidates)) {
+        if (!paths.contains(folder) && QFileInfo(folder).isDir())
+            paths << folder;
+    }
+    QIcon::setThemeSearchPaths(paths);
+}
+
+// The themes in the searched folders, the one the program installs first.
+QStringList InstalledThemes()
+{
+    QStringList themes;
+    for (const QString& folder : QIcon::themeSearchPaths()) {
+        const QDir dir(folder);
+        for (const QString& theme : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!themes.contains(theme) && QFileInfo::exists(dir.filePath(theme + QStringLiteral("/index.theme"))))
+                themes << theme;
+        }
+    }
+    if (themes.removeOne(QStringLiteral("Adwaita")))
+        themes.prepend(QStringLiteral("Adwaita"));
+    return themes;
 }
 
 // Draws an icon into a rectangle of the unit box at the painter's device resolution.
@@ -241,28 +348,35 @@ QIcon AdjustmentRig(int size)
 
 } // namespace
 
+// Without a desktop session Qt names "hicolor", which holds none of the names; a
+// desktop's theme that has them all is left alone. Otherwise the installed theme that has
+// the most of them wins, the current one on a tie, so the style stands in only where no
+// theme has the picture.
 void PictureLists::UseIconTheme()
 {
-    if (!QIcon::themeName().isEmpty())
+    SearchTheSystemsFolders();
+    const QString current = QIcon::themeName();
+    qsizetype bestCount = NamesInTheme();
+    if (bestCount == kThemeNames.size())
         return;
-    // Without a platform theme Qt searches only its resources, not the system's folders.
-    QStringList paths = QIcon::themeSearchPaths();
-    QStringList candidates;
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        candidates << data + QStringLiteral("/icons");
-    candidates << QStringLiteral("/usr/share/icons");
-    for (const QString& folder : std::as_const(candidates)) {
-        if (!paths.contains(folder) && QFileInfo(folder).isDir())
-            paths << folder;
-    }
-    for (const QString& folder : std::as_const(paths)) {
-        if (QFileInfo::exists(folder + QStringLiteral("/Adwaita/index.theme"))) {
-            QIcon::setThemeSearchPaths(paths);
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
-            return;
+    QString best = current;
+    for (const QString& theme : InstalledThemes()) {
+        if (theme == current)
+            continue;
+        QIcon::setThemeName(theme);
+        const qsizetype count = NamesInTheme();
+        if (count > bestCount) {
+            best = theme;
+            bestCount = count;
+            if (count == kThemeNames.size())
+                break;
         }
     }
+    if (QIcon::themeName() != best)
+        QIcon::setThemeName(best);
 }
+
+const QStringList& PictureLists::ThemeNames() { return kThemeNames; }
 
 QList<QIcon> PictureLists::Tree()
 {

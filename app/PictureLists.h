@@ -1,6 +1,7 @@
 #pragma once
 #include <QIcon>
 #include <QList>
+#include <QStringList>
 
 // The main window's two picture lists. Cell definitions in the overlays name pictures by
 // their index in these lists, so the order of each enum is an interface: append only.
@@ -57,7 +58,10 @@ public:
     static QList<QIcon> Tree();
     static QList<QIcon> ToolBar();
 
-    // Platforms that report no icon theme (offscreen, bare window managers) get the
-    // installed Adwaita theme; a theme the desktop chose is left alone.
+    // Makes the current icon theme one that has the names below: a theme that has them
+    // all is kept (a desktop's choice), else the installed theme that has the most is
+    // taken (Adwaita first). Platforms without a desktop name "hicolor" or none at all.
     static void UseIconTheme();
+    // The freedesktop names the lists look up in the theme.
+    static const QStringList& ThemeNames();
 };

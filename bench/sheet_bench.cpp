@@ -4,12 +4,18 @@
 // paint their names and frequencies. Prints the median of several runs in milliseconds.
 // Then the list in its window, scrolled from top to bottom by the wheel and by Page Down
 // with every event the loop delivers timed (the input, the repaint it asks for): prints
-// the longest such slice and how many a person would feel. The window shows on the
-// display when there is one (run it under X for the figures a person sees), offscreen
-// otherwise.
+// the longest such slice and how many a person would feel. Last the program's main
+// window with the channel list open, grown from its default size to a large one again and
+// again: prints the longest slice of a growth and how many growths had one a person
+// would feel. Beside each longest slice stands the most CPU time the GUI thread spent in
+// one slice: on a busy machine the slices grow by what others take, the CPU time does not. The windows show on the display when there is one (run it under X, with a
+// window manager, for the figures a person sees), offscreen otherwise.
+#include "app/TForm1.h"
+#include "app/indMain.h"
 #include "cells/CellCases.h"
 #include "cells/SelectionLists.h"
 #include "cells/cmcFCache.h"
+#include "image/ModelData.h"
 #include "foundation/cmcGTex.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtTextMeasurer.h"
@@ -19,6 +25,7 @@
 #include "sheets/widgets/SheetView.h"
 #include "tests/support/FakeCellHost.h"
 #include "tests/support/FilledLists.h"
+#include "tests/support/ProgramHarness.h"
 #include "tests/support/ScopedEnviron.h"
 
 #include <QApplication>
@@ -35,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,8 +90,16 @@ SheetKinds ProgramKinds()
 
 constexpr double kFeltMs = 20; // a stall a person notices while scrolling
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Slices {
     double longest = 0;
+    double mostCpu = 0; // the most CPU time the GUI thread spent in one slice
     int felt = 0; // slices of kFeltMs or more
     int steps = 0;
 };
@@ -100,15 +116,24 @@ public:
             return QApplication::notify(receiver, event);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = ThreadCpuMs();
         ++depth_;
         const bool done = QApplication::notify(receiver, event);
         --depth_;
         slices.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(ThreadCpuMs() - cpuBefore);
         return done;
+    }
+
+    void Clear()
+    {
+        slices.clear();
+        cpu.clear();
     }
 
     bool timing = false;
     std::vector<double> slices;
+    std::vector<double> cpu; // of each slice, the GUI thread's own share: what the load of others leaves out
 
 private:
     int depth_ = 0;
@@ -121,7 +146,7 @@ Slices ScrollToBottom(TimedApplication& app, SheetView& view, const std::functio
 {
     constexpr int kStepMs = 8;
     cuiSheet& sheet = view.Sheet();
-    app.slices.clear();
+    app.Clear();
     app.timing = true;
     QEventLoop loop;
     QTimer ticks;
@@ -145,6 +170,7 @@ Slices ScrollToBottom(TimedApplication& app, SheetView& view, const std::functio
     Slices result;
     result.steps = steps;
     result.longest = *std::max_element(slices.begin(), slices.end());
+    result.mostCpu = *std::max_element(app.cpu.begin(), app.cpu.end());
     result.felt = static_cast<int>(std::count_if(slices.begin(), slices.end(), [](double ms) { return ms >= kFeltMs; }));
     return result;
 }
@@ -171,10 +197,55 @@ std::unique_ptr<SheetView> OpenWindow(const SheetContext& context, cmcGTex& tabl
     return view;
 }
 
+// Runs the event loop for `ms`, its events untimed unless timing is on.
+void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+constexpr int kResizes = 30;
+constexpr QSize kLargeWindow(1500, 950);
+
+// The program's main window over a filled image, the channel list open, grown from its
+// default size to kLargeWindow: each growth's events (the window system's resize, the
+// layout, the repaint of every pane) timed until the window rests. `steps` counts the
+// growths, `felt` those with a slice a person would feel.
+Slices GrowMainWindow(TimedApplication& app)
+{
+    testing_support::ProgramHarness program;
+    cmcEeprom& image = program.Controller().CurrentImage();
+    testing_support::FillLists(image, 1);
+    program.Controller().Model().AddressIds().RebuildChannelNameCache(image);
+    program.OpenNode(kReference);
+    TForm1& form = program.Form();
+    const QSize start = form.size();
+    Slices result;
+    for (int round = 0; round < kResizes; ++round) {
+        form.resize(start);
+        RunLoopFor(150);
+        app.Clear();
+        app.timing = true;
+        form.resize(kLargeWindow);
+        RunLoopFor(250);
+        app.timing = false;
+        const double longest = *std::max_element(app.slices.begin(), app.slices.end());
+        result.longest = std::max(result.longest, longest);
+        result.mostCpu = std::max(result.mostCpu, *std::max_element(app.cpu.begin(), app.cpu.end()));
+        result.felt += longest >= kFeltMs ? 1 : 0;
+        ++result.steps;
+    }
+    if (form.size() != kLargeWindow)
+        std::printf("  (the window came to %dx%d, not the size asked for)\n", form.width(), form.height());
+    return result;
+}
+
 void PrintSlices(const char* name, const Slices& slices)
 {
-    std::printf("  %-24s longest event-loop slice %7.2f ms, %d of %.0f ms or more (%d steps)\n", name, slices.longest,
-                slices.felt, kFeltMs, slices.steps);
+    std::printf("  %-24s longest event-loop slice %7.2f ms, %d of %.0f ms or more (%d steps); at most %.2f ms of "
+                "the thread's CPU time in one\n",
+                name, slices.longest, slices.felt, kFeltMs, slices.steps, slices.mostCpu);
 }
 
 } // namespace
@@ -223,7 +294,7 @@ int main(int argc, char** argv)
 
     std::printf("channel list in its window (%dx%d, %s), scrolled from top to bottom:\n", kWidth, kHeight,
                 qPrintable(QGuiApplication::platformName()));
-    const auto view = OpenWindow(context, table, kinds, host.bus);
+    auto view = OpenWindow(context, table, kinds, host.bus);
     QWidget* viewport = view->Grid().viewport();
     PrintSlices("wheel, one notch a step", ScrollToBottom(app, *view, [viewport] {
                     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
@@ -235,5 +306,14 @@ int main(int argc, char** argv)
         PressKey(*view, Qt::Key_PageUp);
     QApplication::processEvents();
     PrintSlices("Page Down", ScrollToBottom(app, *view, [&view] { PressKey(*view, Qt::Key_PageDown); }));
+    view.reset();
+
+    std::printf("main window with the channel list open (%s), grown from its default size to %dx%d:\n",
+                qPrintable(QGuiApplication::platformName()), kLargeWindow.width(), kLargeWindow.height());
+    const Slices growth = GrowMainWindow(app);
+    std::printf("  longest event-loop slice %7.2f ms; %d of %d growths had one of %.0f ms or more; at most %.2f ms of "
+                "the thread's CPU time in one\n",
+                growth.longest,
+                growth.felt, growth.steps, kFeltMs, growth.mostCpu);
     return 0;
 }

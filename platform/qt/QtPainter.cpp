@@ -25,21 +25,38 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 
 } // namespace
 
-QtPainter::QtPainter(QPainter& painter, const QPalette& palette, Pictures pictures)
-    : painter_(painter), palette_(palette), pictures_(std::move(pictures)), fontColor_(clWindowText)
+QtPainter::QtPainter(QPainter& painter, const QPalette& palette, Pictures pictures, QtTextCache* texts)
+    : painter_(painter), palette_(palette), pictures_(std::move(pictures)), fontColor_(clWindowText), texts_(texts)
 {
 }
 
 QColor QtPainter::Colour(uint32_t colour) const { return ToQColor(colour, palette_); }
 
-void QtPainter::SetFont(const FontSpec& font) { painter_.setFont(ToQFont(font)); }
+// Cells set their font one after another, mostly the same one: the painter's font
+// changes only when the cache's entry does.
+void QtPainter::SetFont(const FontSpec& font)
+{
+    if (!texts_) {
+        painter_.setFont(ToQFont(font));
+        return;
+    }
+    QtTextCache::Font* entry = &texts_->FontOf(font, painter_.device());
+    if (entry != font_)
+        painter_.setFont(entry->QtFont());
+    font_ = entry;
+}
 
 int QtPainter::TextWidth(std::string_view text)
 {
+    if (font_)
+        return texts_->LineOf(*font_, text).width;
     return painter_.fontMetrics().horizontalAdvance(ToQString(text));
 }
 
-int QtPainter::TextHeight(std::string_view) { return painter_.fontMetrics().height(); }
+int QtPainter::TextHeight(std::string_view)
+{
+    return font_ ? font_->Height() : painter_.fontMetrics().height();
+}
 
 void QtPainter::FillRect(const PaintRect& rect, uint32_t colour)
 {
@@ -72,7 +89,10 @@ void QtPainter::DrawText(int x, int y, std::string_view text, const PaintRect& c
         return;
     painter_.setClipRect(textClip);
     painter_.setPen(Colour(fontColor_));
-    painter_.drawText(x, y + painter_.fontMetrics().ascent(), ToQString(text));
+    if (font_)
+        painter_.drawStaticText(x, y, texts_->LineOf(*font_, text).layout);
+    else
+        painter_.drawText(x, y + painter_.fontMetrics().ascent(), ToQString(text));
     ApplyClip();
 }
 

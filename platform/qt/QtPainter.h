@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Painter.h"
+#include "platform/qt/QtTextCache.h"
 
 #include <QPalette>
 #include <QPixmap>
@@ -23,7 +24,9 @@ public:
         std::function<QPixmap(int imageId)> picture; // the program's pictures by id
     };
 
-    QtPainter(QPainter& painter, const QPalette& palette, Pictures pictures = {});
+    // With a text cache, text is measured and laid out once and drawn from the cache
+    // after; the cache must serve this painter's device.
+    QtPainter(QPainter& painter, const QPalette& palette, Pictures pictures = {}, QtTextCache* texts = nullptr);
 
     uint32_t FontColor() const override { return fontColor_; }
     void SetFontColor(uint32_t color) override { fontColor_ = color; }
@@ -51,6 +54,8 @@ private:
     QPalette palette_;
     Pictures pictures_;
     uint32_t fontColor_;
+    QtTextCache* texts_;
+    QtTextCache::Font* font_ = nullptr; // the cache's entry of the current font
     std::optional<QRect> clip_; // the caller's clip; text narrows it for a moment
 };
 

@@ -231,7 +231,7 @@ bool cuiGrid::IsDataCell(const GridCoord& cell) const
 void cuiGrid::paintEvent(QPaintEvent* event)
 {
     QPainter qpainter(viewport());
-    platform::QtPainter painter(qpainter, palette(), pictures_);
+    platform::QtPainter painter(qpainter, palette(), pictures_, &texts_);
     if (!onDrawCell) {
         painter.FillRect(ToPaintRect(viewport()->rect()), gridColour_);
         return;

@@ -124,6 +124,8 @@ private:
 
     GridGeometry& geometry_;
     platform::QtPainter::Pictures pictures_;
+    // What the cells' text measured and laid out, kept across paints.
+    platform::QtTextCache texts_;
     uint32_t gridColour_;
     bool colSizing_ = false;
     bool syncing_ = false; // the scroll bars are being set from the geometry

@@ -1,9 +1,12 @@
 // The main window's picture lists under the offscreen platform: counts, sizes, the theme
-// found without a desktop, the style standing in for a missing theme, and the warning
-// overlays that must leave the tree picture beneath them visible.
+// chosen when the current one lacks the names, the style standing in for a missing theme,
+// and the warning overlays that must leave the tree picture beneath them visible.
 #include "app/PictureLists.h"
+#include "tests/support/TempFolder.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QApplication>
 #include <QPainter>
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,16 +78,53 @@ void ExpectEveryPictureDraws(bool exactSize)
     }
 }
 
-// Sets an icon theme for one test and puts the previous one back.
+// Sets an icon theme and, when given, the folders searched for themes, for one test;
+// puts the previous ones back.
 class ScopedIconTheme {
 public:
-    explicit ScopedIconTheme(const QString& name) : previous_(QIcon::themeName()) { QIcon::setThemeName(name); }
-    ~ScopedIconTheme() { QIcon::setThemeName(previous_); }
+    explicit ScopedIconTheme(const QString& name, std::optional<QStringList> paths = std::nullopt)
+        : previous_(QIcon::themeName()), previousPaths_(QIcon::themeSearchPaths())
+    {
+        if (paths)
+            QIcon::setThemeSearchPaths(*paths);
+        QIcon::setThemeName(name);
+    }
+    ~ScopedIconTheme()
+    {
+        QIcon::setThemeSearchPaths(previousPaths_);
+        QIcon::setThemeName(previous_);
+    }
     ScopedIconTheme(const ScopedIconTheme&) = delete;
     ScopedIconTheme& operator=(const ScopedIconTheme&) = delete;
 
 private:
     QString previous_;
+    QStringList previousPaths_;
+};
+
+// A folder of icon themes, empty until themes are added: each holds the program's names but the ones left out, as
+// 16 px pictures of one colour.
+class ThemeFolder {
+public:
+    void Add(const QString& theme, qsizetype leftOut)
+    {
+        const QDir root(QString::fromStdString(folder_.Path().string()));
+        const QString pictures = root.filePath(theme + QStringLiteral("/16x16/actions"));
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        QFile index(root.filePath(theme + QStringLiteral("/index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=" + theme.toUtf8() +
+                    "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        const QStringList& names = PictureLists::ThemeNames();
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        for (qsizetype i = leftOut; i < names.size(); ++i)
+            ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + names[i] + QStringLiteral(".png")));
+    }
+    QStringList Paths() const { return {QString::fromStdString(folder_.Path().string())}; }
+
+private:
+    testing_support::TempFolder folder_;
 };
 
 TEST(PictureListsTest, EveryPictureOfBothListsDrawsAtItsSize)
@@ -90,20 +132,55 @@ TEST(PictureListsTest, EveryPictureOfBothListsDrawsAtItsSize)
     ExpectEveryPictureDraws(true);
 }
 
-// Offscreen reports no theme; the lists must still reach the installed one.
-TEST(PictureListsTest, FindsTheInstalledThemeWhenThePlatformNamesNone)
+// Whatever the platform named (nothing offscreen, "hicolor" under a bare window manager,
+// a theme that is not installed), the lists reach the installed theme with the names.
+TEST(PictureListsTest, ChoosesTheInstalledThemeWhenTheCurrentOneLacksTheNames)
 {
-    if (!QIcon::themeName().isEmpty())
-        GTEST_SKIP() << "the platform chose the theme " << QIcon::themeName().toStdString();
-    PictureLists::Tree();
-    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
-    EXPECT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-new")));
+    for (const QString& named : {QString(), QStringLiteral("hicolor"), QStringLiteral("r5520-no-such-theme")}) {
+        SCOPED_TRACE(named.toStdString());
+        const ScopedIconTheme theme(named);
+        PictureLists::Tree();
+        EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+        for (const QString& name : PictureLists::ThemeNames())
+            EXPECT_TRUE(QIcon::hasThemeIcon(name)) << name.toStdString();
+    }
 }
 
-// A desktop whose theme lacks the names still gets a picture for every index.
+struct ChoiceCase {
+    const char* current;
+    std::vector<std::pair<const char*, qsizetype>> themes; // name, names left out
+    const char* chosen;
+};
+
+// The choice among installed themes: a theme with every name stays; otherwise the one
+// with the most names, the current one on a tie.
+TEST(PictureListsTest, ChoosesTheThemeWithTheMostNames)
+{
+    const ChoiceCase cases[] = {
+        {"bare", {{"bare", 20}, {"full", 0}}, "full"},
+        {"hicolor", {{"hicolor", 20}, {"partly", 5}, {"full", 0}}, "full"},
+        {"partly", {{"partly", 1}, {"full", 0}}, "full"},
+        {"full", {{"full", 0}, {"other", 0}}, "full"},
+        {"not-installed", {{"less", 9}, {"more", 2}}, "more"},
+        {"partly", {{"partly", 3}, {"less", 7}}, "partly"},
+        {"bare", {{"bare", 20}}, "bare"},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(std::string("current ") + c.current);
+        ThemeFolder folder;
+        for (const auto& [name, leftOut] : c.themes)
+            folder.Add(QString::fromLatin1(name), leftOut);
+        const ScopedIconTheme theme(QString::fromLatin1(c.current), folder.Paths());
+        PictureLists::ToolBar();
+        EXPECT_EQ(QIcon::themeName(), QString::fromLatin1(c.chosen));
+    }
+}
+
+// Where no installed theme has the names, every index still gets a picture.
 TEST(PictureListsTest, StyleIconsStandInWithoutATheme)
 {
-    const ScopedIconTheme missing(QStringLiteral("r5520-no-such-theme"));
+    const ThemeFolder none;
+    const ScopedIconTheme missing(QStringLiteral("r5520-no-such-theme"), none.Paths());
     ASSERT_FALSE(QIcon::hasThemeIcon(QStringLiteral("document-new")));
     ExpectEveryPictureDraws(false);
 }
@@ -136,23 +213,29 @@ private:
     QPointer<CountingStyle> style_;
 };
 
-// Where the theme has every picture, the style's stand-ins are never made (making one
-// decodes the style's pictures); without a theme every themed picture asks for one.
-TEST(PictureListsTest, StyleIconsAreMadeOnlyWhereTheThemeLacksThePicture)
+// The style's stand-ins are made only for a picture that is drawn and that the theme
+// lacks (making one decodes the style's pictures): none where the theme has every name,
+// none while the lists are built without a theme, one for the one picture drawn.
+TEST(PictureListsTest, StyleIconsAreMadeOnlyForADrawnPictureTheThemeLacks)
 {
     PictureLists::UseIconTheme();
     if (!QIcon::hasThemeIcon(QStringLiteral("document-new")))
         GTEST_SKIP() << "no icon theme is installed";
     {
         const ScopedCountingStyle style;
-        PictureLists::Tree();
-        PictureLists::ToolBar();
+        for (const ListCase& list : kLists)
+            for (const QIcon& icon : list.build())
+                Render(icon, list.size);
         EXPECT_EQ(style.Asked(), 0);
     }
-    const ScopedIconTheme missing(QStringLiteral("r5520-no-such-theme"));
+    const ThemeFolder none;
+    const ScopedIconTheme missing(QStringLiteral("r5520-no-such-theme"), none.Paths());
     const ScopedCountingStyle style;
-    PictureLists::ToolBar();
-    EXPECT_GT(style.Asked(), 0);
+    const QList<QIcon> tree = PictureLists::Tree();
+    const QList<QIcon> tools = PictureLists::ToolBar();
+    EXPECT_EQ(style.Asked(), 0);
+    Render(tools[int(Tool::imgIcon_Bar_File_Open)], PictureLists::kToolIconSize);
+    EXPECT_EQ(style.Asked(), 1);
 }
 
 // Each index shows its own picture, so a shifted or repeated entry shows up. The one

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -153,6 +155,70 @@ TEST_F(QtPainterTest, FontsMeasureAsTheDeviceDrawsAndKeepTheFontColour)
     EXPECT_EQ(painter->TextHeight("Ag"), metrics.height());
     EXPECT_EQ(painter->TextWidth("Wide µ"), metrics.horizontalAdvance(QStringLiteral("Wide µ")));
     EXPECT_GT(painter->TextWidth("WW"), painter->TextWidth("W"));
+}
+
+// A painter over a text cache draws and measures every text as one without it, in every
+// font, and a changed text or font is laid out anew, never taken from another's entry.
+TEST_F(QtPainterTest, ACachedTextDrawsAndMeasuresAsAnUncachedOne)
+{
+    struct Step {
+        int height;
+        int style;
+        const char* text;
+    };
+    const Step steps[] = {
+        {-14, 0, "145.500"}, {-14, 0, "145.525"}, {-14, fsBold, "145.525"}, {-20, 0, "145.525"},
+        {-14, 0, "Wide µ"},  {-14, 0, "145.500"}, {-14, fsItalic, "Ag"},   {-14, 0, ""},
+    };
+    platform::QtTextCache cache;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.text) + " at " + std::to_string(step.height));
+        QImage cached(60, 40, QImage::Format_RGB32);
+        QImage plain(60, 40, QImage::Format_RGB32);
+        int widths[2] = {};
+        int heights[2] = {};
+        int i = 0;
+        for (QImage* target : {&cached, &plain}) {
+            target->fill(Qt::white);
+            QPainter qp(target);
+            platform::QtPainter p(qp, palette, {}, target == &cached ? &cache : nullptr);
+            FontSpec font;
+            font.height = step.height;
+            font.style = step.style;
+            p.SetFont(font);
+            p.SetFontColor(kRed);
+            p.DrawText(3, 5, step.text, {0, 0, 60, 40});
+            widths[i] = p.TextWidth(step.text);
+            heights[i] = p.TextHeight(step.text);
+            ++i;
+        }
+        EXPECT_EQ(cached, plain);
+        EXPECT_EQ(widths[0], widths[1]);
+        EXPECT_EQ(heights[0], heights[1]);
+    }
+}
+
+// Painting the same texts again lays none out again; a new text is laid out once.
+TEST_F(QtPainterTest, TheCacheLaysOutEachTextOnce)
+{
+    platform::QtTextCache cache;
+    const auto paint = [&](const std::vector<std::string>& texts) {
+        QPainter qp(&image);
+        platform::QtPainter p(qp, palette, {}, &cache);
+        p.SetFont(FontSpec{});
+        for (const std::string& text : texts) {
+            p.DrawText(0, 0, text, {0, 0, 60, 40});
+            p.TextWidth(text);
+        }
+    };
+    painter.reset();
+    qpainter.reset();
+    paint({"A", "B", "C"});
+    EXPECT_EQ(cache.LaidOut(), 3u);
+    paint({"C", "B", "A"});
+    EXPECT_EQ(cache.LaidOut(), 3u);
+    paint({"A", "D"});
+    EXPECT_EQ(cache.LaidOut(), 4u);
 }
 
 TEST_F(QtPainterTest, PicturesComeFromTheCallersSources)

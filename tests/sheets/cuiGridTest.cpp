@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -352,6 +355,60 @@ TEST_F(PaintedGrid, AScrollByARowPaintsOnlyTheRowsComingIntoView)
         grid.viewport()->update();
         QApplication::processEvents();
         EXPECT_EQ(scrolled, Shown()) << "the step shows what a full repaint shows";
+    }
+}
+
+// Each cell's text from a table, in the table's font, centred in the cell by its measured
+// width as the sheets centre theirs.
+struct CellTexts {
+    std::map<std::pair<int, int>, std::string> texts; // by column and row
+    FontSpec font;
+
+    void DrawIn(cuiGrid& target)
+    {
+        target.onDrawCell = [this](int col, int row, const CellRect& rect, platform::Painter& painter) {
+            const platform::PaintRect area{rect.left, rect.top, rect.right, rect.bottom};
+            painter.FillRect(area, clWindow);
+            painter.SetFont(font);
+            painter.SetFontColor(0x0000C0);
+            const std::string& text = texts[{col, row}];
+            const int x = rect.left + (area.Width() - painter.TextWidth(text)) / 2;
+            const int y = rect.top + (area.Height() - painter.TextHeight(text)) / 2;
+            painter.DrawText(x, y, text, area);
+        };
+    }
+};
+
+// The grid keeps what its cells' text measured from one paint to the next; after a change
+// of a text, the font or a column's width it shows what a grid painting for the first
+// time shows.
+TEST_F(GridWidget, ARepaintShowsTheChangedTextFontAndWidthAsAFirstPaint)
+{
+    CellTexts cells;
+    for (int col = 0; col < 6; ++col)
+        for (int row = 0; row < 30; ++row)
+            cells.texts[{col, row}] = std::to_string(col * 100 + row) + ".5";
+    cells.DrawIn(grid);
+    grid.viewport()->grab();
+    const std::function<void()> changes[] = {
+        [&] { cells.texts[{3, 4}] = "WWW"; },
+        [&] { cells.font.style = fsBold; },
+        [&] { cells.font.height = -15; },
+        [&] { geometry.SetColWidth(3, 70); },
+        [&] { cells.texts[{3, 4}] = "105.5"; }, // shown before, in another cell
+        [&] { cells.font = FontSpec{}; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        changes[i]();
+        grid.GeometryChanged();
+        const QImage shown = grid.viewport()->grab().toImage();
+        cuiGrid fresh(geometry);
+        fresh.setFrameShape(QFrame::NoFrame);
+        fresh.SetScrollBars(false);
+        cells.DrawIn(fresh);
+        fresh.resize(grid.size());
+        EXPECT_EQ(shown, fresh.viewport()->grab().toImage());
     }
 }
 
