@@ -21,6 +21,7 @@
 #include "tests/support/FilledLists.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/RowCommandCapsule.h"
 #include "tests/support/RowShiftReference.h"
 
 #include "foundation/cmcEvMan.h"
@@ -125,17 +126,12 @@ public:
     // they come. Its question (the rows, or the last rows, hold channels) is answered OK.
     double RowEvents(int command, int first, int last)
     {
-        cmcCellObj cell;
-        cell.Category = CT_ChannelList;
-        cell.Label = CL_ChL_Name;
-        cmcCellCapsule capsule;
-        capsule.Cell = &cell;
-        capsule.PopupCommand = command;
-        capsule.Range = {nullptr, kRangeGiven, first, last};
+        testing_support::RowCommandCapsule request(command, first, last);
         datCh record(program_.Controller().Model(), &program_.Controller().CurrentImage());
         record.LoadAt(kListChannel, first);
         program_.prompter.answers = {platform::Prompter::Answer::Ok};
-        return TimeMs([&] { program_.Controller().ChListEditCommand(capsule, record, 0, kListRows - 1, 0); });
+        return TimeMs(
+            [&] { program_.Controller().ChListEditCommand(request.capsule, record, 0, kListRows - 1, 0); });
     }
 
     // Every row marked in the window (Shift+Page Down from the first), then the pop-up

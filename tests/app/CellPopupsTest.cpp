@@ -84,9 +84,11 @@ protected:
         return testing_support::FindCell(sheet, label, index).value_or(GridCoord{});
     }
 
-    // Makes the cell current with a click, then opens its chooser as asked.
+    // Makes the cell current with a click, then opens its chooser as asked. The cursor
+    // goes there first, as the keys would take it: the cell may lie right of the window.
     static void OpenFrom(SheetView& view, GridCoord at, Open how)
     {
+        view.Sheet().SetCurrentCell(at.col, at.row);
         const QPoint centre = testing_support::Centre(view.Sheet().Grid().GetCellRect(at.col, at.row));
         QTest::mouseClick(view.Grid().viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         if (how == Open::Enter)

@@ -9,6 +9,7 @@
 #include "image/ModelData.h"
 #include "image/datCh.h"
 #include "tests/support/FilledLists.h"
+#include "tests/support/RowCommandCapsule.h"
 
 #include <functional>
 #include <utility>
@@ -51,17 +52,10 @@ protected:
     // of the list sends it.
     void RunRowCommand(int command, int first, int last, int kind = kListChannel)
     {
-        cmcCellObj cell;
-        cell.Category = CT_ChannelList;
-        cell.Label = CL_ChL_Name;
-        cell.Index = first;
-        cmcCellCapsule capsule;
-        capsule.Cell = &cell;
-        capsule.PopupCommand = command;
-        capsule.Range = {nullptr, kRangeGiven, first, last};
+        testing_support::RowCommandCapsule request(command, first, last);
         datCh record(main.Model(), &main.CurrentImage());
         record.LoadAt(kind, first);
-        main.ChListEditCommand(capsule, record, 0, FindListLayout(kind)->entries - 1, 0);
+        main.ChListEditCommand(request.capsule, record, 0, FindListLayout(kind)->entries - 1, 0);
         Settle();
     }
 
