@@ -132,14 +132,14 @@ cuiMain::cuiMain(Context context, int imageSize)
                 documentSteps_),
       model_(document_.Current(), document_.Template(), context_.bus),
       clipCh_(model_),
-      // This model has no free-slot search: an insert always finds its list full.
-      rowRemovals_(model_,
+      rowShifts_(model_,
                    [this](int, int row) {
                        context_.bus.Send(EV_RefreshBankSheet);
                        context_.bus.Send(EV_RefreshIndexAtLeast, 0, row);
                    }),
-      rowEdit_(model_, clipCh_, context_.texts, prompter_, model_.NetworkColumnMap, [](int) { return false; },
-               &rowRemovals_),
+      // A list has room while one of its rows holds nothing.
+      rowEdit_(model_, clipCh_, context_.texts, prompter_, model_.NetworkColumnMap, &ChListHasFreeRow,
+               &rowShifts_),
       // Common sheets keep the maker's lines in maker mode.
       sheetKinds_(MakeMainSheetKinds([this](MainSheetKind kind, const SheetContext& context, cmcGTex& table,
                                             const std::string& key) {
@@ -495,31 +495,28 @@ void cuiMain::ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int firs
 
 void cuiMain::ChListOpenRow(datCh& record, int index, int)
 {
-    rowRemovals_.Flush();
+    rowShifts_.Flush();
     if (record.Image())
         ChListOpenRows(model_, *record.Image(), record.kind, index, 1);
 }
 
 void cuiMain::ChListRemoveRow(datCh& record, int index, int)
 {
-    rowRemovals_.Flush();
+    rowShifts_.Flush();
     if (record.Image())
         ChListRemoveRows(model_, *record.Image(), record.kind, index, 1);
 }
 
+// The sheets are refreshed once the shift is done (at once, or at the end of the
+// command's run of row events).
 void cuiMain::OnRowInsert(const cmcEvent& event)
 {
-    rowRemovals_.Flush();
-    ChListOpenRows(model_, CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2), 1);
-    context_.bus.Post(EV_RefreshAllCells);
-    context_.bus.Send(EV_RefreshBankSheet);
+    rowShifts_.Open(CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2));
 }
 
 void cuiMain::OnRowDelete(const cmcEvent& event)
 {
-    // The sheets are refreshed once the shift is done (at once, or at the end of the
-    // command's run of removals).
-    rowRemovals_.Remove(CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2));
+    rowShifts_.Remove(CurrentImage(), static_cast<int>(event.P1), static_cast<int>(event.P2));
 }
 
 int cuiMain::GetHelpIds(const cmcCellCapsule&) { return 0; }

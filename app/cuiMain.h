@@ -17,7 +17,7 @@
 #include "image/ModelData.h"
 #include "image/RadioInfo.h"
 #include "image/ListRowEdit.h"
-#include "image/RowRemovals.h"
+#include "image/RowShifts.h"
 #include "image/datClipCh.h"
 #include "image/cmcEeprom.h"
 #include "platform/Prompter.h"
@@ -325,7 +325,7 @@ private:
     MainDocument document_;
     ModelData model_;
     datClipCh clipCh_;
-    RowRemovals rowRemovals_;
+    RowShifts rowShifts_;
     ListRowEdit rowEdit_;
     CellCaseTable cases_;
     cmcFCache listCache_;

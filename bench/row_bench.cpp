@@ -4,8 +4,8 @@
 // entry by entry through the record stores for comparison. Then the whole channel list
 // deleted in the program (the window's Delete on 500 marked rows), beside one 500-row
 // shift: through the row events as the controller receives them from the command, and
-// through the window's command with the sheet's repaint. Prints the median of several
-// runs in milliseconds.
+// through the window's command with the sheet's repaint; and 100 rows inserted in the
+// program through the row events. Prints the median of several runs in milliseconds.
 #include "app/indMain.h"
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
@@ -21,6 +21,7 @@
 #include "tests/support/FilledLists.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/RowCommandCapsule.h"
 #include "tests/support/RowShiftReference.h"
 
 #include "foundation/cmcEvMan.h"
@@ -120,21 +121,17 @@ public:
         return TimeMs([&] { ChListRemoveRows(model, copy, kListChannel, 0, kListRows); });
     }
 
-    // The row command as the cell procedure hands it to the controller: one event per
-    // row, the controller shifting and the sheet refreshing as they come.
-    double RowEvents()
+    // The row command on rows first..last as the cell procedure hands it to the
+    // controller: one event per row, the controller shifting and the sheet refreshing as
+    // they come. Its question (the rows, or the last rows, hold channels) is answered OK.
+    double RowEvents(int command, int first, int last)
     {
-        cmcCellObj cell;
-        cell.Category = CT_ChannelList;
-        cell.Label = CL_ChL_Name;
-        cmcCellCapsule capsule;
-        capsule.Cell = &cell;
-        capsule.PopupCommand = CL_PMenu_Delete;
-        capsule.Range = {nullptr, kRangeGiven, 0, kListRows - 1};
+        testing_support::RowCommandCapsule request(command, first, last);
         datCh record(program_.Controller().Model(), &program_.Controller().CurrentImage());
-        record.LoadAt(kListChannel, 0);
+        record.LoadAt(kListChannel, first);
         program_.prompter.answers = {platform::Prompter::Answer::Ok};
-        return TimeMs([&] { program_.Controller().ChListEditCommand(capsule, record, 0, kListRows - 1, 0); });
+        return TimeMs(
+            [&] { program_.Controller().ChListEditCommand(request.capsule, record, 0, kListRows - 1, 0); });
     }
 
     // Every row marked in the window (Shift+Page Down from the first), then the pop-up
@@ -170,19 +167,23 @@ private:
 void WholeListDelete()
 {
     ChannelListWindow window;
-    std::vector<double> oneShift, rowEvents, windowDelete;
+    std::vector<double> oneShift, rowEvents, windowDelete, blockInsert;
     for (int run = 0; run < kRuns; ++run) {
         window.Refill();
         oneShift.push_back(window.OneShift());
-        rowEvents.push_back(window.RowEvents());
+        rowEvents.push_back(window.RowEvents(CL_PMenu_Delete, 0, kListRows - 1));
         window.Refill();
         windowDelete.push_back(window.WindowDelete());
+        window.Refill();
+        blockInsert.push_back(window.RowEvents(CL_PMenu_Insert, kAt, kAt + kRows - 1));
     }
     std::printf("The whole %d-row channel list deleted in the program (median of %d runs)\n", kListRows, kRuns);
     std::printf("  one %d-row shift:                  %8.2f ms\n", kListRows, Median(oneShift));
     std::printf("  through the row events:             %8.2f ms (%.1f times the one shift)\n", Median(rowEvents),
                 Median(rowEvents) / Median(oneShift));
     std::printf("  through the window's Delete:        %8.2f ms\n", Median(windowDelete));
+    std::printf("%d rows inserted at row %d in the program, through the row events: %8.2f ms\n", kRows, kAt,
+                Median(blockInsert));
 }
 
 } // namespace

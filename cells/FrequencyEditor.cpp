@@ -34,14 +34,27 @@ std::string DisplayText(uint32_t frequency)
     return text;
 }
 
-// The frequency in Hz of a typed kHz text; none when the text holds no digit or '.', or
+// The kHz number of a typed text: its digits and its decimal separator, a point or a
+// comma (people in comma-decimal countries type "7100,5" for 7 100.500 kHz). None when
+// it holds neither, or more than one separator ("7.100,5" could mean two things).
+std::optional<std::string> KilohertzText(std::string_view typed)
+{
+    std::string text(typed);
+    std::ranges::replace(text, ',', '.');
+    StripChars(text, ".");
+    if (text.empty() || std::ranges::count(text, '.') > 1)
+        return std::nullopt;
+    return NumberText(text, ".");
+}
+
+// The frequency in Hz of a typed kHz text; none when the text is no kHz number, or
 // gives 0 on the receive side.
 std::optional<uint32_t> TypedFrequency(std::string_view typed, bool rx)
 {
-    const std::string text = NumberText(typed, ".");
-    if (text.empty())
+    const std::optional<std::string> text = KilohertzText(typed);
+    if (!text)
         return std::nullopt;
-    const double hz = std::clamp(ReadNumber(text) * 1000 + 0.5, 0.0, kFrequencyMax + 0.5);
+    const double hz = std::clamp(ReadNumber(*text) * 1000 + 0.5, 0.0, kFrequencyMax + 0.5);
     auto frequency = static_cast<uint32_t>(hz);
     frequency -= frequency % kFrequencyStep;
     if (rx && frequency == 0)
@@ -85,7 +98,8 @@ void FrequencyKeys(cmcCellCapsule& capsule, const datChFields& channel, bool rx,
 {
     if (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace)
         capsule.Command = kCommandEnter;
-    const int32_t key = capsule.Command;
+    // A decimal comma is the point here too.
+    const int32_t key = capsule.Command == ',' ? '.' : capsule.Command;
     const uint32_t frequency = rx ? channel.RxFreq : channel.TxFreq;
     const std::string text = IsBlank(channel, rx) ? std::string() : EditorText(frequency);
     if (key == '.') {

@@ -17,12 +17,13 @@ inline constexpr uint32_t kFrequencyStep = 10;
 // "14 200.000" (MHz, kHz, Hz) or " 10.000" (kHz, Hz) below 1 MHz, right-aligned, and the
 // in-place editor edits kHz ("14200.000").
 //
-// A typed text is read as kHz from its digits and '.' (without the process locale), cut
+// A typed text is read as kHz from its digits and its one decimal separator, '.' or ','
+// (without the process locale; a text with two separators is refused), cut
 // down to 10 Hz steps and brought into the side's limits; 0 switches the transmit side
 // off and changes nothing on the receive side. A new receive frequency also sets the
 // transmit frequency of a channel that had none, or that transmitted on the receive
 // frequency, and makes the channel hold data. The transmit cell of such a channel shows
-// "<-", centred. Keys: a digit opens the editor with it; '.' opens it with the part
+// "<-", centred. Keys: a digit opens the editor with it; '.' (or ',') opens it with the part
 // after the decimal point selected; '=' on the transmit side opens it with the receive
 // frequency; Enter, Space and Backspace open it with the frequency.
 bool EditCellFreq(cmcCellCapsule& capsule, datChFields& channel, bool rx, CellAnswer& editorRequest);

@@ -7,7 +7,7 @@
 #include "image/ListReferences.h"
 #include "image/ListRows.h"
 #include "image/RenumberChannelRefs.h"
-#include "image/RowRemovals.h"
+#include "image/RowShifts.h"
 #include "image/cmcClipCh.h"
 #include "image/datCh.h"
 #include "image/datClipCh.h"
@@ -213,36 +213,43 @@ private:
         }
         const int event = kind_ == kSiteList ? EV_SiteRowDeleted : EV_ChannelRowDelete;
         const intptr_t list = kind_ == kSiteList ? parameter_ : kind_;
-        {
-            // The lock outlives the run: the gathered shift at the run's end moves rows too.
-            const MarkLock lock(edit_.markLock_, kind_ != kSiteList);
-            const RowRemovals::Run run(edit_.removals_);
-            for (int i = 0; i < rows; ++i)
-                Bus().Send(event, list, Position());
-        }
+        SendRowEvents(event, list, rows, kind_ != kSiteList);
         request_.flags &= ~RowEditRequest::kRowsAnswer;
         request_.answerRow = first_;
         Bus().Post(EV_RefreshAllCells);
         Status("GI_AppMess_S_Delete", true);
     }
 
+    // One row event per row at the command's position, as one run of the controller's
+    // shifts. The lock outlives the run: the gathered shift at the run's end moves rows too.
+    void SendRowEvents(int event, intptr_t list, int rows, bool lockMarks)
+    {
+        const MarkLock lock(edit_.markLock_, lockMarks);
+        const RowShifts::Run run(edit_.shifts_);
+        for (int i = 0; i < rows; ++i)
+            Bus().Send(event, list, Position());
+    }
+
+    // The mirror of delete: a blank row opened at the position for each selected row,
+    // the rows from there moving down. The room is asked once: an opened row is a blank
+    // one, so an insert never uses up the room it found.
     void Insert()
     {
         if (!RowEditAllowed() || first_ > last_)
             return;
         const int rows = last_ - first_ + 1;
-        int inserted = 0;
-        for (; inserted < rows && IsRecordList() && edit_.freeSlot_(kind_); ++inserted) {
-            if (!RangeIsFree(listLast_ - (last_ - first_), listLast_) && !Confirm("GI_AppMess_Conv_Overflow"))
-                return; // cancelled: nothing more to say
-            Bus().Send(EV_ChannelRowInsert, kind_, Position());
-        }
-        if (inserted < rows)
+        const bool room = IsRecordList() && edit_.freeSlot_(record_);
+        if (room && !RangeIsFree(listLast_ - (rows - 1), listLast_) && !Confirm("GI_AppMess_Conv_Overflow"))
+            return; // cancelled: nothing more to say
+        if (!room) {
             Refuse(GetGtexMessage(edit_.texts_, "GI_AppMess_ChErr_Overflow"));
+            Select(first_, last_);
+            return; // a refused insert reports only its refusal, never a success
+        }
+        SendRowEvents(EV_ChannelRowInsert, kind_, rows, true);
         Select(first_, last_);
-        // A refused insert reports only its refusal, never a success.
-        if (inserted > 0)
-            Status("GI_AppMess_S_Insert");
+        Bus().Post(EV_RefreshAllCells);
+        Status("GI_AppMess_S_Insert");
     }
 
     // The digital-id lists and the sites have no rows in this model, so nothing can be
@@ -296,9 +303,9 @@ private:
 
 ListRowEdit::ListRowEdit(ListContext& lists, datClipCh& clipboard, cmcGTex& texts, platform::Prompter& prompter,
                          const std::array<uint8_t, 10>& networkColumns, FreeSlotTest freeSlot,
-                         RowRemovals* removals)
+                         RowShifts* shifts)
     : lists_(lists), clipboard_(clipboard), texts_(texts), prompter_(prompter), networkColumns_(networkColumns),
-      freeSlot_(std::move(freeSlot)), removals_(removals)
+      freeSlot_(std::move(freeSlot)), shifts_(shifts)
 {
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 class ListContext;
-class RowRemovals;
+class RowShifts;
 class cmcGTex;
 class datCh;
 class datClipCh;
@@ -30,25 +30,26 @@ struct RowEditRequest {
 //
 // Deleting and inserting ask the controller, one bus event per row, to remove or open a
 // row of the list (events 28 and 27, with the list kind and the row), so the controller
-// that owns the image does every shift. A delete sends its events as one run of the
-// controller's `removals`, which may then shift the whole block at once.
+// that owns the image does every shift. A delete or an insert sends its events as one
+// run of the controller's `shifts`, which may then shift the whole block at once.
 class ListRowEdit {
 public:
-    // Whether the model has room for one more entry of the list (the model's free-slot
-    // test); insert refuses without it.
-    using FreeSlotTest = std::function<bool(int kind)>;
+    // Whether the model has room for one more entry of the record's list (the model's
+    // free-slot test); insert refuses without it.
+    using FreeSlotTest = std::function<bool(const datCh& record)>;
 
     ListRowEdit(ListContext& lists, datClipCh& clipboard, cmcGTex& texts, platform::Prompter& prompter,
                 const std::array<uint8_t, 10>& networkColumns, FreeSlotTest freeSlot,
-                RowRemovals* removals = nullptr);
+                RowShifts* shifts = nullptr);
 
     // Runs the request's command on the record's list, rows listFirst..listLast of it,
     // then reloads the record. `parameter` goes with the row events of the lists that
     // are no record lists. An unknown command does nothing.
     void Run(RowEditRequest& request, datCh& record, int listFirst, int listLast, int parameter);
 
-    // Held while a delete sends its row events: the rows move up under the sheet's marks
-    // meanwhile, so the sheets extend no marks (their mark-update lock asks this).
+    // Held while a delete or an insert sends its row events: the rows move under the
+    // sheet's marks meanwhile, so the sheets extend no marks (their mark-update lock asks
+    // this).
     bool MarkLockHeld() const { return markLock_; }
 
 private:
@@ -60,6 +61,6 @@ private:
     platform::Prompter& prompter_;
     const std::array<uint8_t, 10>& networkColumns_;
     FreeSlotTest freeSlot_;
-    RowRemovals* removals_;
+    RowShifts* shifts_;
     bool markLock_ = false;
 };

@@ -141,6 +141,16 @@ void ChListClearRows(ListContext& context, cmcEeprom& image, int kind, int first
     blanks.Paste(image, kind, first, last - first + 1);
 }
 
+bool ChListHasFreeRow(const datCh& record)
+{
+    const ListLayout* layout = FindListLayout(record.kind);
+    datCh entry(record.Context(), record.Image());
+    for (int row = 0; layout && row < layout->entries; ++row)
+        if (!entry.LoadAt(record.kind, row).HasData)
+            return true;
+    return false;
+}
+
 bool ChListRangeIsFree(const datCh& record, int first, int last)
 {
     datCh entry(record.Context(), record.Image());

@@ -33,3 +33,6 @@ void ChListClearRows(ListContext& context, cmcEeprom& image, int kind, int first
 // No entry first..last of the record's kind in the record's image holds content. A row
 // outside the list counts as filled (it loads as a cleared record).
 bool ChListRangeIsFree(const datCh& record, int first, int last);
+// Some entry of the record's list in the record's image holds no content: the list has
+// room for one more entry. False for a kind without records.
+bool ChListHasFreeRow(const datCh& record);

@@ -85,8 +85,8 @@ protected:
         return testing_support::FindCell(sheet, label, index).value_or(GridCoord{});
     }
 
-    // Makes the cell current with a click, then opens its chooser as asked.
-    // The cell is scrolled into view first, as a person would.
+    // Makes the cell current with a click, then opens its chooser as asked. The cursor
+    // goes there first, as the keys would take it: the cell may lie right of the window.
     static void OpenFrom(SheetView& view, GridCoord at, Open how)
     {
         view.Sheet().SetCurrentCell(at.col, at.row);

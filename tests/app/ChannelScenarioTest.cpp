@@ -10,8 +10,10 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
+#include "image/ListRows.h"
 #include "image/ModelData.h"
 #include "image/datCh.h"
 #include "sheets/AccessIcons.h"
@@ -20,6 +22,7 @@
 #include "sheets/widgets/cuiGrid.h"
 #include "sheets/widgets/iuiTree.h"
 #include "tests/support/RecordingPainter.h"
+#include "tests/support/FilledLists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,10 +142,12 @@ protected:
         return capsule.DisplayText;
     }
 
+    // Near the cell's left edge: a wide cell (a message text) reaches past the window.
     void Click(GridCoord at, Qt::MouseButton button = Qt::LeftButton)
     {
+        const CellRect rect = Sheet().Grid().GetCellRect(at.col, at.row);
         QTest::mouseClick(View().Grid().viewport(), button, Qt::NoModifier,
-                          testing_support::Centre(Sheet().Grid().GetCellRect(at.col, at.row)));
+                          QPoint(rect.left + 4, testing_support::Centre(rect).y()));
     }
     // Types `text` into a cell and presses Enter: the first key opens the editor.
     void TypeInto(GridCoord at, const char* text)
@@ -264,7 +269,13 @@ TEST_F(ChannelScenarioTest, TheFiveHundredChannelsAreShownEditedSavedAndReopened
     TypeInto(CellOf(CL_ChL_Name, 3), "ALPHA");
     EXPECT_EQ(NameOf(3), "ALPHA");
     const uint8_t mode = Record(3).Mode;
-    Click(CellOf(CL_ChL_Mode, 3));
+    // The mode column may lie right of the window: the cursor walks there with the keys.
+    const GridCoord modeCell = CellOf(CL_ChL_Mode, 3);
+    Click(CellOf(CL_ChL_Name, 3));
+    for (int step = 0; step < 4 && Sheet().Grid().Col() != modeCell.col; ++step)
+        QTest::keyClick(&View().Grid(), Qt::Key_Right);
+    ASSERT_EQ(Sheet().Grid().Col(), modeCell.col);
+    ASSERT_EQ(Sheet().Grid().Row(), modeCell.row);
     QTest::keyClick(&View().Grid(), Qt::Key_Space);
     program.Settle();
     EXPECT_EQ(Record(3).Mode, mode + 1);
@@ -454,6 +465,189 @@ TEST_F(ChannelScenarioTest, ReferencesFollowTheirChannelThroughTheRowCommands)
         EXPECT_EQ(members, step.channel == kNoReference ? std::vector<int>{} : std::vector<int>{step.channel});
         SelectSheet(kAddressList);
         EXPECT_EQ(Shown(CL_AddrL_Channel, kAddress), step.shown);
+    }
+}
+
+// 11. A decimal comma typed into a frequency cell is the decimal point, in either
+// language; a text with two separators is refused without a word. The frequency
+// headings name their unit.
+TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
+{
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        SelectChannelList();
+        TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7100,5");
+        EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u);
+        EXPECT_EQ(Record(3 + language).TxFreq, 7'100'500u) << "a new channel transmits where it receives";
+        EXPECT_EQ(Shown(CL_ChL_FreqR, 3 + language), "7 100.500");
+        TypeInto(CellOf(CL_ChL_FreqT, 3 + language), "7300,5");
+        EXPECT_EQ(Record(3 + language).TxFreq, 7'300'500u);
+        EXPECT_EQ(Shown(CL_ChL_FreqT, 3 + language), "7 300.500");
+        TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7.100,5");
+        EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u) << "two separators: refused";
+        EXPECT_TRUE(program.prompter.boxes.empty());
+
+        for (const int32_t label : {CL_ChL_FreqR, CL_ChL_FreqT}) {
+            const GridCoord first = CellOf(label, 0);
+            std::vector<std::string> headings;
+            for (int row = 0; row < first.row; ++row) {
+                cmcCellCapsule heading;
+                Sheet().FillCellCapsule(first.col, row, heading);
+                indActiveCell::Proc(heading, CellNotify::Quiet);
+                headings.push_back(heading.DisplayText);
+            }
+            EXPECT_EQ(std::ranges::count_if(headings, [](const std::string& text) { return text.ends_with(" (kHz)"); }),
+                      1)
+                << "the column's heading names its unit";
+        }
+    }
+}
+
+// The list sheets the pop-up menu's Insert works in, with their list and the first
+// column of an entry.
+struct ListSheet {
+    const char* reference;
+    int kind;
+    int32_t label;
+};
+const ListSheet kListSheets[] = {
+    {kChannelList, kListChannel, CL_ChL_Name},
+    {"[St_Channels]GI_Sheet_NetworkList", kListNetwork, CL_NetL_Name},
+    {kAddressList, kListAddress, CL_AddrL_Name},
+    {"[St_Channels]GI_Sheet_MessageList", kListMessage, CL_MsgL_Msg},
+    {"[St_Channels]GI_Sheet_PhoneLinkList", kListPhoneLink, CL_PhoneLinkL_Name},
+    {"[St_Channels]GI_Sheet_ProfileList", kListProfile, CL_ProfileL_Name},
+    {"[St_Channels]GI_Sheet_AleNetId", kListAleNetId, CL_Ale_NetId_Id},
+    {"[St_Channels]GI_Sheet_AleSelfId", kListAleSelfId, CL_Ale_SelfId_Id},
+    {"[St_Channels]GI_Sheet_AleCallId", kListAleCallId, CL_Ale_CallId_Id},
+    {"[St_Channels]GI_Sheet_AleMessage", kListAleMessage, CL_Ale_Msg_Msg},
+};
+
+// 12. Insert on rows 1 and 2 of the three channels opens two blank rows there: the
+// channels below move down with the address that calls through NET40 and its network
+// membership, nothing is asked (the last rows are empty), and the rows stay marked.
+// Delete on the same rows gives every channel and reference back.
+TEST_F(ChannelScenarioTest, InsertOpensBlankRowsThatDeleteTakesAwayAgain)
+{
+    constexpr int kNetwork = 0;
+    datCh network = Entry(kListNetwork, kNetwork);
+    SetName(network, "NET A");
+    network.StoreAt(kListNetwork, kNetwork);
+    datCh address = Entry(kListAddress, 0);
+    SetName(address, "BASE");
+    address.NetRef = kNetwork;
+    address.ChRef = 1;
+    address.StoreAt(kListAddress, 0);
+    SetNetworkMember(program.Controller().CurrentImage(), kNetwork, 1, true);
+    const auto bytes = program.Controller().CurrentImage().Bytes();
+    const std::vector<uint8_t> before(bytes.begin(), bytes.end());
+
+    SelectChannelList();
+    Click(CellOf(CL_ChL_Name, 1));
+    QTest::keyClick(&View().Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    program.Settle();
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 2), "CL_PMenu_Insert");
+
+    EXPECT_TRUE(program.prompter.boxes.empty());
+    for (const auto& [row, name] : {std::pair{0, "HOME"}, std::pair{1, ""}, std::pair{2, ""}, std::pair{3, "NET40"},
+                                    std::pair{4, "BEACON"}, std::pair{5, ""}}) {
+        EXPECT_EQ(NameOf(row), name) << "row " << row;
+        EXPECT_EQ(Shown(CL_ChL_Name, row), name) << "row " << row;
+    }
+    EXPECT_FALSE(Record(1).HasData);
+    EXPECT_EQ(Record(3).RxFreq, kFixture[1].rx);
+    EXPECT_EQ(Entry(kListAddress, 0).ChRef, 3);
+    EXPECT_TRUE(IsNetworkMember(program.Controller().CurrentImage(), kNetwork, 3));
+    EXPECT_FALSE(IsNetworkMember(program.Controller().CurrentImage(), kNetwork, 1));
+    EXPECT_EQ(program.Form().StatusLabel()->text().toStdString(),
+              GTexService::Current().GetLine("GI_AppMess_S_Insert", 0));
+    ASSERT_TRUE(Sheet().MarksPresent()) << "the inserted rows stay marked";
+
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 2), "CL_PMenu_Delete");
+    EXPECT_TRUE(program.prompter.boxes.empty()) << "the blank rows hold nothing";
+    EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
+    EXPECT_EQ(Shown(CL_ChL_Name, 1), "NET40");
+}
+
+// 13. When the last rows hold channels the overflow question comes first: Cancel keeps
+// the list, OK pushes them out. A list with every row in use has no room: Insert says
+// so and changes nothing.
+TEST_F(ChannelScenarioTest, InsertAsksBeforeItPushesChannelsOutAndRefusesInAFullList)
+{
+    using Answer = platform::Prompter::Answer;
+    cmcGTex& texts = GTexService::Current();
+    StoreChannel(kChannels - 1, {"LAST", 3'500'000, 3'500'000, 0});
+    SelectChannelList();
+    const auto image = [this] {
+        const auto bytes = program.Controller().CurrentImage().Bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const std::vector<uint8_t> before = image();
+
+    program.prompter.answers = {Answer::Cancel};
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 0), "CL_PMenu_Insert");
+    ASSERT_EQ(program.prompter.boxes.size(), 1u);
+    EXPECT_EQ(program.prompter.boxes[0].text, GetGtexMessage(texts, "GI_AppMess_Conv_Overflow"));
+    EXPECT_EQ(image(), before) << "cancelled";
+
+    program.prompter.boxes.clear();
+    program.prompter.answers = {Answer::Ok};
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 0), "CL_PMenu_Insert");
+    ASSERT_EQ(program.prompter.boxes.size(), 1u);
+    EXPECT_EQ(NameOf(1), "HOME");
+    EXPECT_EQ(NameOf(kChannels - 1), "") << "the last channel was pushed out";
+
+    for (int row = 0; row < kChannels; ++row)
+        StoreChannel(row, kFixture[row % 3]);
+    const std::vector<uint8_t> full = image();
+    program.prompter.boxes.clear();
+    program.prompter.answers = {Answer::Ok};
+    ChooseFromCellMenu(CellOf(CL_ChL_Name, 0), "CL_PMenu_Insert");
+    ASSERT_EQ(program.prompter.boxes.size(), 1u);
+    EXPECT_EQ(program.prompter.boxes[0].text, GetGtexMessage(texts, "GI_AppMess_ChErr_Overflow"));
+    EXPECT_EQ(program.prompter.boxes[0].icon, platform::Prompter::Icon::Stop);
+    EXPECT_EQ(image(), full);
+}
+
+// 14. Every list sheet opens a blank row at its first row: the entry there moves down
+// whole and nothing is asked, as the lists' last rows are empty. Delete on the blank
+// row gives every entry and every reference of every list back.
+TEST_F(ChannelScenarioTest, EveryListSheetInsertsABlankRowThatDeleteTakesAwayAgain)
+{
+    cmcEeprom& current = program.Controller().CurrentImage();
+    ModelData& model = program.Controller().Model();
+    testing_support::FillLists(current, 4);
+    for (const ListSheet& list : kListSheets) {
+        const int last = FindListLayout(list.kind)->entries - 1;
+        ChListClearRows(model, current, list.kind, last - 1, last);
+    }
+    testing_support::StoreEveryEntry(model, current);
+    model.AddressIds().RebuildChannelNameCache(current);
+    const auto bytes = [&current](int from, int size) {
+        const auto span = current.Bytes().subspan(static_cast<size_t>(from), static_cast<size_t>(size));
+        return std::vector<uint8_t>(span.begin(), span.end());
+    };
+    for (const ListSheet& list : kListSheets) {
+        SCOPED_TRACE(list.reference);
+        const datCh first = Entry(list.kind, 0);
+        ASSERT_TRUE(first.HasData);
+        const std::vector<uint8_t> before = bytes(0, static_cast<int>(current.Bytes().size()));
+
+        SelectSheet(list.reference);
+        program.prompter.boxes.clear();
+        ChooseFromCellMenu(CellOf(list.label, 0), "CL_PMenu_Insert");
+        EXPECT_TRUE(program.prompter.boxes.empty());
+        EXPECT_FALSE(Entry(list.kind, 0).HasData) << "a blank row at the top";
+        datCh moved = Entry(list.kind, 1);
+        moved.index = first.index;
+        EXPECT_TRUE(static_cast<const datChFields&>(moved) == first) << "the first entry moved down whole";
+
+        ChooseFromCellMenu(CellOf(list.label, 0), "CL_PMenu_Delete");
+        EXPECT_TRUE(program.prompter.boxes.empty()) << "the blank row holds nothing";
+        EXPECT_EQ(bytes(0, static_cast<int>(current.Bytes().size())), before);
     }
 }
 

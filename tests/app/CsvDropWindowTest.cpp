@@ -119,6 +119,29 @@ TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdite
     EXPECT_TRUE(program.Form().isVisible());
 }
 
+// A frequency written with a decimal comma (quoted, as the comma separates the fields)
+// is read as a person in a comma-decimal country means it; a frequency with two
+// separators is refused, as a row with a frequency that matches nothing is.
+TEST_F(CsvDropWindowTest, AFrequencyWithADecimalCommaIsImportedAsMeant)
+{
+    const std::string path = program.folder.Path("channels.csv").string();
+    program.prompter.fileAnswers.push_back(path);
+    program.ChooseFromFileMenu("CL_Menu_File_Export");
+    program.folder.Write("comma.csv", ReadAll(path) + "8,Comma,\"7300,5\",\"7300,25\",USB,00\n" +
+                                          "9,Twice,\"7.300,5\",\"7.300,5\",USB,00\n");
+    program.prompter.answers.push_back(Answer::Ok);
+    DropFile(program.folder.Path("comma.csv").string());
+
+    ASSERT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
+    datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
+    channel.LoadAt(kListChannel, 7);
+    EXPECT_EQ(channel.RxFreq, 7'300'500u);
+    EXPECT_EQ(channel.TxFreq, 7'300'250u);
+    EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
+    channel.LoadAt(kListChannel, 8);
+    EXPECT_FALSE(channel.HasData) << "two separators: the frequency is refused";
+}
+
 // 4. A file of another list: one box, nothing changed.
 TEST_F(CsvDropWindowTest, AFileOfAnotherListIsRefusedWithOneBoxAndChangesNothing)
 {

@@ -9,6 +9,7 @@
 #include "image/ModelData.h"
 #include "image/datCh.h"
 #include "tests/support/FilledLists.h"
+#include "tests/support/RowCommandCapsule.h"
 
 #include <functional>
 #include <utility>
@@ -30,8 +31,8 @@ protected:
 
     void Record(const cmcEvent& event)
     {
-        if (event.Id == EV_ChannelRowDelete)
-            ++rowDeletes;
+        if (event.Id == EV_ChannelRowDelete || event.Id == EV_ChannelRowInsert)
+            ++rowEvents;
         if (event.Id == EV_RefreshAllCells || event.Id == EV_RefreshBankSheet || event.Id == EV_RefreshIndexAtLeast)
             seen.emplace_back(event.Id, event.P2);
     }
@@ -47,8 +48,19 @@ protected:
         return copy;
     }
 
+    // The row command of the pop-up menu on rows first..last of list `kind`, as the sheet
+    // of the list sends it.
+    void RunRowCommand(int command, int first, int last, int kind = kListChannel)
+    {
+        testing_support::RowCommandCapsule request(command, first, last);
+        datCh record(main.Model(), &main.CurrentImage());
+        record.LoadAt(kind, first);
+        main.ChListEditCommand(request.capsule, record, 0, FindListLayout(kind)->entries - 1, 0);
+        Settle();
+    }
+
     std::vector<std::pair<int, intptr_t>> seen;
-    int rowDeletes = 0;
+    int rowEvents = 0;
 };
 
 TEST_F(ListRowEvents, ARowDeleteEventRemovesTheRowOfTheListItNames)
@@ -72,7 +84,7 @@ TEST_F(ListRowEvents, ARowInsertEventOpensABlankRowInTheListItNames)
     bus.Send(EV_ChannelRowInsert, kListChannel, 7);
     Settle();
     EXPECT_TRUE(main.CurrentImage().Equals(expected));
-    EXPECT_EQ(seen, (std::vector<std::pair<int, intptr_t>>{{EV_RefreshBankSheet, 0}, {EV_RefreshAllCells, 0}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, intptr_t>>{{EV_RefreshBankSheet, 0}, {EV_RefreshIndexAtLeast, 7}}));
 }
 
 TEST_F(ListRowEvents, RowEventsOfNoListChangeNothing)
@@ -114,38 +126,28 @@ TEST_F(ListRowEvents, DeleteThroughTheHostRemovesTheSelectedRows)
     EXPECT_EQ(capsule.Range.Flags & kRangeRefused, 0) << "no rows stay marked";
 }
 
-// A block delete sends its row events one by one, ends as one-row shifts one after
-// another end, and refreshes the sheets once for the block, not once per row.
-TEST_F(ListRowEvents, ABlockDeleteEndsAsOneRowShiftsAndRefreshesOnce)
+// A block delete or insert sends its row events one by one, ends as one-row shifts one
+// after another end, and refreshes the sheets once for the block, not once per row.
+TEST_F(ListRowEvents, ABlockDeleteOrInsertEndsAsOneRowShiftsAndRefreshesOnce)
 {
-    for (const auto& [first, last] : {std::pair{3, 4}, std::pair{490, 499}, std::pair{0, 499}}) {
-        SCOPED_TRACE(first);
-        const cmcEeprom expected = Expected([&](ModelData& model, cmcEeprom& image) {
-            for (int row = first; row <= last; ++row)
-                ChListRemoveRows(model, image, kListChannel, first, 1);
-        });
-        cmcCellObj cell;
-        cell.Category = CT_ChannelList;
-        cell.Label = CL_ChL_Name;
-        cell.Index = first;
-        cmcCellCapsule capsule;
-        capsule.Cell = &cell;
-        capsule.PopupCommand = CL_PMenu_Delete;
-        capsule.Range = {nullptr, kRangeGiven, first, last};
-        datCh record(main.Model(), &main.CurrentImage());
-        record.LoadAt(kListChannel, first);
-        prompter.answers = {platform::Prompter::Answer::Ok};
-        seen.clear();
-        rowDeletes = 0;
+    for (const bool insert : {false, true})
+        for (const auto& [first, last] : {std::pair{3, 4}, std::pair{490, 499}, std::pair{0, 499}}) {
+            SCOPED_TRACE(testing::Message() << (insert ? "insert at " : "delete at ") << first);
+            const cmcEeprom expected = Expected([&](ModelData& model, cmcEeprom& image) {
+                for (int row = first; row <= last; ++row)
+                    (insert ? ChListOpenRows : ChListRemoveRows)(model, image, kListChannel, first, 1);
+            });
+            prompter.answers = {platform::Prompter::Answer::Ok}; // the rows, or the last rows, hold channels
+            seen.clear();
+            rowEvents = 0;
 
-        main.ChListEditCommand(capsule, record, 0, 499, 0);
-        Settle();
+            RunRowCommand(insert ? CL_PMenu_Insert : CL_PMenu_Delete, first, last);
 
-        EXPECT_EQ(rowDeletes, last - first + 1) << "one event per row";
-        EXPECT_TRUE(main.CurrentImage().Equals(expected));
-        EXPECT_EQ(seen, (std::vector<std::pair<int, intptr_t>>{
-                            {EV_RefreshBankSheet, 0}, {EV_RefreshIndexAtLeast, first}, {EV_RefreshAllCells, 0}}));
-    }
+            EXPECT_EQ(rowEvents, last - first + 1) << "one event per row";
+            EXPECT_TRUE(main.CurrentImage().Equals(expected));
+            EXPECT_EQ(seen, (std::vector<std::pair<int, intptr_t>>{
+                                {EV_RefreshBankSheet, 0}, {EV_RefreshIndexAtLeast, first}, {EV_RefreshAllCells, 0}}));
+        }
 }
 
 TEST_F(ListRowEvents, CopyThroughTheHostFillsTheClipboardAndMarksTheRows)

@@ -832,14 +832,17 @@ TEST_F(SheetWindowTest, TheNextCommandClearsTheLastCommandsStatusText)
 // While a Delete sends its row events the rows move up under the marks, so a drag in
 // the channel list marks nothing then; before and after the command, and after a
 // refused one, the same drag marks the rows it passes.
-TEST_F(SheetWindowTest, ADeleteHoldsTheSheetsMarksWhileItsRowsGo)
+TEST_F(SheetWindowTest, ADeleteOrInsertHoldsTheSheetsMarksWhileItsRowsMove)
 {
-    for (int index = 0; index < 3; ++index) {
-        datCh channel = Channel(index);
-        channel.RxFreq = 7050000u + 1000u * static_cast<uint32_t>(index);
-        channel.TxFreq = channel.RxFreq;
-        channel.Commit();
-    }
+    const auto fillChannels = [this] {
+        for (int index = 0; index < 3; ++index) {
+            datCh channel = Channel(index);
+            channel.RxFreq = 7050000u + 1000u * static_cast<uint32_t>(index);
+            channel.TxFreq = channel.RxFreq;
+            channel.Commit();
+        }
+    };
+    fillChannels();
     const int name = CellOf(CL_ChL_Name, 0).col;
     // A drag from the marked rows down to channel 5 takes channel 4 on the way unless
     // the marks are locked.
@@ -862,7 +865,8 @@ TEST_F(SheetWindowTest, ADeleteHoldsTheSheetsMarksWhileItsRowsGo)
         static void On(void* context, const cmcEvent& event)
         {
             // Each row's event, and the refresh of the rows once they moved.
-            if (event.Id == EV_ChannelRowDelete || event.Id == EV_RefreshIndexAtLeast)
+            if (event.Id == EV_ChannelRowDelete || event.Id == EV_ChannelRowInsert ||
+                event.Id == EV_RefreshIndexAtLeast)
                 static_cast<Probe*>(context)->onDelete();
         }
     };
@@ -886,6 +890,16 @@ TEST_F(SheetWindowTest, ADeleteHoldsTheSheetsMarksWhileItsRowsGo)
         markChannels();
         EXPECT_TRUE(dragMarks()) << "free again after the command";
     }
+    // An insert moves the rows down under the marks as a delete moves them up.
+    fillChannels();
+    duringDelete.clear();
+    markChannels();
+    ChooseFromCellMenu("CL_PMenu_Insert");
+    EXPECT_EQ(duringDelete, std::vector<bool>(3 + 1, false));
+    EXPECT_FALSE(Channel(0).HasData) << "three blank rows at the top";
+    EXPECT_EQ(Channel(3).RxFreq, 7050000u) << "the channels below them";
+    markChannels();
+    EXPECT_TRUE(dragMarks()) << "free again after the insert";
     bus.RemoveListener(&Probe::On, &probe);
 }
 

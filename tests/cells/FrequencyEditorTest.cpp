@@ -114,6 +114,18 @@ const std::vector<FreqCase> kTypedFrequencies = {
      0, 1},
     {"TX without a number", kTx, 7100000, 7200000, kShow, kTyped, "off", 7100000, 7200000, "7 200.000",
      kAlignRight, 0, 0},
+    {"a decimal comma is the point", kRx, 0, 0, kShow, kTyped, "7100,5", 7100500, 7100500, "7 100.500",
+     kAlignRight, 0, 1},
+    {"a decimal comma on TX", kTx, 7100000, 7100000, kShow, kTyped, "7300,25", 7100000, 7300250, "7 300.250",
+     kAlignRight, 0, 1},
+    {"a leading comma", kRx, 0, 0, kShow, kTyped, ",5 MHz", 30000, 1600000, " 30.000", kAlignRight, 0, 1},
+    {"a lone comma is 0 on TX", kTx, 7100000, 7200000, kShow, kTyped, ",", 7100000, 0, "", kAlignLeft, 0, 1},
+    {"two points are refused", kRx, 7100000, 7100000, kShow, kTyped, "7.100.5", 7100000, 7100000, "7 100.000",
+     kAlignRight, 0, 0},
+    {"a point and a comma are refused", kRx, 7100000, 7100000, kShow, kTyped, "7.100,5", 7100000, 7100000,
+     "7 100.000", kAlignRight, 0, 0},
+    {"two separators are refused on TX", kTx, 7100000, 7200000, kShow, kTyped, "7300,5,1", 7100000, 7200000,
+     "7 200.000", kAlignRight, 0, 0},
 };
 
 } // namespace
@@ -170,6 +182,7 @@ TEST_F(FrequencyEditorTest, KeysOpenTheEditor)
         {"Space is Enter", kRx, 14200000, 14200000, kSpace, "14200.000", 2, 0, 9},
         {"Backspace is Enter", kRx, 500000, 7100000, kBack, "500.000", 2, 0, 7},
         {"the point selects the decimals", kRx, 14200000, 14200000, '.', "14200.000", 2, 6, 3},
+        {"so does the comma", kRx, 14200000, 14200000, ',', "14200.000", 2, 6, 3},
         {"a digit, the caret after it", kRx, 14200000, 14200000, '5', "5", 2, 1, 0},
         {"another key does nothing", kRx, 14200000, 14200000, 'x', "14 200.000", 0, 0, 10},
         {"= on RX does nothing", kRx, 14200000, 14200000, '=', "14 200.000", 0, 0, 10},

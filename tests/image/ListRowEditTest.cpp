@@ -104,7 +104,8 @@ protected:
     cmcGTex texts;
     datClipCh clipboard{model};
     bool freeSlot = false;
-    ListRowEdit edit{model, clipboard, texts, prompter, model.NetworkColumnMap, [this](int) { return freeSlot; }};
+    ListRowEdit edit{model, clipboard, texts, prompter, model.NetworkColumnMap,
+                     [this](const datCh&) { return freeSlot; }};
     std::vector<std::string> statusTexts;
     std::vector<RowEvent> rowEvents;
 };
@@ -170,9 +171,9 @@ const CommandCase kCommandCases[] = {
      {"GI_AppMess_Conv_Delete", "GI_AppMess_ListErr_NoList"}, {}, {}, {}},
     {"InsertIntoAModelWithoutRoom", CL_PMenu_Insert, 27, 3, {}, {}, {}, false, false, {"GI_AppMess_ChErr_Overflow"},
      {}, {}, Rows{3, 3}},
-    {"InsertPushingFilledRowsOut", CL_PMenu_Insert, 27, 5, Rows{5, 6}, {}, {Ok, Ok}, true, false,
-     {"GI_AppMess_Conv_Overflow", "GI_AppMess_Conv_Overflow"}, {"GI_AppMess_S_Insert"}, {{27, 27, 5}, {27, 27, 5}},
-     Rows{5, 6}},
+    // The question comes once, before the first row moves.
+    {"InsertPushingFilledRowsOut", CL_PMenu_Insert, 27, 5, Rows{5, 6}, {}, {Ok}, true, false,
+     {"GI_AppMess_Conv_Overflow"}, {"GI_AppMess_S_Insert"}, {{27, 27, 5}, {27, 27, 5}}, Rows{5, 6}},
     {"InsertCancelled", CL_PMenu_Insert, 27, 5, {}, {}, {}, true, false, {"GI_AppMess_Conv_Overflow"}, {}, {}, {}},
     {"InsertBeforeEmptyLastRows", CL_PMenu_Insert, 28, 3, {}, {}, {}, true, false, {}, {"GI_AppMess_S_Insert"},
      {{27, 28, 3}}, Rows{3, 3}},

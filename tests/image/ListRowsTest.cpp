@@ -163,6 +163,26 @@ TEST_F(RowShift, ARangeIsFreeOnlyWhenNoEntryHoldsContent)
     EXPECT_FALSE(ChListRangeIsFree(record, 499, 500)) << "a row past the list counts as filled";
 }
 
+// Every row of each list filled but one: the list has room while that row is empty and
+// none once it is filled too.
+TEST_F(RowShift, AListHasRoomWhileOneOfItsRowsHoldsNothing)
+{
+    for (const ListLayout& layout : ListLayouts()) {
+        SCOPED_TRACE(layout.kind);
+        datCh record(document.model, &image);
+        record.LoadAt(layout.kind, 0);
+        ASSERT_TRUE(record.HasData);
+        const int last = layout.entries - 1;
+        for (int row = 0; row < last; ++row)
+            record.StoreAt(layout.kind, row);
+        ChListClearRows(document.model, image, layout.kind, last, last);
+        EXPECT_TRUE(ChListHasFreeRow(record)) << "the last row is empty";
+        record.StoreAt(layout.kind, last);
+        EXPECT_FALSE(ChListHasFreeRow(record)) << "every row filled";
+    }
+    EXPECT_FALSE(ChListHasFreeRow(datCh(document.model, &image))) << "no list";
+}
+
 TEST_F(RowShift, ClearedRowsTakeTheTemplateAndLoseTheirReferences)
 {
     const int referrer = Referrer(3);

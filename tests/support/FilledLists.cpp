@@ -4,6 +4,7 @@
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
 #include "image/cmcEeprom.h"
+#include "image/datCh.h"
 
 #include <random>
 
@@ -128,6 +129,14 @@ void FillLists(cmcEeprom& image, unsigned seed)
     for (int network = 0; network < kNetworkCount; ++network)
         for (int channel = 0; channel < kChannelCount; ++channel)
             SetNetworkMember(image, network, channel, random() % 4 == 0);
+}
+
+void StoreEveryEntry(ListContext& context, cmcEeprom& image)
+{
+    datCh record(context, &image);
+    for (const ListLayout& layout : ListLayouts())
+        for (int row = 0; row < layout.entries; ++row)
+            record.LoadAt(layout.kind, row).StoreAt(layout.kind, row);
 }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+class ListContext;
 class cmcEeprom;
 
 namespace testing_support {
@@ -9,6 +10,10 @@ namespace testing_support {
 // holds a valid entry number, or none for every fifth record; the networks hold member
 // bits, one network is the exclusive one. The rest of the image stays as it was.
 void FillLists(cmcEeprom& image, unsigned seed);
+// Stores every entry of the lists once through the record, as the program's own stores
+// leave them: fields brought into their ranges, and no reference to nor network
+// membership of an entry not in use. The filled lists as the program could have made them.
+void StoreEveryEntry(ListContext& context, cmcEeprom& image);
 
 // The characters that show widest in the font a sheet is measured in, one per kind of
 // text field.
