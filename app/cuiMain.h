@@ -200,8 +200,10 @@ public:
     void IpAddressDialog() override;
     void IpPortDialog() override;
     // The clone password, asked inside a clone request's chain: `done` runs once, after the
-    // call returned, true when a password was accepted (and kept for the run).
-    void ClonePasswordDialog(std::function<void(bool accepted)> done);
+    // call returned, true when a password was accepted (and kept for the run). After the
+    // radio refused one, the dialog says so above its notice.
+    enum class PasswordAsk { First, AfterRefusal };
+    void ClonePasswordDialog(std::function<void(bool accepted)> done, PasswordAsk ask = PasswordAsk::First);
     // Whether the service read may run: asks for the access code when one is stored and
     // adjusting is not yet permitted.
     bool AdjustReadPasswordDialog();
