@@ -9,6 +9,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellCommands.h"
 #include "cells/CellHost.h"
+#include "cells/LeftRowNote.h"
 #include "cells/SelectionLists.h"
 #include "cells/cmcFCache.h"
 #include "clone/indCloneMan.h"
@@ -326,6 +327,7 @@ private:
     DocumentSteps documentSteps_{*this};
     MainDocument document_;
     ModelData model_;
+    LeftRowNote leftRowNote_{model_};
     datClipCh clipCh_;
     RowRemovals rowRemovals_;
     ListRowEdit rowEdit_;
