@@ -359,6 +359,9 @@ void cuiMain::OnEvent(const cmcEvent& event)
     case EV_StatusMessage:
         view_->SetStatusMessage(event.Text(), static_cast<uint32_t>(event.P1), static_cast<uint32_t>(event.P2));
         break;
+    case EV_CellSelected:
+        leftRowNote_.CellSelected(event.Data);
+        break;
     case EV_OpenDebugWindow:
         view_->ShowDebugWindow();
         break;

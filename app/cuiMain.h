@@ -9,6 +9,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellCommands.h"
 #include "cells/CellHost.h"
+#include "cells/LeftRowNote.h"
 #include "cells/SelectionLists.h"
 #include "cells/cmcFCache.h"
 #include "clone/indCloneMan.h"
@@ -200,8 +201,10 @@ public:
     void IpAddressDialog() override;
     void IpPortDialog() override;
     // The clone password, asked inside a clone request's chain: `done` runs once, after the
-    // call returned, true when a password was accepted (and kept for the run).
-    void ClonePasswordDialog(std::function<void(bool accepted)> done);
+    // call returned, true when a password was accepted (and kept for the run). After the
+    // radio refused one, the dialog says so above its notice.
+    enum class PasswordAsk { First, AfterRefusal };
+    void ClonePasswordDialog(std::function<void(bool accepted)> done, PasswordAsk ask = PasswordAsk::First);
     // Whether the service read may run: asks for the access code when one is stored and
     // adjusting is not yet permitted.
     bool AdjustReadPasswordDialog();
@@ -324,6 +327,7 @@ private:
     DocumentSteps documentSteps_{*this};
     MainDocument document_;
     ModelData model_;
+    LeftRowNote leftRowNote_{model_};
     datClipCh clipCh_;
     RowShifts rowShifts_;
     ListRowEdit rowEdit_;

@@ -130,13 +130,16 @@ void cuiMain::IpPortDialog()
     context_.bus.Send(EV_UiStateChanged);
 }
 
-void cuiMain::ClonePasswordDialog(std::function<void(bool accepted)> done)
+void cuiMain::ClonePasswordDialog(std::function<void(bool accepted)> done, PasswordAsk ask)
 {
     // A password the radio refused must not be sent again by the next request.
     context_.settings.ClonePassword.clear();
     Prompter::EntryRequest request =
         OptionRequest(kClonePassword, "", context_.texts, prompter_,
                       [](const std::string& text) { return ClonePasswordBytes(text).has_value(); });
+    // The same empty dialog again would look as if the typing had been lost.
+    if (ask == PasswordAsk::AfterRefusal)
+        request.notice = GetGtexMessage(context_.texts, "GI_AppInd_Opt_ClonePwd_Refused") + "\n" + request.notice;
     prompter_.EntryAsync(request, [this, done = std::move(done)](const Prompter::Text& typed) {
         if (typed) {
             context_.settings.ClonePassword = ClonePasswordBytes(*typed).value();

@@ -153,7 +153,7 @@ private:
     // A protected radio gets the clone password (asked when none is kept for the run) before
     // `next`; a refused one asks again; Cancel ends the chain.
     void UnlockThen(const dst_CDrv_Result& result, CloneStep next);
-    void AskPasswordThen(CloneStep next);
+    void AskPasswordThen(CloneStep next, PasswordAsk ask = PasswordAsk::First);
     void SendPasswordThen(CloneStep next);
     // The write's variant check and questions; `done` gets whether all passed.
     void ConfirmWrite(const dst_CDrv_Result& identified, std::function<void(bool)> done);

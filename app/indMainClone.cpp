@@ -71,14 +71,15 @@ void indMain::UnlockThen(const dst_CDrv_Result& result, CloneStep next)
         SendPasswordThen(std::move(next));
 }
 
-void indMain::AskPasswordThen(CloneStep next)
+void indMain::AskPasswordThen(CloneStep next, PasswordAsk ask)
 {
-    ClonePasswordDialog(Guarded(std::function<void(bool)>([this, next = std::move(next)](bool accepted) {
+    auto answered = Guarded(std::function<void(bool)>([this, next = std::move(next)](bool accepted) {
         if (accepted)
             SendPasswordThen(next);
         else
             EndCloneChain();
-    })));
+    }));
+    ClonePasswordDialog(std::move(answered), ask);
 }
 
 // A refused password asks again; the person ends the loop with Cancel.
@@ -87,7 +88,7 @@ void indMain::SendPasswordThen(CloneStep next)
     const bool started = CloneMan().SendClonePassword(
         RequestSettings(), Guarded(CloneStep([this, next](const dst_CDrv_Result& result) {
             if (result.error == CDERR_Password)
-                AskPasswordThen(next);
+                AskPasswordThen(next, PasswordAsk::AfterRefusal);
             else if (!StopOnFailure(result))
                 next(result);
         })));

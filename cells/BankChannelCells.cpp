@@ -4,6 +4,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellEditor.h"
 #include "cells/CellHost.h"
+#include "cells/CellMarkReasons.h"
 #include "cells/CellModelStubs.h"
 #include "cells/EditCellFlags.h"
 #include "cells/FrequencyEditor.h"
@@ -224,7 +225,7 @@ void RepeaterCase(indActiveCell& call)
             call.Host().ShowRepeaterWindow(capsule);
     }
     if (GetBank2SizeOpt(call.Index) == 0 || !valid)
-        capsule.Flags |= kCapsuleError;
+        capsule.RaiseError(kRepeaterReason);
 }
 
 // ---- basic channel cells ------------------------------------------------------------------
@@ -254,7 +255,7 @@ void OperationModeCase(indActiveCell& call)
     const int mode = (record.ChState >> 2) & 3;
     cmcCellCapsule& capsule = call.Capsule();
     if (mode <= 1 && record.RxFreq == record.TxFreq)
-        capsule.Flags |= kCapsuleWarning;
+        capsule.RaiseWarning(kSameFrequenciesReason);
     else
         capsule.Flags &= static_cast<uint8_t>(~kCapsuleWarning);
 }

@@ -2,6 +2,7 @@
 
 #include "cells/CellCaseTable.h"
 #include "cells/CellHost.h"
+#include "cells/CellMarkReasons.h"
 #include "cells/CellVocabulary.h"
 #include "cells/ListCellText.h"
 #include "cells/cmcCellObj.h"
@@ -48,30 +49,45 @@ void ShowReference(indActiveCell& call, int32_t none)
 
 enum class Mark { None, Warning, Error };
 
+struct ChoiceMarking {
+    Mark mark = Mark::None;
+    const char* reason = nullptr; // the text key of why
+};
+
+ChoiceMarking ErrorIf(bool error, const char* reason)
+{
+    return error ? ChoiceMarking{Mark::Error, reason} : ChoiceMarking{};
+}
+
 // The mark of choice `choice` of the chooser opened on the owner cell, whose entry is
 // `entry`. Only the channel list's mode rule and the fixed errors apply in this model: its
 // capability tests answer no.
-Mark ChoiceMark(indActiveCell& call, const cmcCellObj& owner, const datCh& entry, int32_t choice)
+ChoiceMarking ChoiceMark(indActiveCell& call, const cmcCellObj& owner, const datCh& entry, int32_t choice)
 {
     switch (owner.Label) {
     case CL_ChL_Mode: {
         const uint8_t setting = ModeAcceptSetting(call.Host().Model().CurrentImage(), choice);
         const bool transmits = entry.TxFreq != 0;
-        const bool suspect = transmits ? setting != kModeTransmits : setting == kModeShownAsUsb;
-        return suspect ? Mark::Warning : Mark::None;
+        if (setting == kModeShownAsUsb)
+            return {Mark::Warning, kModeOffReason};
+        if (transmits && setting != kModeTransmits)
+            return {Mark::Warning, kModeReceiveOnlyReason};
+        return {};
     }
     case CL_Mch_OperationMode:
-        return (choice == 0 || choice == 1) && entry.RxFreq == entry.TxFreq ? Mark::Warning : Mark::None;
+        if ((choice == 0 || choice == 1) && entry.RxFreq == entry.TxFreq)
+            return {Mark::Warning, kSameFrequenciesReason};
+        return {};
     case CL_Mch_Lockout_Local:
-        return choice == 12 || choice == 16 ? Mark::Error : Mark::None;
+        return ErrorIf(choice == 12 || choice == 16, kNotInModelReason);
     case CL_Mch_Dig_Sig:
-        return choice != 0 ? Mark::Error : Mark::None;
+        return ErrorIf(choice != 0, kNotInModelReason);
     case CL_MultiTable_Type:
-        return choice == 1 ? Mark::Error : Mark::None;
+        return ErrorIf(choice == 1, kNotInModelReason);
     default:
         if (owner.Label >= CL_KDisp_Key_Conv_P0 && owner.Label <= CL_KDisp_Key_Conv_P4)
-            return choice == 83 ? Mark::Error : Mark::None;
-        return Mark::None;
+            return ErrorIf(choice == 83, kNotInModelReason);
+        return {};
     }
 }
 
@@ -82,21 +98,22 @@ void FlexMarkCase(indActiveCell& call)
 {
     ShowOwnText(call);
     cmcCellCapsule& capsule = call.Capsule();
-    capsule.Flags &= static_cast<uint8_t>(~(kCapsuleWarning | kCapsuleError));
+    capsule.DropMarks();
     const cmcCellCapsule* owner = capsule.OwnerCapsule;
     if (!owner || !owner->Cell)
         return;
     datCh entry(call.Host().Model(), &call.Host().Model().CurrentImage());
     if (const int32_t list = ListOfCategory(owner->Cell->Category); list != 0)
         entry.LoadAt(list, owner->Cell->Index);
-    switch (ChoiceMark(call, *owner->Cell, entry, call.Index)) {
+    const ChoiceMarking marking = ChoiceMark(call, *owner->Cell, entry, call.Index);
+    switch (marking.mark) {
     case Mark::None:
         return;
     case Mark::Warning:
-        capsule.Flags |= kCapsuleWarning;
+        capsule.RaiseWarning(marking.reason);
         break;
     case Mark::Error:
-        capsule.Flags |= kCapsuleError;
+        capsule.RaiseError(marking.reason);
         break;
     }
     capsule.MarkWord = 1;

@@ -1,5 +1,6 @@
 #include "cells/ListCellText.h"
 
+#include "cells/CellMarkReasons.h"
 #include "cells/cmcCellCapsule.h"
 #include "cells/cmcCellObj.h"
 #include "cells/SettingsCells.h"
@@ -44,16 +45,21 @@ void PaintSilver(cmcCellCapsule& capsule)
         capsule.Canvas->SetFontColor(kSilverText);
 }
 
-void MarkWarning(cmcCellCapsule& capsule)
+void MarkWarning(cmcCellCapsule& capsule, const char* reasonKey)
 {
-    capsule.Flags |= kCapsuleWarning;
+    capsule.RaiseWarning(reasonKey);
     capsule.MarkWord = 1;
+}
+
+bool IsChannelNotKept(const datCh& record)
+{
+    return record.kind == kListChannel && record.HasData && record.Used == 0;
 }
 
 void NoteChannelNotKept(indActiveCell& call, const datCh& record)
 {
-    if (record.kind == kListChannel && record.HasData && record.Used == 0)
-        call.PostStatusWarning("GI_Botttom_ChNeedsName");
+    if (IsChannelNotKept(record))
+        call.PostStatusWarning(kChannelNotKeptNote);
 }
 
 void ShowNotApplicable(indActiveCell& call)
@@ -91,10 +97,10 @@ void ApplyModeSetting(const cmcEeprom& image, cmcCellCapsule& capsule, int32_t m
     const uint8_t setting = ModeAcceptSetting(image, mode);
     if (setting == kModeShownAsUsb) {
         capsule.DisplayText = kModeShownAsUsbText;
-        MarkWarning(capsule);
+        MarkWarning(capsule, kModeOffReason);
     } else if (setting == kModeReceiveOnly && transmits) {
         capsule.DisplayText.insert(0, kReceiveOnlyIndent, ' ');
-        MarkWarning(capsule);
+        MarkWarning(capsule, kModeReceiveOnlyReason);
     }
 }
 

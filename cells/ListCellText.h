@@ -25,13 +25,19 @@ inline constexpr int kFlagNoFieldRights = 7;
 
 // The cell's text turns silver, while it is painted.
 void PaintSilver(cmcCellCapsule& capsule);
-// The value deserves a warning.
-void MarkWarning(cmcCellCapsule& capsule);
+// The value deserves a warning, for the reason the text of `reasonKey` gives.
+void MarkWarning(cmcCellCapsule& capsule, const char* reasonKey);
+
 // "----" in silver, and the cell is not editable.
 void ShowNotApplicable(indActiveCell& call);
-// After `record` is stored: a channel with a frequency but no name stays in its row, yet the
-// image keeps only channels with both (the radio relies on it), so saving, writing and the
-// CSV export leave it out. The status line says so, lest a typed channel vanish unannounced.
+// A channel with a frequency but no name: it stays in its row, yet the image marks it not in
+// use (the radio relies on it). Save and Write keep it so, and the CSV export writes it as
+// an unused row.
+bool IsChannelNotKept(const datCh& record);
+// What the status line says of such a channel.
+inline constexpr const char* kChannelNotKeptNote = "GI_Botttom_ChNeedsName";
+// After `record` is stored: the status line says so when it is such a channel, lest a
+// typed channel seem kept.
 void NoteChannelNotKept(indActiveCell& call, const datCh& record);
 
 // The short label of entry `index` of list `kind` ("4. Net"); an empty text for a

@@ -3,6 +3,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellEditor.h"
 #include "cells/CellHost.h"
+#include "cells/CellMarkReasons.h"
 #include "cells/FrequencyEditor.h"
 #include "cells/ListCellText.h"
 #include "cells/ListEditors.h"
@@ -93,7 +94,7 @@ void TextCase(indActiveCell& call, const TextCell& c)
     case Blank::Plain: break;
     case Blank::Warn:
         if (IsAllFF(c.field(*record)))
-            MarkWarning(capsule);
+            MarkWarning(capsule, kNoNameReason);
         break;
     case Blank::Dashes: {
         const bool empty = !record->HasData;

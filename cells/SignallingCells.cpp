@@ -4,6 +4,7 @@
 #include "cells/CellCaseTable.h"
 #include "cells/CellEditor.h"
 #include "cells/CellHost.h"
+#include "cells/CellMarkReasons.h"
 #include "cells/EditCellBits.h"
 #include "cells/ListEditors.h"
 #include "cells/NumberEditors.h"
@@ -229,12 +230,12 @@ void RaiseFlags(indActiveCell& call, const SignallingRow& row, const SignallingM
     if (row.extras & kLockoutFlags) {
         const bool fault = r.ChLockout == 12 || r.ChLockout == 16;
         if (fault && !model.kcoop)
-            capsule.Flags |= kCapsuleError;
+            capsule.RaiseError(kNotInModelReason);
         else if (fault && DigitalSignal(r) == 0)
-            capsule.Flags |= kCapsuleWarning;
+            capsule.RaiseWarning(kNotInModelReason);
     }
     if ((row.extras & kDigitalFlags) && !model.kcoop && DigitalSignal(r) != 0)
-        capsule.Flags |= kCapsuleError;
+        capsule.RaiseError(kNotInModelReason);
 }
 
 void RowCase(indActiveCell& call, const SignallingRow& row)

@@ -124,6 +124,26 @@ public:
 
     bool IsPainting() const { return Canvas != nullptr; }
 
+    // Answers a warning or error mark with why: `reasonKey` names the text that tells a
+    // person what is wrong with the value. The warning mark is the one drawn when both
+    // are raised, so its reason stays.
+    void RaiseWarning(const char* reasonKey)
+    {
+        Flags |= kCapsuleWarning;
+        MarkReason = reasonKey;
+    }
+    void RaiseError(const char* reasonKey)
+    {
+        if (!(Flags & kCapsuleWarning))
+            MarkReason = reasonKey;
+        Flags |= kCapsuleError;
+    }
+    void DropMarks()
+    {
+        Flags &= static_cast<uint8_t>(~(kCapsuleWarning | kCapsuleError));
+        MarkReason = nullptr;
+    }
+
     // A pop-up menu item's capsule: the capsule of the sheet cell the menu belongs to;
     // a sheet cell's: the capsule the sheet was opened with. Not owned.
     cmcCellCapsule* OwnerCapsule = nullptr;
@@ -146,6 +166,7 @@ public:
     std::string DisplayText; // answer
     uint8_t Flags = 0;       // CellCapsuleFlags
     int32_t MarkWord = 0;    // answer: 1 when a case gave warning or rights marks
+    const char* MarkReason = nullptr; // answer: the text key of why the warning or error mark shows
     CellEditMode EditMode = CellEditMode::None;
 
     // Answer: with JumpRequest the caller moves to the cell named by JumpCategory,

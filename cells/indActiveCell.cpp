@@ -90,7 +90,7 @@ void indActiveCell::Prologue()
     OutOfBank = Index > Bank.last || Bank.count == 0;
 
     capsule_.DisplayText.clear();
-    capsule_.Flags &= static_cast<uint8_t>(~(kCapsuleWarning | kCapsuleError));
+    capsule_.DropMarks();
     if (List != 0)
         record_.LoadAt(List, Index);
     capsule_.JumpCategory = Category;
@@ -288,10 +288,11 @@ CellAnswer indActiveCell::Epilogue(CellNotify notify)
     return Result;
 }
 
-void indActiveCell::PostStatusWarning(const char* key)
+void indActiveCell::PostStatusWarning(const char* key) { ::PostStatusWarning(host_.Model().Bus(), key); }
+
+void PostStatusWarning(cmcEvMan& bus, const char* key)
 {
-    host_.Model().Bus().PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed,
-                                     GTexService::Current().GetText(key));
+    bus.PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed, GTexService::Current().GetText(key));
 }
 
 int32_t CellFieldNumber(std::string_view param)

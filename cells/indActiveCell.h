@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CellHost;
+class cmcEvMan;
 class cmcCellObj;
 
 // The cell procedure: every cell of every sheet, menu, tool bar and tree runs through
@@ -96,3 +97,7 @@ int32_t CellFieldNumber(std::string_view param);
 CellAnswer RunCellProc(cmcCellObj* cell, int32_t command);
 // The same, answering the cell's display text ("" without a cell).
 std::string CellDisplayText(cmcCellObj* cell, int32_t command);
+
+// The status line's warning from outside a cell's call: the text of `key`, posted in the
+// warning colours.
+void PostStatusWarning(cmcEvMan& bus, const char* key);

@@ -20,7 +20,8 @@ enum EventId : int32_t {
     // from: the About command cell (CommandCells)    to: cuiMain
     EV_ShowAbout = 3,
     // SP p1 = text colour, p2 = background colour, text: a status-line message.
-    // from: indActiveCell (a refused edit), list row editing (ListRowEdit),
+    // from: indActiveCell (a refused edit, a nameless channel stored), LeftRowNote (a
+    //       nameless channel's row left), list row editing (ListRowEdit),
     //       ClearStatusLine (menus, sheets: an empty line)
     // to:   cuiMain, which shows it in the main window's status line
     EV_StatusMessage = 4,
@@ -70,7 +71,8 @@ enum EventId : int32_t {
     // from: cuiMain (a channel row inserted or deleted)    to: cuiSheet
     EV_RefreshIndexAtLeast = 18,
     // P  data = 12-byte selection block: a cell was chosen.
-    // from: cuiSheet (the cursor moved to another cell)    to: nobody
+    // from: cuiSheet (the cursor moved to another cell)
+    // to:   cuiMain, whose LeftRowNote tells of a nameless channel's row as it is left
     EV_CellSelected = 19,
     // S  refresh the tool bar.
     // from: cuiMain (on EV_UiStateChanged)    to: ToolBarButtons

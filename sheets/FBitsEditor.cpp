@@ -1,6 +1,7 @@
 #include "sheets/FBitsEditor.h"
 
 #include "cells/CellEditor.h"
+#include "cells/CellMarkReasons.h"
 #include "cells/TickMark.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
@@ -66,7 +67,7 @@ CellAnswer FBitsEditor::DrawBitCell(cmcCellCapsule& capsule, CellNotify notify)
         Toggle(index);
     ShowTick(capsule, IsSet(index));
     if (setup_.headingKind == kFBitsHeadingSentences && SetCount() > kMaxSentences)
-        capsule.Flags |= kCapsuleError;
+        capsule.RaiseError(kTooManySentencesReason);
     if (!changed)
         return CellAnswer::None;
     Refresh(capsule, CellChange::Cell);

@@ -230,6 +230,9 @@ public:
     // Paints one cell (rect in grid client coordinates) through the cell procedure,
     // notify 0.
     virtual void DrawCell(int col, int row, const CellRect& rect, platform::Painter& painter);
+    // Why the cell at grid client position (x, y) shows its warning or error mark, in
+    // words; empty where no mark shows. Asked as the cell is painted, notify 0.
+    std::string MarkReasonAt(int x, int y);
     // The sheet's title has been painted on `painter`, the title's own canvas, with a
     // text `textWidth` wide on a label `labelHeight` high. Kinds draw over it.
     virtual void DrawOverTitle(platform::Painter& painter, int textWidth, int labelHeight);

@@ -3,6 +3,7 @@
 #include "sheets/cuiSheet.h"
 
 #include "foundation/ColorNames.h"
+#include "foundation/cmcGTex.h"
 #include "platform/Painter.h"
 
 #include <algorithm>
@@ -90,6 +91,25 @@ void cuiSheet::DrawCell(int col, int row, const CellRect& rect, platform::Painte
             markPosition = cell.HorzPlacement() == 2 ? 1 : 3;
         SheetPainter::DrawMark(r, mark, markPosition, textEnd, printing_, painter);
     }
+}
+
+std::string cuiSheet::MarkReasonAt(int x, int y)
+{
+    if (!built_ || building_ || closing_)
+        return {};
+    const GridCoord under = grid_.MouseToCell(x, y);
+    if (!Contains(under.col, under.row))
+        return {};
+    const GridCoord origin = FindCellOrigin(under.col, under.row);
+    if (slots_.At(origin.col, origin.row).Cell.Label == kLabelNone)
+        return {};
+    cmcCellCapsule capsule;
+    FillCellCapsule(origin.col, origin.row, capsule);
+    capsule.Command = kCommandShow;
+    notify_(capsule, CellNotify::Quiet);
+    if (!(capsule.Flags & (kCapsuleWarning | kCapsuleError)) || !capsule.MarkReason)
+        return {};
+    return GTexService::Current().GetText(capsule.MarkReason);
 }
 
 // The plain sheet draws nothing over its title or after its cells' text.

@@ -11,11 +11,13 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -224,7 +226,21 @@ bool SheetView::eventFilter(QObject* watched, QEvent* event)
         modifiers_ = static_cast<QInputEvent*>(event)->modifiers();
     if (watched == editor_)
         return EditorEvent(*event);
+    // The type first: the grid may be on its way out while its viewport's last events pass.
+    if (event->type() == QEvent::ToolTip && watched == grid_->viewport())
+        return ShowMarkReason(static_cast<QHelpEvent&>(*event));
     return QWidget::eventFilter(watched, event);
+}
+
+// A warning or error mark tells its reason where the mouse rests on its cell.
+bool SheetView::ShowMarkReason(const QHelpEvent& event)
+{
+    const std::string reason = sheet_->MarkReasonAt(event.pos().x(), event.pos().y());
+    if (reason.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event.globalPos(), QString::fromStdString(reason), grid_->viewport());
+    return true;
 }
 
 // The editor's own keys go to the sheet; leaving it commits.

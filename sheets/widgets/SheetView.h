@@ -10,6 +10,7 @@
 #include <string>
 
 class QFrame;
+class QHelpEvent;
 class QMenu;
 class cuiMenu;
 class QLabel;
@@ -65,6 +66,7 @@ private:
     void HookGrid();
     bool GridKey(QKeyEvent& event);
     bool EditorEvent(QEvent& event);
+    bool ShowMarkReason(const QHelpEvent& event);
 
     // SheetDisplay
     void InvalidateCell(int col, int row) override;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -256,8 +257,13 @@ TEST_P(ProtectedRadioWindowTest, TheReadAsksForThePasswordAgainUntilTheRadioTake
     ChoosePort();
     program.prompter.entryAnswers = {std::string("wrong"), std::string("abc")};
     Run("CL_Menu_Clone_Read");
-    EXPECT_EQ(program.prompter.entries.size(), 2u);
+    ASSERT_EQ(program.prompter.entries.size(), 2u);
     EXPECT_TRUE(program.prompter.boxes.empty());
+    const std::string refused = Message("GI_AppInd_Opt_ClonePwd_Refused");
+    EXPECT_THAT(program.prompter.entries[0].notice, testing::Not(HasSubstr(refused))) << "nothing was refused yet";
+    EXPECT_THAT(program.prompter.entries[1].notice, testing::StartsWith(refused + "\n"))
+        << "the dialog that comes back says why";
+    EXPECT_THAT(program.prompter.entries[1].notice, HasSubstr(Message("GI_AppInd_Opt_ClonePwd_Notice")));
     EXPECT_TRUE(DocumentIsTheRadios());
     ExpectNoViolations();
 }
@@ -271,10 +277,23 @@ protected:
     }
 };
 
+// Its notice as the dialog shows it: the first label's text.
+std::string NoticeShown(const platform::QtEntryDialog& dialog)
+{
+    const auto* label = dialog.findChild<QLabel*>();
+    return label ? label->text().toStdString() : std::string();
+}
+
 TEST_P(RealPasswordDialogTest, ThePasswordTypedIntoTheDialogUnlocksTheRadio)
 {
+    // In German: the refusal is told in the language chosen.
+    EnvironService::Current().Language = 1;
+    program.Controller().SwitchLanguage();
+    program.Settle();
     ChoosePort();
+    const std::string refused = Message("GI_AppInd_Opt_ClonePwd_Refused");
     std::vector<std::string> typed;
+    std::vector<std::string> notices;
     const std::vector<QString> passwords = {QStringLiteral("wrong"), QStringLiteral("abc")};
     sawProgress = false;
     program.ChooseFromMenu("CL_Menu_Clone_Read");
@@ -283,12 +302,18 @@ TEST_P(RealPasswordDialogTest, ThePasswordTypedIntoTheDialogUnlocksTheRadio)
         if (!dialog || !dialog->isVisible() || typed.size() >= passwords.size())
             return;
         EXPECT_EQ(dialog->Edit().echoMode(), QLineEdit::Password);
+        notices.push_back(NoticeShown(*dialog));
+        if (const char* shots = std::getenv("R5520_SCREENSHOT_DIR"))
+            dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/password_%1.png").arg(notices.size()));
         dialog->Edit().clear();
         QTest::keyClicks(&dialog->Edit(), passwords[typed.size()]);
         typed.push_back(dialog->Edit().text().toStdString());
         QTest::keyClick(&dialog->Edit(), Qt::Key_Return);
     }));
     EXPECT_EQ(typed, (std::vector<std::string>{"wrong", "abc"})) << "asked again after the refusal";
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_THAT(notices[0], testing::Not(HasSubstr(refused)));
+    EXPECT_THAT(notices[1], testing::StartsWith(refused + "\n"));
     EXPECT_TRUE(DocumentIsTheRadios());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ExpectNoViolations();

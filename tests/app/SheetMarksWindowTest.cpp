@@ -1,13 +1,15 @@
 // Warning and error marks as a person sees them in the real window: a channel typed
 // without a name carries the tree's warning picture in its name cell, the status line says
-// the channel is kept only once it has a name, and the in-use counter counts what the image
-// keeps; the flag-bit window draws its error picture from the same list.
+// it is not in use until it has a name (also as its row is left, however the typing was
+// committed), and the in-use counter counts what the image keeps; the flag-bit window draws
+// its error picture from the same list. Resting the mouse on a marked cell tells why.
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/SheetCells.h"
 
 #include "app/FlagBitsPopups.h"
 #include "app/PictureLists.h"
 #include "cells/CellPopups.h"
+#include "cells/SettingsCells.h"
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcEvMan.h"
@@ -20,14 +22,21 @@
 #include "sheets/widgets/cuiFBitsR.h"
 #include "sheets/widgets/cuiGrid.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -42,6 +51,12 @@ constexpr const char* kBank = "[St_ChBank]GI_Sheet_Mch_Bank,Bank 0";
 constexpr int kChannels = 500;
 constexpr int kWarningPicture = int(PictureLists::TreePicture::imgIcon_Tree_WarnW_RB);
 constexpr int kErrorPicture = int(PictureLists::TreePicture::imgIcon_Tree_WarnE_RB);
+// The settings of each mode's use.
+constexpr std::array<int32_t, 11> kModeUseLabels = {
+    CL_SetM_LSB_Accept,   CL_SetM_USB_Accept,   CL_SetM_CW_Accept,    CL_SetM_AM_Accept,
+    CL_SetM_RTTY_Accept,  CL_SetM_LSBD1_Accept, CL_SetM_USBD1_Accept, CL_SetM_LSBD2_Accept,
+    CL_SetM_USBD2_Accept, CL_SetM_LSBD3_Accept, CL_SetM_USBD3_Accept,
+};
 
 // The colour most of `image`'s pixels have among those `counts` takes; 0 for none.
 template <class Counts>
@@ -99,9 +114,23 @@ void Click(SheetView& view, GridCoord at)
                       testing_support::Centre(view.Sheet().Grid().GetCellRect(at.col, at.row)));
 }
 
+// The tip shown where the mouse rests on cell `at`, as the desktop asks for it; empty when
+// none shows.
+std::string TipAt(SheetView& view, GridCoord at)
+{
+    QToolTip::hideText();
+    QWidget* viewport = view.Grid().viewport();
+    const QPoint local = testing_support::Centre(view.Sheet().Grid().GetCellRect(at.col, at.row));
+    QHelpEvent event(QEvent::ToolTip, local, viewport->mapToGlobal(local));
+    QCoreApplication::sendEvent(viewport, &event);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
 class SheetMarksWindowTest : public testing::Test {
-protected:
+public:
     SheetView& View() { return program.ShownSheet(); }
+    void ClickAt(GridCoord at) { Click(View(), at); }
+    void PressInEditor(Qt::Key key) { QTest::keyClick(&View().Editor(), key); }
     cuiSheet& Sheet() { return View().Sheet(); }
 
     // Types `text` into a cell and presses Enter: the first key opens the editor.
@@ -127,7 +156,7 @@ protected:
                 return index;
         throw std::logic_error("no empty channel");
     }
-    // The channels the image holds in use: what Save, Write and the CSV export keep.
+    // The channels the image holds in use: those the CSV export writes whole.
     int ChannelsInUse()
     {
         int used = 0;
@@ -146,6 +175,12 @@ protected:
         return capsule.DisplayText;
     }
     std::string StatusText() { return program.Form().StatusLabel()->text().toStdString(); }
+    std::string Text(const char* key) { return GTexService::Current().GetText(key); }
+    std::string ReasonAt(GridCoord at)
+    {
+        const QPoint centre = testing_support::Centre(Sheet().Grid().GetCellRect(at.col, at.row));
+        return Sheet().MarkReasonAt(centre.x(), centre.y());
+    }
 
     ProgramHarness program;
 };
@@ -212,8 +247,93 @@ TEST_F(SheetMarksWindowTest, TheFlagBitWindowMarksAFourthSentenceWithTheErrorPic
     tick(4);
     const QImage four = Pixels(window, CellOf(window.Sheet(), CL_FBits, 1));
     EXPECT_EQ(DrawnOver(four, three), PictureColour(kErrorPicture)) << "the tree's error picture";
+    EXPECT_EQ(TipAt(window, CellOf(window.Sheet(), CL_FBits, 1)), Text("GI_CellMark_TooManySentences"));
     popups.Current()->close();
     program.Settle();
+}
+
+// However the typed frequency was committed, leaving the nameless row says it is not in
+// use. Under a window manager the editor also loses the keys when the window does (another
+// window, a pop-up of the desktop): the typing is committed then, and the click that
+// leaves the row clears the status line with nothing to say it again.
+struct LeaveWay {
+    const char* name;
+    std::function<void(SheetMarksWindowTest&, GridCoord next)> leave;
+};
+
+void PrintTo(const LeaveWay& way, std::ostream* out) { *out << way.name; }
+
+class LeavingTheRowTest : public SheetMarksWindowTest, public testing::WithParamInterface<LeaveWay> {};
+
+TEST_P(LeavingTheRowTest, LeavingANamelessChannelsRowSaysItIsNotInUse)
+{
+    program.OpenNode(kChannelList);
+    const int channel = FirstEmptyChannel();
+    const GridCoord next = CellOf(Sheet(), CL_ChL_FreqR, channel + 1);
+    Click(View(), CellOf(Sheet(), CL_ChL_FreqR, channel));
+    QTest::keyClick(&View().Grid(), '2');
+    QTest::keyClicks(&View().Editor(), QStringLiteral("1200"));
+    GetParam().leave(*this, next);
+    program.Settle();
+    ASSERT_EQ(Channel(channel).RxFreq, 21'200'000u);
+    EXPECT_EQ(Sheet().Current(), next) << "the row was left";
+    EXPECT_EQ(StatusText(), Text("GI_Botttom_ChNeedsName"));
+
+    // Moving on from a row with nothing in it says nothing.
+    QTest::keyClick(&View().Grid(), Qt::Key_Down);
+    program.Settle();
+    EXPECT_EQ(StatusText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingTheRowTest,
+    testing::Values(
+        LeaveWay{"DownFromTheEditor",
+                 [](SheetMarksWindowTest& t, GridCoord) { t.PressInEditor(Qt::Key_Down); }},
+        LeaveWay{"ClickFromTheEditor", [](SheetMarksWindowTest& t, GridCoord next) { t.ClickAt(next); }},
+        LeaveWay{"EnterThenDown",
+                 [](SheetMarksWindowTest& t, GridCoord) {
+                     t.PressInEditor(Qt::Key_Return);
+                     t.program.Settle();
+                     QTest::keyClick(&t.View().Grid(), Qt::Key_Down);
+                 }},
+        LeaveWay{"EnterThenClick",
+                 [](SheetMarksWindowTest& t, GridCoord next) {
+                     t.PressInEditor(Qt::Key_Return);
+                     t.program.Settle();
+                     t.ClickAt(next);
+                 }},
+        LeaveWay{"WindowLosesTheKeysThenClick",
+                 [](SheetMarksWindowTest& t, GridCoord next) {
+                     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                     QCoreApplication::sendEvent(&t.View().Editor(), &out);
+                     t.program.Settle();
+                     t.ClickAt(next);
+                 }}),
+    [](const testing::TestParamInfo<LeaveWay>& info) { return std::string(info.param.name); });
+
+// Each mark tells its reason where the mouse rests on its cell; a cell without a mark
+// tells nothing.
+TEST_F(SheetMarksWindowTest, AMarkedCellTellsWhyWhereTheMouseRests)
+{
+    program.OpenNode(kChannelList);
+    const int channel = FirstEmptyChannel();
+    TypeInto(CellOf(Sheet(), CL_ChL_FreqR, channel), QStringLiteral("21200"));
+    const GridCoord name = CellOf(Sheet(), CL_ChL_Name, channel);
+    const GridCoord mode = CellOf(Sheet(), CL_ChL_Mode, channel);
+    EXPECT_EQ(TipAt(View(), name), Text("GI_CellMark_NoName"));
+    EXPECT_EQ(ReasonAt(mode), "") << "the mode is one the radio uses";
+    EXPECT_EQ(ReasonAt(CellOf(Sheet(), CL_ChL_Name, channel + 1)), "") << "an empty row";
+
+    // The mode's use, as its settings sheet sets it, for every mode at once.
+    const auto setModesUse = [&](uint8_t use) {
+        for (const int32_t label : kModeUseLabels)
+            program.Controller().CurrentImage().SetByte(FindSettingsCell(label)->address, use);
+    };
+    setModesUse(0);
+    EXPECT_EQ(TipAt(View(), mode), Text("GI_CellMark_ModeOff"));
+    setModesUse(1);
+    EXPECT_EQ(TipAt(View(), mode), Text("GI_CellMark_ModeReceiveOnly")) << "the channel transmits";
 }
 
 } // namespace

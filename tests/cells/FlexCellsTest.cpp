@@ -83,18 +83,22 @@ protected:
     {
         host.current.Bytes()[static_cast<size_t>(kModeSettings[static_cast<size_t>(mode)])] = setting;
     }
-    // The capsule's mark bits and mark word after showing choice `choice`; the bits start
-    // set, so a choice without a mark must clear them.
+    // The capsule's mark bits and mark word after showing choice `choice`; the bits and a
+    // reason start set, so a choice without a mark must clear them.
     uint8_t MarksOf(int32_t choice)
     {
         capsule.Flags = kCapsuleWarning | kCapsuleError;
+        capsule.MarkReason = "GI_Stale";
         capsule.MarkWord = 0;
         Show(FlexMark, choice, "USB");
         EXPECT_EQ(capsule.DisplayText, "USB");
         const uint8_t marks = capsule.Flags & (kCapsuleWarning | kCapsuleError);
         EXPECT_EQ(capsule.MarkWord, marks ? 1 : 0);
+        EXPECT_EQ(capsule.MarkReason != nullptr, marks != 0) << "a mark tells its reason, and only a mark";
         return marks;
     }
+    // The text key of the reason the last choice shown was marked for; "" for none.
+    std::string Reason() const { return capsule.MarkReason ? capsule.MarkReason : ""; }
 
 private:
     cmcCellObj ownerCell_;
@@ -109,15 +113,18 @@ TEST_F(FlexMarkTest, ModeChoicesWarnWhereTheModeDoesNotSuitTheChannel)
         int32_t choice;
         uint8_t setting; // of the chosen mode (of mode 3 for a choice past the table)
         uint8_t marks;
+        std::string reason;
     };
+    const std::string off = "GI_CellMark_ModeOff";
+    const std::string receiveOnly = "GI_CellMark_ModeReceiveOnly";
     const std::vector<Case> cases = {
-        {"transmitting channel, transmit mode", 14200000, 1, 2, 0},
-        {"transmitting channel, receive-only mode", 14200000, 1, 1, kCapsuleWarning},
-        {"transmitting channel, mode shown as USB", 14200000, 10, 0, kCapsuleWarning},
-        {"receive-only channel, receive-only mode", 0, 4, 1, 0},
-        {"receive-only channel, transmit mode", 0, 4, 2, 0},
-        {"receive-only channel, mode shown as USB", 0, 0, 0, kCapsuleWarning},
-        {"a choice past the table reads mode 3", 14200000, 11, 1, kCapsuleWarning},
+        {"transmitting channel, transmit mode", 14200000, 1, 2, 0, ""},
+        {"transmitting channel, receive-only mode", 14200000, 1, 1, kCapsuleWarning, receiveOnly},
+        {"transmitting channel, mode shown as USB", 14200000, 10, 0, kCapsuleWarning, off},
+        {"receive-only channel, receive-only mode", 0, 4, 1, 0, ""},
+        {"receive-only channel, transmit mode", 0, 4, 2, 0, ""},
+        {"receive-only channel, mode shown as USB", 0, 0, 0, kCapsuleWarning, off},
+        {"a choice past the table reads mode 3", 14200000, 11, 1, kCapsuleWarning, receiveOnly},
     };
     OpenOn(CT_ChannelList, CL_ChL_Mode, 3);
     for (const auto& c : cases) {
@@ -130,6 +137,7 @@ TEST_F(FlexMarkTest, ModeChoicesWarnWhereTheModeDoesNotSuitTheChannel)
             r.TxFreq = c.txFreq;
         });
         EXPECT_EQ(MarksOf(c.choice), c.marks);
+        EXPECT_EQ(Reason(), c.reason);
     }
 }
 
@@ -152,6 +160,7 @@ TEST_F(FlexMarkTest, FixedErrorChoicesAreMarkedAndOthersCleared)
         SCOPED_TRACE(std::to_string(c.ownerLabel) + " choice " + std::to_string(c.choice));
         OpenOn(CT_Mch, c.ownerLabel, 0);
         EXPECT_EQ(MarksOf(c.choice), c.marks);
+        EXPECT_EQ(Reason(), c.marks ? "GI_CellMark_NotInModel" : "");
     }
 }
 

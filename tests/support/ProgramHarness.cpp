@@ -111,6 +111,20 @@ SheetView& ProgramHarness::ShownSheet()
 
 SheetView& ProgramHarness::TypeIntoCell(const std::string& reference, int32_t label, const QString& text)
 {
+    return TypeIntoCellWhere(reference, text, [label](const cmcCellObj& cell) { return cell.Label == label; });
+}
+
+SheetView& ProgramHarness::TypeIntoCell(const std::string& reference, int32_t label, int32_t index,
+                                        const QString& text)
+{
+    return TypeIntoCellWhere(reference, text, [label, index](const cmcCellObj& cell) {
+        return cell.Label == label && cell.Index == index;
+    });
+}
+
+SheetView& ProgramHarness::TypeIntoCellWhere(const std::string& reference, const QString& text,
+                                             const std::function<bool(const cmcCellObj&)>& wanted)
+{
     OpenNode(reference);
     SheetView& view = ShownSheet();
     if (view.Sheet().GetSheetRef() != reference)
@@ -118,7 +132,7 @@ SheetView& ProgramHarness::TypeIntoCell(const std::string& reference, int32_t la
     const GridGeometry& grid = view.Sheet().Grid();
     for (int row = 0; row < grid.RowCount(); ++row)
         for (int col = 0; col < grid.ColCount(); ++col) {
-            if (view.Sheet().GetCell(col, row).Label != label)
+            if (!wanted(view.Sheet().GetCell(col, row)))
                 continue;
             QTest::mouseClick(view.Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
                               Centre(grid.GetCellRect(col, row)));
@@ -126,7 +140,7 @@ SheetView& ProgramHarness::TypeIntoCell(const std::string& reference, int32_t la
             QTest::keyClicks(&view.Editor(), text.mid(1));
             return view;
         }
-    throw std::logic_error(reference + " has no cell of the label");
+    throw std::logic_error(reference + " has no such cell");
 }
 
 void ProgramHarness::ChooseFromMenu(const QString& name)

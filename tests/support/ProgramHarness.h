@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+class cmcCellObj;
 class cmcEeprom;
 class cuiSheet;
 class SheetView;
@@ -62,6 +63,8 @@ public:
     // sheet, and types `text` over it (the first key opens the in-place editor), leaving
     // the editor open.
     SheetView& TypeIntoCell(const std::string& reference, int32_t label, const QString& text);
+    // The same into the cell of `label` and `index`.
+    SheetView& TypeIntoCell(const std::string& reference, int32_t label, int32_t index, const QString& text);
     // Triggers the item of the main menu named by its cell ("CL_Menu_Clone_Read"), as a
     // click on it would.
     void ChooseFromMenu(const QString& name);
@@ -75,6 +78,8 @@ public:
     MemorySettingsStore userSettings;
 
 private:
+    SheetView& TypeIntoCellWhere(const std::string& reference, const QString& text,
+                                 const std::function<bool(const cmcCellObj&)>& wanted);
     static ProgramFrame::Sources MakeSources(MemorySettingsStore& user, const TempFolder& folder);
 
     struct RealDialogs;
