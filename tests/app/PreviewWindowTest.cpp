@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -73,9 +75,12 @@ TEST_F(PreviewWindowTest, EnterInThePageEditGoesToThePageAndNeverPrints)
         EXPECT_EQ(window->PageEdit()->text(), "3");
         QTest::keyClick(window->PageEdit(), Qt::Key_Enter);
         stillOpen = window->isVisible();
-        // Letters never reach the page edit; Page Up goes back a page.
-        QTest::keyClicks(window->PageEdit(), "x");
+        // Letters never reach the page edit, '.' and '!' to '(' do; Page Up goes back a page.
+        QTest::keyClicks(window->PageEdit(), "x)");
         EXPECT_EQ(window->PageEdit()->text(), "3");
+        window->PageEdit()->clear();
+        QTest::keyClicks(window->PageEdit(), ".#(");
+        EXPECT_EQ(window->PageEdit()->text(), ".#(");
         QTest::keyClick(window->PageEdit(), Qt::Key_PageUp);
         EXPECT_EQ(window->StatusText(), " 2 / 3");
     });
@@ -158,6 +163,31 @@ void AnswerSetting(int item, bool ok)
             if (button->text() == (ok ? "OK" : "Cancel"))
                 button->click();
     });
+}
+
+// Print, then a separator, then Setting; without a setting to change neither Setting nor
+// its separator shows.
+TEST_F(PreviewWindowTest, ASeparatorStandsBetweenPrintAndSetting)
+{
+    auto window = Window(1);
+    window->show();
+    const auto shownItems = [&] {
+        QStringList items;
+        for (QAction* action : window->findChild<QToolBar*>()->actions()) {
+            if (!action->isVisible())
+                continue;
+            if (action->isSeparator())
+                items << "|";
+            else if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
+                items << widgetAction->defaultWidget()->toolTip();
+            if (items.size() == 4)
+                break;
+        }
+        return items;
+    };
+    EXPECT_EQ(shownItems(), (QStringList{"Print", "|", "Top Page", "Previous Page"}));
+    window->EnableSetting({[] { return 10; }, [](int) {}, "OK", "Cancel", "WWWWWWWW"});
+    EXPECT_EQ(shownItems(), (QStringList{"Print", "|", "Setting", "|"}));
 }
 
 TEST_F(PreviewWindowTest, SettingChangesThePrinterFontAndLaysTheJobOutAgain)
