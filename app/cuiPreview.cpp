@@ -261,7 +261,9 @@ bool cuiPreview::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && isVisible() &&
         (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         KeepFrameInWorkArea();
-    if (event->type() != QEvent::KeyPress)
+    // The window's keys come to its widgets next, where they are judged: judged at the
+    // window, every key meant for the page edit would be swallowed before reaching it.
+    if (event->type() != QEvent::KeyPress || watched == windowHandle())
         return QDialog::eventFilter(watched, event);
     const std::optional<PreviewCore::Key> key = KeyOf(*static_cast<QKeyEvent*>(event));
     if (!key)

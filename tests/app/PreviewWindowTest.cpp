@@ -9,13 +9,16 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +90,21 @@ TEST_F(PreviewWindowTest, EnterInThePageEditGoesToThePageAndNeverPrints)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(rendered.back(), 2);
+}
+
+// A display delivers keys to the window before its widgets: the window lets them through
+// to the page edit, which judges them, instead of swallowing the ones meant for it.
+TEST_F(PreviewWindowTest, TheWindowLetsTheKeysThroughToThePageEdit)
+{
+    auto window = Window(3);
+    window->show();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& [key, text] : {std::pair{Qt::Key_3, "3"}, {Qt::Key_Period, "."}, {Qt::Key_X, "x"},
+                                    {Qt::Key_PageDown, ""}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        EXPECT_FALSE(static_cast<QObject*>(window.get())->eventFilter(handle, &press)) << key;
+    }
 }
 
 // The page is fitted to the window as it shows, before anything else resizes it: a
