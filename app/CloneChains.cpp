@@ -107,6 +107,9 @@ void ServiceReadChain::EndService()
         chain.End();
         return;
     }
+    // The radio leaves its service state: readings of it taken before no longer hold.
+    if (context_.forgetStatus)
+        context_.forgetStatus();
     man.SetModel(chain.ModelId(), 0);
     man.SetAdjustParams(kEndOfServiceCode, kEndOfServiceValue, false);
     chain.SetAdjust(AdjustState::Stage2);

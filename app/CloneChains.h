@@ -49,6 +49,8 @@ public:
         cmcGTex& texts;
         cmcEvMan& bus;
         std::function<CloneView&()> view;
+        // The radio's status readings taken before are forgotten as the second stage starts.
+        std::function<void()> forgetStatus;
     };
     explicit ServiceReadChain(Context context) : context_(std::move(context)) {}
     void Continue();
@@ -140,6 +142,8 @@ public:
     // The reading of `item`; nullopt before one came, after a failure that cut it off, and
     // for an item that is none.
     std::optional<uint16_t> Value(int item) const;
+    // Every reading goes: none holds until the next status read.
+    void Forget() { values_.fill(std::nullopt); }
 
 private:
     void OnDone(const dst_CDrv_Result& result);

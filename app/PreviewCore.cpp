@@ -55,6 +55,8 @@ std::string PreviewCore::StatusText() const
     return SafeFormat(" %d / %d", {shown, static_cast<long long>(PageCount())});
 }
 
+bool PreviewCore::IsPageEditChar(char c) { return (c >= '0' && c <= '9') || c == '.' || (c >= '!' && c <= '('); }
+
 PreviewCore::Action PreviewCore::ActionFor(Key key, bool zoomed)
 {
     switch (key) {
@@ -69,7 +71,7 @@ PreviewCore::Action PreviewCore::ActionFor(Key key, bool zoomed)
     case Key::Delete:
     case Key::Home:
     case Key::End:
-    case Key::Digit: return Action::Edit;
+    case Key::PageChar: return Action::Edit;
     case Key::Other: return Action::Swallow;
     }
     return Action::NotHandled;

@@ -48,7 +48,7 @@ public:
     std::string StatusText() const;
 
     // The keys the window sees before its children.
-    enum class Key { PageUp, PageDown, Up, Down, Left, Right, Enter, Backspace, Delete, Home, End, Digit, Other };
+    enum class Key { PageUp, PageDown, Up, Down, Left, Right, Enter, Backspace, Delete, Home, End, PageChar, Other };
     enum class Action {
         PreviousPage,
         NextPage,
@@ -62,6 +62,9 @@ public:
         NotHandled,
     };
     static Action ActionFor(Key key, bool zoomed);
+    // The characters typed into the page edit (Key::PageChar): the digits, '.' and '!' to
+    // '('; every other printable character is swallowed.
+    static bool IsPageEditChar(char c);
 
 private:
     Layout layout_;

@@ -28,7 +28,7 @@ void SheetNavigation::OpenSheet(const std::string& reference)
     std::unique_ptr<cuiSheet> sheet = MakeSheet(reference);
     openSheet_ = sheet.get();
     view_->ShowSheet(std::move(sheet));
-    if (view_->IsShowing())
+    if (view_->IsShowing() && context_.windowActive && context_.windowActive())
         view_->FocusSheet(focusOnSheet_);
 }
 

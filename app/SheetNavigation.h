@@ -29,6 +29,9 @@ public:
         ModelData* model;        // the model's data the sheet kinds read
         // Held while a row command moves rows under the marks: no mark follows the cursor.
         std::function<bool()> markLock;
+        // Whether the program is the active application: only then does a sheet opened
+        // take the keyboard focus (the focus is not pulled into a window in the background).
+        std::function<bool()> windowActive;
     };
 
     SheetNavigation(Context context, SheetNavigationView& view);
@@ -37,8 +40,8 @@ public:
 
     void SetView(SheetNavigationView& view) { view_ = &view; }
 
-    // Builds the sheet of `reference` at its remembered place and shows it; the focus goes
-    // where it was when the last sheet went.
+    // Builds the sheet of `reference` at its remembered place and shows it; in the active
+    // window the focus goes where it was when the last sheet went.
     void OpenSheet(const std::string& reference);
     // Remembers the open sheet's place and takes it away; nothing when none is open.
     void RememberSheetPosition();

@@ -115,12 +115,15 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     controller_.CloneMan().SetUi(progress_);
     controller_.BuildMainWindow(*this);
     setAcceptDrops(true);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    const auto followState = [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             controller_.OnAppActivate();
         else
             controller_.OnAppDeactivate();
-    });
+    };
+    // The state now, since the signal tells only of changes.
+    followState(QGuiApplication::applicationState());
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, followState);
 }
 
 TForm1::~TForm1()

@@ -146,7 +146,7 @@ cuiMain::cuiMain(Context context, int imageSize)
           return MakeMainSheet(kind, context, table, key, makerMode_);
       })),
       navigation_({context_.texts, context_.settings, context_.measurer, sheetKinds_, &indActiveCell::Proc, &model_,
-                   [this] { return rowEdit_.MarkLockHeld(); }},
+                   [this] { return rowEdit_.MarkLockHeld(); }, [this] { return active_; }},
                   *view_),
       idle_(cmcTask::Create())
 {
@@ -277,14 +277,25 @@ void cuiMain::BuildTree()
     view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
     RunWarningCheckList();
     RememberSheetPosition();
-    context_.bus.Send(EV_DocumentChanged);
+    FitTreeToDocument();
     view_->SelectFirstTreeNode();
+}
+
+void cuiMain::FitTreeToDocument() {}
+
+// One step, so that the sheet opens once and at once: a sheet left to the idle task or
+// the tree's change delay would open after the command returned, by whichever came first.
+void cuiMain::ShowReplacedDocument()
+{
+    // Before the tree goes: where the focus was decides where it goes back to.
+    RememberSheetPosition();
+    BuildTree();
+    ReopenSheet();
 }
 
 void cuiMain::OnIdle()
 {
-    if (!navigation_.OpenSheetObject())
-        ReopenSheet();
+    ReopenSheet();
     if (recheck_ && recheck_->Remaining() == 0) {
         recheck_.reset();
         RunWarningCheckList();
@@ -417,10 +428,9 @@ bool cuiMain::NewDocument()
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return false;
     document_.Renew();
-    RememberSheetPosition();
     // The bank's node takes its own label again, whatever a sheet renamed it to.
     context_.bus.PostWithText(EV_RenameBankNode, 0, 0, BankNodeCaption(context_.texts, kTreeName, 0));
-    BuildTree();
+    ShowReplacedDocument();
     return true;
 }
 
@@ -443,14 +453,12 @@ int cuiMain::LoadFile(const std::string& name, bool ask)
         const cmcQcfFile::Result loaded = document_.Load(name);
         code = loaded.code;
         reason = loaded.detail;
-        if (code == 0) {
-            RememberSheetPosition();
-            context_.bus.Send(EV_DocumentChanged);
-        }
     }
     if (code != 0)
         ShowFileError(code, SystemReason(reason));
-    BuildTree();
+    // A failed load too: the document is the same, but the tree and its sheet are built
+    // again, as after every load.
+    ShowReplacedDocument();
     return code == 0 ? 0 : 1;
 }
 
@@ -475,7 +483,7 @@ void cuiMain::RememberSheetPosition() { navigation_.RememberSheetPosition(); }
 
 void cuiMain::ReopenSheet()
 {
-    if (!view_->IsShowing())
+    if (navigation_.OpenSheetObject() || !view_->IsShowing())
         return;
     if (!view_->HasTree()) {
         navigation_.ReopenNewest();
@@ -598,6 +606,7 @@ void cuiMain::SwitchLanguage()
     BuildTree();
     if (const SheetHistory::Entry* newest = navigation_.History().Newest())
         view_->SelectTreeNode(newest->reference);
+    ReopenSheet();
     // The rebuilt menu shows its definition's placeholders until its cells have run.
     context_.bus.Send(EV_UiStateChanged);
     UpdateCaption();

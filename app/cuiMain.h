@@ -113,7 +113,13 @@ public:
 
     // Sheets.
     void OpenSheet(const std::string& reference) override;
+    // Opens the sheet of the tree's selection (without a tree, the newest one) at its
+    // remembered place, when none is open and the window shows.
     void ReopenSheet();
+    // The document was replaced (New, a file loaded or not, a read from the radio): the
+    // open sheet's place is remembered, the tree is built for the document and the sheet
+    // of its selection opens, once and before this returns.
+    void ShowReplacedDocument();
     void RememberSheetPosition();
     // Reopens the text tables in the language the settings now name and builds everything
     // that shows their texts again: menus, tool bar, tree, the open sheet, the caption.
@@ -135,6 +141,8 @@ public:
     virtual bool CheckImageModel(const cmcEeprom& image, bool checkMaker) const;
     virtual bool IsImageNewer(const cmcEeprom& image) const;
     virtual void RunWarningCheckList(int* errors = nullptr, int* warnings = nullptr);
+    // Builds the tree again (the open sheet goes, its place remembered) and selects its
+    // first node; no sheet opens.
     virtual void BuildTree();
     virtual void OpenInitialFile(int modelType);
     virtual void AfterLoad(cmcEeprom& image) = 0;
@@ -273,6 +281,8 @@ protected:
     bool HasView() const;
     Context& Ctx() { return context_; }
     void OnEvent(const cmcEvent& event);
+    // The tree was just built: the model drops the nodes the document and the mode hide.
+    virtual void FitTreeToDocument();
     void SetModelIdentity(uint32_t modelIdA, uint32_t modelIdB);
     // The dialogs' directory (kept in the settings too) becomes the folder of `fileName`.
     void SetDirectoryOf(const std::string& fileName) { document_.SetDirectoryOf(fileName); }

@@ -72,11 +72,12 @@ void cuiMain::TakeReadImage(const cmcEeprom& image, bool serviceRead)
     SecondImage().Assign(CurrentImage());
     MarkModified();
     SetFileName("");
-    // After the load: a model change inside it forgets the flag. The tree is built with
-    // it, so a service read shows the adjustment nodes.
-    SetAdjustDataFlag(serviceRead);
-    RememberSheetPosition();
-    BuildTree();
+    // Only New, a file and a model change forget adjustment values once read; a plain
+    // read keeps them. Set after the load (a model change inside it forgets the flag) and
+    // before the tree is built, so a service read shows the adjustment nodes.
+    if (serviceRead)
+        SetAdjustDataFlag(true);
+    ShowReplacedDocument();
 }
 
 // The radio gets a prepared copy; the document stays as the person edited it.

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QWindow>
 
 #include <algorithm>
@@ -60,8 +61,8 @@ std::optional<PreviewCore::Key> KeyOf(const QKeyEvent& event)
     if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier))
         return std::nullopt;
     const QString text = event.text();
-    if (text.size() == 1 && text[0].isDigit())
-        return Key::Digit;
+    if (text.size() == 1 && text[0].unicode() < 0x80 && PreviewCore::IsPageEditChar(static_cast<char>(text[0].unicode())))
+        return Key::PageChar;
     if (text.isEmpty() || !text[0].isPrint())
         return std::nullopt;
     return Key::Other;
@@ -161,13 +162,14 @@ QToolButton* cuiPreview::AddButton(const QString& text, std::function<void()> ac
 
 void cuiPreview::BuildToolBar()
 {
-    // Left to right: Print | Top, Previous, [page] / n, Next, Last | Zoom. Tool buttons
-    // are never default buttons, so Enter in the page edit cannot press Print.
+    // Left to right: Print | Setting | Top, Previous, [page] / n, Next, Last | Zoom. Tool
+    // buttons are never default buttons, so Enter in the page edit cannot press Print.
     auto* bar = new QToolBar(this);
     bar->setFixedHeight(25 + bar->contentsMargins().top() + bar->contentsMargins().bottom());
     print_ = AddButton(kPrint, [this] { done(1); });
+    settingSeparator_ = bar->addSeparator();
     settingButton_ = AddButton(kSetting, [this] { SettingDialog(); });
-    settingButton_->setVisible(false);
+    ShowSetting(false);
     bar->addSeparator();
     top_ = AddButton(
         kTop,
@@ -259,7 +261,9 @@ bool cuiPreview::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && isVisible() &&
         (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         KeepFrameInWorkArea();
-    if (event->type() != QEvent::KeyPress)
+    // The window's keys come to its widgets next, where they are judged: judged at the
+    // window, every key meant for the page edit would be swallowed before reaching it.
+    if (event->type() != QEvent::KeyPress || watched == windowHandle())
         return QDialog::eventFilter(watched, event);
     const std::optional<PreviewCore::Key> key = KeyOf(*static_cast<QKeyEvent*>(event));
     if (!key)
@@ -278,7 +282,18 @@ bool cuiPreview::eventFilter(QObject* watched, QEvent* event)
 void cuiPreview::EnableSetting(FontSetting setting)
 {
     setting_ = std::move(setting);
-    settingButton_->setVisible(true);
+    ShowSetting(true);
+}
+
+// The Setting button shows with its separator, only when there is a setting to change.
+void cuiPreview::ShowSetting(bool shown)
+{
+    settingSeparator_->setVisible(shown);
+    // A widget on a tool bar shows and hides through its action.
+    for (QAction* action : findChild<QToolBar*>()->actions())
+        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+            widgetAction && widgetAction->defaultWidget() == settingButton_)
+            widgetAction->setVisible(shown);
 }
 
 void cuiPreview::SettingDialog()

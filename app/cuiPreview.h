@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QAction;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -69,6 +70,7 @@ private:
     void Act(PreviewCore::Action action);
     void PlaceImage();
     void SettingDialog();
+    void ShowSetting(bool shown);
 
     PreviewCore& core_;
     RenderPage renderPage_;
@@ -76,6 +78,7 @@ private:
     QImage page_;
     FontSetting setting_;
     QToolButton* print_ = nullptr;
+    QAction* settingSeparator_ = nullptr;
     QToolButton* settingButton_ = nullptr;
     QToolButton* top_ = nullptr;
     QToolButton* previous_ = nullptr;

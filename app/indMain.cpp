@@ -33,7 +33,8 @@ indMain::indMain(Context context)
                       });
                   }}),
       statusRead_({Chain(), Ctx().settings, Ctx().bus}),
-      serviceRead_({Chain(), Ctx().settings, Ctx().texts, Ctx().bus, [this]() -> CloneView& { return View(); }}),
+      serviceRead_({Chain(), Ctx().settings, Ctx().texts, Ctx().bus, [this]() -> CloneView& { return View(); },
+                    [this] { statusRead_.Forget(); }}),
       readChain_({Chain(), cloneSteps_, [this] { return CurrentImage().Size(); },
                   [this](const cmcEeprom& image, bool serviceRead) { TakeReadImage(image, serviceRead); },
                   [this] { serviceRead_.Continue(); }}),
@@ -185,6 +186,8 @@ void indMain::AddMultipleTableSheets(std::vector<std::string>& queue)
     // Each sheet names its table itself: no print position is left to the sheets after them.
     Model().PrintPosition = 0;
 }
+
+void indMain::FitTreeToDocument() { PruneTree(); }
 
 void indMain::OnModelEvent(const cmcEvent& event)
 {

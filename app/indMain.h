@@ -34,7 +34,12 @@ public:
     // the type's template, keeps the document's bytes untitled and unmodified. Nothing
     // when the type is the current one.
     void ChangeModel(int modelType, bool ask);
-    void ChangeModel(int modelType) override { ChangeModel(modelType, true); }
+    // The menu's model change: the sheet of the new tree opens at once.
+    void ChangeModel(int modelType) override
+    {
+        ChangeModel(modelType, true);
+        ReopenSheet();
+    }
     // The New command: a new document, and the identifier cache from it.
     bool ReloadAndRebuildCache();
     void FileNew() override;
@@ -189,6 +194,7 @@ private:
 
     void OnModelEvent(const cmcEvent& event);
     void RebuildAddressIds();
+    void FitTreeToDocument() override;
     void PruneTree();
 
     // CSV list files: the commands and what they are told of the controller, made at

@@ -23,8 +23,8 @@ constexpr uint8_t kFlag5 = 0x20;
 uint8_t ApplyChoice(int32_t choice, uint8_t flags)
 {
     switch (choice) {
-    case 1: return flags ^ kFlagA;
-    case 2: return flags ^ kFlagB;
+    case 1: return flags | kFlagA;
+    case 2: return flags | kFlagB;
     case 3: return (flags | kFlagE) & ~kFlagNotE;
     case 4: return (flags & ~kFlagE) | kFlagNotE;
     case 5: return flags ^ kFlag4;

@@ -88,13 +88,16 @@ enum EventId : int32_t {
     EV_RefreshHexDump = 23,
     //    p2 = image address.    from: nobody    to: cuiEeDebugWin
     EV_HexDumpGoTo = 24,
-    // P  rebuild the tree after a read from the radio.
-    // from: cuiMain (a finished clone read)    to: indMain
+    //    a read from the radio finished. Nobody sends it: the read replaces the document
+    //    in one call (cuiMain::ShowReplacedDocument), which builds the tree and opens its
+    //    sheet before the chain goes on, as New and Open do.
+    // from: nobody    to: nobody
     EV_ImageReadFromRadio = 25,
     // S  the document changed: the tree drops the nodes the mode hides, the bank sheet
-    //    refreshes.
-    // from: cuiMain (load, tree build), ModelData (after a load), the bank channel cells
-    //       (BankChannelCells), cuiEeDebugWin
+    //    refreshes. A tree the controller builds is fitted directly
+    //    (cuiMain::FitTreeToDocument), not through the bus.
+    // from: ModelData (after a load), the bank channel cells (BankChannelCells),
+    //       cuiEeDebugWin
     // to:   indMain
     EV_DocumentChanged = 26,
     // S  p1 = list kind, p2 = row: open a blank row in that list.

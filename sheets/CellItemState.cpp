@@ -13,10 +13,11 @@ constexpr int kClearedFlags = 5; // Flag0 .. Flag4
 
 } // namespace
 
-CellItemState RunCellForState(cmcCellObj& cell, const void* owner, cmcCellCapsule* ownerCapsule)
+CellItemState RunCellForState(cmcCellObj& cell, const void* owner, cmcCellCapsule* ownerCapsule, ItemFlags flags)
 {
-    for (int flag = 0; flag < kClearedFlags; ++flag)
-        cell.SetFlag(flag, false);
+    if (flags == ItemFlags::Cleared)
+        for (int flag = 0; flag < kClearedFlags; ++flag)
+            cell.SetFlag(flag, false);
     cmcCellCapsule capsule;
     capsule.OwnerControl = owner;
     capsule.OwnerCapsule = ownerCapsule;

@@ -18,11 +18,14 @@ struct CellItemState {
     bool operator==(const CellItemState&) const = default;
 };
 
+// What a cell's flags 0 to 4 hold as it runs for its state: a menu item's are cleared
+// first, so a case that only ever sets a flag cannot leave a state that no longer holds; a
+// tool button's keep the last answer, and its cases assign every flag they answer with.
+enum class ItemFlags { Cleared, Kept };
+
 // Runs the cell for display (command 0, notify 0) on behalf of `owner`, with `ownerCapsule`
 // (the sheet cell a pop-up item is about; may be null) linked in, and reads its state.
-// Flags 0 to 4 are cleared first: the cases only ever set them, so a state that no longer
-// holds would otherwise stay for good.
-CellItemState RunCellForState(cmcCellObj& cell, const void* owner, cmcCellCapsule* ownerCapsule);
+CellItemState RunCellForState(cmcCellObj& cell, const void* owner, cmcCellCapsule* ownerCapsule, ItemFlags flags);
 
 // Runs the cell's Enter (command 13) on behalf of `owner`, with `ownerCapsule` linked in.
 // The cell runs as a copy, so a case that rebuilds the menu or tool bar it was clicked

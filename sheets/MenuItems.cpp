@@ -127,7 +127,7 @@ void MenuItems::RefreshItemsUnder(MenuItem& parent)
 void MenuItems::RefreshItem(MenuItem& item, const std::function<cmcCellCapsule*(const MenuItems*)>& sheetCell)
 {
     if (!item.IsSeparator()) {
-        const CellItemState state = RunCellForState(*item.cell_, owner_, sheetCell(item.source_));
+        const CellItemState state = RunCellForState(*item.cell_, owner_, sheetCell(item.source_), ItemFlags::Cleared);
         if (state.caption && *state.caption != item.caption_)
             item.caption_ = *state.caption;
         item.state_ = state;

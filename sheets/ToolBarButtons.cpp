@@ -24,7 +24,6 @@ ToolBarButtons::ToolBarButtons(const void* owner, cmcEvMan& bus) : owner_(owner)
 
 ToolBarButtons::~ToolBarButtons()
 {
-    *alive_ = false;
     bus_.RemoveListener<&ToolBarButtons::OnEvent>(this);
 }
 
@@ -55,7 +54,7 @@ void ToolBarButtons::Refresh()
 {
     for (ToolButton& button : buttons_)
         if (button.kind_ == ToolButton::Kind::Button)
-            button.state_ = RunCellForState(*button.cell_, owner_, nullptr);
+            button.state_ = RunCellForState(*button.cell_, owner_, nullptr, ItemFlags::Kept);
     Changed();
 }
 
@@ -63,7 +62,6 @@ void ToolBarButtons::Click(size_t index)
 {
     if ((lock_ && lock_()) || index >= buttons_.size() || buttons_[index].kind_ != ToolButton::Kind::Button)
         return;
-    const std::shared_ptr<bool> alive = alive_;
     ClearStatusLine(bus_);
     if (clickHandler_) {
         // Copies: the handler may rebuild the tool bar (a change of language).
@@ -74,8 +72,6 @@ void ToolBarButtons::Click(size_t index)
     } else {
         RunCellClick(*buttons_[index].cell_, owner_, nullptr);
     }
-    if (*alive)
-        Refresh();
 }
 
 void ToolBarButtons::OnEvent(const cmcEvent& event)

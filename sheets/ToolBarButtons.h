@@ -57,11 +57,11 @@ public:
     const std::vector<ToolButton>& Buttons() const { return buttons_; }
 
     // Runs every button's cell for display and keeps the answers: pressed exactly while
-    // Flag0 is set, enabled while Flag2 is clear.
+    // Flag0 is set, enabled while Flag2 is clear. The flags are not cleared first.
     void Refresh();
     // A click on the button at `index`: nothing while locked, on a separator or a row
-    // break; else the click handler, by default the cell with Enter. A refresh follows,
-    // so a pressed look that the click gave is put right.
+    // break; else the click handler, by default the cell with Enter. No refresh follows:
+    // a command that changes what the buttons show sends EV_UiStateChanged itself.
     void Click(size_t index);
 
     void SetClickHandler(ClickHandler handler) { clickHandler_ = std::move(handler); }
@@ -80,5 +80,4 @@ private:
     ClickHandler clickHandler_;
     Lock lock_;
     std::function<void()> onChanged_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include "sheets/widgets/CellActions.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 
@@ -43,7 +44,14 @@ void cuiToolBar::BuildButtons(ToolBarButtons::ClickHandler handler)
             action->setObjectName(CellActionName(button.Cell()));
             action->setToolTip(QString::fromUtf8(button.ToolTip()));
             action->setText(QString::fromUtf8(button.ToolTip()));
-            connect(action, &QAction::triggered, this, [this, index] { buttons_.Click(index); });
+            connect(action, &QAction::triggered, this, [this, index] {
+                const QPointer<cuiToolBar> alive(this);
+                buttons_.Click(index);
+                // A click toggles a checkable action by itself: the button shows again
+                // what its cell said at the last refresh.
+                if (alive)
+                    ShowStates();
+            });
             actions_[index] = action;
             break;
         }

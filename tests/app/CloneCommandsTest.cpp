@@ -236,6 +236,28 @@ TEST_P(CloneCommandsTest, AReadReplacesTheDocumentWithTheRadiosMemoryUntitledAnd
     ExpectNoViolations();
 }
 
+// The read replaces the document in one step, as New and Open do: the sheet of the new
+// tree is open before the chain comes to rest, and no other sheet follows.
+TEST_P(CloneCommandsTest, AReadOpensTheSheetOfTheNewTreeOnceBeforeTheChainRests)
+{
+    Start();
+    Settle();
+    ASSERT_NE(view.shown, nullptr);
+    const std::string reference = view.shown->GetSheetRef();
+    const int shownBefore = view.sheetsShown;
+    std::vector<bool> chainRunning;
+    view.onShowSheet = [&] { chainRunning.push_back(main.IsCloneChainRunning()); };
+    main.CloneRead();
+    RunChain();
+    Settle(1000);
+    EXPECT_TRUE(DocumentIsTheRadios());
+    EXPECT_EQ(chainRunning, std::vector<bool>{true});
+    EXPECT_EQ(view.sheetsShown, shownBefore + 1);
+    ASSERT_NE(view.shown, nullptr);
+    EXPECT_EQ(view.shown->GetSheetRef(), reference);
+    ExpectNoViolations();
+}
+
 // The controller holds the window's lock for as long as the manager runs a request, with
 // no window of its own to pass it on.
 TEST_P(CloneCommandsTest, TheWindowIsLockedWhileEveryRequestRuns)
@@ -647,6 +669,41 @@ TEST_P(AdjustReadTest, UnsavedEditsAreAskedAboutBeforeAnything)
     EXPECT_THAT(prompter.boxes[0].text, HasSubstr("Untitled"));
     EXPECT_TRUE(Radio().Log().Requests().empty());
     EXPECT_TRUE(main.IsModified());
+}
+
+// Adjustment values once read stay through a plain read: only New, a file or another
+// model forgets them.
+TEST_P(AdjustReadTest, APlainReadKeepsTheAdjustmentDataAndNewForgetsThem)
+{
+    Start();
+    prompter.answers = {Answer::Ok};
+    RunAdjustRead();
+    ASSERT_TRUE(main.AdjustDataFlag());
+    prompter.answers = {Answer::No}; // the read left the document modified
+    main.CloneRead();
+    RunChain();
+    EXPECT_TRUE(DocumentIsTheRadios());
+    EXPECT_TRUE(main.AdjustDataFlag());
+    prompter.answers = {Answer::No};
+    main.FileNew();
+    EXPECT_FALSE(main.AdjustDataFlag());
+    ExpectNoViolations();
+}
+
+// The radio leaves its service state in the second stage: the status readings taken before
+// no longer hold and show as not read.
+TEST_P(AdjustReadTest, TheSecondStageForgetsTheStatusReadings)
+{
+    Start();
+    main.StartStatusRead();
+    RunChain();
+    ASSERT_TRUE(main.AdValue(0).has_value());
+    prompter.answers = {Answer::Ok};
+    RunAdjustRead();
+    ASSERT_TRUE(EndOfServiceSent());
+    for (int item = 0; item < indMain::kAdItems; ++item)
+        EXPECT_FALSE(main.AdValue(item).has_value()) << item;
+    ExpectNoViolations();
 }
 
 // ---- the A/D status read ----

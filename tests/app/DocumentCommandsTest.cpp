@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -185,6 +186,40 @@ TEST_F(DocumentCommands, NewAsksAndStartsUntitledFromTheTemplate)
 }
 
 // New names the bank's tree node again with the label the tree's definition gives it.
+// New and Open, failed or not, replace the document in one step: when the command returns,
+// the tree is built again and the sheet of its selection is open at its remembered place;
+// no other sheet follows as time passes.
+TEST_F(DocumentCommands, ReplacingTheDocumentOpensItsSheetOnceAndAtOnce)
+{
+    const std::string path = WriteDocument("other.qcf", TemplateWithComment("OTHER"));
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"New", [&] { main.FileNew(); }},
+        {"Open", [&] { OpenThroughDialog(path); }},
+        {"a failed Open", [&] { OpenThroughDialog(folder.Path("missing.qcf").string()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(view.shown, nullptr);
+        view.shown->SetCurrentCell(2, 3);
+        const GridCoord place = view.shown->Current();
+        const std::string reference = view.shown->GetSheetRef();
+        const int treesBefore = view.treeBuilds;
+        const int shownBefore = view.sheetsShown;
+        c.command();
+        EXPECT_EQ(view.treeBuilds, treesBefore + 1);
+        ASSERT_NE(view.shown, nullptr) << "the sheet is open when the command returns";
+        EXPECT_EQ(view.shown->GetSheetRef(), reference);
+        EXPECT_EQ(view.shown->Current().col, place.col);
+        EXPECT_EQ(view.shown->Current().row, place.row);
+        Settle(1000);
+        EXPECT_EQ(view.sheetsShown, shownBefore + 1) << "the sheet opens once";
+    }
+}
+
 TEST_F(DocumentCommands, NewRenamesTheBankNode)
 {
     testing_support::BusLog log{bus};

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,20 @@ TEST_F(DocumentWindowTest, ANewWindowShowsAnUntitledUnmodifiedDocument)
     EXPECT_EQ(Caption(), TitleAfter("Untitled"));
     EXPECT_FALSE(program.Form().isWindowModified());
     EXPECT_EQ(RecentItemText(0), "Recent file 1");
+}
+
+// New in the real window: the sheet of the rebuilt tree's selection is shown when the
+// command returns, and neither the tree's change delay nor the idle poll shows another.
+TEST_F(DocumentWindowTest, NewShowsTheSheetOfTheNewTreeOnceAndAtOnce)
+{
+    program.Settle();
+    program.Controller().FileNew();
+    const QPointer<QWidget> shown = program.Form().SheetWidget();
+    ASSERT_FALSE(shown.isNull()) << "a sheet shows when New returns";
+    EXPECT_EQ(program.OpenSheet()->GetSheetRef(), program.Tree().GetSelectedCell()->Param);
+    program.Settle(1000);
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(program.Form().SheetWidget(), shown.data()) << "no second sheet";
 }
 
 TEST_F(OpenedDocumentTest, OpeningShowsTheFileInTheCaptionAndFirstInTheRecentList)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -73,7 +74,7 @@ TEST(PreviewCore, KeysPageOrScrollByZoom)
         {Key::Up, true, Action::ScrollUp},          {Key::Down, true, Action::ScrollDown},
         {Key::Left, false, Action::NotHandled},     {Key::Right, false, Action::NotHandled},
         {Key::Left, true, Action::ScrollLeft},      {Key::Right, true, Action::ScrollRight},
-        {Key::Enter, false, Action::GotoTyped},     {Key::Digit, false, Action::Edit},
+        {Key::Enter, false, Action::GotoTyped},     {Key::PageChar, false, Action::Edit},
         {Key::Backspace, false, Action::Edit},      {Key::Delete, true, Action::Edit},
         {Key::Other, false, Action::Swallow},
     };
@@ -81,6 +82,14 @@ TEST(PreviewCore, KeysPageOrScrollByZoom)
         SCOPED_TRACE(static_cast<int>(c.key) * 2 + c.zoomed);
         EXPECT_EQ(PreviewCore::ActionFor(c.key, c.zoomed), c.action);
     }
+}
+
+TEST(PreviewCore, ThePageEditTakesDigitsTheDotAndTheMarksBeforeTheParenthesis)
+{
+    for (const char c : std::string_view("0123456789.!\"#$%&'("))
+        EXPECT_TRUE(PreviewCore::IsPageEditChar(c)) << c;
+    for (const char c : std::string_view(" )*+,-/:aZ~"))
+        EXPECT_FALSE(PreviewCore::IsPageEditChar(c)) << c;
 }
 
 TEST(PreviewCore, RelayoutCountsThePagesAgainAndShowsTheFirst)

@@ -9,11 +9,16 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,15 +78,33 @@ TEST_F(PreviewWindowTest, EnterInThePageEditGoesToThePageAndNeverPrints)
         EXPECT_EQ(window->PageEdit()->text(), "3");
         QTest::keyClick(window->PageEdit(), Qt::Key_Enter);
         stillOpen = window->isVisible();
-        // Letters never reach the page edit; Page Up goes back a page.
-        QTest::keyClicks(window->PageEdit(), "x");
+        // Letters never reach the page edit, '.' and '!' to '(' do; Page Up goes back a page.
+        QTest::keyClicks(window->PageEdit(), "x)");
         EXPECT_EQ(window->PageEdit()->text(), "3");
+        window->PageEdit()->clear();
+        QTest::keyClicks(window->PageEdit(), ".#(");
+        EXPECT_EQ(window->PageEdit()->text(), ".#(");
         QTest::keyClick(window->PageEdit(), Qt::Key_PageUp);
         EXPECT_EQ(window->StatusText(), " 2 / 3");
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(rendered.back(), 2);
+}
+
+// A display delivers keys to the window before its widgets: the window lets them through
+// to the page edit, which judges them, instead of swallowing the ones meant for it.
+TEST_F(PreviewWindowTest, TheWindowLetsTheKeysThroughToThePageEdit)
+{
+    auto window = Window(3);
+    window->show();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& [key, text] : {std::pair{Qt::Key_3, "3"}, {Qt::Key_Period, "."}, {Qt::Key_X, "x"},
+                                    {Qt::Key_PageDown, ""}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        EXPECT_FALSE(static_cast<QObject*>(window.get())->eventFilter(handle, &press)) << key;
+    }
 }
 
 // The page is fitted to the window as it shows, before anything else resizes it: a
@@ -158,6 +181,31 @@ void AnswerSetting(int item, bool ok)
             if (button->text() == (ok ? "OK" : "Cancel"))
                 button->click();
     });
+}
+
+// Print, then a separator, then Setting; without a setting to change neither Setting nor
+// its separator shows.
+TEST_F(PreviewWindowTest, ASeparatorStandsBetweenPrintAndSetting)
+{
+    auto window = Window(1);
+    window->show();
+    const auto shownItems = [&] {
+        QStringList items;
+        for (QAction* action : window->findChild<QToolBar*>()->actions()) {
+            if (!action->isVisible())
+                continue;
+            if (action->isSeparator())
+                items << "|";
+            else if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
+                items << widgetAction->defaultWidget()->toolTip();
+            if (items.size() == 4)
+                break;
+        }
+        return items;
+    };
+    EXPECT_EQ(shownItems(), (QStringList{"Print", "|", "Top Page", "Previous Page"}));
+    window->EnableSetting({[] { return 10; }, [](int) {}, "OK", "Cancel", "WWWWWWWW"});
+    EXPECT_EQ(shownItems(), (QStringList{"Print", "|", "Setting", "|"}));
 }
 
 TEST_F(PreviewWindowTest, SettingChangesThePrinterFontAndLaysTheJobOutAgain)

@@ -45,6 +45,9 @@ public:
         if (shown)
             ++showsOverAShownSheet;
         shown = std::move(sheet);
+        ++sheetsShown;
+        if (onShowSheet)
+            onShowSheet();
     }
     void RetireSheet() override
     {
@@ -209,6 +212,8 @@ public:
     std::unique_ptr<cuiSheet> shown;
     std::vector<std::unique_ptr<cuiSheet>> retired;
     int showsOverAShownSheet = 0;
+    int sheetsShown = 0;
+    std::function<void()> onShowSheet; // called as each sheet is shown
     bool focusOnSheet = false;
     std::unique_ptr<TreeNodes> tree;
     const TreeNode* selected = nullptr;

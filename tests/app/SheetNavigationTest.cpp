@@ -1,6 +1,6 @@
 // The sheet navigation alone, over a window that only keeps what it is shown: a sheet
 // opened again comes back at its place, the focus goes where it was when the last sheet
-// went, and without a tree the newest sheet comes back.
+// went (only in the active window), and without a tree the newest sheet comes back.
 #include "app/SheetNavigation.h"
 
 #include "image/ModelData.h"
@@ -59,8 +59,9 @@ protected:
 
     SheetKinds kinds;
     KeepingView view;
+    bool active = true;
     SheetNavigation navigation{{table, *environ, measurer, kinds, [](cmcCellCapsule&, CellNotify) { return CellAnswer::None; }, nullptr,
-                                [] { return false; }},
+                                [] { return false; }, [this] { return active; }},
                                view};
 };
 
@@ -93,6 +94,19 @@ TEST_F(SheetNavigationTest, TheFocusGoesWhereItWasWhenTheLastSheetWent)
     view.treeFocus = true;
     navigation.OpenSheet("B");
     EXPECT_EQ(view.focus, (std::vector<bool>{false, false, true, true}));
+}
+
+// A window in the background keeps its focus where it is: a sheet opened there (a
+// document replaced by a command that ended while the person was elsewhere) takes none.
+TEST_F(SheetNavigationTest, ASheetOpenedWhileTheWindowIsInactiveTakesNoFocus)
+{
+    active = false;
+    navigation.OpenSheet("A");
+    navigation.OpenSheet("B");
+    EXPECT_TRUE(view.focus.empty());
+    active = true;
+    navigation.OpenSheet("A");
+    EXPECT_EQ(view.focus, std::vector<bool>{true});
 }
 
 TEST_F(SheetNavigationTest, WithoutATreeTheNewestSheetComesBack)

@@ -71,9 +71,9 @@ TEST_F(EditCellFlagsTest, EachChoiceAndItsEvents)
     };
     const Case cases[] = {
         {"1 sets A", 0x00, 1, 0x01},
-        {"1 clears A again", 0x01, 1, 0x00},
+        {"1 on A already set", 0x01, 1, 0x01},
         {"2 sets B", 0x01, 2, 0x03},
-        {"2 clears B again", 0x03, 2, 0x01},
+        {"2 on B already set", 0x03, 2, 0x03},
         {"3 sets E and clears its opposite", 0x08, 3, 0x04},
         {"4 clears E and sets its opposite", 0x04, 4, 0x08},
         {"5 toggles bit 4", 0x10, 5, 0x00},

@@ -60,6 +60,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -424,6 +425,119 @@ TEST(OverlayLint, EveryStyleAndBasicCellHasAValueLine)
                 EXPECT_FALSE(values.empty()) << key << " has no value line";
             }
         }
+    }
+}
+
+namespace {
+
+// What a language may change in a definition's line: each text stands as this mark.
+constexpr const char* kTextMark = "~";
+
+// A style line with its title's text marked.
+std::string StyleSkeleton(const std::string& line)
+{
+    static const std::regex title(R"re(\(TitleString=[^)]*\))re");
+    return std::regex_replace(line, title, std::string("(TitleString=") + kTextMark + ")");
+}
+
+// A line of cells or of a menu, tool-bar or tree body with each text between the cells
+// marked: the cells' braces and what they hold, the column separators and a body line's
+// indent and first '+' stay as they are.
+std::string CellsSkeleton(const std::string& line, bool body)
+{
+    std::string skeleton;
+    size_t i = 0;
+    if (body) {
+        while (i < line.size() && line[i] == ' ')
+            skeleton += line[i++];
+        if (i < line.size() && line[i] == '+')
+            skeleton += line[i++];
+    }
+    bool inText = false;
+    int depth = 0;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (depth == 0 && c != '{' && c != '|') {
+            if (!std::exchange(inText, true))
+                skeleton += kTextMark;
+            continue;
+        }
+        inText = false;
+        depth += c == '{' ? 1 : (c == '}' ? -1 : 0);
+        skeleton += c;
+    }
+    return skeleton;
+}
+
+// The definitions of an overlay (styles, basic cells, cells and bodies) with their texts
+// marked, by key.
+std::map<std::string, std::vector<std::string>> DefinitionSkeletons(const std::vector<std::string>& lines)
+{
+    std::map<std::string, std::vector<std::string>> skeletons;
+    for (const auto& [key, values] : KeyValues(lines)) {
+        const bool style = key.ends_with("_Style");
+        const bool body = key.ends_with("_Body");
+        if (!style && !body && !key.ends_with("_BasicCell") && !key.ends_with("_Cells"))
+            continue;
+        std::vector<std::string>& skeleton = skeletons[key];
+        for (const std::string& value : values) {
+            if (style)
+                skeleton.push_back(StyleSkeleton(value));
+            else if (value.starts_with(':'))
+                skeleton.push_back(value); // a list directive holds no text
+            else
+                skeleton.push_back(CellsSkeleton(value, body));
+        }
+    }
+    return skeletons;
+}
+
+} // namespace
+
+TEST(OverlayLint, TheDefinitionSkeletonKeepsTheMarkupAndMarksTheTexts)
+{
+    const auto skeletons = DefinitionSkeletons({
+        "#GI_Sheet_X_Style",
+        "(TitleString=Channel list)(FixedRows=2)",
+        "#GI_Sheet_X_Cells",
+        "{(%Flex0[1])}A on|{(%Flex0[3])(Color=clRed)}E on",
+        ":(Ind 3)",
+        "#GI_Menu_X_Body",
+        " +&New {(%CL_Menu_File_New:Ctrl+N)}",
+        "#GI_Sheet_X",
+        "Channel list",
+        "#",
+    });
+    EXPECT_EQ(skeletons.size(), 3u) << "the sheet's title line is a text of its own";
+    EXPECT_EQ(skeletons.at("GI_Sheet_X_Style"), std::vector<std::string>{"(TitleString=~)(FixedRows=2)"});
+    EXPECT_EQ(skeletons.at("GI_Sheet_X_Cells"),
+              (std::vector<std::string>{"{(%Flex0[1])}~|{(%Flex0[3])(Color=clRed)}~", ":(Ind 3)"}));
+    EXPECT_EQ(skeletons.at("GI_Menu_X_Body"), std::vector<std::string>{" +~{(%CL_Menu_File_New:Ctrl+N)}"});
+}
+
+// A language changes the texts of a sheet, a menu or the tree, never their cells, columns,
+// styles or nesting: every language's definitions are the first language's, texts aside.
+TEST(OverlayLint, EveryLanguagesDefinitionsDifferOnlyInTheirTexts)
+{
+    const auto languages = LanguageOverlays();
+    ASSERT_GE(languages.size(), 2u);
+    const auto first = DefinitionSkeletons(Lines(ReadFileBytes(languages.front())));
+    EXPECT_GT(first.size(), 100u);
+    for (size_t i = 1; i < languages.size(); ++i) {
+        SCOPED_TRACE(languages[i].filename().string());
+        const auto other = DefinitionSkeletons(Lines(ReadFileBytes(languages[i])));
+        for (const auto& [key, lines] : first) {
+            const auto found = other.find(key);
+            if (found == other.end()) {
+                ADD_FAILURE() << key << " is missing";
+                continue;
+            }
+            EXPECT_EQ(found->second.size(), lines.size()) << key << ": another number of lines";
+            for (size_t n = 0; n < std::min(lines.size(), found->second.size()); ++n)
+                EXPECT_EQ(found->second[n], lines[n]) << key << ", line " << n;
+        }
+        for (const auto& [key, lines] : other)
+            EXPECT_TRUE(first.contains(key)) << key << " is only in this language";
     }
 }
 

@@ -1,6 +1,7 @@
-// The arrows of the README's source map, read from the sources themselves. The build hands
-// every library the whole source tree as its include path, so only this test notices a
-// file that reaches into a folder its own folder may not use.
+// The arrows of the README's source map, read from the README and checked against the
+// sources' includes. The build hands every library the whole source tree as its include
+// path, so only this test notices a file that reaches into a folder its own folder may
+// not use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,43 +10,88 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The folder a path inside the tree belongs to: the nested product folders count as
-// folders of their own.
-std::string FolderOf(const std::string& path)
+// The arrows of a source map's lines ("a, b  <-  c  <-  d": c may use a and b, d may use
+// c), followed through: what each folder may include, itself among them.
+std::map<std::string, std::set<std::string>> ArrowsOf(const std::vector<std::string>& mapLines)
 {
-    for (const char* nested : {"platform/posix/", "platform/qt/", "sheets/widgets/"})
-        if (path.starts_with(nested))
-            return std::string(nested, std::char_traits<char>::length(nested) - 1);
-    const size_t slash = path.find('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    std::map<std::string, std::set<std::string>> uses;
+    for (const std::string& line : mapLines) {
+        std::vector<std::vector<std::string>> groups(1);
+        std::string name;
+        const auto endName = [&] {
+            if (!name.empty())
+                groups.back().push_back(std::exchange(name, {}));
+        };
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line.compare(i, 2, "<-") == 0) {
+                endName();
+                groups.emplace_back();
+                ++i;
+            } else if (line[i] == ',' || line[i] == ' ') {
+                endName();
+            } else {
+                name += line[i];
+            }
+        }
+        endName();
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (const std::string& user : groups[g]) {
+                uses[user].insert(user);
+                if (g > 0)
+                    uses[user].insert(groups[g - 1].begin(), groups[g - 1].end());
+            }
+    }
+    // Followed through until nothing more is reached.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto& [folder, used] : uses)
+            for (const std::string& each : std::set<std::string>(used))
+                for (const std::string& further : uses[each])
+                    grew |= used.insert(further).second;
+    }
+    return uses;
 }
 
-// What each product folder may include, itself among them (README, "Source map").
+// The map's lines in the README: the indented lines after the heading "## Source map".
+std::vector<std::string> SourceMapLines()
+{
+    std::ifstream in(fs::path(R5520_SOURCE_DIR) / "README.md");
+    std::vector<std::string> lines;
+    bool inSection = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## "))
+            inSection = line == "## Source map";
+        else if (inSection && line.starts_with("    ") && line.find("<-") != std::string::npos)
+            lines.push_back(line);
+        else if (inSection && !lines.empty())
+            break;
+    }
+    return lines;
+}
+
+// What each product folder may include, itself among them: the README's source map.
 const std::map<std::string, std::set<std::string>>& Arrows()
 {
-    static const std::map<std::string, std::set<std::string>> arrows = [] {
-        std::map<std::string, std::set<std::string>> a;
-        a["platform"] = {"platform"};
-        a["platform/posix"] = {"platform", "platform/posix"};
-        a["foundation"] = {"platform", "foundation"};
-        a["platform/qt"] = {"platform", "foundation", "platform/qt"};
-        a["image"] = {"platform", "foundation", "image"};
-        a["clone"] = {"platform", "foundation", "image", "clone"};
-        a["cells"] = {"platform", "foundation", "image", "cells"};
-        a["sheets"] = {"platform", "foundation", "image", "clone", "cells", "sheets"};
-        a["sheets/widgets"] = a["sheets"];
-        a["sheets/widgets"].insert({"platform/qt", "sheets/widgets"});
-        a["app"] = a["sheets/widgets"];
-        a["app"].insert({"platform/posix", "app"});
-        return a;
-    }();
+    static const std::map<std::string, std::set<std::string>> arrows = ArrowsOf(SourceMapLines());
     return arrows;
+}
+
+// The folder a path inside the tree belongs to: the map's nested folders count as folders
+// of their own.
+std::string FolderOf(const std::string& path)
+{
+    for (const auto& [folder, used] : Arrows())
+        if (folder.find('/') != std::string::npos && path.starts_with(folder + "/"))
+            return folder;
+    const size_t slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // Every `#include "..."` of the file that goes against its folder's arrows.
@@ -63,8 +109,21 @@ std::vector<std::string> WrongIncludes(const fs::path& file, const std::string& 
     return wrong;
 }
 
+TEST(SourceMap, AnArrowLetsAFolderUseWhatItPointsAtAndWhatThatUses)
+{
+    const auto arrows = ArrowsOf({"    a  <-  b, c  <-  d", "    e  <-  c"});
+    EXPECT_EQ(arrows.at("a"), (std::set<std::string>{"a"}));
+    EXPECT_EQ(arrows.at("b"), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(arrows.at("c"), (std::set<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(arrows.at("d"), (std::set<std::string>{"a", "b", "c", "d", "e"}));
+}
+
 TEST(SourceMap, TheArrowsTellAFolderWhatItMayInclude)
 {
+    ASSERT_EQ(SourceMapLines().size(), 4u) << "the README's source map was not found";
+    EXPECT_EQ(Arrows().at("app"), (std::set<std::string>{"platform", "platform/posix", "platform/qt", "foundation",
+                                                          "image", "clone", "cells", "sheets", "sheets/widgets",
+                                                          "app"}));
     EXPECT_EQ(FolderOf("sheets/widgets/cuiGrid.h"), "sheets/widgets");
     EXPECT_EQ(FolderOf("platform/Painter.h"), "platform");
     EXPECT_EQ(FolderOf("cuiGrid.h"), "");

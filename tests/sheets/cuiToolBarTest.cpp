@@ -1,5 +1,5 @@
-// The tool bar: its buttons, separators and row breaks, pressed and enabled states that
-// follow the cells (and never stick), clicks and the lock, pictures by index.
+// The tool bar: its buttons, separators and row breaks, pressed and enabled states as the
+// cells leave their flags, clicks and the lock, pictures by index.
 #include "sheets/widgets/cuiToolBar.h"
 
 #include "tests/sheets/MenuFixture.h"
@@ -69,9 +69,9 @@ TEST_F(ToolBarTest, ASeparatorIsNoButtonAndHasNoClick)
     EXPECT_TRUE(cases.calls.empty());
 }
 
-// The cases only ever set flags: the refresh clears them first, so choosing COM2 releases
-// COM1 and a button disabled once comes back.
-TEST_F(ToolBarTest, PressedAndDisabledStatesFollowTheCellsAtEveryRefresh)
+// The refresh does not clear the flags: a cell that answers its flags (as the command
+// cells do, every time) is followed, and one that leaves a flag alone keeps its last state.
+TEST_F(ToolBarTest, TheRefreshShowsTheFlagsTheCellsLeaveWithoutClearingThem)
 {
     cases.answers[{CL_Menu_Port_Com, 1}] = Answer().Tick();
     cases.answers[{CL_Menu_File_New, 0}] = Answer().Disable();
@@ -80,19 +80,22 @@ TEST_F(ToolBarTest, PressedAndDisabledStatesFollowTheCellsAtEveryRefresh)
     EXPECT_FALSE(Button("CL_Menu_File_New")->isEnabled());
 
     cases.answers.clear();
+    cases.answers[{CL_Menu_Port_Com, 1}] = Answer();
     cases.answers[{CL_Menu_Port_Com, 2}] = Answer().Tick();
     host.bus.Send(EV_RefreshToolBar);
     EXPECT_FALSE(Button("CL_Menu_Port_Com[1]")->isChecked());
     EXPECT_TRUE(Button("CL_Menu_Port_Com[2]")->isChecked());
-    EXPECT_TRUE(Button("CL_Menu_File_New")->isEnabled());
+    EXPECT_FALSE(Button("CL_Menu_File_New")->isEnabled()) << "its cell left Flag2 as it was";
 }
 
-TEST_F(ToolBarTest, AClickRunsEnterOnceAndLeavesTheButtonAsTheCellSays)
+// A click runs Enter and nothing more: the command itself asks for a refresh when what the
+// buttons show changed. The look the click gave a pressed button is put back.
+TEST_F(ToolBarTest, AClickRunsEnterOnceWithoutARefreshAndKeepsTheButtonsLook)
 {
-    // Pressed once, so the button can toggle its look when clicked.
+    // Pressed once, then released, so the button is checkable and toggles when clicked.
     cases.answers[{CL_Menu_File_New, 0}] = Answer().Tick();
     toolBar.RefreshButtons();
-    cases.answers.clear();
+    cases.answers[{CL_Menu_File_New, 0}] = Answer();
     toolBar.RefreshButtons();
     cases.calls.clear();
 
@@ -101,7 +104,7 @@ TEST_F(ToolBarTest, AClickRunsEnterOnceAndLeavesTheButtonAsTheCellSays)
     ASSERT_EQ(cases.Count(kCommandEnter), 1);
     EXPECT_EQ(cases.calls.front().label, CL_Menu_File_New);
     EXPECT_EQ(cases.calls.front().owner, &window);
-    EXPECT_EQ(cases.Count(kCommandShow), 4) << "every button is refreshed after the click";
+    EXPECT_EQ(cases.Count(kCommandShow), 0) << "no refresh follows the click";
 }
 
 TEST_F(ToolBarTest, ALockedToolBarIgnoresClicks)
