@@ -325,7 +325,10 @@ TEST_F(SheetMarksWindowTest, AMarkedCellTellsWhyWhereTheMouseRests)
     EXPECT_EQ(ReasonAt(mode), "") << "the mode is one the radio uses";
     EXPECT_EQ(ReasonAt(CellOf(Sheet(), CL_ChL_Name, channel + 1)), "") << "an empty row";
 
-    // The mode's use, as its settings sheet sets it, for every mode at once.
+    // The mode's use, as its settings sheet sets it, for every mode at once. The mode
+    // cell may lie right of the window: the cursor takes it into view first.
+    Sheet().SetCurrentCell(mode.col, mode.row);
+    program.Settle();
     const auto setModesUse = [&](uint8_t use) {
         for (const int32_t label : kModeUseLabels)
             program.Controller().CurrentImage().SetByte(FindSettingsCell(label)->address, use);
