@@ -598,9 +598,6 @@ void cuiMain::SwitchLanguage()
                    HelpGTexService::Current());
     // The cached selection lists hold the old language's texts.
     listCache_.Clear();
-    // The stored column widths were fitted to the old language's headings and values,
-    // which the new ones may not fit.
-    navigation_.RequestRefit();
     view_->RebuildTexts();
     view_->SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     BuildTree();

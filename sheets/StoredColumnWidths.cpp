@@ -47,6 +47,17 @@ std::optional<int> StoredColumnWidths::Read(int col) const
 
 void StoredColumnWidths::Write(int col, int width) { settings_.RegWriteInt(Path(), std::to_string(col), width); }
 
+// Kept beside the widths, so deleting them forgets it too.
+constexpr const char* kLanguageName = "language";
+
+std::optional<int> StoredColumnWidths::Language() const
+{
+    const int32_t stored = settings_.RegReadInt(Path(), kLanguageName);
+    return stored < 0 ? std::nullopt : std::optional<int>(stored);
+}
+
+void StoredColumnWidths::SetLanguage(int language) { settings_.RegWriteInt(Path(), kLanguageName, language); }
+
 std::optional<std::string> StoredColumnWidths::RegName(cmcGTex& mainTexts, std::string_view key)
 {
     for (ListEntry& entry : ReadList(mainTexts))

@@ -23,6 +23,10 @@ public:
     // the stored value is below 1 (damaged or hand-edited: the fitted width stays).
     std::optional<int> Read(int col) const;
     void Write(int col, int width);
+    // The language whose headings and values the widths were fitted to; nullopt for
+    // widths stored before it was kept, which count as the current language's.
+    std::optional<int> Language() const;
+    void SetLanguage(int language);
 
     // The name the sheet of `key` stores its widths under; nullopt when it is not listed.
     static std::optional<std::string> RegName(cmcGTex& mainTexts, std::string_view key);

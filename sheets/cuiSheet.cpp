@@ -331,6 +331,9 @@ void cuiSheet::LoadColumnWidths()
     loadingWidths_ = true;
     const StoredColumnWidths stored(context_.settings, *name);
     const double printFactor = printing_ ? PrintWidthFactor() : 1.0;
+    // Widths fitted to another language's texts may cut this one's: such a column only
+    // grows to its fitted width, so a width the person chose wider stays.
+    const bool otherLanguage = stored.Language().value_or(context_.settings.Language) != context_.settings.Language;
     for (const int col : StoredColumns()) {
         const std::optional<int> width = stored.Read(col);
         if (!width)
@@ -338,7 +341,7 @@ void cuiSheet::LoadColumnWidths()
         if (printing_)
             grid_.SetColWidth(col, std::min(static_cast<int>(std::lround(*width * printFactor)), grid_.ColWidth(col)));
         else
-            grid_.SetColWidth(col, *width);
+            grid_.SetColWidth(col, otherLanguage ? std::max(*width, grid_.ColWidth(col)) : *width);
     }
     loadingWidths_ = false;
 }
@@ -353,6 +356,7 @@ void cuiSheet::SaveColumnWidths()
     StoredColumnWidths stored(context_.settings, *name);
     for (const int col : StoredColumns())
         stored.Write(col, grid_.ColWidth(col));
+    stored.SetLanguage(context_.settings.Language);
 }
 
 void cuiSheet::ResetColumnWidths() { StoredColumnWidths::ResetAll(context_.settings, context_.mainTexts); }

@@ -123,3 +123,32 @@ TEST_F(SheetColumnWidths, RegNamesComeFromTheMainTexts)
 }
 
 } // namespace
+
+// Widths fitted to another language's texts only grow to this language's fit: a column
+// chosen wider stays, one that would cut the new texts grows. Widths from before the
+// language was kept count as the current language's.
+TEST_F(SheetColumnWidths, WidthsOfAnotherLanguageOnlyGrowToTheFit)
+{
+    struct Case {
+        const char* name;
+        int storedLanguage; // -1: none stored
+        Widths shown;
+    };
+    const Case cases[] = {
+        {"another language", 1, {36, 50, 90}},
+        {"the same language", 0, {20, 50, 90}},
+        {"no language kept", -1, {20, 50, 90}},
+    };
+    environ->Language = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store("ListedW", {20, 200, 90});
+        environ->RegWriteInt("Display/ListedW/colwidth", "language", -1);
+        if (c.storedLanguage >= 0)
+            StoredColumnWidths(*environ, "ListedW").SetLanguage(c.storedLanguage);
+        cuiSheet& sheet = Built(Definition(), "Listed");
+        EXPECT_EQ(Shown(sheet), c.shown);
+        EXPECT_EQ(StoredColumnWidths(*environ, "ListedW").Language(), 0) << "the widths are now this language's";
+        DropSheet();
+    }
+}
