@@ -14,6 +14,14 @@ bool LineFault::Fail(std::string reason)
     return false;
 }
 
+void LineFault::Lose(std::string reason)
+{
+    if (lost_)
+        return; // the first reason is the one that tells
+    reason_ = std::move(reason);
+    lost_ = true;
+}
+
 SendPump::Writer LineFault::WhileOpen(std::function<bool()> isOpen, SendPump::Writer offer)
 {
     return [isOpen = std::move(isOpen), offer = std::move(offer)](const uint8_t* bytes, int n) {

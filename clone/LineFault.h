@@ -12,7 +12,15 @@ class LineFault {
 public:
     // Keeps the reason; false, for the failed call to answer.
     bool Fail(std::string reason);
-    void Clear() { reason_.clear(); }
+    // The other end went away (a closed connection, a hung-up device): keeps the reason,
+    // and Lost() answers true until the next Clear().
+    void Lose(std::string reason);
+    bool Lost() const { return lost_; }
+    void Clear()
+    {
+        reason_.clear();
+        lost_ = false;
+    }
     const std::string& Text() const { return reason_; }
 
     // A writer that answers a hard failure while `isOpen` says no, else what `offer`
@@ -21,4 +29,5 @@ public:
 
 private:
     std::string reason_;
+    bool lost_ = false;
 };

@@ -1520,6 +1520,12 @@ TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
     EXPECT_EQ(reasons.size(), 2u);
     for (const std::string& reason : reasons)
         EXPECT_NE(page.find(reason), std::string::npos) << reason;
+    // What is known to have ended an exchange takes the head's place: a closed connection,
+    // a lost serial line, a read the radio would not end.
+    const auto& causes = keys["GI_Mess_CloneErr_Cause"];
+    EXPECT_EQ(causes.size(), 3u);
+    for (const std::string& cause : causes)
+        EXPECT_NE(page.find(cause), std::string::npos) << cause;
 }
 
 // The clone commands' texts: the reboot wait's time is a whole number (the program ends on
