@@ -22,6 +22,14 @@ void LineFault::Lose(std::string reason)
     lost_ = true;
 }
 
+int LineFault::Received(int got, const std::function<std::string()>& why)
+{
+    if (got >= 0)
+        return got;
+    Lose(why());
+    return 0;
+}
+
 SendPump::Writer LineFault::WhileOpen(std::function<bool()> isOpen, SendPump::Writer offer)
 {
     return [isOpen = std::move(isOpen), offer = std::move(offer)](const uint8_t* bytes, int n) {

@@ -16,6 +16,10 @@ public:
     // and Lost() answers true until the next Clear().
     void Lose(std::string reason);
     bool Lost() const { return lost_; }
+    // What a read of the line answers for a device's `got`: the bytes taken, or 0 when the
+    // device failed for good, which on a line only the other end going away makes it do;
+    // the line is then lost, for the reason `why` gives.
+    int Received(int got, const std::function<std::string()>& why);
     void Clear()
     {
         reason_.clear();

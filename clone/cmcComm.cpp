@@ -134,11 +134,9 @@ int cmcComm::Read(uint8_t* buffer, int n)
 {
     if (!IsOpen())
         return 0;
-    const int got = device_->Read(buffer, n);
-    if (got >= 0)
-        return got;
-    fault_.Lose(PortResolverService::Current().Label(port_) + ": " + device_->ErrorText());
-    return 0;
+    return fault_.Received(device_->Read(buffer, n), [this] {
+        return PortResolverService::Current().Label(port_) + ": " + device_->ErrorText();
+    });
 }
 
 int cmcComm::InQueueCount() const { return IsOpen() ? device_->InQueueCount() : 0; }

@@ -88,11 +88,7 @@ int cmcTcpClient::Read(uint8_t* buffer, int n)
 {
     if (!IsOpen())
         return 0;
-    const int got = socket_->Receive(buffer, n);
-    if (got >= 0)
-        return got;
-    fault_.Lose(peer_ + ": " + socket_->ErrorText());
-    return 0;
+    return fault_.Received(socket_->Receive(buffer, n), [this] { return peer_ + ": " + socket_->ErrorText(); });
 }
 
 int cmcTcpClient::PendingOut() const { return pump_.Queued(); }
