@@ -131,6 +131,7 @@ bool cmcCloneDrv::StartRequest(int op, const Options& options, Callback callback
     draining_ = false;
     state_ = State::Start;
     task_->SetCallback<&cmcCloneDrv::OnTaskTick>(this);
+    stepMs_ = intervalMs;
     task_->Start(intervalMs);
     return true;
 }
@@ -277,6 +278,19 @@ void cmcCloneDrv::OnTaskTick()
         return;
     if (state_ == State::Idle)
         task_->Stop();
+    else
+        PaceSteps();
+}
+
+// Nothing goes over the line while a write waits for the radio's answer to its request or
+// to a block: a step that sees it late leaves the line idle, block after block, so it is
+// looked for at once.
+void cmcCloneDrv::PaceSteps()
+{
+    const bool awaited = state_ == State::WaitBlockAnswer || state_ == State::WaitWriteRequest;
+    const int wanted = awaited ? kAnswerPollMs : stepMs_;
+    if (task_->Interval() != wanted)
+        task_->Start(wanted);
 }
 
 void cmcCloneDrv::Step()

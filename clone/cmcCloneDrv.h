@@ -65,6 +65,9 @@ public:
     };
 
     static constexpr int kStepMs = 10;
+    // How often a write looks for the radio's answer to its request or to a block: the line
+    // is quiet until it comes.
+    static constexpr int kAnswerPollMs = 1;
     static constexpr int kBlockSize = 16;          // data bytes per data frame sent
     static constexpr int kReadChunk = 256;         // most bytes taken from the line per read
     static constexpr int kMaxFrame = 521;          // bytes a received frame may hold (FD not counted)
@@ -185,6 +188,8 @@ private:
     bool DrainPending();
 
     void OnTaskTick();
+    // The step task's period for the state the request is in.
+    void PaceSteps();
     void Step();
     bool CheckEcho(StepState& s);
     State RunState(StepState& s);
@@ -251,5 +256,6 @@ private:
     bool draining_ = false;
     cmcTick paceTick_;
     cmcTask::Ptr task_;
+    int stepMs_ = kStepMs; // the running request's step
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ using testing_support::TextOf;
 
 constexpr int kComPort = CloneHarness::kComPort;
 constexpr int kSmallMemory = 512;
+constexpr uint8_t kAnswerByte = 0xFB;
+constexpr uint8_t kDataCommand = 0xE4;
 
 SimRadioConfig SmallRadio()
 {
@@ -644,6 +647,33 @@ TEST_P(CloneDrvLostLineTest, KeepsItsCodeAndNamesTheCause)
 
 INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvLostLineTest, testing::ValuesIn(RowRuns<LostLineRow>(kLostLineRows)),
                          RowRunName<LostLineRow>);
+
+// The radio's answer ends a pause in the write: the data follows it within a few
+// milliseconds, not at the next 10 ms step, so the line is not left idle block after block.
+// (Over TCP the data frames keep their own gap.)
+TEST_P(CloneDrvSerialTest, TheDataFollowsEachAnswerOfTheRadioAtOnce)
+{
+    SimRadioConfig config = SmallRadio();
+    config.ackDelayMs = 25; // between two steps
+    StartRadio(config);
+    WriteTimeouts();
+    ASSERT_EQ(Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}}).error, CDERR_Ok);
+    const auto& transcript = Radio().Log().Transcript();
+    std::vector<uint64_t> gaps;
+    for (auto it = transcript.begin(); it != transcript.end(); ++it) {
+        if (it->fromComputer || std::ranges::find(it->bytes, kAnswerByte) == it->bytes.end())
+            continue; // no frame the radio echoes holds the answer byte
+        const auto next = std::find_if(it + 1, transcript.end(), [](const auto& t) { return t.fromComputer; });
+        ASSERT_NE(next, transcript.end());
+        if (std::ranges::find(next->bytes, kDataCommand) == next->bytes.end())
+            continue; // the last block's answer: the end frame follows
+        gaps.push_back(next->atMs - it->atMs);
+    }
+    ASSERT_EQ(gaps.size(), 4u); // the request's answer, and one per 128 bytes but the last
+    // A step every 10 ms leaves 5 ms on average; a late byte on a busy machine may add one.
+    EXPECT_LE(std::accumulate(gaps.begin(), gaps.end(), uint64_t{0}), 4u * 3u) << testing::PrintToString(gaps);
+    ExpectNoViolations();
+}
 
 // ---- clock, password, initialise ----
 
