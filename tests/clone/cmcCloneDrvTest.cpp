@@ -110,6 +110,14 @@ protected:
 
     void PointAtRadio() { options = CloneOperation(Link(), Radio().Config().memorySize); }
 
+    // A fresh small radio that injects `faults`.
+    void StartRadioWith(const std::vector<SimRadioFault>& faults)
+    {
+        StartRadio();
+        for (const SimRadioFault& fault : faults)
+            Radio().AddFault(fault);
+    }
+
     // A radio that answers no write block, and the driver streaming without waiting for one.
     void StartRadioWithoutBlockAnswers()
     {
@@ -316,9 +324,7 @@ using CloneDrvMidwayTest = DriverTest<RowRun<MidwayRow>>;
 TEST_P(CloneDrvMidwayTest, AnOptionChangedDuringARequestIsForTheNextOne)
 {
     const MidwayRow& row = *GetParam().row;
-    StartRadio();
-    for (const SimRadioFault& fault : row.faults)
-        Radio().AddFault(fault);
+    StartRadioWith(row.faults);
     midway = row.change;
     EXPECT_EQ(RunOp(row.op).error, CDERR_Ok);
     EXPECT_FALSE(midway) << "the request ended before the option was changed";
@@ -467,10 +473,8 @@ using CloneDrvEndlessTest = DriverTest<RowRun<EndlessRow>>;
 TEST_P(CloneDrvEndlessTest, AStreamWithoutEndEndsTheReadOnceItPassesWhatTheReadCanTake)
 {
     const EndlessRow& row = *GetParam().row;
-    StartRadio();
+    StartRadioWith(row.faults);
     Radio().AddFault({.on = On::EndOut, .action = Do::Endless});
-    for (const SimRadioFault& fault : row.faults)
-        Radio().AddFault(fault);
     const std::vector<CloneRange> ranges = {{0, kSmallMemory - 1}};
     const CloneOutcome outcome = CloneHarness::Run(
         [&](auto cb) { return row.ranged ? driver.StartRead(options, ranges, cb) : driver.StartRead(options, cb); },
@@ -633,9 +637,7 @@ using CloneDrvLostLineTest = DriverTest<RowRun<LostLineRow>>;
 TEST_P(CloneDrvLostLineTest, KeepsItsCodeAndNamesTheCause)
 {
     const LostLineRow& row = *GetParam().row;
-    StartRadio();
-    for (const SimRadioFault& fault : row.faults)
-        Radio().AddFault(fault);
+    StartRadioWith(row.faults);
     const dst_CDrv_Result result = RunOp(row.op);
     EXPECT_EQ(result.error, row.code);
     EXPECT_EQ(result.cause, row.cause);
