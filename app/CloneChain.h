@@ -52,6 +52,13 @@ public:
     bool StopOnFailure(const dst_CDrv_Result& result);
     // The chain goes back to rest.
     void End() { state_ = {}; }
+    // The chain goes back to rest, and its guarded steps still to come (a box's answer, the
+    // end of a wait) will not run: the program is ending.
+    void Abandon()
+    {
+        End();
+        alive_ = std::make_shared<bool>(true);
+    }
     // The settings of a request made now.
     CloneSettings RequestSettings() const;
     // `step`, run only while this chain object lives (a box's answer may come later).

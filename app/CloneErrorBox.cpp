@@ -16,9 +16,10 @@ void ShowBox(const std::string& text)
                                                     platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
 }
 
-std::optional<std::string> BoxText(int code, const TriedLine& line, const std::string& detail)
+std::optional<std::string> BoxText(int code, const TriedLine& line, const std::string& detail,
+                                   CloneCause cause = CloneCause::None)
 {
-    std::optional<std::string> text = FormatCloneError(code, line, GTexService::Current());
+    std::optional<std::string> text = FormatCloneError(code, line, GTexService::Current(), cause);
     if (text && !detail.empty())
         *text += "\n\n" + detail;
     return text;
@@ -34,7 +35,7 @@ void ShowCloneError(int code, const TriedLine& line, const std::string& detail)
 
 void ShowCloneError(const dst_CDrv_Result& result)
 {
-    std::optional<std::string> text = BoxText(result.error, {result.device, result.network}, result.detail);
+    std::optional<std::string> text = BoxText(result.error, {result.device, result.network}, result.detail, result.cause);
     if (!text)
         return;
     // An end the radio did not confirm comes after the data, whatever was counted.

@@ -16,7 +16,7 @@ struct dst_CDrv_Result;
 // this from the manager's callback, and for the codes they set themselves.
 void ShowCloneError(int code, const TriedLine& line, const std::string& detail = {});
 
-// The box for a request's result, as above. A write that failed after data frames went out
+// The box for a request's result, as above, naming its cause where it has one. A write that failed after data frames went out
 // adds the line "GI_Mess_CloneWrite_Incomplete": whatever the code, the radio may now hold
 // a memory part old and part new, and a person must not take the failure for a harmless one.
 void ShowCloneError(const dst_CDrv_Result& result);

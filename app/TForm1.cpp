@@ -209,6 +209,12 @@ void TForm1::StorePlacement()
 
 void TForm1::Close() { close(); }
 
+void TForm1::Terminate()
+{
+    controller_.AbandonRadioRequest();
+    QApplication::closeAllWindows();
+}
+
 // ---- drops: a clone-data file opens as if chosen from the recent list, a CSV file is
 // imported into the open list sheet ----
 

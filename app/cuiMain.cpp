@@ -214,6 +214,8 @@ bool cuiMain::OnCloseQuery()
     return true;
 }
 
+void cuiMain::AbandonRadioRequest() { cloneMan_.Abandon(); }
+
 void cuiMain::OnClose()
 {
     // The printer's device belongs to the window. A queued job cannot be running:

@@ -74,6 +74,10 @@ public:
     virtual void BuildMainWindow(MainView& view);
     // Answers whether the window may close: refused while locked, asked when modified.
     bool OnCloseQuery();
+    // The program is told to end (a termination signal): a request to the radio that runs
+    // ends at once, its line closed and the document as it was before it, so the window
+    // may close as it does when idle.
+    virtual void AbandonRadioRequest();
     // The window closes: the idle task stops, the sheet goes, the window is forgotten.
     void OnClose();
     // The application became the active one, or stopped being it.

@@ -62,6 +62,12 @@ public:
     void AddRepeaterSetSheet(std::vector<std::string>& queue);
     void CloneRead() override;
     void CloneWrite() override;
+    // The chain comes to rest too, and none of its steps still to come will run.
+    void AbandonRadioRequest() override
+    {
+        chain_.Abandon();
+        cuiMain::AbandonRadioRequest();
+    }
     void AdjustRead() override;
     void CloneInfo() override { infoChain_.Start(); }
     void InitRadio() override { initChain_.Start(); }

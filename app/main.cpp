@@ -51,7 +51,7 @@ void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& 
     TForm1 form(frame.Controller());
     form.show();
     // Ready for a signal before a second instance (or a script) can find us.
-    platform::TerminationSignals termination([] { QApplication::closeAllWindows(); });
+    platform::TerminationSignals termination([&form] { form.Terminate(); });
     alert.Listen([&form] { form.Alert(); });
     app.exec();
 }

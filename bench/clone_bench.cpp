@@ -1,6 +1,7 @@
 // Times full-image clone reads and writes through the clone driver against the simulated
 // radio on a pseudo-terminal, paced at the line's byte rate (8N1: 10 bits a byte), with
-// the options the clone manager sets. For each transfer it prints the time taken, the
+// the options the clone manager sets. The radio runs on a thread of its own, as an
+// independent radio would, so the figures are the driver's and not the radio's. For each transfer it prints the time taken, the
 // time the line itself needs for the same bytes, and their ratio.
 //
 // Usage: clone_bench [speed ...]     (default: 38400 9600)
@@ -75,7 +76,7 @@ uint64_t LineBytes(const SimRadio& radio)
 
 Outcome Transfer(int speed, bool write)
 {
-    SimRadio radio(SimRadio::Transport::Pty, PacedRadio(speed));
+    SimRadio radio(SimRadio::Transport::Pty, PacedRadio(speed), SimRadio::Pumping::OwnThread);
     const testing_support::ScopedPortMap ports({{kComPort, radio.DevicePath()}});
     const cmcCloneDrv::Options options = CloneLine(speed);
     cmcCloneDrv driver;
@@ -86,6 +87,7 @@ Outcome Transfer(int speed, bool write)
     for (int a = 0; a < source.Size(); ++a)
         source.SetByte(a, static_cast<uint8_t>(a ^ a >> 8));
     const auto done = [&](const dst_CDrv_Result& result) {
+        radio.Stop(); // it is looked at now
         outcome.error = result.error;
         const auto sent = write ? source.Bytes() : result.image.Bytes();
         outcome.same = std::equal(sent.begin(), sent.end(), radio.Memory().begin(), radio.Memory().end());
@@ -97,6 +99,7 @@ Outcome Transfer(int speed, bool write)
     if (started)
         loop.exec();
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    radio.Stop();
     outcome.lineBytes = LineBytes(radio);
     if (!radio.Violations().empty())
         std::fprintf(stderr, "radio saw:\n%s\n", radio.Log().Describe().c_str());

@@ -40,3 +40,12 @@ enum CloneError : int32_t {
     CDERR_Variant = 19,     // the radio is another variant than the document
     CDERR_Password = 20,    // clone password refused
 };
+
+// What ended a failed request, where its code alone would leave a person guessing: the
+// code stays what the request's checks made it, and the clone error box names this instead.
+enum class CloneCause : int32_t {
+    None = 0,
+    PeerClosed = 1, // the other end closed (or reset) the network connection
+    LineLost = 2,   // the serial device hung up or went away
+    Overrun = 3,    // a read's data went on past all that its ranges can hold
+};

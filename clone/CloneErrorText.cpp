@@ -12,6 +12,7 @@ constexpr const char* kHeadKey = "GI_Mess_CloneErr_Head";
 constexpr const char* kLineKey = "GI_Mess_CloneErr_Line";
 constexpr const char* kOpenAdviceKey = "GI_Mess_CloneErr_OpenAdvice";
 constexpr const char* kCheckKey = "GI_Mess_CloneErr_Check";
+constexpr const char* kCauseKey = "GI_Mess_CloneErr_Cause";
 constexpr int kLastCode = CDERR_Password; // the head has one variant per code up to it
 constexpr int kGeneralVariant = 1;
 
@@ -48,9 +49,10 @@ int HintForLine(int hint, bool network)
 
 // The head line, and the line it is about: the head of code 2 names it itself, and the
 // search's head speaks of every port it tried, not of the last one.
-std::string HeadFor(int variant, const TriedLine& line, cmcGTex& table)
+std::string HeadFor(int variant, const TriedLine& line, CloneCause cause, cmcGTex& table)
 {
-    const std::string head = table.GetLine(kHeadKey, variant);
+    const std::string head = cause == CloneCause::None ? table.GetLine(kHeadKey, variant)
+                                                       : table.GetLine(kCauseKey, static_cast<int>(cause) - 1);
     if (variant == CDERR_PortOpen)
         return SafeFormat(head, {line.device}) + "\n" + table.GetLine(kOpenAdviceKey, line.network ? 1 : 0);
     if (line.device.empty() || variant == CDERR_PortSearch)
@@ -60,12 +62,12 @@ std::string HeadFor(int variant, const TriedLine& line, cmcGTex& table)
 
 } // namespace
 
-std::optional<std::string> FormatCloneError(int code, const TriedLine& line, cmcGTex& table)
+std::optional<std::string> FormatCloneError(int code, const TriedLine& line, cmcGTex& table, CloneCause cause)
 {
     if (code == CDERR_Ok || code == CDERR_Password)
         return std::nullopt;
     const int variant = code >= 0 && code <= kLastCode ? code : kGeneralVariant;
-    std::string text = HeadFor(variant, line, table) + "\n\n";
+    std::string text = HeadFor(variant, line, cause, table) + "\n\n";
     const std::vector<int> hints = HintsFor(variant);
     for (size_t i = 0; i < hints.size(); ++i)
         text += (i == 0 ? "" : "\n") + table.GetLine(kCheckKey, HintForLine(hints[i], line.network));

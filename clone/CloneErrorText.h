@@ -1,4 +1,6 @@
 #pragma once
+#include "clone/CloneCodes.h"
+
 #include <optional>
 #include <string>
 
@@ -20,6 +22,11 @@ struct TriedLine {
 // person at a network radio has no cable or COM port to check. A code outside 0 to 20
 // reads as variant 1, the general failure.
 //
+// A known `cause` names what happened in place of the code's head line, which is only
+// the code's guess at it (a connection the radio closed reads as a time-out): variant
+// [cause - 1] of "GI_Mess_CloneErr_Cause". The hints stay the code's.
+//
 // nullopt for the codes that show no box: 0 (success) and 20 (the clone password was
 // refused: the password dialog comes back instead).
-std::optional<std::string> FormatCloneError(int code, const TriedLine& line, cmcGTex& table);
+std::optional<std::string> FormatCloneError(int code, const TriedLine& line, cmcGTex& table,
+                                            CloneCause cause = CloneCause::None);

@@ -57,6 +57,10 @@ public:
     // The line failed to send for good: a hard error, or no progress for longer than the
     // line allows. Cleared when the line closes or opens.
     virtual bool Failed() const = 0;
+    // The other end went away since the line was last opened: the peer closed or reset
+    // the connection, or the serial device hung up or vanished. Nothing more will come.
+    // Cleared only by the next open, so it tells of a line closed since.
+    virtual bool Lost() const = 0;
     // Drops the bytes still to send; a failure stands. A line that can drop them only by
     // closing (Traits().discardCloses) closes, as Close() does.
     virtual void Discard() = 0;

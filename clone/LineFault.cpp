@@ -14,6 +14,22 @@ bool LineFault::Fail(std::string reason)
     return false;
 }
 
+void LineFault::Lose(std::string reason)
+{
+    if (lost_)
+        return; // the first reason is the one that tells
+    reason_ = std::move(reason);
+    lost_ = true;
+}
+
+int LineFault::Received(int got, const std::function<std::string()>& why)
+{
+    if (got >= 0)
+        return got;
+    Lose(why());
+    return 0;
+}
+
 SendPump::Writer LineFault::WhileOpen(std::function<bool()> isOpen, SendPump::Writer offer)
 {
     return [isOpen = std::move(isOpen), offer = std::move(offer)](const uint8_t* bytes, int n) {

@@ -12,7 +12,19 @@ class LineFault {
 public:
     // Keeps the reason; false, for the failed call to answer.
     bool Fail(std::string reason);
-    void Clear() { reason_.clear(); }
+    // The other end went away (a closed connection, a hung-up device): keeps the reason,
+    // and Lost() answers true until the next Clear().
+    void Lose(std::string reason);
+    bool Lost() const { return lost_; }
+    // What a read of the line answers for a device's `got`: the bytes taken, or 0 when the
+    // device failed for good, which on a line only the other end going away makes it do;
+    // the line is then lost, for the reason `why` gives.
+    int Received(int got, const std::function<std::string()>& why);
+    void Clear()
+    {
+        reason_.clear();
+        lost_ = false;
+    }
     const std::string& Text() const { return reason_; }
 
     // A writer that answers a hard failure while `isOpen` says no, else what `offer`
@@ -21,4 +33,5 @@ public:
 
 private:
     std::string reason_;
+    bool lost_ = false;
 };

@@ -64,6 +64,9 @@ bool cmcCloneDrv::StartRead(const Options& options, std::span<const CloneRange> 
     if (!list)
         return false;
     StartRequest(CDOP_Read, options, std::move(callback));
+    readCapacity_ = 0;
+    for (const CloneRange& range : *list)
+        readCapacity_ += range.last - range.first + 1;
     ranges_ = std::move(list);
     return true;
 }
@@ -120,12 +123,15 @@ bool cmcCloneDrv::StartRequest(int op, const Options& options, Callback callback
     script_ = line_->Traits().wakesRadio ? request_.preFrame : std::string();
     scriptPendingOut_ = 0;
     ranges_.reset();
+    readCapacity_ = request_.imageSize;
+    lineUsed_ = false;
     receive_.Clear();
     frame_.Clear();
     echo_.Clear();
     draining_ = false;
     state_ = State::Start;
     task_->SetCallback<&cmcCloneDrv::OnTaskTick>(this);
+    stepMs_ = intervalMs;
     task_->Start(intervalMs);
     return true;
 }
@@ -176,6 +182,7 @@ void cmcCloneDrv::SetPortOpenError()
 bool cmcCloneDrv::OpenPort(const CloneLink& link)
 {
     lineOpen_ = line_->Open(link);
+    lineUsed_ = true;
     return lineOpen_;
 }
 
@@ -271,6 +278,19 @@ void cmcCloneDrv::OnTaskTick()
         return;
     if (state_ == State::Idle)
         task_->Stop();
+    else
+        PaceSteps();
+}
+
+// Nothing goes over the line while a write waits for the radio's answer to its request or
+// to a block: a step that sees it late leaves the line idle, block after block, so it is
+// looked for at once.
+void cmcCloneDrv::PaceSteps()
+{
+    const bool awaited = state_ == State::WaitBlockAnswer || state_ == State::WaitWriteRequest;
+    const int wanted = awaited ? kAnswerPollMs : stepMs_;
+    if (task_->Interval() != wanted)
+        task_->Start(wanted);
 }
 
 void cmcCloneDrv::Step()
@@ -601,6 +621,11 @@ cmcCloneDrv::State cmcCloneDrv::ReceiveData(StepState& s)
             SetError(ranges_ ? clone_frames::CheckRangeCoverage(*result_, *ranges_, request_.imageSize) : CDERR_Ok);
             return State::Drain;
         }
+        if (Overrun()) {
+            SetError(CDERR_OutOfRange);
+            result_->cause = CloneCause::Overrun;
+            return State::Drain;
+        }
         s.progress = true;
     }
     return State::ReceiveData;
@@ -627,6 +652,10 @@ int cmcCloneDrv::CheckEndFrame(const cmcBuff& frame, bool& isEnd)
     }
     return CDERR_BadFrame;
 }
+
+// Each frame a read needs carries at least one byte, so neither the bytes nor the frames
+// of a stream that keeps to the request pass the capacity.
+bool cmcCloneDrv::Overrun() const { return dataBytes_ > readCapacity_ || dataFrames_ > readCapacity_; }
 
 // ---- Writing ----
 
@@ -706,10 +735,23 @@ bool cmcCloneDrv::MaySendFrame()
 
 // ---- Completion ----
 
+void cmcCloneDrv::Abandon()
+{
+    if (!IsBusy())
+        return;
+    callback_ = nullptr;
+    Finish();
+    task_->Stop();
+}
+
 // Closes the line, empties the buffers and reports. The driver is idle before the
 // callback runs, so the callback may start the next request.
 bool cmcCloneDrv::Finish()
 {
+    // A request the other end walked out of says so: its code is the time-out or the echo
+    // or send failure that followed, which alone would send a person after the radio.
+    if (lineUsed_ && line_->Lost() && result_->error != CDERR_Ok && result_->cause == CloneCause::None)
+        result_->cause = request_.link.network ? CloneCause::PeerClosed : CloneCause::LineLost;
     ClosePort();
     state_ = State::Idle;
     draining_ = false;

@@ -65,6 +65,9 @@ public:
     };
 
     static constexpr int kStepMs = 10;
+    // How often a write looks for the radio's answer to its request or to a block: the line
+    // is quiet until it comes.
+    static constexpr int kAnswerPollMs = 1;
     static constexpr int kBlockSize = 16;          // data bytes per data frame sent
     static constexpr int kReadChunk = 256;         // most bytes taken from the line per read
     static constexpr int kMaxFrame = 521;          // bytes a received frame may hold (FD not counted)
@@ -92,12 +95,21 @@ public:
     // The ranges end at the first pair with first > last. Refused (false, nothing sent)
     // when a range starts below 0, ends past the image (the options' image size for a
     // read, the source for a write) or ends past 0xFFFF, the last address a frame carries.
+    //
+    // A read takes no more data than its ranges hold (without ranges, than the image
+    // holds), in no more data frames than that: a radio that streams on past it ends the
+    // read with 9 and the cause CloneCause::Overrun, so no stream keeps a read alive.
     bool StartRead(const Options& options, std::span<const CloneRange> ranges, Callback callback);
     bool StartWrite(const Options& options, const cmcEeprom& source, std::span<const CloneRange> ranges,
                     Callback callback);
     bool StartClock(const Options& options, Callback callback);
     bool StartPassword(const Options& options, Callback callback);
     bool StartCommand84(const Options& options, Callback callback);
+
+    // Ends the running request at once, its callback never called: the bytes not yet sent
+    // are dropped and the line is closed. For the program's end, when nobody is left to
+    // take an answer. Nothing when idle.
+    void Abandon();
 
     bool IsBusy() const { return state_ != State::Idle; }
     // Progress of the running request: data bytes stored (read) or composed (write).
@@ -176,6 +188,8 @@ private:
     bool DrainPending();
 
     void OnTaskTick();
+    // The step task's period for the state the request is in.
+    void PaceSteps();
     void Step();
     bool CheckEcho(StepState& s);
     State RunState(StepState& s);
@@ -192,6 +206,8 @@ private:
     State WaitIdentify(StepState& s);
     State ReceiveData(StepState& s);
     int CheckEndFrame(const cmcBuff& frame, bool& isEnd);
+    // The stream went on past all the read can take.
+    bool Overrun() const;
     State WaitWriteAnswer(StepState& s);
     State SendData(StepState& s);
     State ComposeNext();
@@ -218,9 +234,11 @@ private:
     bool errorSet_ = false;
     CloneLine* line_ = nullptr;
     bool lineOpen_ = false; // the line was opened by this request and not closed since
+    bool lineUsed_ = false; // this request opened the line at least once
     std::string script_;
     int scriptPendingOut_ = 0; // unsent bytes after the last step of the script states
     std::optional<std::vector<CloneRange>> ranges_; // read: for the coverage check; write: to send
+    int readCapacity_ = 0; // data bytes (and data frames) a read can take
     size_t rangeIndex_ = 0;
     int nextAddress_ = 0;
     int dataFrames_ = 0;
@@ -238,5 +256,6 @@ private:
     bool draining_ = false;
     cmcTick paceTick_;
     cmcTask::Ptr task_;
+    int stepMs_ = kStepMs; // the running request's step
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

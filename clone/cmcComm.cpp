@@ -79,6 +79,7 @@ bool cmcComm::Open(int port, const std::string& line)
     const ComPortResolver& resolver = PortResolverService::Current();
     if (IsOpen())
         return fault_.Fail(resolver.Label(port) + ": this connection is already open on " + path_);
+    fault_.Clear();
     const auto path = resolver.DevicePath(port);
     if (!path)
         return fault_.Fail(resolver.Label(port) + ": no device has this number");
@@ -131,7 +132,11 @@ bool cmcComm::Send(const uint8_t* bytes, int n)
 
 int cmcComm::Read(uint8_t* buffer, int n)
 {
-    return IsOpen() ? std::max(device_->Read(buffer, n), 0) : 0;
+    if (!IsOpen())
+        return 0;
+    return fault_.Received(device_->Read(buffer, n), [this] {
+        return PortResolverService::Current().Label(port_) + ": " + device_->ErrorText();
+    });
 }
 
 int cmcComm::InQueueCount() const { return IsOpen() ? device_->InQueueCount() : 0; }
@@ -170,7 +175,10 @@ std::string cmcComm::ErrorText() const { return fault_.Text(); }
 // bytes in flight stay few and PendingOut() tells the truth.
 int cmcComm::WriteChunk(const uint8_t* bytes, int n)
 {
-    return device_->OutQueueCount() > 0 ? 0 : device_->Write(bytes, n);
+    const int put = device_->OutQueueCount() > 0 ? 0 : device_->Write(bytes, n);
+    if (put < 0) // only a device that hung up or went away fails hard
+        fault_.Lose(PortResolverService::Current().Label(port_) + ": " + device_->ErrorText());
+    return put;
 }
 
 uint32_t cmcComm::WriteTimeoutMs(int bytes) const

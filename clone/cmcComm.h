@@ -44,6 +44,7 @@ public:
 
     // Queues the bytes and pumps them out; bytes sent to a closed port are dropped (false).
     bool Send(const uint8_t* bytes, int n) override;
+    // A device that fails to read has hung up or gone: the line is lost (Lost()).
     int Read(uint8_t* buffer, int n) override;
 
     int InQueueCount() const;
@@ -51,6 +52,7 @@ public:
     // Bytes in the device's output queue plus bytes still queued here.
     int PendingOut() const override;
     bool Failed() const override;
+    bool Lost() const override { return fault_.Lost(); }
     void Discard() override { Close(); }
 
     // A present port that would not open: its label ("COM3 (/dev/ttyUSB2)") and why.

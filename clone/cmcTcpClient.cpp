@@ -84,7 +84,12 @@ bool cmcTcpClient::Send(const uint8_t* bytes, int n)
 
 void cmcTcpClient::Flush() { pump_.Pump(); }
 
-int cmcTcpClient::Read(uint8_t* buffer, int n) { return IsOpen() ? std::max(socket_->Receive(buffer, n), 0) : 0; }
+int cmcTcpClient::Read(uint8_t* buffer, int n)
+{
+    if (!IsOpen())
+        return 0;
+    return fault_.Received(socket_->Receive(buffer, n), [this] { return peer_ + ": " + socket_->ErrorText(); });
+}
 
 int cmcTcpClient::PendingOut() const { return pump_.Queued(); }
 
@@ -100,7 +105,7 @@ int cmcTcpClient::SendChunk(const uint8_t* bytes, int n)
     if (!connected_)
         return 0;
     const int sent = socket_->Send(bytes, n);
-    if (sent < 0)
-        fault_.Fail(peer_ + ": " + socket_->ErrorText());
+    if (sent < 0) // an established connection fails hard only once the peer has gone
+        fault_.Lose(peer_ + ": " + socket_->ErrorText());
     return sent;
 }

@@ -46,6 +46,8 @@ public:
     // Set when a send failed for good (the connection is gone); a short or would-block
     // send only leaves the rest queued.
     bool Failed() const override;
+    // The peer closed or reset the connection (a receive saw the end or an error).
+    bool Lost() const override { return fault_.Lost(); }
     void Discard() override;
     std::string ErrorText() const override;
 

@@ -32,6 +32,7 @@ struct dst_CDrv_Result {
     std::string device;    // the line the request ran on, as the clone error box names it
     bool network = false;  // that line was TCP (the box's advice differs from a serial line's)
     std::string detail;    // code 2: why the line could not be opened, naming the device
+    CloneCause cause = CloneCause::None; // a failure's cause, where the code is a guess at it
     // Adjustment requests: one entry per item sent or to send, in order; empty where no
     // answer was wanted or none was accepted before the request ended.
     std::vector<std::optional<AdjustAnswer>> answers;

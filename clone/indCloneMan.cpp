@@ -285,6 +285,14 @@ void indCloneMan::OnCloneDone(const dst_CDrv_Result& driverResult)
     Finish(result);
 }
 
+void indCloneMan::Abandon()
+{
+    clone_.Abandon();
+    adjust_.Abandon();
+    callback_ = nullptr;
+    Finish(dst_CDrv_Result{});
+}
+
 // No answer check for the adjustment requests: the caller reads their answers.
 void indCloneMan::OnAdjustDone(const dst_CDrv_Result& result) { Finish(result); }
 

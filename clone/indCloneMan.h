@@ -110,6 +110,11 @@ public:
     bool SendClonePassword(const CloneSettings& settings, Callback callback);
     bool SendInitRadio(const CloneSettings& settings, Callback callback);
 
+    // Ends the running operation at once, for the program's end: the drivers drop their
+    // requests (lines closed, nothing more sent), the progress window closes and the lock
+    // is released; the caller's callback never runs. Nothing when idle.
+    void Abandon();
+
     bool IsBusy() const;
     // The adjustment driver has a request running.
     bool AdjustState() const { return adjust_.IsBusy(); }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -184,12 +185,24 @@ int PosixSerialDevice::Read(uint8_t* buffer, int n)
     if (!IsOpen() || n <= 0)
         return 0;
     const ssize_t got = ::read(fd_, buffer, static_cast<size_t>(n));
-    if (got >= 0)
+    if (got > 0)
         return static_cast<int>(got);
-    if (WouldBlock(errno))
-        return 0;
+    if (got == 0 || WouldBlock(errno)) {
+        // A raw line reads nothing both when nothing waits and when it has hung up (a
+        // pulled adapter, a closed pseudo-terminal master): only the hang-up flag tells.
+        if (!HungUp())
+            return 0;
+        Fail("the line hung up");
+        return kFailed;
+    }
     Fail(std::strerror(errno));
     return kFailed;
+}
+
+bool PosixSerialDevice::HungUp() const
+{
+    pollfd line{fd_, POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 int PosixSerialDevice::Write(const uint8_t* bytes, int n)

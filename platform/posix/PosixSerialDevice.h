@@ -39,6 +39,7 @@ public:
 
 private:
     bool Fail(std::string reason);
+    bool HungUp() const;
     int QueueCount(unsigned long request) const;
 
     int fd_ = -1;

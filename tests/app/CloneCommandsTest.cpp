@@ -114,9 +114,9 @@ protected:
         return radio_->GetTransport() == Transport::Pty ? "COM3 (" + radio_->DevicePath() + ")"
                                                         : "127.0.0.1:" + std::to_string(radio_->Port());
     }
-    std::string ErrorText(int code)
+    std::string ErrorText(int code, CloneCause cause = CloneCause::None)
     {
-        return *FormatCloneError(code, {Device(), radio_->GetTransport() != Transport::Pty}, texts);
+        return *FormatCloneError(code, {Device(), radio_->GetTransport() != Transport::Pty}, texts, cause);
     }
     std::string Message(const char* key) { return GetGtexMessage(texts, key); }
     std::vector<std::string> BoxTexts() const
@@ -166,6 +166,7 @@ struct ReadRow {
     std::vector<SimRadioFault> faults;
     int code; // -1: the stun notice
     bool patternMemory = false;
+    CloneCause cause = CloneCause::None;
 };
 
 const ReadRow kReadRows[] = {
@@ -181,6 +182,8 @@ const ReadRow kReadRows[] = {
     {"a data frame left out", [](SimRadioConfig&) {}, {{.on = On::DataOut, .nth = 40, .action = Do::Skip}},
      CDERR_Missing},
     {"memory of another kind", [](SimRadioConfig&) {}, {}, CDERR_ImageCheck, true},
+    {"a stream that never ends", [](SimRadioConfig&) {}, {{.on = On::EndOut, .action = Do::Endless}}, CDERR_OutOfRange,
+     false, CloneCause::Overrun},
 };
 
 class CloneReadFailureTest : public CloneCommandsFixture,
@@ -204,7 +207,7 @@ TEST_P(CloneReadFailureTest, ShowsOneBoxAndKeepsTheDocument)
     main.CloneRead();
     RunChain();
 
-    const std::string expected = row.code < 0 ? Message("GI_Mess_Confirm_Stun") : ErrorText(row.code);
+    const std::string expected = row.code < 0 ? Message("GI_Mess_Confirm_Stun") : ErrorText(row.code, row.cause);
     EXPECT_THAT(BoxTexts(), testing::ElementsAre(expected));
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
     EXPECT_EQ(main.FileName(), path);
@@ -483,14 +486,15 @@ struct FailedWriteRow {
     std::string name;
     SimRadioFault fault;
     std::optional<Transport> only;
+    CloneCause cause = CloneCause::None; // the box names it first
 };
 
 const FailedWriteRow kFailedWriteRows[] = {
     {"radio falls silent", {.on = On::DataIn, .nth = 20, .action = Do::Dead}, {}},
     {"block refused", {.on = On::Ack, .nth = 2, .action = Do::Refuse}, {}},
     {"write end refused", {.on = On::Request, .code = 0xE5, .action = Do::Status, .bytes = {0x01}}, Transport::Pty},
-    {"line hangs up", {.on = On::DataIn, .nth = 20, .action = Do::HangUp}, Transport::Pty},
-    {"connection closed", {.on = On::DataIn, .nth = 20, .action = Do::Close}, Transport::Tcp},
+    {"line hangs up", {.on = On::DataIn, .nth = 20, .action = Do::HangUp}, Transport::Pty, CloneCause::LineLost},
+    {"connection closed", {.on = On::DataIn, .nth = 20, .action = Do::Close}, Transport::Tcp, CloneCause::PeerClosed},
 };
 
 class CloneFailedWriteTest : public CloneCommandsFixture,
@@ -509,6 +513,10 @@ TEST_P(CloneFailedWriteTest, SaysTheRadioMayBeIncompleteAndNeverSucceeded)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], Message("GI_Mess_Confirm_CloneWrite"));
     EXPECT_THAT(shown[1], HasSubstr(Message("GI_Mess_CloneWrite_Incomplete")));
+    const CloneCause cause = GetParam().row->cause;
+    EXPECT_THAT(shown[1], testing::StartsWith(cause == CloneCause::None
+                                                  ? std::string()
+                                                  : texts.GetLine("GI_Mess_CloneErr_Cause", static_cast<int>(cause) - 1)));
     EXPECT_EQ(prompter.boxes[1].icon, Icon::Stop);
     EXPECT_FALSE(main.IsCloneChainRunning());
     ExpectNoViolations();

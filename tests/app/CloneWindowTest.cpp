@@ -6,6 +6,7 @@
 #include "app/CloneProgressWindow.h"
 #include "app/RebootWaitDialog.h"
 #include "platform/qt/QtEntryDialog.h"
+#include "platform/qt/TerminationSignals.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -235,6 +237,39 @@ TEST_P(CloneWindowTest, AWriteWhoseEndTheRadioRefusesGivesItsAdviceOnce)
              at = box.find(language.incomplete, at + 1))
             ++said;
         EXPECT_EQ(said, 1u) << box;
+    }
+}
+
+// A termination signal (logout, shutdown, kill) while the radio is being read: the read
+// ends at once with its line closed, the document stays as it was, and the window closes as
+// it does when idle (nothing to save here, so without a question).
+TEST_P(CloneWindowTest, ATerminationSignalEndsTheRunningReadAndThenTheProgram)
+{
+    ChoosePort();
+    cmcEeprom before;
+    before.Assign(program.Controller().CurrentImage());
+    platform::TerminationSignals termination([this] { program.Form().Terminate(); });
+    const auto readRequested = [&] {
+        return std::ranges::any_of(program.Radio().Log().Requests(),
+                                   [](const auto& request) { return request.command == 0xE2; });
+    };
+    program.ChooseFromMenu("CL_Menu_Clone_Read");
+    ASSERT_TRUE(program.RunGuiUntil(readRequested, kLimitMs));
+    program.RunGuiUntil([] { return false; }, 300); // data on its way
+    ASSERT_TRUE(program.Controller().CloneMan().IsBusy());
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(program.RunGuiUntil([&] { return !program.Form().isVisible(); }, 1000)) << "the window stays";
+
+    EXPECT_FALSE(program.Controller().CloneMan().IsBusy());
+    EXPECT_FALSE(program.Controller().IsCloneChainRunning());
+    EXPECT_FALSE(program.Controller().CurrentImage().NotEquals(before));
+    EXPECT_TRUE(program.prompter.boxes.empty()) << BoxTexts().front();
+    if (GetParam() == Transport::Pty) {
+        EXPECT_TRUE(program.Radio().Pty()->HoldLock()) << "the program still holds the serial line";
+    } else {
+        EXPECT_TRUE(program.RunGuiUntil([&] { return program.Radio().EndOfFileCount() > 0; }, 1000))
+            << "the connection stays open";
     }
 }
 

@@ -18,7 +18,7 @@ std::vector<std::string> FakeTable()
     std::vector<std::string> lines = {"#GI_Mess_CloneErr_Head"};
     for (int code = 0; code <= 20; ++code)
         lines.push_back(code == 2 ? "H2 %s (%d%%)" : "H" + std::to_string(code));
-    lines.insert(lines.end(), {"#GI_Mess_CloneErr_Line", "L %s", "#GI_Mess_CloneErr_OpenAdvice", "Open serial",
+    lines.insert(lines.end(), {"#GI_Mess_CloneErr_Cause", "K1", "K2", "K3", "#GI_Mess_CloneErr_Line", "L %s", "#GI_Mess_CloneErr_OpenAdvice", "Open serial",
                                "Open TCP", "#GI_Mess_CloneErr_Check"});
     for (int hint = 0; hint <= 10; ++hint)
         lines.push_back("C" + std::to_string(hint));
@@ -95,6 +95,29 @@ TEST(CloneErrorTextTest, NoLineNoName)
     EXPECT_EQ(FormatCloneError(5, TriedLine{}, table), "H5\n\nC0\nC1\nC2\nC3");
 }
 
+// What is known to have happened takes the place of the code's guess at it; the line and the
+// code's hints stay.
+TEST(CloneErrorTextTest, AKnownCauseReplacesTheHeadLine)
+{
+    struct CauseCase {
+        int code;
+        CloneCause cause;
+        TriedLine line;
+        std::string text;
+    };
+    const CauseCase cases[] = {
+        {5, CloneCause::PeerClosed, kNetwork, "K1\nL 192.168.1.20:50004\n\nC0\nC9\nC10\nC3"},
+        {4, CloneCause::LineLost, kSerial, "K2\nL COM3 (/dev/ttyUSB2)\n\nC0\nC1\nC2\nC3"},
+        {17, CloneCause::LineLost, kSerial, "K2\nL COM3 (/dev/ttyUSB2)\n\nC0\nC1\nC2\nC3"},
+        {9, CloneCause::Overrun, kSerial, "K3\nL COM3 (/dev/ttyUSB2)\n\nC0\nC1\nC2\nC3"},
+        {9, CloneCause::None, kSerial, "H9\nL COM3 (/dev/ttyUSB2)\n\nC0\nC1\nC2\nC3"},
+    };
+    cmcGTex table;
+    table.SetTable(FakeTable());
+    for (const CauseCase& c : cases)
+        EXPECT_EQ(FormatCloneError(c.code, c.line, table, c.cause), c.text) << "code " << c.code;
+}
+
 // The shipped texts: a missing variant would show the next key's lines instead.
 TEST(CloneErrorTextTest, TheShippedOverlayHasEveryVariant)
 {
@@ -106,7 +129,12 @@ TEST(CloneErrorTextTest, TheShippedOverlayHasEveryVariant)
         // Only variant 2 is a format, with the device as its one conversion.
         EXPECT_EQ(head.find('%') != std::string::npos, code == 2) << code;
     }
-    EXPECT_EQ(table.GetLine("GI_Mess_CloneErr_Head", 21), "#GI_Mess_CloneErr_Line");
+    EXPECT_EQ(table.GetLine("GI_Mess_CloneErr_Head", 21), "#GI_Mess_CloneErr_Cause");
+    for (const CloneCause cause : {CloneCause::PeerClosed, CloneCause::LineLost, CloneCause::Overrun}) {
+        const std::string line = table.GetLine("GI_Mess_CloneErr_Cause", static_cast<int>(cause) - 1);
+        EXPECT_FALSE(line.empty() || line[0] == '#') << static_cast<int>(cause);
+    }
+    EXPECT_EQ(table.GetLine("GI_Mess_CloneErr_Cause", 3), "#GI_Mess_CloneErr_Line");
     EXPECT_THAT(FormatCloneError(2, kSerial, table).value(), testing::HasSubstr(" COM3 (/dev/ttyUSB2) "));
     EXPECT_EQ(table.GetLine("GI_Mess_CloneErr_OpenAdvice", 2), "#GI_Mess_CloneErr_Check");
     for (int hint = 0; hint <= 10; ++hint) {

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -616,6 +619,28 @@ TEST_P(SimRadioTest, RebootsAfterTheEndOfServiceRead)
     Reconnect();
     Run({{kIdentify, kIdentified}});
     ExpectNoViolations();
+}
+
+// A radio on a thread of its own answers in real time while the test's thread only waits:
+// nothing advances the scheduler.
+TEST_P(SimRadioTest, ARadioOnItsOwnThreadAnswersWithoutTheScheduler)
+{
+    radio = std::make_unique<SimRadio>(GetParam(), SmallRadio(), SimRadio::Pumping::OwnThread);
+    ASSERT_TRUE(radio->IsReady());
+    computer = std::make_unique<Computer>(*radio);
+    ASSERT_GE(computer->Fd(), 0) << std::strerror(errno);
+    computer->Send(kIdentify);
+    Bytes got;
+    const auto answered = [&] { return !std::ranges::search(got, kIdentified).empty(); };
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !answered() && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const Bytes more = computer->Receive();
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    radio->Stop();
+    EXPECT_TRUE(answered());
+    EXPECT_TRUE(radio->Violations().empty()) << radio->Log().Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SimRadioTest, TRANSPORTS);

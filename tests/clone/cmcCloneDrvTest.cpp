@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ namespace {
 using namespace clone_test_names;
 using testing_support::Bytes;
 using testing_support::CloneOperation;
+using testing_support::CloneOutcome;
 using testing_support::FakeDevices;
 using testing_support::FakeSerialDevice;
 using testing_support::FaultRow;
@@ -42,6 +44,8 @@ using testing_support::TextOf;
 
 constexpr int kComPort = CloneHarness::kComPort;
 constexpr int kSmallMemory = 512;
+constexpr uint8_t kAnswerByte = 0xFB;
+constexpr uint8_t kDataCommand = 0xE4;
 
 SimRadioConfig SmallRadio()
 {
@@ -105,6 +109,14 @@ protected:
     }
 
     void PointAtRadio() { options = CloneOperation(Link(), Radio().Config().memorySize); }
+
+    // A fresh small radio that injects `faults`.
+    void StartRadioWith(const std::vector<SimRadioFault>& faults)
+    {
+        StartRadio();
+        for (const SimRadioFault& fault : faults)
+            Radio().AddFault(fault);
+    }
 
     // A radio that answers no write block, and the driver streaming without waiting for one.
     void StartRadioWithoutBlockAnswers()
@@ -212,12 +224,15 @@ const FaultRow kFaultRows[] = {
     {"read lower case", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::LowerCase)}, CDERR_BadFrame},
     {"read odd digits", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::OddDigits)}, CDERR_BadFrame},
     {"read count byte", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::CountOffByOne)}, CDERR_BadFrame},
-    {"read 254 data bytes", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Resize, 254)}, CDERR_Ok},
+    // The frame is taken, but it overlaps the frames after it: more bytes than the ranges
+    // hold. (A radio that sends 254 bytes a frame reads well: see below.)
+    {"read 254 data bytes", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Resize, 254)}, CDERR_OutOfRange},
     {"read 255 data bytes", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Resize, 255)}, CDERR_BadFrame},
     {"read beyond the image", CDOP_Read,
      {{.on = On::DataOut, .nth = 3, .action = Do::ExtraFrame, .value = kSmallMemory, .count = 16}}, CDERR_OutOfRange},
     {"read missing frame", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Skip)}, CDERR_Missing},
-    {"read duplicate frame", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Duplicate)}, CDERR_Ok},
+    // The ranges hold 512 bytes; a frame sent twice brings 528.
+    {"read duplicate frame", CDOP_Read, {Fault(On::DataOut, 0, 3, Do::Duplicate)}, CDERR_OutOfRange},
     {"read end count wrong", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::WrongCount)}, CDERR_EndCount},
     {"read end count missing", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::NoCount)}, CDERR_BadFrame},
     {"read end name wrong", CDOP_Read, {Fault(On::EndOut, 0, 0, Do::WrongName)}, CDERR_BadFrame},
@@ -309,9 +324,7 @@ using CloneDrvMidwayTest = DriverTest<RowRun<MidwayRow>>;
 TEST_P(CloneDrvMidwayTest, AnOptionChangedDuringARequestIsForTheNextOne)
 {
     const MidwayRow& row = *GetParam().row;
-    StartRadio();
-    for (const SimRadioFault& fault : row.faults)
-        Radio().AddFault(fault);
+    StartRadioWith(row.faults);
     midway = row.change;
     EXPECT_EQ(RunOp(row.op).error, CDERR_Ok);
     EXPECT_FALSE(midway) << "the request ended before the option was changed";
@@ -404,6 +417,18 @@ TEST_P(CloneDrvTest, AReadReassemblesFramesFromSingleBytesWithNoiseBetween)
     ExpectNoViolations();
 }
 
+TEST_P(CloneDrvTest, AReadTakesFramesOfUpTo254DataBytes)
+{
+    SimRadioConfig config = SmallRadio();
+    config.blockSize = 254;
+    StartRadio(config);
+    const dst_CDrv_Result result = ReadAll();
+    ASSERT_EQ(result.error, CDERR_Ok);
+    EXPECT_TRUE(std::ranges::equal(result.image.Bytes(), Radio().Memory()));
+    EXPECT_EQ(driver.DataFrames(), 3); // 254, 254 and 4 bytes
+    ExpectNoViolations();
+}
+
 TEST_P(CloneDrvTest, AFrameInsideTheImageButOutsideTheRangesFailsTheCoverageCheck)
 {
     SimRadioConfig config = SmallRadio();
@@ -428,6 +453,46 @@ TEST_P(CloneDrvTest, AReadWithoutRangesSkipsTheCoverageCheck)
     EXPECT_FALSE(result.WasReceived(0x80));
     ExpectNoViolations();
 }
+
+// A radio or a bridge that streams valid frames over and over and never the end frame.
+struct EndlessRow {
+    std::string name;
+    bool ranged; // the manager's read; else the read without ranges, bounded by the image
+    std::vector<SimRadioFault> faults;
+};
+
+const EndlessRow kEndlessRows[] = {
+    {"with ranges", true, {}},
+    {"without ranges", false, {}},
+    // Frames that carry no byte never fill the image: their number ends the read.
+    {"of empty frames", true, {{.on = On::DataOut, .action = Do::Resize, .value = 0, .persistent = true}}},
+};
+
+using CloneDrvEndlessTest = DriverTest<RowRun<EndlessRow>>;
+
+TEST_P(CloneDrvEndlessTest, AStreamWithoutEndEndsTheReadOnceItPassesWhatTheReadCanTake)
+{
+    const EndlessRow& row = *GetParam().row;
+    StartRadioWith(row.faults);
+    Radio().AddFault({.on = On::EndOut, .action = Do::Endless});
+    const std::vector<CloneRange> ranges = {{0, kSmallMemory - 1}};
+    const CloneOutcome outcome = CloneHarness::Run(
+        [&](auto cb) { return row.ranged ? driver.StartRead(options, ranges, cb) : driver.StartRead(options, cb); },
+        60000);
+    EXPECT_EQ(outcome.result.error, CDERR_OutOfRange);
+    EXPECT_EQ(outcome.result.cause, CloneCause::Overrun);
+    // It stops at the first frame past the capacity, long before the test's limit.
+    EXPECT_LE(driver.DataBytes(), kSmallMemory + 16);
+    EXPECT_LE(driver.DataFrames(), kSmallMemory + 1);
+    EXPECT_LT(outcome.doneAtMs, 20000u);
+    if (!Serial()) {
+        EXPECT_TRUE(RunUntil([&] { return Radio().EndOfFileCount() > 0; }, 1000)) << "the connection stays open";
+    }
+    ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvEndlessTest, testing::ValuesIn(RowRuns<EndlessRow>(kEndlessRows)),
+                         RowRunName<EndlessRow>);
 
 // ---- write ----
 
@@ -536,6 +601,80 @@ TEST_P(CloneDrvSerialTest, ALineThatHangsUpDuringAWriteFailsWith17)
     options.echoCheck = false;
     Radio().AddFault(Fault(On::DataIn, 0, 3, Do::HangUp));
     EXPECT_EQ(Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}}).error, CDERR_SerialWrite);
+}
+
+// The other end walking out keeps the code the request would have ended with anyway (the
+// time-out, the echo or the send that failed) and says what happened beside it.
+struct LostLineRow {
+    std::string name;
+    CloneOp op;
+    std::vector<SimRadioFault> faults;
+    int code;
+    CloneCause cause;
+    std::optional<Transport> only;
+};
+
+const LostLineRow kLostLineRows[] = {
+    // The echo of the request never comes back: the echo error, as before.
+    {"identify, the serial line hangs up", CDOP_Identify, {OnRequest(0xE0, Do::HangUp)}, CDERR_Echo,
+     CloneCause::LineLost, Transport::Pty},
+    {"read, the serial line hangs up", CDOP_Read, {Fault(On::DataOut, 0, 5, Do::HangUp)}, CDERR_Echo,
+     CloneCause::LineLost, Transport::Pty},
+    {"write, the serial line hangs up", CDOP_Write, {Fault(On::DataIn, 0, 3, Do::HangUp)}, CDERR_Echo,
+     CloneCause::LineLost, Transport::Pty},
+    {"identify, the peer closes", CDOP_Identify, {OnRequest(0xE0, Do::Silent), OnRequest(0xE0, Do::Close)},
+     CDERR_Timeout, CloneCause::PeerClosed, Transport::Tcp},
+    {"read, the peer closes", CDOP_Read, {Fault(On::DataOut, 0, 5, Do::Close)}, CDERR_Timeout, CloneCause::PeerClosed,
+     Transport::Tcp},
+    {"write, the peer resets", CDOP_Write, {Fault(On::DataIn, 0, 20, Do::Reset)}, CDERR_SerialWrite,
+     CloneCause::PeerClosed, Transport::Tcp},
+    // A radio that is only silent has closed nothing.
+    {"identify, silent", CDOP_Identify, {OnRequest(0xE0, Do::Silent)}, CDERR_Timeout, CloneCause::None, {}},
+};
+
+using CloneDrvLostLineTest = DriverTest<RowRun<LostLineRow>>;
+
+TEST_P(CloneDrvLostLineTest, KeepsItsCodeAndNamesTheCause)
+{
+    const LostLineRow& row = *GetParam().row;
+    StartRadioWith(row.faults);
+    const dst_CDrv_Result result = RunOp(row.op);
+    EXPECT_EQ(result.error, row.code);
+    EXPECT_EQ(result.cause, row.cause);
+    // The next request on a line that works says nothing of the last one's loss.
+    StartRadio();
+    const dst_CDrv_Result next = Run([&](auto cb) { return driver.StartClock(options, cb); });
+    EXPECT_EQ(next.cause, CloneCause::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloneDrvLostLineTest, testing::ValuesIn(RowRuns<LostLineRow>(kLostLineRows)),
+                         RowRunName<LostLineRow>);
+
+// The radio's answer ends a pause in the write: the data follows it within a few
+// milliseconds, not at the next 10 ms step, so the line is not left idle block after block.
+// (Over TCP the data frames keep their own gap.)
+TEST_P(CloneDrvSerialTest, TheDataFollowsEachAnswerOfTheRadioAtOnce)
+{
+    SimRadioConfig config = SmallRadio();
+    config.ackDelayMs = 25; // between two steps
+    StartRadio(config);
+    WriteTimeouts();
+    ASSERT_EQ(Write(SourceImage(kSmallMemory), {{0, kSmallMemory - 1}}).error, CDERR_Ok);
+    const auto& transcript = Radio().Log().Transcript();
+    std::vector<uint64_t> gaps;
+    for (auto it = transcript.begin(); it != transcript.end(); ++it) {
+        if (it->fromComputer || std::ranges::find(it->bytes, kAnswerByte) == it->bytes.end())
+            continue; // no frame the radio echoes holds the answer byte
+        const auto next = std::find_if(it + 1, transcript.end(), [](const auto& t) { return t.fromComputer; });
+        ASSERT_NE(next, transcript.end());
+        if (std::ranges::find(next->bytes, kDataCommand) == next->bytes.end())
+            continue; // the last block's answer: the end frame follows
+        gaps.push_back(next->atMs - it->atMs);
+    }
+    ASSERT_EQ(gaps.size(), 4u); // the request's answer, and one per 128 bytes but the last
+    // A step every 10 ms leaves 5 ms on average; a late byte on a busy machine may add one.
+    EXPECT_LE(std::accumulate(gaps.begin(), gaps.end(), uint64_t{0}), 4u * 3u) << testing::PrintToString(gaps);
+    ExpectNoViolations();
 }
 
 // ---- clock, password, initialise ----

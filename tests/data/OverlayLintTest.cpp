@@ -1855,6 +1855,12 @@ TEST(OverlayLint, TheErrorHelpPageQuotesEveryCloneErrorBox)
         EXPECT_EQ(reasons.size(), 2u);
         for (const std::string& reason : reasons)
             EXPECT_NE(page.find(reason), std::string::npos) << reason;
+        // What is known to have ended an exchange takes the head's place: a closed
+        // connection, a lost serial line, a read the radio would not end.
+        const auto& causes = keys["GI_Mess_CloneErr_Cause"];
+        EXPECT_EQ(causes.size(), 3u);
+        for (const std::string& cause : causes)
+            EXPECT_NE(page.find(cause), std::string::npos) << cause;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,9 +15,11 @@ namespace {
 constexpr size_t kReadChunk = 4096;
 constexpr size_t kWriteChunk = 65536;
 constexpr uint64_t kNsPerMs = 1'000'000;
+// The own thread's round: well under a byte's time on the fastest line (260 us at 38400).
+constexpr auto kThreadRound = std::chrono::microseconds(50);
 } // namespace
 
-SimRadio::SimRadio(Transport transport, SimRadioConfig config)
+SimRadio::SimRadio(Transport transport, SimRadioConfig config, Pumping pumping)
     : SimRadioCore(std::move(config)), transport_(transport)
 {
     if (transport == Transport::Pty) {
@@ -29,6 +32,15 @@ SimRadio::SimRadio(Transport transport, SimRadioConfig config)
         link_ = std::move(tcp);
     }
     lineFreeNs_ = Now() * kNsPerMs;
+    if (pumping == Pumping::OwnThread) {
+        thread_ = std::jthread([this](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                Pump();
+                std::this_thread::sleep_for(kThreadRound);
+            }
+        });
+        return;
+    }
     timer_ = platform::SchedulerService::Current().CreateTimer([this] { Pump(); });
     timer_->Start(1);
 }
@@ -36,9 +48,18 @@ SimRadio::SimRadio(Transport transport, SimRadioConfig config)
 SimRadio::~SimRadio()
 {
     timer_.reset();
+    Stop();
     // A developer's trace of the whole conversation, off unless asked for.
     if (std::getenv("R5520_SIM_TRACE") != nullptr)
         std::cerr << "radio transcript:\n" << Log().TranscriptText() << "radio violations:\n" << Log().Describe();
+}
+
+void SimRadio::Stop()
+{
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
 }
 
 bool SimRadio::IsReady() const { return pty_ ? pty_->Pair().IsOpen() : tcp_->IsListening(); }

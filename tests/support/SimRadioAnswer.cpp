@@ -167,6 +167,7 @@ void SimRadioAnswer::Apply(const SimRadioFault& fault)
         extraCount = fault.count;
         break;
     case Do::Dead: dead = true; break;
+    case Do::Endless: endless = true; break;
     case Do::HangUp: control = SimRadioControl::HangUp; break;
     case Do::Close: control = SimRadioControl::Close; break;
     case Do::Reset: control = SimRadioControl::Reset; break;

@@ -38,6 +38,7 @@ public:
     bool skip = false;
     bool duplicate = false;
     bool dead = false;
+    bool endless = false;
     int resize = -1;
     int extraAddress = -1;
     int extraCount = 0;

@@ -91,6 +91,7 @@ void SimRadioCore::Reset()
     ackOwed_ = false;
     echoDelayMs_ = 0;
     echoCorruptAt_ = echoDropFrom_ = 0;
+    endless_ = false;
     out_.clear();
     framer_.Reset();
     now_ = Now();
@@ -167,6 +168,7 @@ SimRadioCore::Output SimRadioCore::Take(size_t lineBudget, size_t maxBytes)
 {
     Output out;
     const uint64_t now = Now();
+    ContinueStream(now);
     while (!out_.empty() && out.bytes.size() < maxBytes) {
         Entry& e = out_.front();
         if (e.notBefore > now)
@@ -224,6 +226,7 @@ void SimRadioCore::Connected()
     if (framer_.Reset())
         Violate(SimViolation::FrameNotEnded, "when a new connection began");
     out_.clear();
+    endless_ = false;
     ackOwed_ = false;
     auto answer = SimRadioAnswer::Nothing();
     ApplyFaults(answer, On::Connection, 0, connections_);
@@ -240,6 +243,7 @@ void SimRadioCore::Disconnected(bool byComputer)
     }
     framer_.Reset();
     out_.clear();
+    endless_ = false;
     ackOwed_ = false;
 }
 
@@ -395,6 +399,20 @@ void SimRadioCore::StreamMemory(uint64_t startAt, bool delayedByFault)
     if (std::find(config_.noise.begin(), config_.noise.end(), kFrameStart) != config_.noise.end())
         throw std::invalid_argument("noise between data frames must not hold 0xFE");
     StartSession({On::DataOut});
+    endless_ = false;
+    const std::optional<int> frames = QueueReadPass(startAt, delayedByFault);
+    if (!frames)
+        return; // the stream stalls: no more frames, no end frame
+    auto end = SimRadioAnswer::End(*frames, config_.endCount);
+    ApplyFaults(end, On::EndOut, 0, Occurrence(On::EndOut));
+    if (end.endless)
+        endless_ = true;
+    else
+        Queue(end, startAt);
+}
+
+std::optional<int> SimRadioCore::QueueReadPass(uint64_t startAt, bool delayedByFault)
+{
     const int size = static_cast<int>(memory_.size());
     const int last = config_.readLast < 0 ? size - 1 : std::min(config_.readLast, size - 1);
     const int block = std::max(1, config_.blockSize);
@@ -405,7 +423,7 @@ void SimRadioCore::StreamMemory(uint64_t startAt, bool delayedByFault)
         frame.delayedByFault = delayedByFault && frames == 0;
         ApplyFaults(frame, On::DataOut, 0, Occurrence(On::DataOut));
         if (frame.silent)
-            return; // the stream stalls: no more frames, no end frame
+            return std::nullopt;
         if (frame.resize >= 0)
             frame.bytes = SimRadioAnswer::Data(address, MemoryBytes(address, frame.resize)).bytes;
         for (int copy = frame.skip ? 0 : frame.duplicate ? 2 : 1; copy > 0; --copy, ++frames)
@@ -421,9 +439,15 @@ void SimRadioCore::StreamMemory(uint64_t startAt, bool delayedByFault)
         }
         address += count;
     }
-    auto end = SimRadioAnswer::End(frames, config_.endCount);
-    ApplyFaults(end, On::EndOut, 0, Occurrence(On::EndOut));
-    Queue(end, startAt);
+    return frames;
+}
+
+void SimRadioCore::ContinueStream(uint64_t now)
+{
+    const bool answerQueued =
+        std::any_of(out_.begin(), out_.end(), [](const Entry& e) { return e.kind == Kind::Answer; });
+    if (endless_ && !answerQueued && !dead_)
+        endless_ = QueueReadPass(now, false).has_value();
 }
 
 std::vector<uint8_t> SimRadioCore::MemoryBytes(int address, int count) const

@@ -135,6 +135,11 @@ private:
     void SetSpeed(int speed);
 
     void StreamMemory(uint64_t startAt, bool delayedByFault);
+    // Queues the data frames of one pass over the read range: the frames queued, or
+    // nullopt when a fault stalled the stream.
+    std::optional<int> QueueReadPass(uint64_t startAt, bool delayedByFault);
+    // An endless stream queues its next pass once the last has gone out.
+    void ContinueStream(uint64_t now);
     std::vector<uint8_t> MemoryBytes(int address, int count) const;
     std::optional<int> StoreData(std::span<const uint8_t> text);
     SimRadioAnswer CommandAnswer(uint8_t code, std::vector<uint8_t> payload, bool isStatus = false) const;
@@ -168,6 +173,7 @@ private:
     int speed_ = 0;
     bool unlocked_ = false;
     bool dead_ = false;
+    bool endless_ = false; // a read streams its frames over and over, without an end frame
     uint64_t rebootUntil_ = 0;
     bool writing_ = false;
     bool ackOwed_ = false;

@@ -42,6 +42,7 @@ struct SimRadioFault {
         ExtraFrame,    // a data frame of `count` bytes at address `value` follows
         WrongCount,    // the end frame's count is one too high
         NoCount,       // the end frame carries no count
+        Endless,       // (EndOut) no end frame: the data frames start over, again and again
         WrongName,     // the end frame names another maker
         EchoDelay,     // (Byte) the echo of this and later bytes comes `value` ms late
         EchoCorrupt,   // (Byte) the echo of this byte has bit 0 flipped
