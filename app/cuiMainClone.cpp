@@ -1,6 +1,6 @@
 // The controller's side of the clone commands: the checks the clone manager runs on the
 // radio's answers, and what a chain does to the document. The chains themselves are
-// objects (CloneChains.h).
+// objects (CloneCommandChains.h).
 #include "app/cuiMain.h"
 
 #include "foundation/cmcGTex.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/cuiMain.h"
-#include "app/CloneChains.h"
+#include "app/CloneCommandChains.h"
 #include "app/CsvCommands.h"
 
 #include <array>

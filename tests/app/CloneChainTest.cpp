@@ -2,7 +2,7 @@
 // and its steps outliving it, against the simulated radio over TCP in virtual time.
 #include "app/CloneChain.h"
 
-#include "app/CloneChains.h"
+#include "app/CloneCommandChains.h"
 
 #include "clone/CloneCodes.h"
 #include "clone/indCloneMan.h"

@@ -1,4 +1,4 @@
-#include "app/CloneChains.h"
+#include "app/CloneCommandChains.h"
 
 #include "app/CloneErrorBox.h"
 #include "app/CloneView.h"
