@@ -186,9 +186,10 @@ TEST_P(KilledSaves, LeaveNothingBesideTheDocumentAfterTheNextSave)
         ASSERT_EQ(std::ranges::count(text, text.front()), static_cast<long>(kSize)) << "one whole text";
         leftovers = std::max(leftovers, Entries().size() - 1);
     }
-    if (UnnamedFiles()) {
-        EXPECT_EQ(leftovers, 0u) << "an unnamed file is named only when whole";
-    }
+    // A save removes what earlier saves of the file left, so a kill leaves at most the
+    // temporary file of the save it stopped (with unnamed files only when it falls between
+    // naming the whole file and renaming it).
+    EXPECT_LE(leftovers, 1u);
     const pid_t next = Child([&] { ::_exit(platform::ReplaceFile(path, "the next save\n") ? 0 : 1); });
     ASSERT_GT(next, 0);
     const int status = Wait(next);
