@@ -221,7 +221,7 @@ TEST_F(SheetInteraction, APopupSheetActsOnlyOnEnterAndDoubleClickForItsOpener)
     opener.Cell = &openerCell;
     table.SetTable(Definition("(FixedCols=1)(FixedRows=1)").Lines("P"));
     auto popup = std::make_unique<cuiSheet>(context, table, "P", &opener);
-    popup->SetOption0(true);
+    popup->SetPopupSheet(true);
     const cmcCellObj* chosenCell = nullptr;
     int32_t chosenCommand = -1;
     popup->SetNotify([&](cmcCellCapsule& capsule, CellNotify notify) {
@@ -256,7 +256,7 @@ TEST_F(SheetInteraction, InAPopupTheMouseChoosesAndOneClickActs)
     opener.Cell = &openerCell;
     table.SetTable(Definition("(FixedCols=1)(FixedRows=1)").Lines("P"));
     auto popup = std::make_unique<cuiSheet>(context, table, "P", &opener);
-    popup->SetOption0(true);
+    popup->SetPopupSheet(true);
     popup->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
     popup->Build();
     for (int row = 0; row < popup->Grid().RowCount(); ++row)
