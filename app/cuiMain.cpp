@@ -276,7 +276,7 @@ void cuiMain::BuildTree()
 {
     view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
     RunWarningCheckList();
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     FitTreeToDocument();
     view_->SelectFirstTreeNode();
 }
@@ -288,7 +288,7 @@ void cuiMain::FitTreeToDocument() {}
 void cuiMain::ShowReplacedDocument()
 {
     // Before the tree goes: where the focus was decides where it goes back to.
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     BuildTree();
     ReopenSheet();
 }
@@ -421,7 +421,6 @@ bool cuiMain::IsImageNewer(const cmcEeprom&) const { return false; }
 
 // ---- the document: what a new or loaded one means for the sheets and the tree ----
 
-bool cuiMain::IsModified() { return document_.IsModified(); }
 
 bool cuiMain::NewDocument()
 {
@@ -479,7 +478,6 @@ std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const 
 
 void cuiMain::OpenSheet(const std::string& reference) { navigation_.OpenSheet(reference); }
 
-void cuiMain::RememberSheetPosition() { navigation_.RememberSheetPosition(); }
 
 void cuiMain::ReopenSheet()
 {
@@ -593,7 +591,7 @@ void cuiMain::SwitchLanguage()
     view_->CommitEditor();
     // The open sheet was built from the old table: it goes now and comes back in the new
     // language at its remembered place.
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     OpenTextTables(context_.dataDir, context_.settings.Language, BaseGTexService::Current(), context_.texts,
                    HelpGTexService::Current());
     // The cached selection lists hold the old language's texts.

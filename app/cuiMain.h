@@ -120,7 +120,6 @@ public:
     // open sheet's place is remembered, the tree is built for the document and the sheet
     // of its selection opens, once and before this returns.
     void ShowReplacedDocument();
-    void RememberSheetPosition();
     // Reopens the text tables in the language the settings now name and builds everything
     // that shows their texts again: menus, tool bar, tree, the open sheet, the caption.
     void SwitchLanguage();
@@ -175,7 +174,7 @@ public:
     CellPopups& Popups() override;
     CellCommands& Commands() override { return *this; }
     void ScheduleRecheck() override;
-    bool IsModified() override;
+    void RefreshModified() override { document_.RefreshModified(); }
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
     // List row shifts (the single-row shifts of the bank size and of the row events).
@@ -203,7 +202,7 @@ public:
     int EditMenuEntryCount() override;
     std::string DocumentFolder() override { return document_.Directory(); }
     void RequestSheetRebuild() override { navigation_.RequestRefit(); }
-    void SaveSheetPosition() override { RememberSheetPosition(); }
+    void RememberAndCloseSheet() override { navigation_.RememberAndCloseSheet(); }
     void ComPortDialog() override;
     void SearchComPort() override;
     void IpAddressDialog() override;

@@ -89,7 +89,7 @@ void cuiMain::PrepareForRadio(cmcEeprom& copy)
 
 void cuiMain::TellWriteSucceeded()
 {
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0),
                          GetGtexMessage(context_.texts, "GI_Mess_CloneWrite_Succeeded"),
                          platform::Prompter::Icon::Information, platform::Prompter::Buttons::Ok);

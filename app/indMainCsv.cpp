@@ -21,7 +21,7 @@ public:
     // A drop imports without a cell's epilogue, so the import marks the document itself.
     void ImportDone() override
     {
-        main_.IsModified();
+        main_.RefreshModified();
         main_.ScheduleRecheck();
     }
 

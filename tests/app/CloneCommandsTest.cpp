@@ -208,7 +208,7 @@ TEST_P(CloneReadFailureTest, ShowsOneBoxAndKeepsTheDocument)
     EXPECT_THAT(BoxTexts(), testing::ElementsAre(expected));
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
     EXPECT_EQ(main.FileName(), path);
-    EXPECT_FALSE(main.IsModified());
+    EXPECT_FALSE(main.Document().RefreshModified());
     if (row.code < 0) {
         EXPECT_EQ(RequestsOf(0xE2), 0u) << "a stunned radio is not read";
     }
@@ -228,7 +228,7 @@ TEST_P(CloneCommandsTest, AReadReplacesTheDocumentWithTheRadiosMemoryUntitledAnd
     EXPECT_TRUE(prompter.boxes.empty()) << BoxTexts().front();
     EXPECT_TRUE(DocumentIsTheRadios());
     EXPECT_TRUE(main.IsUntitled());
-    EXPECT_TRUE(main.IsModified());
+    EXPECT_TRUE(main.Document().RefreshModified());
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_TRUE(view.modified);
     EXPECT_GT(view.treeBuilds, treesBefore) << "the tree is built again";
@@ -302,7 +302,7 @@ TEST_P(CloneCommandsTest, AReadAsksAboutUnsavedEditsFirstAndCancelSendsNothing)
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_THAT(prompter.boxes[0].text, HasSubstr("Untitled"));
     EXPECT_TRUE(Radio().Log().Requests().empty());
-    EXPECT_TRUE(main.IsModified());
+    EXPECT_TRUE(main.Document().RefreshModified());
 }
 
 // ---- the clone password ----
@@ -668,7 +668,7 @@ TEST_P(AdjustReadTest, UnsavedEditsAreAskedAboutBeforeAnything)
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_THAT(prompter.boxes[0].text, HasSubstr("Untitled"));
     EXPECT_TRUE(Radio().Log().Requests().empty());
-    EXPECT_TRUE(main.IsModified());
+    EXPECT_TRUE(main.Document().RefreshModified());
 }
 
 // Adjustment values once read stay through a plain read: only New, a file or another

@@ -282,7 +282,7 @@ TEST_F(MainController, TheModelChange)
         EXPECT_EQ(controller.IsUntitled(), c.changes);
         EXPECT_EQ(window.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", expected));
         if (c.changes) {
-            EXPECT_FALSE(controller.IsModified());
+            EXPECT_FALSE(controller.Document().RefreshModified());
         }
         controller.OnClose();
     }
