@@ -195,7 +195,7 @@ void cuiMain::BuildMainWindow(MainView& view)
     view_ = &view;
     document_.SetView(&view);
     navigation_.SetView(view);
-    MarkSaved();
+    document_.MarkSaved();
     CompareImage().Assign(TemplateImage());
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
@@ -559,7 +559,7 @@ void cuiMain::FileSave()
 void cuiMain::FileSaveAs()
 {
     if (!locked_)
-        SaveFileAs();
+        document_.SaveFileAs();
 }
 
 void cuiMain::FileRecent(int index)
@@ -604,7 +604,7 @@ void cuiMain::SwitchLanguage()
     ReopenSheet();
     // The rebuilt menu shows its definition's placeholders until its cells have run.
     context_.bus.Send(EV_UiStateChanged);
-    UpdateCaption();
+    document_.UpdateCaption();
 }
 
 bool cuiMain::IsSheetImportable() { return OpenSheetObject() && OpenSheetObject()->IsImportable(); }

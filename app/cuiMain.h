@@ -90,17 +90,7 @@ public:
 
     // The document.
     MainDocument& Document() { return document_; }
-    const std::string& FileName() const { return document_.FileName(); }
-    bool IsUntitled() const { return document_.IsUntitled(); }
-    // The file name, or the directory followed by "Untitled".
-    std::string GetFileTitle() const { return document_.GetFileTitle(); }
-    void SetFileName(std::string name) { document_.SetFileName(std::move(name)); }
-    const std::string& Directory() const { return document_.Directory(); }
-    std::string Caption() const { return document_.Caption(); }
-    void UpdateCaption() { document_.UpdateCaption(); }
-    void MarkModified() { document_.MarkModified(); }
-    void MarkSaved() { document_.MarkSaved(); }
-    bool ModifiedFlag() const { return document_.ModifiedFlag(); }
+    const MainDocument& Document() const { return document_; }
     // Asks to save unsaved changes: Yes (saved, or nothing to save), No or Cancel.
     platform::Prompter::Answer QuerySaveChanges() { return document_.QuerySaveChanges(); }
     // Whether a new document replaced the old one (false: the user cancelled). A new
@@ -108,8 +98,6 @@ public:
     bool NewDocument();
     int OpenFileDialog();
     int LoadFile(const std::string& name, bool ask);
-    int SaveFileAs() { return document_.SaveFileAs(); }
-    int SaveFile(const std::string& name) { return document_.SaveFile(name); }
 
     // Sheets.
     void OpenSheet(const std::string& reference) override;
@@ -160,8 +148,6 @@ public:
     static constexpr const char* kHexDumpSheet = "GI_Sheet_EeDebugWin";
     indCloneMan& CloneMan() { return cloneMan_; }
     cmcFCache& ListCache() { return listCache_; }
-    bool AdjustDataFlag() const { return document_.AdjustDataFlag(); }
-    void SetAdjustDataFlag(bool on) { document_.SetAdjustDataFlag(on); }
     bool MakerMode() const { return makerMode_; }
     void SetMakerMode(bool on) { makerMode_ = on; }
     uint32_t ModelIdA() const { return modelIdA_; }

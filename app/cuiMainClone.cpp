@@ -70,13 +70,13 @@ void cuiMain::TakeReadImage(const cmcEeprom& image, bool serviceRead)
     CurrentImage().Assign(image);
     AfterLoad(CurrentImage());
     SecondImage().Assign(CurrentImage());
-    MarkModified();
-    SetFileName("");
+    document_.MarkModified();
+    document_.SetFileName("");
     // Only New, a file and a model change forget adjustment values once read; a plain
     // read keeps them. Set after the load (a model change inside it forgets the flag) and
     // before the tree is built, so a service read shows the adjustment nodes.
     if (serviceRead)
-        SetAdjustDataFlag(true);
+        document_.SetAdjustDataFlag(true);
     ShowReplacedDocument();
 }
 

@@ -15,7 +15,7 @@ public:
         return CsvCommands::Sheet{sheet->GetTitle(), main_.OpenSheetCategory()};
     }
     std::pair<uint32_t, uint32_t> ModelWords() override { return {main_.ModelIdA(), main_.ModelIdB()}; }
-    std::string Directory() override { return main_.Directory(); }
+    std::string Directory() override { return main_.Document().Directory(); }
     void TakeDirectoryOf(const std::string& fileName) override { main_.TakeDirectoryOf(fileName); }
     void SetWaitCursor(bool on) override { main_.View().SetWaitCursor(on); }
     // A drop imports without a cell's epilogue, so the import marks the document itself.

@@ -43,7 +43,7 @@ TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
     EXPECT_TRUE(prompter.entries.empty());
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
     EXPECT_FALSE(main.Document().RefreshModified());
-    EXPECT_TRUE(main.IsUntitled());
+    EXPECT_TRUE(main.Document().IsUntitled());
 }
 
 // A list kind without a CSV file (4 is no record list) is refused with its box before
@@ -68,7 +68,7 @@ TEST_F(ControllerCellCommands, TheOpenSheetsCategoryAndTheDocumentFolderAreAnswe
     ASSERT_NE(view.shown, nullptr);
     EXPECT_EQ(Commands().OpenSheetCategory(), view.shown->DefaultCell().Category);
     EXPECT_NE(Commands().OpenSheetCategory(), kCategoryNone) << "the channel list's cells have a category";
-    EXPECT_EQ(Commands().DocumentFolder(), main.Directory());
+    EXPECT_EQ(Commands().DocumentFolder(), main.Document().Directory());
 
     Commands().RememberAndCloseSheet();
     EXPECT_EQ(view.shown, nullptr) << "the sheet is closed";

@@ -225,7 +225,7 @@ TEST_F(MainController, TheCloseQuestion)
         indMain controller({*settings, texts, bus, measurer, R5520_DATA_DIR, folder.Path().string()});
         controller.BuildMainWindow(window);
         // Titled in a folder that cannot exist, so a save fails.
-        controller.SetFileName(folder.Path("plain").string() + "/doc.qcf");
+        controller.Document().SetFileName(folder.Path("plain").string() + "/doc.qcf");
         if (c.modified)
             SetComment(controller.CurrentImage(), "CHANGED");
         controller.SetInteractionLock(c.locked);
@@ -279,7 +279,7 @@ TEST_F(MainController, TheModelChange)
         EXPECT_EQ(controller.Model().ModelType(), expected);
         EXPECT_EQ(ModelTypeFromImage(controller.TemplateImage()), expected);
         EXPECT_EQ(controller.ModelIdB(), VariantCodeForModelType(expected));
-        EXPECT_EQ(controller.IsUntitled(), c.changes);
+        EXPECT_EQ(controller.Document().IsUntitled(), c.changes);
         EXPECT_EQ(window.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", expected));
         if (c.changes) {
             EXPECT_FALSE(controller.Document().RefreshModified());
