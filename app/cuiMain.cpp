@@ -189,14 +189,14 @@ void cuiMain::BuildMainWindow(MainView& view)
     model_.SetModelType(type);
     ResetModelIdentity();
     OpenInitialFile(type);
-    CurrentImage().Assign(TemplateImage());
+    CurrentImage().Assign(document_.Template());
     NotifyImageLoaded(CurrentImage());
-    SecondImage().Assign(CurrentImage());
+    document_.Second().Assign(CurrentImage());
     view_ = &view;
     document_.SetView(&view);
     navigation_.SetView(view);
     document_.MarkSaved();
-    CompareImage().Assign(TemplateImage());
+    document_.Compare().Assign(document_.Template());
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
     BuildTree();
@@ -383,7 +383,7 @@ void cuiMain::OnEvent(const cmcEvent& event)
         ShowEepromCompare();
         break;
     case EV_TakeCompareBase:
-        CompareImage().Assign(CurrentImage());
+        document_.Compare().Assign(CurrentImage());
         break;
     case EV_ShowAbout:
         ShowAbout();
@@ -403,8 +403,8 @@ void cuiMain::OnEvent(const cmcEvent& event)
 // shown once.
 void cuiMain::ShowEepromCompare()
 {
-    const std::string changes = DescribeImageChanges(CompareImage(), CurrentImage());
-    CompareImage().Assign(CurrentImage());
+    const std::string changes = DescribeImageChanges(document_.Compare(), CurrentImage());
+    document_.Compare().Assign(CurrentImage());
     view_->ShowTextWindow("Debug compare", changes, "Close");
 }
 

@@ -137,10 +137,6 @@ public:
     virtual void ResetModelIdentity();
 
     cmcEeprom& CurrentImage() { return document_.Current(); }
-    cmcEeprom& SecondImage() { return document_.Second(); }
-    cmcEeprom& TemplateImage() { return document_.Template(); }
-    cmcEeprom& LastSavedImage() { return document_.LastSaved(); }
-    cmcEeprom& CompareImage() { return document_.Compare(); }
     // The changes since the comparison base, in a window; the base then becomes the
     // current image.
     void ShowEepromCompare();

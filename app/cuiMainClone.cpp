@@ -69,7 +69,7 @@ void cuiMain::TakeReadImage(const cmcEeprom& image, bool serviceRead)
 {
     CurrentImage().Assign(image);
     AfterLoad(CurrentImage());
-    SecondImage().Assign(CurrentImage());
+    document_.Second().Assign(CurrentImage());
     document_.MarkModified();
     document_.SetFileName("");
     // Only New, a file and a model change forget adjustment values once read; a plain

@@ -68,7 +68,7 @@ protected:
     CsvCommandsTest()
     {
         BuildWindow();
-        Image().Assign(main.TemplateImage());
+        Image().Assign(main.Document().Template());
         testing_support::FillCrossReferencedLists(main.Model());
         // As after loading the document: the cache holds what the image says.
         main.Model().AddressIds().RebuildChannelNameCache(Image());

@@ -180,7 +180,7 @@ TEST_F(DocumentCommands, NewAsksAndStartsUntitledFromTheTemplate)
     EXPECT_TRUE(main.Document().IsUntitled());
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
-    EXPECT_TRUE(main.CurrentImage().Equals(main.TemplateImage()));
+    EXPECT_TRUE(main.CurrentImage().Equals(main.Document().Template()));
     main.FileNew(); // nothing to save: no question
     EXPECT_EQ(prompter.boxes.size(), 1u);
 }
@@ -290,7 +290,7 @@ TEST_F(DocumentCommands, AFailedOpenKeepsTheOpenDocument)
     const size_t dataLine = text.find('\n', text.find("#MapRev=")) + 1;
     const size_t nextLine = text.find('\n', text.find('\n', dataLine) + 1) + 1;
     cmcEeprom otherModel;
-    otherModel.Assign(main.TemplateImage());
+    otherModel.Assign(main.Document().Template());
     otherModel.WriteBlock(0x643, reinterpret_cast<const uint8_t*>("QM4411"), 6);
     const struct {
         const char* name;
@@ -372,14 +372,14 @@ TEST_F(DocumentCommands, AFailedSaveAsChangesNothing)
 TEST_F(DocumentCommands, AFileOfAnotherModelTypeChangesTheModel)
 {
     cmcEeprom typed;
-    typed.Assign(main.TemplateImage());
+    typed.Assign(main.Document().Template());
     typed.SetByte(kModelTypeAddress, 0x01);
     const std::string path = WriteDocument("aus.qcf", typed, 1);
     OpenThroughDialog(path);
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_EQ(settings->ModelType, 1);
     EXPECT_EQ(main.Model().ModelType(), 1);
-    EXPECT_EQ(ModelTypeFromImage(main.TemplateImage()), 1);
+    EXPECT_EQ(ModelTypeFromImage(main.Document().Template()), 1);
     EXPECT_EQ(main.Document().FileName(), path);
     EXPECT_EQ(view.caption, "aus.qcf[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);

@@ -151,7 +151,7 @@ TEST_F(MainController, TheHandOverStartsAnUntitledTemplateDocument)
     EXPECT_FALSE(view.toolBarVisible);
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
-    EXPECT_TRUE(main.CurrentImage().Equals(main.TemplateImage()));
+    EXPECT_TRUE(main.CurrentImage().Equals(main.Document().Template()));
     EXPECT_FALSE(main.CheckImageModel(main.CurrentImage(), true));
     EXPECT_EQ(view.treeName, "GI_Tree_Main");
     EXPECT_EQ(view.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", 0));
@@ -262,7 +262,7 @@ TEST_F(MainController, TheModelChange)
         settings->ModelType = 0;
         indMain controller({*settings, texts, bus, measurer, R5520_DATA_DIR, folder.Path().string()});
         controller.BuildMainWindow(window);
-        const std::string path = WriteDocument("typed.qcf", controller.TemplateImage());
+        const std::string path = WriteDocument("typed.qcf", controller.Document().Template());
         ASSERT_EQ(controller.LoadFile(path, false), 0);
         if (c.modified)
             SetComment(controller.CurrentImage(), "EDIT");
@@ -277,7 +277,7 @@ TEST_F(MainController, TheModelChange)
         const int expected = c.changes ? c.type : 0;
         EXPECT_EQ(settings->ModelType, expected);
         EXPECT_EQ(controller.Model().ModelType(), expected);
-        EXPECT_EQ(ModelTypeFromImage(controller.TemplateImage()), expected);
+        EXPECT_EQ(ModelTypeFromImage(controller.Document().Template()), expected);
         EXPECT_EQ(controller.ModelIdB(), VariantCodeForModelType(expected));
         EXPECT_EQ(controller.Document().IsUntitled(), c.changes);
         EXPECT_EQ(window.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", expected));
@@ -341,7 +341,7 @@ TEST_F(MainController, BusEventsReachTheWindow)
     EXPECT_EQ(view.status, "refused");
     SetComment(main.CurrentImage(), "BASE");
     bus.Send(EV_TakeCompareBase);
-    EXPECT_TRUE(main.CompareImage().Equals(main.CurrentImage()));
+    EXPECT_TRUE(main.Document().Compare().Equals(main.CurrentImage()));
 }
 
 } // namespace

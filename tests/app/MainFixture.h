@@ -51,7 +51,7 @@ protected:
     cmcEeprom TemplateWithComment(const std::string& comment)
     {
         cmcEeprom image;
-        image.Assign(main.TemplateImage());
+        image.Assign(main.Document().Template());
         SetComment(image, comment);
         return image;
     }

@@ -52,7 +52,7 @@ protected:
     cmcEeprom LoadSaved(const std::string& path, int& code)
     {
         cmcEeprom loaded;
-        loaded.Assign(program.Controller().TemplateImage());
+        loaded.Assign(program.Controller().Document().Template());
         cmcQcfFile file;
         file.AttachImage(loaded);
         PrepareModelFile(file, 0);
