@@ -607,12 +607,12 @@ void cuiMain::SwitchLanguage()
     document_.UpdateCaption();
 }
 
-bool cuiMain::IsSheetImportable() { return OpenSheetObject() && OpenSheetObject()->IsImportable(); }
-bool cuiMain::IsSheetExportable() { return OpenSheetObject() && OpenSheetObject()->IsExportable(); }
-bool cuiMain::IsSheetPrintable() { return OpenSheetObject() && OpenSheetObject()->IsPrintable(); }
+bool cuiMain::IsSheetImportable() { return navigation_.OpenSheetObject() && navigation_.OpenSheetObject()->IsImportable(); }
+bool cuiMain::IsSheetExportable() { return navigation_.OpenSheetObject() && navigation_.OpenSheetObject()->IsExportable(); }
+bool cuiMain::IsSheetPrintable() { return navigation_.OpenSheetObject() && navigation_.OpenSheetObject()->IsPrintable(); }
 int32_t cuiMain::OpenSheetCategory()
 {
-    return OpenSheetObject() ? OpenSheetObject()->DefaultCell().Category : kCategoryNone;
+    return navigation_.OpenSheetObject() ? navigation_.OpenSheetObject()->DefaultCell().Category : kCategoryNone;
 }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 

@@ -115,8 +115,8 @@ public:
     // cell procedure (the sheets of dialogs); its cursor and scroll position at `at`.
     std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key,
                                              const std::optional<SheetHistory::Position>& at = std::nullopt);
-    const SheetHistory& History() const { return navigation_.History(); }
-    cuiSheet* OpenSheetObject() const { return navigation_.OpenSheetObject(); }
+    // The open sheet and the history of sheet places.
+    const SheetNavigation& Navigation() const { return navigation_; }
     // Information dialog and segment glyphs: the glyph table read at start-up, and the
     // radio information block the information sheet's cells show.
     const Segchar& Glyphs() const { return glyphs_; }

@@ -127,7 +127,7 @@ void indMain::FileNew()
 
 void indMain::PrintCurrentSheet()
 {
-    const cuiSheet* open = OpenSheetObject();
+    const cuiSheet* open = Navigation().OpenSheetObject();
     if (HasLtrOption() && open && IsLtrBankSheetReference(open->GetSheetRef()))
         PrintBankGroup();
     else

@@ -9,7 +9,7 @@ public:
 
     std::optional<CsvCommands::Sheet> OpenSheet() override
     {
-        const cuiSheet* sheet = main_.OpenSheetObject();
+        const cuiSheet* sheet = main_.Navigation().OpenSheetObject();
         if (!sheet)
             return std::nullopt;
         return CsvCommands::Sheet{sheet->GetTitle(), main_.OpenSheetCategory()};

@@ -410,7 +410,7 @@ protected:
 
 TEST_F(ControllerCsvImport, AnImportMarksTheDocumentOnlyWhenItChangedIt)
 {
-    ASSERT_NE(main.OpenSheetObject(), nullptr);
+    ASSERT_NE(main.Navigation().OpenSheetObject(), nullptr);
     const std::string path = folder.Path("channels.csv").string();
     ASSERT_EQ(main.ExportCsvFile(kListChannel, path), 0);
     prompter.answers.push_back(Answer::Ok);

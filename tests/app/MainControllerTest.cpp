@@ -158,7 +158,7 @@ TEST_F(MainController, TheHandOverStartsAnUntitledTemplateDocument)
     // The idle task opened the first node's sheet.
     ASSERT_NE(view.shown, nullptr);
     EXPECT_EQ(view.shown->GetSheetRef(), view.tree->First()->Cell().Param);
-    EXPECT_EQ(main.OpenSheetObject(), view.shown.get());
+    EXPECT_EQ(main.Navigation().OpenSheetObject(), view.shown.get());
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
@@ -183,17 +183,17 @@ TEST_F(MainController, EachSheetIsRetiredBeforeTheNextIsShown)
     main.OpenSheet(a);
     EXPECT_EQ(view.showsOverAShownSheet, 0);
     ASSERT_EQ(view.retired.size(), 2u);
-    EXPECT_EQ(main.OpenSheetObject(), view.shown.get());
+    EXPECT_EQ(main.Navigation().OpenSheetObject(), view.shown.get());
     // One entry per sheet, the newest first, each with its whole reference.
-    ASSERT_EQ(main.History().Entries().size(), 2u);
-    EXPECT_EQ(main.History().Entries()[0].reference, b);
-    EXPECT_EQ(main.History().Entries()[1].reference, a);
-    EXPECT_TRUE(main.History().Find("GI_Sheet_NetworkList").has_value());
-    EXPECT_FALSE(main.History().Find("GI_Sheet_Network").has_value());
+    ASSERT_EQ(main.Navigation().History().Entries().size(), 2u);
+    EXPECT_EQ(main.Navigation().History().Entries()[0].reference, b);
+    EXPECT_EQ(main.Navigation().History().Entries()[1].reference, a);
+    EXPECT_TRUE(main.Navigation().History().Find("GI_Sheet_NetworkList").has_value());
+    EXPECT_FALSE(main.Navigation().History().Find("GI_Sheet_Network").has_value());
     // Closing retires the last one, and the idle task opens nothing more.
     main.OnClose();
     EXPECT_EQ(view.shown, nullptr);
-    EXPECT_EQ(main.OpenSheetObject(), nullptr);
+    EXPECT_EQ(main.Navigation().OpenSheetObject(), nullptr);
     const size_t retired = view.retired.size();
     Settle();
     EXPECT_EQ(view.retired.size(), retired);

@@ -91,8 +91,8 @@ protected:
 TEST_F(PrintCommands, PrintSendsTheOpenSheetThroughThePreviewAndLeavesTheDocumentAlone)
 {
     BuildWindow();
-    ASSERT_NE(main.OpenSheetObject(), nullptr);
-    const std::string reference = main.OpenSheetObject()->GetSheetRef();
+    ASSERT_NE(main.Navigation().OpenSheetObject(), nullptr);
+    const std::string reference = main.Navigation().OpenSheetObject()->GetSheetRef();
     const std::vector<uint8_t> before(main.CurrentImage().Bytes().begin(), main.CurrentImage().Bytes().end());
 
     main.PrintCurrentSheet();
