@@ -607,12 +607,25 @@ void cuiMain::SwitchLanguage()
     document_.UpdateCaption();
 }
 
-bool cuiMain::IsSheetImportable() { return navigation_.OpenSheetObject() && navigation_.OpenSheetObject()->IsImportable(); }
-bool cuiMain::IsSheetExportable() { return navigation_.OpenSheetObject() && navigation_.OpenSheetObject()->IsExportable(); }
-bool cuiMain::IsSheetPrintable() { return navigation_.OpenSheetObject() && navigation_.OpenSheetObject()->IsPrintable(); }
+bool cuiMain::IsSheetImportable()
+{
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet && sheet->IsImportable();
+}
+bool cuiMain::IsSheetExportable()
+{
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet && sheet->IsExportable();
+}
+bool cuiMain::IsSheetPrintable()
+{
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet && sheet->IsPrintable();
+}
 int32_t cuiMain::OpenSheetCategory()
 {
-    return navigation_.OpenSheetObject() ? navigation_.OpenSheetObject()->DefaultCell().Category : kCategoryNone;
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet ? sheet->DefaultCell().Category : kCategoryNone;
 }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 
