@@ -179,11 +179,9 @@ public:
     // With `commit` the editor's text goes to its cell first; the grid takes the focus.
     void CloseEditor(bool commit);
     void CommitEditor();
-    // The shell reports every change of the editor's text.
-    void EditorTextChanged(std::string text) { editor_.TextChanged(std::move(text)); }
-    bool EditorVisible() const { return editor_.Visible(); }
-    const std::string& EditorText() const { return editor_.Text(); }
-    GridCoord EditorCell() const { return editor_.Cell(); }
+    // The in-place editor; the shell reports every change of its text to it.
+    SheetEditor& Editor() { return editor_; }
+    const SheetEditor& Editor() const { return editor_; }
 
     void ClearMarks();
     void SetCellMark(int col, int row, bool on);
@@ -192,8 +190,8 @@ public:
     void InvalidateMarkedCells();
     bool IsCellSelected(int col, int row) const;
     void UpdateMarks(int col, int row);
-    bool MarksPresent() const { return cursor_.MarksPresent(); }
-    GridCoord MarkAnchor() const { return cursor_.Anchor(); }
+    // The cursor's marks and anchor.
+    const SheetCursor& Cursor() const { return cursor_; }
 
     // The grid's events. Key handlers answer whether they took the key.
     void GridEnter();
