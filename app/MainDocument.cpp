@@ -119,7 +119,7 @@ void MainDocument::MarkSaved()
     UpdateCaption();
 }
 
-bool MainDocument::IsModified()
+bool MainDocument::RefreshModified()
 {
     if (!modified_ && current_.NotEquals(lastSaved_))
         MarkModified();
@@ -130,7 +130,7 @@ platform::Prompter::Answer MainDocument::QuerySaveChanges()
 {
     using Answer = platform::Prompter::Answer;
     view_->CommitEditor();
-    if (!IsModified())
+    if (!RefreshModified())
         return Answer::Yes;
     const std::string text = SafeFormat(GetGtexMessage(context_.texts, "GI_Mess_Confirm_WriteFile"),
                                         {FileNamePart(GetFileTitle())});

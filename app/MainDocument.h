@@ -55,8 +55,9 @@ public:
     // The current image becomes the last saved one.
     void MarkSaved();
     bool ModifiedFlag() const { return modified_; }
-    // Whether the document differs from its last saved state; a difference found marks it.
-    bool IsModified();
+    // Marks the document modified when the current image differs from the last saved one;
+    // answers the flag.
+    bool RefreshModified();
     // Whether adjustment values have been read into the document.
     bool AdjustDataFlag() const { return adjustData_; }
     void SetAdjustDataFlag(bool on) { adjustData_ = on; }

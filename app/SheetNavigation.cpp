@@ -24,7 +24,7 @@ std::unique_ptr<cuiSheet> SheetNavigation::MakeSheet(const std::string& referenc
 
 void SheetNavigation::OpenSheet(const std::string& reference)
 {
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     std::unique_ptr<cuiSheet> sheet = MakeSheet(reference);
     openSheet_ = sheet.get();
     view_->ShowSheet(std::move(sheet));
@@ -32,7 +32,7 @@ void SheetNavigation::OpenSheet(const std::string& reference)
         view_->FocusSheet(focusOnSheet_);
 }
 
-void SheetNavigation::RememberSheetPosition()
+void SheetNavigation::RememberAndCloseSheet()
 {
     if (!openSheet_)
         return;

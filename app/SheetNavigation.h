@@ -44,7 +44,7 @@ public:
     // window the focus goes where it was when the last sheet went.
     void OpenSheet(const std::string& reference);
     // Remembers the open sheet's place and takes it away; nothing when none is open.
-    void RememberSheetPosition();
+    void RememberAndCloseSheet();
     // Takes the open sheet away without remembering its place (the window closes).
     void CloseSheet();
     // Without a tree, the sheet opened last comes back; true when there was one.

@@ -189,14 +189,14 @@ void cuiMain::BuildMainWindow(MainView& view)
     model_.SetModelType(type);
     ResetModelIdentity();
     OpenInitialFile(type);
-    CurrentImage().Assign(TemplateImage());
+    CurrentImage().Assign(document_.Template());
     NotifyImageLoaded(CurrentImage());
-    SecondImage().Assign(CurrentImage());
+    document_.Second().Assign(CurrentImage());
     view_ = &view;
     document_.SetView(&view);
     navigation_.SetView(view);
-    MarkSaved();
-    CompareImage().Assign(TemplateImage());
+    document_.MarkSaved();
+    document_.Compare().Assign(document_.Template());
     view.SetToolBarVisible(context_.settings.ToolbarVisible != 0);
     context_.bus.Send(EV_UiStateChanged);
     BuildTree();
@@ -278,7 +278,7 @@ void cuiMain::BuildTree()
 {
     view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
     RunWarningCheckList();
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     FitTreeToDocument();
     view_->SelectFirstTreeNode();
 }
@@ -290,7 +290,7 @@ void cuiMain::FitTreeToDocument() {}
 void cuiMain::ShowReplacedDocument()
 {
     // Before the tree goes: where the focus was decides where it goes back to.
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     BuildTree();
     ReopenSheet();
 }
@@ -385,7 +385,7 @@ void cuiMain::OnEvent(const cmcEvent& event)
         ShowEepromCompare();
         break;
     case EV_TakeCompareBase:
-        CompareImage().Assign(CurrentImage());
+        document_.Compare().Assign(CurrentImage());
         break;
     case EV_ShowAbout:
         ShowAbout();
@@ -405,8 +405,8 @@ void cuiMain::OnEvent(const cmcEvent& event)
 // shown once.
 void cuiMain::ShowEepromCompare()
 {
-    const std::string changes = DescribeImageChanges(CompareImage(), CurrentImage());
-    CompareImage().Assign(CurrentImage());
+    const std::string changes = DescribeImageChanges(document_.Compare(), CurrentImage());
+    document_.Compare().Assign(CurrentImage());
     view_->ShowTextWindow("Debug compare", changes, "Close");
 }
 
@@ -423,7 +423,6 @@ bool cuiMain::IsImageNewer(const cmcEeprom&) const { return false; }
 
 // ---- the document: what a new or loaded one means for the sheets and the tree ----
 
-bool cuiMain::IsModified() { return document_.IsModified(); }
 
 bool cuiMain::NewDocument()
 {
@@ -481,7 +480,6 @@ std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const 
 
 void cuiMain::OpenSheet(const std::string& reference) { navigation_.OpenSheet(reference); }
 
-void cuiMain::RememberSheetPosition() { navigation_.RememberSheetPosition(); }
 
 void cuiMain::ReopenSheet()
 {
@@ -563,7 +561,7 @@ void cuiMain::FileSave()
 void cuiMain::FileSaveAs()
 {
     if (!locked_)
-        SaveFileAs();
+        document_.SaveFileAs();
 }
 
 void cuiMain::FileRecent(int index)
@@ -595,7 +593,7 @@ void cuiMain::SwitchLanguage()
     view_->CommitEditor();
     // The open sheet was built from the old table: it goes now and comes back in the new
     // language at its remembered place.
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     OpenTextTables(context_.dataDir, context_.settings.Language, BaseGTexService::Current(), context_.texts,
                    HelpGTexService::Current());
     // The cached selection lists hold the old language's texts.
@@ -608,15 +606,28 @@ void cuiMain::SwitchLanguage()
     ReopenSheet();
     // The rebuilt menu shows its definition's placeholders until its cells have run.
     context_.bus.Send(EV_UiStateChanged);
-    UpdateCaption();
+    document_.UpdateCaption();
 }
 
-bool cuiMain::IsSheetImportable() { return OpenSheetObject() && OpenSheetObject()->IsImportable(); }
-bool cuiMain::IsSheetExportable() { return OpenSheetObject() && OpenSheetObject()->IsExportable(); }
-bool cuiMain::IsSheetPrintable() { return OpenSheetObject() && OpenSheetObject()->IsPrintable(); }
+bool cuiMain::IsSheetImportable()
+{
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet && sheet->IsImportable();
+}
+bool cuiMain::IsSheetExportable()
+{
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet && sheet->IsExportable();
+}
+bool cuiMain::IsSheetPrintable()
+{
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet && sheet->IsPrintable();
+}
 int32_t cuiMain::OpenSheetCategory()
 {
-    return OpenSheetObject() ? OpenSheetObject()->DefaultCell().Category : kCategoryNone;
+    const cuiSheet* sheet = navigation_.OpenSheetObject();
+    return sheet ? sheet->DefaultCell().Category : kCategoryNone;
 }
 int cuiMain::EditMenuEntryCount() { return view_->EditMenuEntryCount(); }
 

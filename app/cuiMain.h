@@ -94,17 +94,7 @@ public:
 
     // The document.
     MainDocument& Document() { return document_; }
-    const std::string& FileName() const { return document_.FileName(); }
-    bool IsUntitled() const { return document_.IsUntitled(); }
-    // The file name, or the directory followed by "Untitled".
-    std::string GetFileTitle() const { return document_.GetFileTitle(); }
-    void SetFileName(std::string name) { document_.SetFileName(std::move(name)); }
-    const std::string& Directory() const { return document_.Directory(); }
-    std::string Caption() const { return document_.Caption(); }
-    void UpdateCaption() { document_.UpdateCaption(); }
-    void MarkModified() { document_.MarkModified(); }
-    void MarkSaved() { document_.MarkSaved(); }
-    bool ModifiedFlag() const { return document_.ModifiedFlag(); }
+    const MainDocument& Document() const { return document_; }
     // Asks to save unsaved changes: Yes (saved, or nothing to save), No or Cancel.
     platform::Prompter::Answer QuerySaveChanges() { return document_.QuerySaveChanges(); }
     // Whether a new document replaced the old one (false: the user cancelled). A new
@@ -112,8 +102,6 @@ public:
     bool NewDocument();
     int OpenFileDialog();
     int LoadFile(const std::string& name, bool ask);
-    int SaveFileAs() { return document_.SaveFileAs(); }
-    int SaveFile(const std::string& name) { return document_.SaveFile(name); }
 
     // Sheets.
     void OpenSheet(const std::string& reference) override;
@@ -124,7 +112,6 @@ public:
     // open sheet's place is remembered, the tree is built for the document and the sheet
     // of its selection opens, once and before this returns.
     void ShowReplacedDocument();
-    void RememberSheetPosition();
     // Reopens the text tables in the language the settings now name and builds everything
     // that shows their texts again: menus, tool bar, tree, the open sheet, the caption.
     void SwitchLanguage();
@@ -132,8 +119,8 @@ public:
     // cell procedure (the sheets of dialogs); its cursor and scroll position at `at`.
     std::unique_ptr<cuiSheet> MakePlainSheet(const std::string& key,
                                              const std::optional<SheetHistory::Position>& at = std::nullopt);
-    const SheetHistory& History() const { return navigation_.History(); }
-    cuiSheet* OpenSheetObject() const { return navigation_.OpenSheetObject(); }
+    // The open sheet and the history of sheet places.
+    const SheetNavigation& Navigation() const { return navigation_; }
     // Information dialog and segment glyphs: the glyph table read at start-up, and the
     // radio information block the information sheet's cells show.
     const Segchar& Glyphs() const { return glyphs_; }
@@ -154,10 +141,6 @@ public:
     virtual void ResetModelIdentity();
 
     cmcEeprom& CurrentImage() { return document_.Current(); }
-    cmcEeprom& SecondImage() { return document_.Second(); }
-    cmcEeprom& TemplateImage() { return document_.Template(); }
-    cmcEeprom& LastSavedImage() { return document_.LastSaved(); }
-    cmcEeprom& CompareImage() { return document_.Compare(); }
     // The changes since the comparison base, in a window; the base then becomes the
     // current image.
     void ShowEepromCompare();
@@ -165,8 +148,6 @@ public:
     static constexpr const char* kHexDumpSheet = "GI_Sheet_EeDebugWin";
     indCloneMan& CloneMan() { return cloneMan_; }
     cmcFCache& ListCache() { return listCache_; }
-    bool AdjustDataFlag() const { return document_.AdjustDataFlag(); }
-    void SetAdjustDataFlag(bool on) { document_.SetAdjustDataFlag(on); }
     bool MakerMode() const { return makerMode_; }
     void SetMakerMode(bool on) { makerMode_ = on; }
     uint32_t ModelIdA() const { return modelIdA_; }
@@ -179,7 +160,7 @@ public:
     CellPopups& Popups() override;
     CellCommands& Commands() override { return *this; }
     void ScheduleRecheck() override;
-    bool IsModified() override;
+    void RefreshModified() override { document_.RefreshModified(); }
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
     // List row shifts (the single-row shifts of the bank size and of the row events).
@@ -207,7 +188,7 @@ public:
     int EditMenuEntryCount() override;
     std::string DocumentFolder() override { return document_.Directory(); }
     void RequestSheetRebuild() override { navigation_.RequestRefit(); }
-    void SaveSheetPosition() override { RememberSheetPosition(); }
+    void RememberAndCloseSheet() override { navigation_.RememberAndCloseSheet(); }
     void ComPortDialog() override;
     void SearchComPort() override;
     void IpAddressDialog() override;

@@ -69,14 +69,14 @@ void cuiMain::TakeReadImage(const cmcEeprom& image, bool serviceRead)
 {
     CurrentImage().Assign(image);
     AfterLoad(CurrentImage());
-    SecondImage().Assign(CurrentImage());
-    MarkModified();
-    SetFileName("");
+    document_.Second().Assign(CurrentImage());
+    document_.MarkModified();
+    document_.SetFileName("");
     // Only New, a file and a model change forget adjustment values once read; a plain
     // read keeps them. Set after the load (a model change inside it forgets the flag) and
     // before the tree is built, so a service read shows the adjustment nodes.
     if (serviceRead)
-        SetAdjustDataFlag(true);
+        document_.SetAdjustDataFlag(true);
     ShowReplacedDocument();
 }
 
@@ -89,7 +89,7 @@ void cuiMain::PrepareForRadio(cmcEeprom& copy)
 
 void cuiMain::TellWriteSucceeded()
 {
-    RememberSheetPosition();
+    RememberAndCloseSheet();
     prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0),
                          GetGtexMessage(context_.texts, "GI_Mess_CloneWrite_Succeeded"),
                          platform::Prompter::Icon::Information, platform::Prompter::Buttons::Ok);

@@ -21,7 +21,7 @@ PrintCommands::Controller cuiMain::PrintController()
     return controller;
 }
 
-void cuiMain::PrintJob(cuiPrinter::Mode mode) { printing_.PrintJob(mode, OpenSheetObject()); }
+void cuiMain::PrintJob(cuiPrinter::Mode mode) { printing_.PrintJob(mode, navigation_.OpenSheetObject()); }
 
 std::unique_ptr<cuiSheet> cuiMain::MakePaperSheet(const PaperSheetRequest& request)
 {

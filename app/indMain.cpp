@@ -104,9 +104,9 @@ void indMain::ChangeModel(int modelType, bool ask)
     ResetModelIdentity();
     OpenInitialFile(modelType);
     NotifyImageLoaded(CurrentImage());
-    MarkSaved();
-    SetFileName("");
-    SetAdjustDataFlag(false);
+    Document().MarkSaved();
+    Document().SetFileName("");
+    Document().SetAdjustDataFlag(false);
     RebuildAddressIds();
     BuildTree();
 }
@@ -127,7 +127,7 @@ void indMain::FileNew()
 
 void indMain::PrintCurrentSheet()
 {
-    const cuiSheet* open = OpenSheetObject();
+    const cuiSheet* open = Navigation().OpenSheetObject();
     if (HasLtrOption() && open && IsLtrBankSheetReference(open->GetSheetRef()))
         PrintBankGroup();
     else
@@ -208,7 +208,7 @@ void indMain::PruneTree()
     const std::string reference = selected ? selected->Param : std::string();
     if (!MakerMode())
         view.RemoveTreeNodes(0);
-    if (!AdjustDataFlag())
+    if (!Document().AdjustDataFlag())
         view.RemoveTreeNodes(1);
     if (reference.empty() || !view.SelectTreeNode(reference))
         view.SelectFirstTreeNode();

@@ -9,19 +9,19 @@ public:
 
     std::optional<CsvCommands::Sheet> OpenSheet() override
     {
-        const cuiSheet* sheet = main_.OpenSheetObject();
+        const cuiSheet* sheet = main_.Navigation().OpenSheetObject();
         if (!sheet)
             return std::nullopt;
         return CsvCommands::Sheet{sheet->GetTitle(), main_.OpenSheetCategory()};
     }
     std::pair<uint32_t, uint32_t> ModelWords() override { return {main_.ModelIdA(), main_.ModelIdB()}; }
-    std::string Directory() override { return main_.Directory(); }
+    std::string Directory() override { return main_.Document().Directory(); }
     void TakeDirectoryOf(const std::string& fileName) override { main_.TakeDirectoryOf(fileName); }
     void SetWaitCursor(bool on) override { main_.View().SetWaitCursor(on); }
     // A drop imports without a cell's epilogue, so the import marks the document itself.
     void ImportDone() override
     {
-        main_.IsModified();
+        main_.RefreshModified();
         main_.ScheduleRecheck();
     }
 

@@ -47,7 +47,7 @@ private:
 
 std::string indMain::GetCaptionFileName() const
 {
-    return repeaterPath_.empty() ? Directory() + "Untitled" : repeaterPath_;
+    return repeaterPath_.empty() ? Document().Directory() + "Untitled" : repeaterPath_;
 }
 
 // Both dialogs open in the document's folder; the open dialog proposes no name, the save
@@ -55,7 +55,7 @@ std::string indMain::GetCaptionFileName() const
 int indMain::OpenRepeaterFileDialog()
 {
     platform::Prompter::FileRequest request;
-    request.folder = Directory();
+    request.folder = Document().Directory();
     request.suffix = Ctx().texts.GetLine(kDialogKey, 0);
     request.filter = Ctx().texts.GetLine(kDialogKey, 1);
     const platform::Prompter::Text chosen = platform::PrompterService::Current().OpenFileDialog(request);
@@ -67,7 +67,7 @@ int indMain::OpenRepeaterFileDialog()
 int indMain::SaveRepeaterFileDialog()
 {
     platform::Prompter::FileRequest request;
-    request.folder = Directory();
+    request.folder = Document().Directory();
     request.name = FileNamePart(GetCaptionFileName());
     request.suffix = Ctx().texts.GetLine(kDialogKey, 0);
     request.filter = Ctx().texts.GetLine(kDialogKey, 1);
@@ -133,7 +133,7 @@ int indMain::LoadRepeaterFile(const std::string& name)
         Ctx().bus.Send(EV_RemoveGridRows, sizeBefore - sizeAfter);
     else if (sizeAfter > sizeBefore)
         Ctx().bus.Send(EV_AddGridRows, sizeAfter - sizeBefore);
-    MarkModified();
+    Document().MarkModified();
     Ctx().bus.Send(EV_RefreshAllCells);
     Ctx().bus.Send(EV_RefreshBankSheet);
     return 0;

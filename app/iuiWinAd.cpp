@@ -94,7 +94,7 @@ void iuiWinAd::UpdateClick()
 void iuiWinAd::RebuildSheet()
 {
     View()->Retire();
-    ShowSheet(Controller().MakePlainSheet(Name(), Controller().History().Find(Name())));
+    ShowSheet(Controller().MakePlainSheet(Name(), Controller().Navigation().History().Find(Name())));
     View()->Grid().setFocus(Qt::OtherFocusReason);
     SaveWindowPos(true);
 }

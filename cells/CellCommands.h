@@ -54,7 +54,7 @@ public:
     // The next sheets built refit their columns (the font size changed).
     virtual void RequestSheetRebuild() = 0;
     // Closes the open sheet, remembering where it stood; the idle task opens it again.
-    virtual void SaveSheetPosition() = 0;
+    virtual void RememberAndCloseSheet() = 0;
 
     // The port: the other-device dialog, the search for the radio on every port, and
     // the network address and TCP port dialogs.

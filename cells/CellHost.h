@@ -34,8 +34,8 @@ public:
     // (Re)starts the delayed warning re-check; every cell change calls it.
     virtual void ScheduleRecheck() = 0;
     // Marks the document modified when the current image differs from the last-saved
-    // one; answers whether it is modified.
-    virtual bool IsModified() = 0;
+    // one (every cell change ends with it).
+    virtual void RefreshModified() = 0;
     // The model's hook after list rows of the image changed.
     virtual void NotifyImageLoaded(cmcEeprom& image) = 0;
     // Runs the list row command named by the capsule's pop-up command (copy, paste,

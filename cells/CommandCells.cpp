@@ -125,7 +125,7 @@ void FontSizeEnter(indActiveCell& call)
 {
     Settings().FontSizePercentage = call.Index;
     Commands(call).RequestSheetRebuild();
-    Commands(call).SaveSheetPosition();
+    Commands(call).RememberAndCloseSheet();
 }
 
 void ComPortEnter(indActiveCell& call)

@@ -281,7 +281,7 @@ CellAnswer indActiveCell::Epilogue(CellNotify notify)
         capsule_.OnChange(capsule_, ChangeMask);
     if (capsule_.Command || capsule_.EditMode != CellEditMode::None || capsule_.PopupCommand) {
         host_.ScheduleRecheck();
-        host_.IsModified();
+        host_.RefreshModified();
     }
     if (Refused)
         PostStatusWarning("GI_Botttom_EditRestrected");

@@ -56,7 +56,7 @@ public:
     virtual const std::string& SetParam(std::string param);
     const std::string& GetParam() const { return param_; }
     void SetNotify(Notify notify) { notify_ = std::move(notify); }
-    void SetOption0(bool popup) { style_.Set(kSheetPopup, popup); }
+    void SetPopupSheet(bool popup) { style_.Set(kSheetPopup, popup); }
     // Where the grid starts (each -1 for none), e.g. where the user left it last time.
     void SetInitialPosition(int col, int row, int leftCol, int topRow);
     // Printing on a printer: sizes are scaled by printer pixels per inch / screen pixels
@@ -153,8 +153,9 @@ public:
     void SetMarkLock(std::function<bool()> lock) { cursor_.SetMarkLock(std::move(lock)); }
 
     void FillCellCapsule(int col, int row, cmcCellCapsule& capsule);
-    void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0,
-                      const std::string* typedText = nullptr);
+    void DoCellAction(int col, int row, int32_t command, int32_t popupItem = 0);
+    // The editor's text goes to its cell as typed text (in a pop-up sheet, it chooses).
+    void SendTypedText(int col, int row, const std::string& text);
     void UpdateCells(const cmcCellCapsule& capsule, CellChange mask);
     // Repaints every visible cell (the change mask that matches any cell): the windows
     // whose values all change at once.
@@ -178,11 +179,9 @@ public:
     // With `commit` the editor's text goes to its cell first; the grid takes the focus.
     void CloseEditor(bool commit);
     void CommitEditor();
-    // The shell reports every change of the editor's text.
-    void EditorTextChanged(std::string text) { editor_.TextChanged(std::move(text)); }
-    bool EditorVisible() const { return editor_.Visible(); }
-    const std::string& EditorText() const { return editor_.Text(); }
-    GridCoord EditorCell() const { return editor_.Cell(); }
+    // The in-place editor; the shell reports every change of its text to it.
+    SheetEditor& Editor() { return editor_; }
+    const SheetEditor& Editor() const { return editor_; }
 
     void ClearMarks();
     void SetCellMark(int col, int row, bool on);
@@ -191,8 +190,8 @@ public:
     void InvalidateMarkedCells();
     bool IsCellSelected(int col, int row) const;
     void UpdateMarks(int col, int row);
-    bool MarksPresent() const { return cursor_.MarksPresent(); }
-    GridCoord MarkAnchor() const { return cursor_.Anchor(); }
+    // The cursor's marks and anchor.
+    const SheetCursor& Cursor() const { return cursor_; }
 
     // The grid's events. Key handlers answer whether they took the key.
     void GridEnter();
@@ -347,6 +346,7 @@ private:
     void ActForOpener(cmcCellCapsule& chosen);
     // The box of rows a command refused because they are locked.
     void TellRowsLocked();
+    void RunCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText);
     void RepaintMatching(const CellAddress& key, CellChange mask);
     bool MatchesMask(const GridCoord& at, const CellAddress& key, CellChange mask) const;
     void InvalidateRow(int row);

@@ -121,7 +121,17 @@ void cuiSheet::FillCellCapsule(int col, int row, cmcCellCapsule& capsule)
     }
 }
 
-void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText)
+void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem)
+{
+    RunCellAction(col, row, command, popupItem, nullptr);
+}
+
+void cuiSheet::SendTypedText(int col, int row, const std::string& text)
+{
+    RunCellAction(col, row, kCommandShow, 0, &text);
+}
+
+void cuiSheet::RunCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText)
 {
     if (closing_ || !Contains(col, row))
         return;
@@ -134,11 +144,10 @@ void cuiSheet::DoCellAction(int col, int row, int32_t command, int32_t popupItem
         capsule.PopupCommand = popupItem;
         if (typedText && followUps == 0) {
             capsule.EditMode = CellEditMode::Typed;
-            capsule.Command = kCommandShow;
             capsule.TypedText = *typedText;
         }
         if (IsPopup()) {
-            if (command == kCommandEnter || command == kCommandDoubleClick)
+            if (typedText || command == kCommandEnter || command == kCommandDoubleClick)
                 ActForOpener(capsule);
             return;
         }

@@ -87,7 +87,7 @@ void cuiSheet::GridSelectCell(int col, int row, bool& canSelect)
     SendStatusClear();
     if (!moving_) {
         canSelect = IsSelectable(col, row) &&
-                    (!MarksPresent() || (slots_.At(col, row).Bits & kSlotMultiSelect) != 0);
+                    (!cursor_.MarksPresent() || (slots_.At(col, row).Bits & kSlotMultiSelect) != 0);
         if (!canSelect)
             return;
     }

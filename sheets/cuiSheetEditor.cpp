@@ -45,7 +45,7 @@ void cuiSheet::CommitEditor()
         return;
     const bool hadFocus = Display().EditorHasFocus();
     const std::optional<SheetEditor::Commit> commit = editor_.Take(Display());
-    DoCellAction(commit->cell.col, commit->cell.row, kCommandEnter, 0, &commit->text);
+    SendTypedText(commit->cell.col, commit->cell.row, commit->text);
     if (hadFocus && !closing_)
         Display().FocusGrid();
 }

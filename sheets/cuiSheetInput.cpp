@@ -67,8 +67,8 @@ void cuiSheet::GridMouseDown(SheetButton button, int x, int y)
         return;
     lastMouse_ = {x, y};
     if (button == SheetButton::Right) {
-        const bool taken = !MarksPresent() && SelectCellAt(x, y, false);
-        if (taken || MarksPresent())
+        const bool taken = !cursor_.MarksPresent() && SelectCellAt(x, y, false);
+        if (taken || cursor_.MarksPresent())
             PopupMenuAt(x, y);
         return;
     }

@@ -163,7 +163,7 @@ void SheetView::BuildMainPanel()
     editor_->hide();
     editor_->installEventFilter(this);
     connect(editor_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { sheet_->EditorTextChanged(text.toStdString()); });
+            [this](const QString& text) { sheet_->Editor().TextChanged(text.toStdString()); });
 }
 
 void SheetView::HookGrid()

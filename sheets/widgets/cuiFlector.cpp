@@ -21,7 +21,7 @@ cuiFlector::cuiFlector(std::unique_ptr<cuiSheet> sheet, cuiGrid& ownerGrid, Cell
       ownerToken_(&ownerGrid.Geometry()), bus_(bus)
 {
     setWindowTitle(ownerGrid.window()->windowTitle());
-    sheet->SetOption0(true);
+    sheet->SetPopupSheet(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new SheetView(std::move(sheet), bus, this);

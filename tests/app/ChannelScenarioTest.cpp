@@ -380,7 +380,7 @@ TEST_F(ChannelScenarioTest, RowsCopiedAndPastedRepeatTheirChannels)
     Click(CellOf(CL_ChL_Name, 0));
     QTest::keyClick(&View().Grid(), Qt::Key_Down, Qt::ShiftModifier);
     program.Settle();
-    ASSERT_TRUE(Sheet().MarksPresent());
+    ASSERT_TRUE(Sheet().Cursor().MarksPresent());
     ChooseFromCellMenu(CellOf(CL_ChL_Name, 1), "CL_PMenu_Copy");
     Click(CellOf(CL_ChL_Name, 9));
     program.Settle();
@@ -564,7 +564,7 @@ TEST_F(ChannelScenarioTest, InsertOpensBlankRowsThatDeleteTakesAwayAgain)
     EXPECT_FALSE(IsNetworkMember(program.Controller().CurrentImage(), kNetwork, 1));
     EXPECT_EQ(program.Form().StatusLabel()->text().toStdString(),
               GTexService::Current().GetLine("GI_AppMess_S_Insert", 0));
-    ASSERT_TRUE(Sheet().MarksPresent()) << "the inserted rows stay marked";
+    ASSERT_TRUE(Sheet().Cursor().MarksPresent()) << "the inserted rows stay marked";
 
     ChooseFromCellMenu(CellOf(CL_ChL_Name, 2), "CL_PMenu_Delete");
     EXPECT_TRUE(program.prompter.boxes.empty()) << "the blank rows hold nothing";

@@ -210,8 +210,8 @@ TEST_P(CloneReadFailureTest, ShowsOneBoxAndKeepsTheDocument)
     const std::string expected = row.code < 0 ? Message("GI_Mess_Confirm_Stun") : ErrorText(row.code, row.cause);
     EXPECT_THAT(BoxTexts(), testing::ElementsAre(expected));
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
-    EXPECT_EQ(main.FileName(), path);
-    EXPECT_FALSE(main.IsModified());
+    EXPECT_EQ(main.Document().FileName(), path);
+    EXPECT_FALSE(main.Document().RefreshModified());
     if (row.code < 0) {
         EXPECT_EQ(RequestsOf(0xE2), 0u) << "a stunned radio is not read";
     }
@@ -230,8 +230,8 @@ TEST_P(CloneCommandsTest, AReadReplacesTheDocumentWithTheRadiosMemoryUntitledAnd
     RunChain();
     EXPECT_TRUE(prompter.boxes.empty()) << BoxTexts().front();
     EXPECT_TRUE(DocumentIsTheRadios());
-    EXPECT_TRUE(main.IsUntitled());
-    EXPECT_TRUE(main.IsModified());
+    EXPECT_TRUE(main.Document().IsUntitled());
+    EXPECT_TRUE(main.Document().RefreshModified());
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_TRUE(view.modified);
     EXPECT_GT(view.treeBuilds, treesBefore) << "the tree is built again";
@@ -305,7 +305,7 @@ TEST_P(CloneCommandsTest, AReadAsksAboutUnsavedEditsFirstAndCancelSendsNothing)
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_THAT(prompter.boxes[0].text, HasSubstr("Untitled"));
     EXPECT_TRUE(Radio().Log().Requests().empty());
-    EXPECT_TRUE(main.IsModified());
+    EXPECT_TRUE(main.Document().RefreshModified());
 }
 
 // ---- the clone password ----
@@ -615,7 +615,7 @@ TEST_P(AdjustReadTest, ReadsTheRadioThenEndsTheServiceReadAndShowsTheAdjustmentN
     EXPECT_THAT(BoxTexts(), testing::ElementsAre(Message("GI_Mess_Adjust_Caution")));
     EXPECT_EQ(prompter.boxes[0].icon, Icon::Exclamation);
     EXPECT_TRUE(DocumentIsTheRadios());
-    EXPECT_TRUE(main.AdjustDataFlag());
+    EXPECT_TRUE(main.Document().AdjustDataFlag());
     EXPECT_TRUE(EndOfServiceSent());
     // Over TCP the radio restarts after the first stage: the second waits for it.
     if (Serial()) {
@@ -663,7 +663,7 @@ TEST_P(AdjustReadTest, ACancelledPasswordLeavesNoStateForTheNextRead)
     RunChain();
     EXPECT_TRUE(DocumentIsTheRadios());
     EXPECT_FALSE(EndOfServiceSent());
-    EXPECT_FALSE(main.AdjustDataFlag());
+    EXPECT_FALSE(main.Document().AdjustDataFlag());
     ExpectNoViolations();
 }
 
@@ -676,7 +676,7 @@ TEST_P(AdjustReadTest, UnsavedEditsAreAskedAboutBeforeAnything)
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_THAT(prompter.boxes[0].text, HasSubstr("Untitled"));
     EXPECT_TRUE(Radio().Log().Requests().empty());
-    EXPECT_TRUE(main.IsModified());
+    EXPECT_TRUE(main.Document().RefreshModified());
 }
 
 // Adjustment values once read stay through a plain read: only New, a file or another
@@ -686,15 +686,15 @@ TEST_P(AdjustReadTest, APlainReadKeepsTheAdjustmentDataAndNewForgetsThem)
     Start();
     prompter.answers = {Answer::Ok};
     RunAdjustRead();
-    ASSERT_TRUE(main.AdjustDataFlag());
+    ASSERT_TRUE(main.Document().AdjustDataFlag());
     prompter.answers = {Answer::No}; // the read left the document modified
     main.CloneRead();
     RunChain();
     EXPECT_TRUE(DocumentIsTheRadios());
-    EXPECT_TRUE(main.AdjustDataFlag());
+    EXPECT_TRUE(main.Document().AdjustDataFlag());
     prompter.answers = {Answer::No};
     main.FileNew();
-    EXPECT_FALSE(main.AdjustDataFlag());
+    EXPECT_FALSE(main.Document().AdjustDataFlag());
     ExpectNoViolations();
 }
 

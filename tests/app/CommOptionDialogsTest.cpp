@@ -285,14 +285,14 @@ TEST_F(PortSearchTest, FindsTheRadioOnTheSecondPortAndUsesIt)
 
     // The port found is the one the next read goes through.
     prompter.boxes.clear();
-    main.MarkSaved(); // no save question
+    main.Document().MarkSaved(); // no save question
     main.CloneRead();
     ASSERT_TRUE(main.IsCloneChainRunning());
     ASSERT_TRUE(RunUntilIdle());
     Settle();
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes().subspan(kComment, kRadioComment.size()), kRadioComment));
-    EXPECT_TRUE(main.ModifiedFlag());
+    EXPECT_TRUE(main.Document().ModifiedFlag());
     EXPECT_TRUE(radio.Violations().empty()) << radio.Log().Describe();
     EXPECT_TRUE(silent.Violations().empty()) << silent.Log().Describe();
 }

@@ -42,8 +42,8 @@ TEST_F(ControllerCellCommands, TheCommandsStillToComeDoNothingAndAskNothing)
     EXPECT_TRUE(prompter.files.empty());
     EXPECT_TRUE(prompter.entries.empty());
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
-    EXPECT_FALSE(main.IsModified());
-    EXPECT_TRUE(main.IsUntitled());
+    EXPECT_FALSE(main.Document().RefreshModified());
+    EXPECT_TRUE(main.Document().IsUntitled());
 }
 
 // A list kind without a CSV file (4 is no record list) is refused with its box before
@@ -60,7 +60,7 @@ TEST_F(ControllerCellCommands, TheListFileCommandsRefuseAListWithoutFiles)
         EXPECT_NE(box.text.find(texts.GetText("GI_Mess_ImportErr_ChType")), std::string::npos) << box.text;
     EXPECT_TRUE(prompter.files.empty());
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
-    EXPECT_FALSE(main.IsModified());
+    EXPECT_FALSE(main.Document().RefreshModified());
 }
 
 TEST_F(ControllerCellCommands, TheOpenSheetsCategoryAndTheDocumentFolderAreAnswered)
@@ -68,9 +68,9 @@ TEST_F(ControllerCellCommands, TheOpenSheetsCategoryAndTheDocumentFolderAreAnswe
     ASSERT_NE(view.shown, nullptr);
     EXPECT_EQ(Commands().OpenSheetCategory(), view.shown->DefaultCell().Category);
     EXPECT_NE(Commands().OpenSheetCategory(), kCategoryNone) << "the channel list's cells have a category";
-    EXPECT_EQ(Commands().DocumentFolder(), main.Directory());
+    EXPECT_EQ(Commands().DocumentFolder(), main.Document().Directory());
 
-    Commands().SaveSheetPosition();
+    Commands().RememberAndCloseSheet();
     EXPECT_EQ(view.shown, nullptr) << "the sheet is closed";
     EXPECT_EQ(Commands().OpenSheetCategory(), kCategoryNone);
     Settle();
@@ -83,18 +83,18 @@ TEST_F(ControllerCellCommands, AFontChangeForgetsTheStoredColumnWidths)
 {
     StoredColumnWidths messages(*settings, "MessageList");
     messages.Write(1, 613);
-    Commands().SaveSheetPosition();
+    Commands().RememberAndCloseSheet();
     Settle();
     EXPECT_EQ(messages.Read(1), 613);
 
     Commands().RequestSheetRebuild();
-    Commands().SaveSheetPosition();
+    Commands().RememberAndCloseSheet();
     Settle();
     ASSERT_NE(view.shown, nullptr);
     EXPECT_EQ(messages.Read(1), std::nullopt);
 
     messages.Write(1, 613);
-    Commands().SaveSheetPosition();
+    Commands().RememberAndCloseSheet();
     Settle();
     EXPECT_EQ(messages.Read(1), 613) << "the request holds for one build";
 }
@@ -182,7 +182,7 @@ TEST_F(ShippedMainMenu, TheRefreshedStatesFollowTheSettingsAndTheSheet)
     EXPECT_FALSE(Item(CL_Menu_Port_Com, 2).State().ticked);
     EXPECT_TRUE(Item(CL_Menu_Tcpip_Address).State().ticked);
 
-    main.SaveSheetPosition(); // no sheet open
+    main.RememberAndCloseSheet(); // no sheet open
     menu.RefreshStates();
     EXPECT_FALSE(Item(CL_Menu_File_Import).State().enabled);
     EXPECT_FALSE(Item(CL_Menu_File_Print_Current).State().enabled);

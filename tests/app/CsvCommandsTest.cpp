@@ -68,7 +68,7 @@ protected:
     CsvCommandsTest()
     {
         BuildWindow();
-        Image().Assign(main.TemplateImage());
+        Image().Assign(main.Document().Template());
         testing_support::FillCrossReferencedLists(main.Model());
         // As after loading the document: the cache holds what the image says.
         main.Model().AddressIds().RebuildChannelNameCache(Image());
@@ -410,18 +410,18 @@ protected:
 
 TEST_F(ControllerCsvImport, AnImportMarksTheDocumentOnlyWhenItChangedIt)
 {
-    ASSERT_NE(main.OpenSheetObject(), nullptr);
+    ASSERT_NE(main.Navigation().OpenSheetObject(), nullptr);
     const std::string path = folder.Path("channels.csv").string();
     ASSERT_EQ(main.ExportCsvFile(kListChannel, path), 0);
     prompter.answers.push_back(Answer::Ok);
     ASSERT_EQ(main.ImportCsvFile(kListChannel, path), 0);
-    EXPECT_FALSE(main.ModifiedFlag()) << "the same list";
+    EXPECT_FALSE(main.Document().ModifiedFlag()) << "the same list";
     std::string text = ReadAll(path) + "1,Edited,14000.000,14000.000,USB,00\n";
     folder.Write("channels.csv", text);
     prompter.answers.push_back(Answer::Ok);
     ASSERT_EQ(main.ImportCsvFile(kListChannel, path), 0);
-    EXPECT_TRUE(main.ModifiedFlag());
-    EXPECT_EQ(main.Directory(), folder.Path().string() + "/");
+    EXPECT_TRUE(main.Document().ModifiedFlag());
+    EXPECT_EQ(main.Document().Directory(), folder.Path().string() + "/");
 }
 
 } // namespace

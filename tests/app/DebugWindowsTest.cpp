@@ -90,11 +90,11 @@ TEST_F(DebugCommands, CompareListsChangesOnceInAddressOrder)
 
 TEST_F(DebugCommands, CompareOfDifferentSizesSaysSo)
 {
-    main.CompareImage() = cmcEeprom(16);
+    main.Document().Compare() = cmcEeprom(16);
     bus.Send(EV_OpenImageCompare);
     ASSERT_EQ(view.textWindows.size(), 1u);
     EXPECT_EQ(view.textWindows[0].text, "Not match size !");
-    EXPECT_EQ(main.CompareImage().Size(), main.CurrentImage().Size()) << "the base followed the image";
+    EXPECT_EQ(main.Document().Compare().Size(), main.CurrentImage().Size()) << "the base followed the image";
 }
 
 // ---- the real windows ----
@@ -244,7 +244,7 @@ TEST_F(DebugWindowsTest, HexDumpShowsTheImageAndMarksChangedBytes)
     EXPECT_EQ(log.Count(EV_TakeCompareBase), 1);
     program.Settle();
     EXPECT_EQ(log.Count(EV_RefreshHexDump), 1);
-    EXPECT_EQ(program.Controller().CompareImage().GetByte(0x0123), was ^ 0x5A);
+    EXPECT_EQ(program.Controller().Document().Compare().GetByte(0x0123), was ^ 0x5A);
     EXPECT_FALSE(PaintByte(window, 0x0123).marked);
 
     QTest::mouseClick(window.RedrawButton(), Qt::LeftButton);

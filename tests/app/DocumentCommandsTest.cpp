@@ -56,10 +56,10 @@ TEST_F(DocumentCommands, OpenShowsTheFileUnmodifiedAndFirstInTheRecentList)
     EXPECT_EQ(prompter.files[0].request.suffix, "qcf");
     EXPECT_EQ(view.caption, "start.qcf[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
-    EXPECT_EQ(main.FileName(), path);
+    EXPECT_EQ(main.Document().FileName(), path);
     EXPECT_EQ(settings->Recent.Item(0), path);
-    EXPECT_EQ(main.Directory(), folder.Path().string() + "/");
-    EXPECT_EQ(settings->CurrentDirectory, main.Directory());
+    EXPECT_EQ(main.Document().Directory(), folder.Path().string() + "/");
+    EXPECT_EQ(settings->CurrentDirectory, main.Document().Directory());
     EXPECT_EQ(CommentInImage(), "FIRST");
     EXPECT_EQ(view.waitCursor, 0);
 }
@@ -119,13 +119,13 @@ TEST_F(DocumentCommands, TheSaveQuestion)
         const bool holdsEdit = std::filesystem::exists(target) &&
                                ReadFileBytes(target).find("#Comment=CHANGED") != std::string::npos;
         EXPECT_EQ(holdsEdit, c.written);
-        EXPECT_EQ(main.ModifiedFlag(), c.modifiedAfter);
+        EXPECT_EQ(main.Document().ModifiedFlag(), c.modifiedAfter);
         if (c.saveAsName) {
-            EXPECT_EQ(main.FileName(), target);
+            EXPECT_EQ(main.Document().FileName(), target);
         }
         prompter.answers.clear();
         prompter.fileAnswers.clear();
-        main.MarkSaved();
+        main.Document().MarkSaved();
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(DocumentCommands, TheEditorIsCommittedBeforeTheSaveAndTheQuestion)
     prompter.answers.push_back(Answer::Cancel);
     main.FileNew();
     ASSERT_EQ(prompter.boxes.size(), 1u); // the question, though no cell reported the change
-    EXPECT_EQ(main.FileName(), path);
+    EXPECT_EQ(main.Document().FileName(), path);
 }
 
 TEST_F(DocumentCommands, SaveAsThenSaveWriteTheDocument)
@@ -156,7 +156,7 @@ TEST_F(DocumentCommands, SaveAsThenSaveWriteTheDocument)
     EXPECT_EQ(prompter.files[0].request.name, "Untitled");
     EXPECT_EQ(prompter.files[0].request.folder, folder.Path().string() + "/");
     const std::string path = folder.Path("new.qcf").string();
-    EXPECT_EQ(main.FileName(), path);
+    EXPECT_EQ(main.Document().FileName(), path);
     EXPECT_FALSE(view.modified);
     EXPECT_EQ(view.caption, "new.qcf[*] - " + AppTitle());
     EXPECT_NE(ReadFileBytes(path).find("#Comment=AB C\n"), std::string::npos);
@@ -177,10 +177,10 @@ TEST_F(DocumentCommands, NewAsksAndStartsUntitledFromTheTemplate)
     prompter.answers.push_back(Answer::No);
     main.FileNew();
     EXPECT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_TRUE(main.IsUntitled());
+    EXPECT_TRUE(main.Document().IsUntitled());
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
-    EXPECT_TRUE(main.CurrentImage().Equals(main.TemplateImage()));
+    EXPECT_TRUE(main.CurrentImage().Equals(main.Document().Template()));
     main.FileNew(); // nothing to save: no question
     EXPECT_EQ(prompter.boxes.size(), 1u);
 }
@@ -244,10 +244,10 @@ TEST_F(DocumentCommands, ARecentItemLoadsItsFullPath)
     main.FileNew();
     main.FileRecent(0);
     std::filesystem::current_path(working);
-    EXPECT_EQ(main.FileName(), path);
+    EXPECT_EQ(main.Document().FileName(), path);
     EXPECT_EQ(CommentInImage(), "FIRST");
     main.FileRecent(5); // no such item: nothing
-    EXPECT_EQ(main.FileName(), path);
+    EXPECT_EQ(main.Document().FileName(), path);
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
@@ -262,18 +262,19 @@ struct DocumentState {
 
 DocumentState StateOf(cuiMain& main, indEnviron& settings)
 {
-    DocumentState state{{}, main.FileName(), main.ModifiedFlag(), settings.Recent.Item(0), main.Directory()};
-    state.image.Assign(main.CurrentImage());
+    MainDocument& document = main.Document();
+    DocumentState state{{}, document.FileName(), document.ModifiedFlag(), settings.Recent.Item(0), document.Directory()};
+    state.image.Assign(document.Current());
     return state;
 }
 
 void ExpectSameState(const DocumentState& before, cuiMain& main, indEnviron& settings)
 {
     EXPECT_TRUE(main.CurrentImage().Equals(before.image));
-    EXPECT_EQ(main.FileName(), before.fileName);
-    EXPECT_EQ(main.ModifiedFlag(), before.modified);
+    EXPECT_EQ(main.Document().FileName(), before.fileName);
+    EXPECT_EQ(main.Document().ModifiedFlag(), before.modified);
     EXPECT_EQ(settings.Recent.Item(0), before.recent0);
-    EXPECT_EQ(main.Directory(), before.directory);
+    EXPECT_EQ(main.Document().Directory(), before.directory);
 }
 
 TEST_F(DocumentCommands, AFailedOpenKeepsTheOpenDocument)
@@ -289,7 +290,7 @@ TEST_F(DocumentCommands, AFailedOpenKeepsTheOpenDocument)
     const size_t dataLine = text.find('\n', text.find("#MapRev=")) + 1;
     const size_t nextLine = text.find('\n', text.find('\n', dataLine) + 1) + 1;
     cmcEeprom otherModel;
-    otherModel.Assign(main.TemplateImage());
+    otherModel.Assign(main.Document().Template());
     otherModel.WriteBlock(0x643, reinterpret_cast<const uint8_t*>("QM4411"), 6);
     const struct {
         const char* name;
@@ -371,15 +372,15 @@ TEST_F(DocumentCommands, AFailedSaveAsChangesNothing)
 TEST_F(DocumentCommands, AFileOfAnotherModelTypeChangesTheModel)
 {
     cmcEeprom typed;
-    typed.Assign(main.TemplateImage());
+    typed.Assign(main.Document().Template());
     typed.SetByte(kModelTypeAddress, 0x01);
     const std::string path = WriteDocument("aus.qcf", typed, 1);
     OpenThroughDialog(path);
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_EQ(settings->ModelType, 1);
     EXPECT_EQ(main.Model().ModelType(), 1);
-    EXPECT_EQ(ModelTypeFromImage(main.TemplateImage()), 1);
-    EXPECT_EQ(main.FileName(), path);
+    EXPECT_EQ(ModelTypeFromImage(main.Document().Template()), 1);
+    EXPECT_EQ(main.Document().FileName(), path);
     EXPECT_EQ(view.caption, "aus.qcf[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
     EXPECT_EQ(view.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", 1));

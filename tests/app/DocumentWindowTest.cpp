@@ -199,7 +199,7 @@ TEST_F(OpenedDocumentTest, OpeningShowsTheFileInTheCaptionAndFirstInTheRecentLis
 {
     ASSERT_EQ(program.prompter.files.size(), 1u);
     EXPECT_EQ(program.prompter.files[0].dialog, testing_support::ScriptedPrompter::FileDialog::Open);
-    EXPECT_EQ(program.Controller().FileName(), path);
+    EXPECT_EQ(program.Controller().Document().FileName(), path);
     EXPECT_EQ(Caption(), TitleAfter("start.qcf"));
     EXPECT_FALSE(program.Form().isWindowModified());
     EXPECT_TRUE(program.prompter.boxes.empty());
@@ -220,7 +220,7 @@ TEST_F(OpenedDocumentTest, AnEditMarksTheCaptionAndNewGivesAnUntitledDocument)
     EXPECT_EQ(program.prompter.boxes.size(), 1u);
     EXPECT_EQ(Caption(), TitleAfter("Untitled"));
     EXPECT_FALSE(program.Form().isWindowModified());
-    EXPECT_TRUE(program.Controller().FileName().empty());
+    EXPECT_TRUE(program.Controller().Document().FileName().empty());
     EXPECT_EQ(CommentInFile(path), "FIRST");
 }
 
@@ -256,7 +256,7 @@ TEST_F(OpenedDocumentTest, TheRecentItemReopensTheFileAfterNew)
     ChooseFromFileMenu(RecentItemName(0));
     std::filesystem::current_path(workingFolder);
     EXPECT_TRUE(program.prompter.boxes.empty());
-    EXPECT_EQ(program.Controller().FileName(), path);
+    EXPECT_EQ(program.Controller().Document().FileName(), path);
     EXPECT_EQ(Caption(), TitleAfter("start.qcf"));
     EXPECT_FALSE(program.Form().isWindowModified());
     EXPECT_EQ(CommentInImage(), "SECOND");
@@ -279,7 +279,7 @@ TEST_F(OpenedDocumentTest, NoToTheSaveQuestionDiscardsTheEdit)
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(CommentInImage(), "FIRST");
     EXPECT_FALSE(program.Form().isWindowModified());
-    EXPECT_EQ(program.Controller().FileName(), path);
+    EXPECT_EQ(program.Controller().Document().FileName(), path);
     ClickCommentCell();
     EXPECT_EQ(ShownComment(), "FIRST");
 }
@@ -316,7 +316,7 @@ TEST_F(OpenedDocumentTest, AFailedSaveAsChangesNothing)
         EXPECT_EQ(program.prompter.files.back().request.name, "start.qcf");
         EXPECT_EQ(program.prompter.files.back().request.folder, program.folder.Path().string() + "/");
         EXPECT_TRUE(program.Controller().CurrentImage().Equals(imageBefore));
-        EXPECT_EQ(program.Controller().FileName(), path);
+        EXPECT_EQ(program.Controller().Document().FileName(), path);
         EXPECT_TRUE(program.Form().isWindowModified());
         EXPECT_EQ(Caption(), captionBefore);
         EXPECT_EQ(ReadFileBytes(path), fileBefore);
@@ -350,7 +350,7 @@ TEST_F(OpenedDocumentTest, AGoneRecentFileSaysSoAndChangesNothing)
                                            testing_support::SystemReasonText(std::errc::no_such_file_or_directory)));
     EXPECT_EQ(CommentInImage(), "SIXTH");
     EXPECT_TRUE(program.Form().isWindowModified());
-    EXPECT_EQ(program.Controller().FileName(), path);
+    EXPECT_EQ(program.Controller().Document().FileName(), path);
     EXPECT_EQ(RecentItemText(1), "&2 gone.qcf");
 }
 

@@ -160,7 +160,7 @@ TEST_F(FilesPointedAtWindowTest, PipesAndDevicesAreRefusedAtOnceByEveryCommandTh
             EXPECT_EQ(program.prompter.boxes.back().text,
                       BoxText("GI_Mess_FileErr_FileOpen", Reason(platform::NotARegularFile().message())));
             EXPECT_TRUE(Image() == before);
-            EXPECT_FALSE(program.Controller().ModifiedFlag());
+            EXPECT_FALSE(program.Controller().Document().ModifiedFlag());
         }
     }
 }
@@ -171,7 +171,7 @@ TEST_F(FilesPointedAtWindowTest, PipesAndDevicesAreRefusedAtOnceByEveryCommandTh
 TEST_F(FilesPointedAtWindowTest, AReadOnlyTargetIsRefusedByEveryCommandThatWrites)
 {
     std::vector<WriteRoute> routes = NamedWriteRoutes();
-    routes.insert(routes.begin(), {"File > Save", [](auto& t, const std::string& p) { t.program.Controller().SaveFile(p); }});
+    routes.insert(routes.begin(), {"File > Save", [](auto& t, const std::string& p) { t.program.Controller().Document().SaveFile(p); }});
     testing_support::OpenFolderToAll(program.folder.Path());
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const std::string expected =
@@ -221,7 +221,7 @@ TEST_F(FilesPointedAtWindowTest, AWriteThatFailsPartWayNamesTheSystemsReason)
 TEST_F(FilesPointedAtWindowTest, ADocumentWithoutItsMapRevisionIsRefused)
 {
     const std::string saved = Path("whole.qcf");
-    ASSERT_EQ(program.Controller().SaveFile(saved), 0);
+    ASSERT_EQ(program.Controller().Document().SaveFile(saved), 0);
     std::string text = ReadFileBytes(saved);
     const size_t line = text.find("#MapRev=2\n");
     ASSERT_NE(line, std::string::npos);
@@ -233,7 +233,7 @@ TEST_F(FilesPointedAtWindowTest, ADocumentWithoutItsMapRevisionIsRefused)
     ASSERT_EQ(program.prompter.boxes.size(), 1u);
     EXPECT_EQ(program.prompter.boxes[0].text, BoxText("GI_Mess_FileErr_MapRev"));
     EXPECT_TRUE(Image() == before);
-    EXPECT_EQ(program.Controller().FileName(), saved);
+    EXPECT_EQ(program.Controller().Document().FileName(), saved);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
     {
         cmcEeprom copy;
         copy.Assign(main.CurrentImage());
-        ModelData model(copy, main.TemplateImage(), bus);
+        ModelData model(copy, main.Document().Template(), bus);
         model.AddressIds().RebuildChannelNameCache(copy);
         shift(model, copy);
         return copy;

@@ -151,14 +151,14 @@ TEST_F(MainController, TheHandOverStartsAnUntitledTemplateDocument)
     EXPECT_FALSE(view.toolBarVisible);
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
-    EXPECT_TRUE(main.CurrentImage().Equals(main.TemplateImage()));
+    EXPECT_TRUE(main.CurrentImage().Equals(main.Document().Template()));
     EXPECT_FALSE(main.CheckImageModel(main.CurrentImage(), true));
     EXPECT_EQ(view.treeName, "GI_Tree_Main");
     EXPECT_EQ(view.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", 0));
     // The idle task opened the first node's sheet.
     ASSERT_NE(view.shown, nullptr);
     EXPECT_EQ(view.shown->GetSheetRef(), view.tree->First()->Cell().Param);
-    EXPECT_EQ(main.OpenSheetObject(), view.shown.get());
+    EXPECT_EQ(main.Navigation().OpenSheetObject(), view.shown.get());
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
@@ -183,17 +183,17 @@ TEST_F(MainController, EachSheetIsRetiredBeforeTheNextIsShown)
     main.OpenSheet(a);
     EXPECT_EQ(view.showsOverAShownSheet, 0);
     ASSERT_EQ(view.retired.size(), 2u);
-    EXPECT_EQ(main.OpenSheetObject(), view.shown.get());
+    EXPECT_EQ(main.Navigation().OpenSheetObject(), view.shown.get());
     // One entry per sheet, the newest first, each with its whole reference.
-    ASSERT_EQ(main.History().Entries().size(), 2u);
-    EXPECT_EQ(main.History().Entries()[0].reference, b);
-    EXPECT_EQ(main.History().Entries()[1].reference, a);
-    EXPECT_TRUE(main.History().Find("GI_Sheet_NetworkList").has_value());
-    EXPECT_FALSE(main.History().Find("GI_Sheet_Network").has_value());
+    ASSERT_EQ(main.Navigation().History().Entries().size(), 2u);
+    EXPECT_EQ(main.Navigation().History().Entries()[0].reference, b);
+    EXPECT_EQ(main.Navigation().History().Entries()[1].reference, a);
+    EXPECT_TRUE(main.Navigation().History().Find("GI_Sheet_NetworkList").has_value());
+    EXPECT_FALSE(main.Navigation().History().Find("GI_Sheet_Network").has_value());
     // Closing retires the last one, and the idle task opens nothing more.
     main.OnClose();
     EXPECT_EQ(view.shown, nullptr);
-    EXPECT_EQ(main.OpenSheetObject(), nullptr);
+    EXPECT_EQ(main.Navigation().OpenSheetObject(), nullptr);
     const size_t retired = view.retired.size();
     Settle();
     EXPECT_EQ(view.retired.size(), retired);
@@ -225,7 +225,7 @@ TEST_F(MainController, TheCloseQuestion)
         indMain controller({*settings, texts, bus, measurer, R5520_DATA_DIR, folder.Path().string()});
         controller.BuildMainWindow(window);
         // Titled in a folder that cannot exist, so a save fails.
-        controller.SetFileName(folder.Path("plain").string() + "/doc.qcf");
+        controller.Document().SetFileName(folder.Path("plain").string() + "/doc.qcf");
         if (c.modified)
             SetComment(controller.CurrentImage(), "CHANGED");
         controller.SetInteractionLock(c.locked);
@@ -262,7 +262,7 @@ TEST_F(MainController, TheModelChange)
         settings->ModelType = 0;
         indMain controller({*settings, texts, bus, measurer, R5520_DATA_DIR, folder.Path().string()});
         controller.BuildMainWindow(window);
-        const std::string path = WriteDocument("typed.qcf", controller.TemplateImage());
+        const std::string path = WriteDocument("typed.qcf", controller.Document().Template());
         ASSERT_EQ(controller.LoadFile(path, false), 0);
         if (c.modified)
             SetComment(controller.CurrentImage(), "EDIT");
@@ -277,12 +277,12 @@ TEST_F(MainController, TheModelChange)
         const int expected = c.changes ? c.type : 0;
         EXPECT_EQ(settings->ModelType, expected);
         EXPECT_EQ(controller.Model().ModelType(), expected);
-        EXPECT_EQ(ModelTypeFromImage(controller.TemplateImage()), expected);
+        EXPECT_EQ(ModelTypeFromImage(controller.Document().Template()), expected);
         EXPECT_EQ(controller.ModelIdB(), VariantCodeForModelType(expected));
-        EXPECT_EQ(controller.IsUntitled(), c.changes);
+        EXPECT_EQ(controller.Document().IsUntitled(), c.changes);
         EXPECT_EQ(window.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", expected));
         if (c.changes) {
-            EXPECT_FALSE(controller.IsModified());
+            EXPECT_FALSE(controller.Document().RefreshModified());
         }
         controller.OnClose();
     }
@@ -341,7 +341,7 @@ TEST_F(MainController, BusEventsReachTheWindow)
     EXPECT_EQ(view.status, "refused");
     SetComment(main.CurrentImage(), "BASE");
     bus.Send(EV_TakeCompareBase);
-    EXPECT_TRUE(main.CompareImage().Equals(main.CurrentImage()));
+    EXPECT_TRUE(main.Document().Compare().Equals(main.CurrentImage()));
 }
 
 } // namespace

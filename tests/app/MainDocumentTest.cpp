@@ -72,7 +72,7 @@ TEST_F(MainDocumentTest, AFileTheModelAcceptsBecomesTheDocument)
     EXPECT_EQ(document.Current().GetByte(kCommentAddress), 'X');
     EXPECT_EQ(document.FileName(), path);
     EXPECT_EQ(model.afterLoads, 1);
-    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.RefreshModified());
 }
 
 struct Refusal {

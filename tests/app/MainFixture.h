@@ -51,7 +51,7 @@ protected:
     cmcEeprom TemplateWithComment(const std::string& comment)
     {
         cmcEeprom image;
-        image.Assign(main.TemplateImage());
+        image.Assign(main.Document().Template());
         SetComment(image, comment);
         return image;
     }
@@ -65,7 +65,7 @@ protected:
     void Edit(const std::string& comment)
     {
         SetComment(main.CurrentImage(), comment);
-        main.IsModified();
+        main.RefreshModified();
     }
     std::string AppTitle() { return texts.GetLine("GI_Sys_AppTitle", 0); }
 

@@ -35,7 +35,7 @@ TEST_F(MainSheetKindsTest, ACommonSheetKeepsTheMakersLinesInMakerModeOnly)
                     "{S(%CT_Null.Flex0)}A", ":(Only_Maker 1)", "{S(%CT_Null.Flex0)}M", "#"});
     for (const bool maker : {false, true}) {
         const auto sheet = MakeMainSheet(MainSheetKind::Common, context, texts, "K", maker);
-        sheet->SetOption0(true); // keeps no widths
+        sheet->SetPopupSheet(true); // keeps no widths
         sheet->Build();
         EXPECT_EQ(sheet->Grid().RowCount(), maker ? 2 : 1) << maker;
     }

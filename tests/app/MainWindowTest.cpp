@@ -52,7 +52,7 @@ protected:
     cmcEeprom LoadSaved(const std::string& path, int& code)
     {
         cmcEeprom loaded;
-        loaded.Assign(program.Controller().TemplateImage());
+        loaded.Assign(program.Controller().Document().Template());
         cmcQcfFile file;
         file.AttachImage(loaded);
         PrepareModelFile(file, 0);
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, ShowsTheMainMenuTheToolBarWithPicturesAndTheTree)
     ASSERT_NE(program.OpenSheet(), nullptr);
     EXPECT_EQ(program.OpenSheet()->GetSheetRef(), SheetNodes().front()->Cell().Param);
     EXPECT_TRUE(form.SheetWidget()->isVisible());
-    EXPECT_EQ(form.windowTitle().toStdString(), program.Controller().Caption());
+    EXPECT_EQ(form.windowTitle().toStdString(), program.Controller().Document().Caption());
 
     if (const char* folder = std::getenv("R5520_SCREENSHOT_DIR"))
         form.grab().save(QString::fromUtf8(folder) + "/main_window.png");
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, CtrlSSavesTheDocumentToAFileThatLoadsBackEqual)
 
     ASSERT_EQ(program.prompter.files.size(), 1u);
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(program.Controller().FileName(), path);
+    EXPECT_EQ(program.Controller().Document().FileName(), path);
     EXPECT_FALSE(program.Form().isWindowModified());
     EXPECT_TRUE(program.Form().windowTitle().startsWith("saved.qcf"));
     int code = -1;

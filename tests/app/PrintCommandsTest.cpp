@@ -91,8 +91,8 @@ protected:
 TEST_F(PrintCommands, PrintSendsTheOpenSheetThroughThePreviewAndLeavesTheDocumentAlone)
 {
     BuildWindow();
-    ASSERT_NE(main.OpenSheetObject(), nullptr);
-    const std::string reference = main.OpenSheetObject()->GetSheetRef();
+    ASSERT_NE(main.Navigation().OpenSheetObject(), nullptr);
+    const std::string reference = main.Navigation().OpenSheetObject()->GetSheetRef();
     const std::vector<uint8_t> before(main.CurrentImage().Bytes().begin(), main.CurrentImage().Bytes().end());
 
     main.PrintCurrentSheet();
@@ -109,7 +109,7 @@ TEST_F(PrintCommands, PrintSendsTheOpenSheetThroughThePreviewAndLeavesTheDocumen
     for (const std::string& pageTitle : PageTitles())
         EXPECT_EQ(pageTitle, *title);
     EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes(), before));
-    EXPECT_FALSE(main.ModifiedFlag());
+    EXPECT_FALSE(main.Document().ModifiedFlag());
     EXPECT_FALSE(view.locked);
     EXPECT_FALSE(main.Model().PrintFlag);
 }
@@ -132,7 +132,7 @@ TEST_F(PrintCommands, PrintAllPrintsEveryTreeSheetInTreeOrderAndHoldsTheLockToTh
     EXPECT_EQ(device.ends, 1);
     EXPECT_EQ(PrintedTitles(), expected);
     EXPECT_TRUE(std::ranges::equal(main.CurrentImage().Bytes(), before));
-    EXPECT_FALSE(main.ModifiedFlag());
+    EXPECT_FALSE(main.Document().ModifiedFlag());
 }
 
 // The bank group, the job of an LTR bank sheet (no model here has the option, so only

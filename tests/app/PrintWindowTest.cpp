@@ -174,7 +174,7 @@ protected:
     void ExpectDocumentUntouched()
     {
         EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
-        EXPECT_FALSE(program.Controller().ModifiedFlag());
+        EXPECT_FALSE(program.Controller().Document().ModifiedFlag());
         EXPECT_FALSE(program.Controller().IsLocked());
     }
 

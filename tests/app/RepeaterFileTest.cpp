@@ -35,7 +35,7 @@ protected:
         // Bytes of the block that differ from a blank image, so the file's lines show them.
         for (int address = 0; address <= 0xD6; ++address)
             main.CurrentImage().SetByte(address, static_cast<uint8_t>(address * 7 + 1));
-        main.MarkSaved();
+        main.Document().MarkSaved();
         before.Assign(main.CurrentImage());
     }
 
@@ -72,10 +72,10 @@ TEST_F(RepeaterFile, SaveWritesTheBlockAndRemembersTheFile)
 
     EXPECT_EQ(main.RepeaterPath(), path);
     EXPECT_EQ(main.GetCaptionFileName(), path);
-    EXPECT_EQ(main.Directory(), folder.Path().string() + "/");
-    EXPECT_EQ(settings->CurrentDirectory, main.Directory());
+    EXPECT_EQ(main.Document().Directory(), folder.Path().string() + "/");
+    EXPECT_EQ(settings->CurrentDirectory, main.Document().Directory());
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
-    EXPECT_FALSE(main.ModifiedFlag());
+    EXPECT_FALSE(main.Document().ModifiedFlag());
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_EQ(view.waitCursor, 0);
 }
@@ -89,7 +89,7 @@ TEST_F(RepeaterFile, FailedSaveRemembersNothing)
     EXPECT_EQ(prompter.boxes[0].text, testing_support::FileBoxText("GI_Mess_FileErr_FileOpen",
                                                                    testing_support::SystemReasonText(std::errc::no_such_file_or_directory)));
     EXPECT_TRUE(main.RepeaterPath().empty());
-    EXPECT_EQ(main.GetCaptionFileName(), main.Directory() + "Untitled");
+    EXPECT_EQ(main.GetCaptionFileName(), main.Document().Directory() + "Untitled");
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
     EXPECT_EQ(view.waitCursor, 0);
 }
@@ -129,7 +129,7 @@ TEST_F(RepeaterFile, LoadRefusesWhatIsNotThisModelsRepeaterData)
         ASSERT_EQ(prompter.boxes.size(), 1u);
         EXPECT_EQ(prompter.boxes[0].text, BoxText(c.message));
         EXPECT_FALSE(main.CurrentImage().NotEquals(before));
-        EXPECT_FALSE(main.ModifiedFlag());
+        EXPECT_FALSE(main.Document().ModifiedFlag());
         EXPECT_EQ(main.RepeaterPath(), "/earlier/sites.rpt");
     }
     prompter.boxes.clear();
@@ -150,7 +150,7 @@ TEST_F(RepeaterFile, LoadMarksModifiedAndRefreshes)
     other.replace(other.find("\n000010") + 7, 2, "00");
     const std::string path = folder.Write("sites.rpt", other).string();
     main.CurrentImage().SetByte(0x10, 0x55);
-    main.MarkSaved();
+    main.Document().MarkSaved();
     before.Assign(main.CurrentImage());
     settings->CurrentDirectory.clear();
 
@@ -158,7 +158,7 @@ TEST_F(RepeaterFile, LoadMarksModifiedAndRefreshes)
     EXPECT_EQ(main.LoadRepeaterFile(path), 0);
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_FALSE(main.CurrentImage().NotEquals(before));
-    EXPECT_TRUE(main.ModifiedFlag());
+    EXPECT_TRUE(main.Document().ModifiedFlag());
     EXPECT_TRUE(view.modified);
     EXPECT_EQ(log.Count(EV_RefreshAllCells), 1);
     EXPECT_EQ(log.Count(EV_RefreshBankSheet), 1);
@@ -177,13 +177,13 @@ TEST_F(RepeaterFile, DialogsOfferRepeaterFilesAndCancelChangesNothing)
     for (const auto& question : prompter.files) {
         EXPECT_EQ(question.request.suffix, "rpt");
         EXPECT_EQ(question.request.filter, texts.GetLine("GI_Sys_Dialog_FOpenRpt", 1));
-        EXPECT_EQ(question.request.folder, main.Directory());
+        EXPECT_EQ(question.request.folder, main.Document().Directory());
     }
     EXPECT_TRUE(prompter.files[0].request.name.empty());
     EXPECT_EQ(prompter.files[1].request.name, "Untitled");
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_TRUE(main.RepeaterPath().empty());
-    EXPECT_FALSE(main.ModifiedFlag());
+    EXPECT_FALSE(main.Document().ModifiedFlag());
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 
     const std::string path = folder.Path("chosen.rpt").string();
@@ -195,7 +195,7 @@ TEST_F(RepeaterFile, DialogsOfferRepeaterFilesAndCancelChangesNothing)
     EXPECT_EQ(prompter.files.back().request.name, "chosen.rpt");
     prompter.fileAnswers.push_back(path);
     EXPECT_EQ(main.OpenRepeaterFileDialog(), 0);
-    EXPECT_TRUE(main.ModifiedFlag());
+    EXPECT_TRUE(main.Document().ModifiedFlag());
 }
 
 TEST(RepeaterMapRev, OnlyRevisionOneIsRepeaterData)

@@ -238,16 +238,16 @@ TEST_F(RepeaterWindow, LoadAndSaveReachTheRepeaterFile)
     QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
     EXPECT_EQ(program.prompter.files.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(program.Controller().ModifiedFlag());
+    EXPECT_FALSE(program.Controller().Document().ModifiedFlag());
     EXPECT_TRUE(program.Controller().RepeaterPath().empty());
 
     program.prompter.fileAnswers.push_back(path);
     QTest::mouseClick(window.SaveButton(), Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(program.Controller().ModifiedFlag());
+    EXPECT_FALSE(program.Controller().Document().ModifiedFlag());
     program.prompter.fileAnswers.push_back(path);
     QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
-    EXPECT_TRUE(program.Controller().ModifiedFlag());
+    EXPECT_TRUE(program.Controller().Document().ModifiedFlag());
     EXPECT_EQ(program.Controller().RepeaterPath(), path);
     EXPECT_TRUE(program.prompter.boxes.empty());
     EXPECT_EQ(Window(), &window) << "the buttons leave the window open";

@@ -226,7 +226,7 @@ TEST_F(SheetWindowTest, TypingIntoAnEmptyRowsNameStartsItsFrequency)
     EXPECT_EQ(Sheet().Current(), CellOf(CL_ChL_FreqR, 1));
     ASSERT_TRUE(View().Editor().isVisible());
     EXPECT_EQ(View().Editor().text(), "7");
-    EXPECT_EQ(Sheet().EditorCell(), CellOf(CL_ChL_FreqR, 1));
+    EXPECT_EQ(Sheet().Editor().Cell(), CellOf(CL_ChL_FreqR, 1));
 
     QTest::keyClick(&View().Editor(), Qt::Key_Escape);
     program.Settle();
@@ -304,13 +304,13 @@ TEST_F(SheetWindowTest, ShiftDownMarksWholeRowsAndAPlainMoveClearsThem)
         Key(Qt::Key_Down, Qt::ShiftModifier);
         Key(Qt::Key_Down, Qt::ShiftModifier);
         program.Settle();
-        EXPECT_TRUE(Sheet().MarksPresent());
+        EXPECT_TRUE(Sheet().Cursor().MarksPresent());
         EXPECT_EQ(Sheet().Current(), (GridCoord{name, RowOf(2)}));
         expectMarked(3);
 
         move();
         program.Settle();
-        EXPECT_FALSE(Sheet().MarksPresent());
+        EXPECT_FALSE(Sheet().Cursor().MarksPresent());
         expectMarked(0);
     }
 }
@@ -340,13 +340,13 @@ TEST_F(SheetWindowTest, TheCellsMenuPopsUpWithItsItemsStates)
     Click({name, RowOf(0)});
     Key(Qt::Key_Down, Qt::ShiftModifier);
     program.Settle();
-    ASSERT_TRUE(Sheet().MarksPresent());
+    ASSERT_TRUE(Sheet().Cursor().MarksPresent());
 
     Click(CellOf(CL_ChL_FreqR, 1), Qt::RightButton);
     program.Settle();
     menu = ShownMenu();
     ASSERT_NE(menu, nullptr) << "the right button pops the menu on a marked row";
-    EXPECT_TRUE(Sheet().MarksPresent()) << "the click on a marked row keeps the marks";
+    EXPECT_TRUE(Sheet().Cursor().MarksPresent()) << "the click on a marked row keeps the marks";
     Screenshot("sheet_menu.png", menu);
     const std::map<std::string, bool> empty = ItemStates(*menu);
     EXPECT_TRUE(empty.at("CL_PMenu_Edit"));
@@ -383,7 +383,7 @@ TEST_F(SheetWindowTest, TheCellsMenuPopsUpWithItsItemsStates)
     program.Settle();
     EXPECT_EQ(ShownMenu(), nullptr);
     EXPECT_TRUE(View().Editor().isVisible());
-    EXPECT_EQ(Sheet().EditorCell(), Sheet().Current());
+    EXPECT_EQ(Sheet().Editor().Cell(), Sheet().Current());
 }
 
 // A dragged column width is kept in the settings when the sheet goes and comes back
@@ -606,7 +606,7 @@ TEST_F(SheetWindowTest, TwoMarkedChannelRowsCopiedAndPastedElsewhereAreCopied)
     const GridCoord target = CellOf(CL_ChL_Name, 10);
     Click(target);
     program.Settle();
-    ASSERT_FALSE(Sheet().MarksPresent());
+    ASSERT_FALSE(Sheet().Cursor().MarksPresent());
     ChooseFromCellMenu("CL_PMenu_Paste");
 
     EXPECT_TRUE(program.prompter.boxes.empty()) << "empty rows are pasted over without a question";
@@ -615,7 +615,7 @@ TEST_F(SheetWindowTest, TwoMarkedChannelRowsCopiedAndPastedElsewhereAreCopied)
         EXPECT_EQ(Channel(10 + i).RxFreq, Channel(i).RxFreq) << i;
     }
     EXPECT_FALSE(Channel(12).HasData);
-    EXPECT_TRUE(Sheet().MarksPresent()) << "the pasted rows are marked";
+    EXPECT_TRUE(Sheet().Cursor().MarksPresent()) << "the pasted rows are marked";
     EXPECT_EQ(Sheet().Current(), target);
 }
 
@@ -647,7 +647,7 @@ TEST_F(SheetWindowTest, AltEOpensTheEditMenuWithTheCellsItemsAndOneRuns)
     program.Settle();
     EXPECT_EQ(ShownMenu(), nullptr);
     EXPECT_TRUE(View().Editor().isVisible()) << "Edit opened the cell's editor";
-    EXPECT_EQ(Sheet().EditorCell(), third);
+    EXPECT_EQ(Sheet().Editor().Cell(), third);
 }
 
 namespace {

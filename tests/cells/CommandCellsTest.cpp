@@ -197,7 +197,7 @@ TEST_F(CommandCellsTest, EnterRunsTheItemsCommand)
         {"print all", CL_Menu_File_Print_All, 0, none, {"PrintAll"}},
         {"exit", CL_Menu_File_Exit, 0, none, {"Close"}},
         {"tool bar", CL_Menu_View_ToolBar, 0, none, {"ToggleToolBar"}},
-        {"font size", CL_Menu_View_FontSize, 150, none, {"SheetRebuild", "SaveSheetPosition"}},
+        {"font size", CL_Menu_View_FontSize, 150, none, {"SheetRebuild", "RememberAndCloseSheet"}},
         {"other port", CL_Menu_Port_Usb, 0, none, {"ComPortDialog"}},
         {"search", CL_Menu_Port_Search, 0, none, {"SearchComPort"}},
         {"network address", CL_Menu_Tcpip_Address, 0, none, {"IpAddressDialog"}},

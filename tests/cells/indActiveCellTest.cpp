@@ -43,7 +43,7 @@ TEST_F(CellFrameTest, CommandsReachTheCaseConverted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        host.recheckCount = host.modifiedQueries = 0;
+        host.recheckCount = host.modifiedRefreshes = 0;
         capsule.Command = c.command;
         capsule.PopupCommand = c.popupCommand;
         capsule.EditMode = static_cast<CellEditMode>(c.editMode);
@@ -54,7 +54,7 @@ TEST_F(CellFrameTest, CommandsReachTheCaseConverted)
             EXPECT_EQ(calls[0].popupCommand, c.seenPopupCommand);
         }
         EXPECT_EQ(host.recheckCount, c.rechecks ? 1 : 0);
-        EXPECT_EQ(host.modifiedQueries, c.rechecks ? 1 : 0);
+        EXPECT_EQ(host.modifiedRefreshes, c.rechecks ? 1 : 0);
         EXPECT_TRUE(host.rowCommands.empty());
     }
 }
@@ -328,7 +328,7 @@ TEST_F(CellFrameTest, ShowingACellChangesNothingAndPostsNothing)
     EXPECT_TRUE(host.current.Equals(before)) << "the image byte for byte";
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(host.recheckCount, 0);
-    EXPECT_EQ(host.modifiedQueries, 0);
+    EXPECT_EQ(host.modifiedRefreshes, 0);
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_TRUE(host.popups.flagBits.empty());
     EXPECT_TRUE(clipboard.texts.empty());

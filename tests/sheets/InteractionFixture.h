@@ -115,7 +115,7 @@ protected:
                  bool popup = false, const std::string& key = "S")
     {
         Sheet& made = Make<Sheet>(Definition(style), key);
-        made.SetOption0(popup);
+        made.SetPopupSheet(popup);
         made.SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
         made.SetPause([this](int ms) { pauses.push_back(ms); });
         made.Build();

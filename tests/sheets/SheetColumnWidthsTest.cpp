@@ -66,7 +66,7 @@ TEST_F(SheetColumnWidths, LoadSaveAndResetTable)
         own.SetTable(Definition().Lines(c.key));
         {
             cuiSheet sheet(context, own, c.key);
-            sheet.SetOption0(c.popup);
+            sheet.SetPopupSheet(c.popup);
             sheet.SetResetWidths(c.reset);
             sheet.Build();
             EXPECT_EQ(Shown(sheet), c.shown);

@@ -114,11 +114,11 @@ TEST_F(SheetInteraction, ResultsClearMarksOrOpenTheEditorWithTheAnswer)
     display.shift = true;
     s.GridKeyDown(kVkDown, false);
     display.shift = false;
-    ASSERT_TRUE(s.MarksPresent());
+    ASSERT_TRUE(s.Cursor().MarksPresent());
     // Result 1 clears them.
     answer = [](cmcCellCapsule&) { return CellAnswer::Popup; };
     s.GridKeyPress('x');
-    EXPECT_FALSE(s.MarksPresent());
+    EXPECT_FALSE(s.Cursor().MarksPresent());
     EXPECT_FALSE(s.IsCellSelected(kName, 1));
     // Result 2 opens the editor with the text and selection of the answer.
     answer = [](cmcCellCapsule& capsule) {
@@ -132,8 +132,8 @@ TEST_F(SheetInteraction, ResultsClearMarksOrOpenTheEditorWithTheAnswer)
     EXPECT_EQ(display.editors[0].text, "5");
     EXPECT_EQ(display.editors[0].selStart, 1);
     EXPECT_EQ(display.editors[0].selLength, 0);
-    EXPECT_TRUE(s.EditorVisible());
-    EXPECT_EQ(s.EditorCell(), At(kName, 2));
+    EXPECT_TRUE(s.Editor().Visible());
+    EXPECT_EQ(s.Editor().Cell(), At(kName, 2));
 }
 
 TEST_F(SheetInteraction, AJumpWithAFollowUpReplaysTheKeyOnTheTargetWithShrinkingPauses)
@@ -221,7 +221,7 @@ TEST_F(SheetInteraction, APopupSheetActsOnlyOnEnterAndDoubleClickForItsOpener)
     opener.Cell = &openerCell;
     table.SetTable(Definition("(FixedCols=1)(FixedRows=1)").Lines("P"));
     auto popup = std::make_unique<cuiSheet>(context, table, "P", &opener);
-    popup->SetOption0(true);
+    popup->SetPopupSheet(true);
     const cmcCellObj* chosenCell = nullptr;
     int32_t chosenCommand = -1;
     popup->SetNotify([&](cmcCellCapsule& capsule, CellNotify notify) {
@@ -256,7 +256,7 @@ TEST_F(SheetInteraction, InAPopupTheMouseChoosesAndOneClickActs)
     opener.Cell = &openerCell;
     table.SetTable(Definition("(FixedCols=1)(FixedRows=1)").Lines("P"));
     auto popup = std::make_unique<cuiSheet>(context, table, "P", &opener);
-    popup->SetOption0(true);
+    popup->SetPopupSheet(true);
     popup->SetNotify([this](cmcCellCapsule& capsule, CellNotify notify) { return Called(capsule, notify); });
     popup->Build();
     for (int row = 0; row < popup->Grid().RowCount(); ++row)
@@ -286,7 +286,7 @@ TEST_F(SheetInteraction, ShiftDownOnALineSheetHighlightsBothWholeRowsAndAPlainMo
     display.shift = true;
     s.GridKeyDown(kVkDown, false);
     display.shift = false;
-    EXPECT_TRUE(s.MarksPresent());
+    EXPECT_TRUE(s.Cursor().MarksPresent());
     for (const int row : {1, 2})
         for (int col = 1; col < 6; ++col)
             EXPECT_TRUE(s.IsCellSelected(col, row)) << col << "," << row;
@@ -301,7 +301,7 @@ TEST_F(SheetInteraction, ShiftDownOnALineSheetHighlightsBothWholeRowsAndAPlainMo
     EXPECT_EQ(capsule.Range.Sheet, &s);
     EXPECT_TRUE(capsule.Flags & kCapsuleCurrentCell);
     s.GridKeyDown(kVkDown, false);
-    EXPECT_FALSE(s.MarksPresent());
+    EXPECT_FALSE(s.Cursor().MarksPresent());
     EXPECT_FALSE(s.IsCellSelected(kFreqR, 1));
     EXPECT_FALSE(s.IsCellSelected(kName, 2));
 }
@@ -318,7 +318,7 @@ TEST_F(SheetInteraction, DraggingExtendsTheMarksAndTheListLockStopsIt)
         s.GridSelectCell(kName, 4, canSelect); // the grid follows the mouse
         s.Grid().SetCurrent(kName, 4);
         s.GridMouseUp(SheetButton::Left, 50, 90);
-        EXPECT_EQ(s.MarksPresent(), !locked);
+        EXPECT_EQ(s.Cursor().MarksPresent(), !locked);
         EXPECT_EQ(s.IsCellSelected(kName, 2), !locked);
     }
 }
@@ -334,10 +334,10 @@ TEST_F(SheetInteraction, ARefusedRangeFromTheFrameMarksExactlyThoseRows)
     };
     Put(kName, 1);
     s.GridKeyPress('x');
-    EXPECT_TRUE(s.MarksPresent());
+    EXPECT_TRUE(s.Cursor().MarksPresent());
     for (int row = 1; row <= 7; ++row)
         EXPECT_EQ(s.IsCellSelected(kMode, row), row == 2 || row == 4) << row;
-    EXPECT_EQ(s.MarkAnchor().row, 4);
+    EXPECT_EQ(s.Cursor().Anchor().row, 4);
 }
 
 // Rows the frame refused because they are locked: the sheet tells the person once, then
@@ -439,7 +439,7 @@ TEST_F(SheetInteraction, EditorEnterSendsTheTextOnceAndEscapeLeavesTheCell)
     cuiSheet& s = Shown();
     Put(kFreqR, 2);
     s.OpenEditor(kFreqR, 2, "", 0, 0);
-    s.EditorTextChanged("14200");
+    s.Editor().TextChanged("14200");
     calls.clear();
     EXPECT_TRUE(s.EditorKeyDown(kVkReturn));
     auto sent = Commands();
@@ -448,16 +448,16 @@ TEST_F(SheetInteraction, EditorEnterSendsTheTextOnceAndEscapeLeavesTheCell)
     EXPECT_EQ(sent[0].typedText, "14200");
     EXPECT_EQ(sent[0].editMode, CellEditMode::Typed);
     EXPECT_EQ(sent[0].command, 0);
-    EXPECT_FALSE(s.EditorVisible());
+    EXPECT_FALSE(s.Editor().Visible());
     s.CommitEditor();
     EXPECT_EQ(Commands().size(), 1u) << "a second commit sends nothing";
 
     s.OpenEditor(kFreqR, 2, "", 0, 0);
-    s.EditorTextChanged("999");
+    s.Editor().TextChanged("999");
     calls.clear();
     EXPECT_TRUE(s.EditorKeyDown(kVkEscape));
     EXPECT_TRUE(Commands().empty());
-    EXPECT_FALSE(s.EditorVisible());
+    EXPECT_FALSE(s.Editor().Visible());
     EXPECT_TRUE(display.gridFocus);
 }
 
@@ -465,7 +465,7 @@ TEST_F(SheetInteraction, EditorUpAndDownCommitAndMove)
 {
     cuiSheet& s = Shown();
     s.OpenEditor(kFreqR, 2, "", 0, 0);
-    s.EditorTextChanged("7");
+    s.Editor().TextChanged("7");
     calls.clear();
     s.EditorKeyDown(kVkDown);
     ASSERT_EQ(Commands().size(), 1u);
@@ -477,7 +477,7 @@ TEST_F(SheetInteraction, EndEditingOnTheBusCommitsAtOnce)
 {
     cuiSheet& s = Shown();
     s.OpenEditor(kFreqR, 2, "", 0, 0);
-    s.EditorTextChanged("14200");
+    s.Editor().TextChanged("14200");
     calls.clear();
     host.bus.Send(EV_EndEditing);
     auto sent = Commands();
@@ -541,7 +541,7 @@ TEST_F(SheetInteraction, RetiringCommitsTheOpenEditorAndLeavesTheBus)
     cuiSheet& s = Shown();
     ListenToBus();
     s.OpenEditor(kFreqR, 2, "", 0, 0);
-    s.EditorTextChanged("3");
+    s.Editor().TextChanged("3");
     calls.clear();
     s.Retire();
     ASSERT_EQ(Commands().size(), 1u);

@@ -61,7 +61,7 @@ TEST_F(SheetPaint, PaintingAsksTheFrameOncePerVisibleRealCellWithNotifyZeroAndCh
         return indActiveCell::Proc(capsule, notify);
     });
     const std::vector<uint8_t> before(host.current.Bytes().begin(), host.current.Bytes().end());
-    host.modified = false;
+    host.modifiedRefreshes = 0;
     RecordingPainter painter;
     PaintAll(painter);
     size_t realCells = 0;
@@ -74,6 +74,7 @@ TEST_F(SheetPaint, PaintingAsksTheFrameOncePerVisibleRealCellWithNotifyZeroAndCh
     EXPECT_EQ(callsPerCell.size(), realCells);
     EXPECT_EQ(nonZeroNotifies, 0);
     EXPECT_EQ(changeReports, 0);
+    EXPECT_EQ(host.modifiedRefreshes, 0);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), host.current.Bytes().begin()));
     host.scheduler.AdvanceBy(100);
     EXPECT_EQ(display.invalidated.size(), 0u) << "nothing painted asks for another paint";

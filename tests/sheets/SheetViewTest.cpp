@@ -193,12 +193,12 @@ TEST_F(SheetViewTest, ShiftDownMarksWholeRows)
     sheet->SetCurrentCell(kFreqR, 1);
     QTest::keyClick(&v.Grid(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(sheet->Current(), At(kFreqR, 2));
-    EXPECT_TRUE(sheet->MarksPresent());
+    EXPECT_TRUE(sheet->Cursor().MarksPresent());
     for (const int row : {1, 2})
         for (const int col : {kName, kFreqR, kMode})
             EXPECT_TRUE(sheet->IsCellSelected(col, row)) << col << "," << row;
     QTest::keyClick(&v.Grid(), Qt::Key_Down);
-    EXPECT_FALSE(sheet->MarksPresent());
+    EXPECT_FALSE(sheet->Cursor().MarksPresent());
 }
 
 TEST_F(SheetViewTest, TheWheelMovesOneRowPerNotch)

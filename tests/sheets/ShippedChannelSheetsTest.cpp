@@ -146,7 +146,7 @@ TEST_F(ShippedChannelSheets, EveryReferenceChooserBuildsFromItsOpener)
             cmcCellCapsule opener;
             opener.Cell = &openerCell;
             auto chooser = std::make_unique<iuiSh_RefList>(shippedContext, *shipped, c.key, &opener, host.model);
-            chooser->SetOption0(true);
+            chooser->SetPopupSheet(true);
             chooser->Build();
             // The header, the "none" row, one row per entry.
             ASSERT_EQ(chooser->Grid().RowCount(), 2 + static_cast<int>(c.listed.size()));

@@ -49,7 +49,7 @@ protected:
         cmcCellCapsule opener;
         opener.Cell = &openerCell;
         made = std::make_unique<iuiSh_RefList>(context, *definitionTable, "R", &opener, host.model);
-        made->SetOption0(true);
+        made->SetPopupSheet(true);
         made->Build();
         return *made;
     }

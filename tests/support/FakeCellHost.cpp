@@ -6,11 +6,7 @@
 namespace testing_support {
 
 
-bool FakeCellHost::IsModified()
-{
-    ++modifiedQueries;
-    return modified;
-}
+void FakeCellHost::RefreshModified() { ++modifiedRefreshes; }
 
 void FakeCellHost::NotifyImageLoaded(cmcEeprom& image) { imagesLoaded.push_back(&image); }
 

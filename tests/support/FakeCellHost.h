@@ -53,7 +53,7 @@ public:
     CellPopups& Popups() override { return popups; }
     CellCommands& Commands() override { return commands; }
     void ScheduleRecheck() override { ++recheckCount; }
-    bool IsModified() override;
+    void RefreshModified() override;
     void NotifyImageLoaded(cmcEeprom& image) override;
     void ChListEditCommand(cmcCellCapsule& capsule, datCh& record, int first, int last, int bank) override;
     // List row shifts: recorded, the image unchanged.
@@ -82,11 +82,10 @@ public:
     int helpContextId = 0;
     std::string serialNumberField;
     std::vector<std::optional<uint16_t>> adValues; // by status item
-    bool modified = false;
 
     // What was asked.
     int recheckCount = 0;
-    int modifiedQueries = 0;
+    int modifiedRefreshes = 0;
     std::vector<const cmcEeprom*> imagesLoaded; // NotifyImageLoaded's images
     std::vector<RowCommand> rowCommands;
     std::vector<HelpPopup> helpPopups;

@@ -50,7 +50,7 @@ public:
     indMain& Controller() { return frame_.Controller(); }
     iuiTree& Tree();
     // The sheet the controller has open; null when none.
-    cuiSheet* OpenSheet() { return Controller().OpenSheetObject(); }
+    cuiSheet* OpenSheet() { return Controller().Navigation().OpenSheetObject(); }
     // Selects the tree node with a click, as a person would, and lets the change delay pass.
     void ClickTreeNode(const TreeNode& node);
     // The node that opens sheet `reference`; throws when none does.

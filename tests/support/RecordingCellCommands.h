@@ -35,7 +35,7 @@ public:
     void PrintCurrentSheet() override { commands.emplace_back("PrintCurrent"); }
     void PrintAllSheets() override { commands.emplace_back("PrintAll"); }
     void RequestSheetRebuild() override { commands.emplace_back("SheetRebuild"); }
-    void SaveSheetPosition() override { commands.emplace_back("SaveSheetPosition"); }
+    void RememberAndCloseSheet() override { commands.emplace_back("RememberAndCloseSheet"); }
     void ComPortDialog() override { commands.emplace_back("ComPortDialog"); }
     void SearchComPort() override { commands.emplace_back("SearchComPort"); }
     void IpAddressDialog() override { commands.emplace_back("IpAddressDialog"); }
