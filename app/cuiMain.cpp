@@ -423,7 +423,6 @@ bool cuiMain::IsImageNewer(const cmcEeprom&) const { return false; }
 
 // ---- the document: what a new or loaded one means for the sheets and the tree ----
 
-
 bool cuiMain::NewDocument()
 {
     if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
@@ -479,7 +478,6 @@ std::unique_ptr<cuiSheet> cuiMain::MakePlainSheet(const std::string& key, const 
 }
 
 void cuiMain::OpenSheet(const std::string& reference) { navigation_.OpenSheet(reference); }
-
 
 void cuiMain::ReopenSheet()
 {
@@ -609,21 +607,14 @@ void cuiMain::SwitchLanguage()
     document_.UpdateCaption();
 }
 
-bool cuiMain::IsSheetImportable()
+bool cuiMain::OpenSheetIs(bool (cuiSheet::*test)() const) const
 {
     const cuiSheet* sheet = navigation_.OpenSheetObject();
-    return sheet && sheet->IsImportable();
+    return sheet && (sheet->*test)();
 }
-bool cuiMain::IsSheetExportable()
-{
-    const cuiSheet* sheet = navigation_.OpenSheetObject();
-    return sheet && sheet->IsExportable();
-}
-bool cuiMain::IsSheetPrintable()
-{
-    const cuiSheet* sheet = navigation_.OpenSheetObject();
-    return sheet && sheet->IsPrintable();
-}
+bool cuiMain::IsSheetImportable() { return OpenSheetIs(&cuiSheet::IsImportable); }
+bool cuiMain::IsSheetExportable() { return OpenSheetIs(&cuiSheet::IsExportable); }
+bool cuiMain::IsSheetPrintable() { return OpenSheetIs(&cuiSheet::IsPrintable); }
 int32_t cuiMain::OpenSheetCategory()
 {
     const cuiSheet* sheet = navigation_.OpenSheetObject();

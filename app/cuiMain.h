@@ -294,6 +294,8 @@ private:
                       std::vector<std::string>& warnings, int& errorCount, int& warningCount, bool& hasParam);
     // What the print commands are told of this controller.
     PrintCommands::Controller PrintController();
+    // Whether a sheet is open and passes `test`.
+    bool OpenSheetIs(bool (cuiSheet::*test)() const) const;
 
     Context context_;
     platform::Prompter& prompter_;

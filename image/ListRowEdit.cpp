@@ -238,14 +238,13 @@ private:
         if (!RowEditAllowed() || first_ > last_)
             return;
         const int rows = last_ - first_ + 1;
-        const bool room = IsRecordList() && edit_.freeSlot_(record_);
-        if (room && !RangeIsFree(listLast_ - (rows - 1), listLast_) && !Confirm("GI_AppMess_Conv_Overflow"))
-            return; // cancelled: nothing more to say
-        if (!room) {
+        if (!IsRecordList() || !edit_.freeSlot_(record_)) {
             Refuse(GetGtexMessage(edit_.texts_, "GI_AppMess_ChErr_Overflow"));
             Select(first_, last_);
             return; // a refused insert reports only its refusal, never a success
         }
+        if (!RangeIsFree(listLast_ - (rows - 1), listLast_) && !Confirm("GI_AppMess_Conv_Overflow"))
+            return; // cancelled: nothing more to say
         SendRowEvents(EV_ChannelRowInsert, kind_, rows, true);
         Select(first_, last_);
         Bus().Post(EV_RefreshAllCells);
