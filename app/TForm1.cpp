@@ -489,6 +489,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    storeSizer_.Resized();
+}
+
 // Not modal: it is shown from a clone request's completion, where no loop may wait.
 void TForm1::ShowInformation(const std::string& caption, const std::string& sheetKey)
 {

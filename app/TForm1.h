@@ -2,6 +2,7 @@
 #include "app/MainView.h"
 #include "app/PictureLists.h"
 #include "app/QtTranslations.h"
+#include "platform/qt/WindowPainting.h"
 #include "sheets/widgets/SheetImageList.h"
 
 #include <QIcon>
@@ -134,6 +135,7 @@ protected:
     // gesture; sheets and editors keep theirs.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class FormPopups;
@@ -175,4 +177,5 @@ private:
     QPointer<PrintingDialog> printingDialog_;
     std::unique_ptr<cuiHtmlHelp> help_;
     QPointer<AboutDialog> about_;
+    platform::BackingStoreSizer storeSizer_{*this};
 };

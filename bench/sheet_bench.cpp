@@ -8,8 +8,9 @@
 // window with the channel list open, grown from its default size to a large one again and
 // again: prints the longest slice of a growth and how many growths had one a person
 // would feel. Beside each longest slice stands the most CPU time the GUI thread spent in
-// one slice: on a busy machine the slices grow by what others take, the CPU time does not. The windows show on the display when there is one (run it under X, with a
-// window manager, for the figures a person sees), offscreen otherwise.
+// one slice: on a busy machine the slices grow by what others take, the CPU time does
+// not. The windows show on the display when there is one (run it under X, with a window
+// manager, for the figures a person sees), offscreen otherwise.
 #include "app/TForm1.h"
 #include "app/indMain.h"
 #include "cells/CellCases.h"
@@ -114,15 +115,22 @@ public:
     {
         if (!timing || depth_ > 0)
             return QApplication::notify(receiver, event);
+        bool done = false;
+        TimeSlice([&] { done = QApplication::notify(receiver, event); });
+        return done;
+    }
+
+    // Runs `work` as one slice: timed with all it delivers.
+    void TimeSlice(const std::function<void()>& work)
+    {
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = ThreadCpuMs();
         ++depth_;
-        const bool done = QApplication::notify(receiver, event);
+        work();
         --depth_;
         slices.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(ThreadCpuMs() - cpuBefore);
-        return done;
     }
 
     void Clear()
@@ -209,9 +217,9 @@ constexpr int kResizes = 30;
 constexpr QSize kLargeWindow(1500, 950);
 
 // The program's main window over a filled image, the channel list open, grown from its
-// default size to kLargeWindow: each growth's events (the window system's resize, the
-// layout, the repaint of every pane) timed until the window rests. `steps` counts the
-// growths, `felt` those with a slice a person would feel.
+// default size to kLargeWindow: each growth's events (the resize and its layout, the new
+// backing store, the repaint of every pane) timed until the window rests. `steps` counts
+// the growths, `felt` those with a slice a person would feel.
 Slices GrowMainWindow(TimedApplication& app)
 {
     testing_support::ProgramHarness program;
@@ -227,7 +235,8 @@ Slices GrowMainWindow(TimedApplication& app)
         RunLoopFor(150);
         app.Clear();
         app.timing = true;
-        form.resize(kLargeWindow);
+        // The resize's own handling is a slice too: Qt sends the resize event from here.
+        app.TimeSlice([&] { form.resize(kLargeWindow); });
         RunLoopFor(250);
         app.timing = false;
         const double longest = *std::max_element(app.slices.begin(), app.slices.end());

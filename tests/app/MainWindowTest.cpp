@@ -17,6 +17,7 @@
 #include "sheets/widgets/iuiTree.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -310,3 +311,28 @@ TEST_F(MainWindowTest, ThePortMenuTicksThePortInUse)
 }
 
 } // namespace
+
+// A large growth is handled in events of modest weight: the resize, then the new
+// backing store in an event of its own, then the repaint. What the window then holds,
+// grown and shrunk back, is the whole window as a fresh paint of every pane draws it.
+TEST_F(MainWindowTest, AResizedWindowsStoreIsMadeInAnEventOfItsOwnAndHoldsTheWholeRepaint)
+{
+    program.OpenNode("[St_Channels]GI_Sheet_ChannelList");
+    TForm1& form = program.Form();
+    program.Settle();
+    for (const QSize size : {QSize(1500, 950), form.size()}) {
+        form.resize(size);
+        ASSERT_NE(form.backingStore(), nullptr);
+        EXPECT_NE(form.backingStore()->size(), size) << "not within the resize";
+        QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+        EXPECT_EQ(form.backingStore()->size(), size) << "in a posted event, without the repaint";
+
+        program.Settle();
+        const auto* held = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
+        ASSERT_NE(held, nullptr);
+        const QImage drawn = form.grab().toImage().convertToFormat(held->format());
+        ASSERT_EQ(drawn.size(), held->size());
+        EXPECT_TRUE(drawn == *held) << "the window holds what a fresh paint draws at " << size.width() << "x"
+                                    << size.height();
+    }
+}
