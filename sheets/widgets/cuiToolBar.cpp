@@ -1,5 +1,7 @@
 #include "sheets/widgets/cuiToolBar.h"
 
+#include "sheets/widgets/StripToolBar.h"
+
 #include "sheets/widgets/CellActions.h"
 
 #include <QMainWindow>
@@ -100,7 +102,7 @@ void cuiToolBar::RemoveBars()
 
 QToolBar* cuiToolBar::AddBar()
 {
-    auto* bar = new QToolBar(owner_);
+    auto* bar = new StripToolBar(owner_);
     bar->setObjectName(QString::fromStdString(name_) + QString::number(bars_.size()));
     bar->setMovable(false);
     bar->setFloatable(false);
