@@ -40,9 +40,15 @@ void StripToolBar::paintEvent(QPaintEvent* event)
 
 const QImage& StripToolBar::Column(const QStyleOptionToolBar& option)
 {
-    const ColumnKey key{style(),        height(),           devicePixelRatio(),     option.state,
-                        palette().cacheKey(), option.toolBarArea, option.positionOfLine, option.positionWithinLine,
-                        option.features};
+    const ColumnKey key{.style = style(),
+                        .height = height(),
+                        .pixelRatio = devicePixelRatio(),
+                        .state = option.state,
+                        .palette = palette().cacheKey(),
+                        .area = option.toolBarArea,
+                        .line = option.positionOfLine,
+                        .within = option.positionWithinLine,
+                        .features = option.features};
     if (key == columnKey_)
         return column_;
     columnKey_ = key;

@@ -1,6 +1,5 @@
 #pragma once
 #include <QImage>
-#include <QPalette>
 #include <QStyleOptionToolBar>
 #include <QToolBar>
 
