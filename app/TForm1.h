@@ -2,7 +2,7 @@
 #include "app/MainView.h"
 #include "app/PictureLists.h"
 #include "app/QtTranslations.h"
-#include "platform/qt/WindowPainting.h"
+#include "platform/qt/BackingStoreSizer.h"
 #include "sheets/widgets/SheetImageList.h"
 
 #include <QIcon>

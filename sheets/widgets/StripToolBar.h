@@ -3,8 +3,6 @@
 #include <QStyleOptionToolBar>
 #include <QToolBar>
 
-class QStyle;
-
 // A tool bar that paints its panel by stretching one column of the style's own paint of
 // it across the bar. A style draws a horizontal bar's panel alike in every column (a
 // gradient from top to bottom, lines along the edges), yet drawing it across a wide
@@ -22,7 +20,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What the column depends on, besides the bar's height.
+    // What the column depends on.
     struct ColumnKey {
         const QStyle* style = nullptr;
         int height = 0;

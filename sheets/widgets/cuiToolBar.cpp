@@ -1,8 +1,7 @@
 #include "sheets/widgets/cuiToolBar.h"
 
-#include "sheets/widgets/StripToolBar.h"
-
 #include "sheets/widgets/CellActions.h"
+#include "sheets/widgets/StripToolBar.h"
 
 #include <QMainWindow>
 #include <QPointer>

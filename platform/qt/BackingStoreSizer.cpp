@@ -1,4 +1,4 @@
-#include "platform/qt/WindowPainting.h"
+#include "platform/qt/BackingStoreSizer.h"
 
 #include <QBackingStore>
 #include <QImage>
