@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -320,14 +321,23 @@ std::vector<std::string> ModelTree(int fanOut, int depth)
     return lines;
 }
 
-// Parses `count` cells of the markup; answers the time they took.
+// The CPU time this thread spent, so that other programs' load on the machine (a
+// parallel test run) cannot make a sound parser look slow.
+std::chrono::duration<double> ThreadCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Parses `count` cells of the markup; answers the CPU time they took.
 template <typename Parse>
 std::chrono::duration<double> TimeCells(int count, Parse parse)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     for (int i = 0; i < count; ++i)
         parse();
-    return std::chrono::steady_clock::now() - start;
+    return ThreadCpuTime() - start;
 }
 
 TEST_F(CellObjTest, ModelsUpToTheLimitOfUsesAreAllApplied)
