@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build with sanitizers and warnings as errors, run every test
-# make bench - build, then time the sheets, a large growth of the main window, the list row shifts, the CSV export and import of the channel list, and full clone reads and writes against the simulated radio
+# make bench - build, then time the sheets, the main window's growth, the list row shifts, the CSV list files and the clone reads and writes (the README says what each prints)
 JOBS ?= $(shell nproc)
 
 .PHONY: deps run test build build-test bench clean

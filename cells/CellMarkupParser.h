@@ -13,7 +13,8 @@ class cmcGTex;
 //   "!" that negates the next one; commands in parentheses: ($model) (Color=name)
 //   (Font=description) (%address) (@chN++) (@chN=n) (ImageIndex=n) (PopupMenu=key)
 //   (FlagN=0|1); the display text with the escapes \n \_ \(@chN+k) and \x.
-// An address is written category.label[index]:parameter, each element optional.
+// An address is written category.label[index]:parameter, each element optional. What
+// each form does to a sheet, a menu or the tree is tabled in the README ("The cell markup").
 //
 // A byte of a double-byte character is never a separator, escape or format
 // character. With `problems` set the parse is strict: what the tolerant parse

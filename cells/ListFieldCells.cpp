@@ -39,10 +39,10 @@ std::span<uint8_t> FieldOf(datChFields& record)
     return std::span<uint8_t>(record.*Member);
 }
 
-// The rights first, so a locked field refuses the key before its editor sees it; then the
-// editor; a change is stored at once.
+// One event on a field of the list entry in `record`: the rights first, so a locked field
+// refuses the key before its editor sees it; then the editor; a change is stored at once.
 template <class Edit>
-void EditField(indActiveCell& call, ListRecord& record, Edit edit)
+void EditListRecord(indActiveCell& call, ListRecord& record, Edit edit)
 {
     CheckCellLock(call);
     if (edit(call.Capsule(), *record, call.Result))
@@ -63,7 +63,11 @@ struct TextCell {
     TextEditor editor;
     Blank blank;
     bool keyColumn; // the entry's key: it has no rights of its own
-    bool (*takes)(int c); // the characters the editor keeps; nullptr for a short BCD identifier
+    // For the column's width only: the field filled with the widest of these characters is
+    // the widest text the cell can show (ListFieldWidestText), which its column must fit;
+    // nullptr for a short BCD identifier, measured by its digits. What a typed text keeps
+    // is the editor's own rule.
+    bool (*widthChars)(int c);
 };
 
 const TextCell kTextCells[] = {
@@ -86,7 +90,7 @@ void TextCase(indActiveCell& call, const TextCell& c)
     ListRecord record(call, c.list);
     if (c.keyColumn)
         call.Cell().SetFlag(kFlagNoFieldRights, true);
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         return c.editor(capsule, c.field(entry), request);
     });
     cmcCellCapsule& capsule = call.Capsule();
@@ -128,7 +132,7 @@ const ChoiceCell kChoiceCells[] = {
 
 void EditChoice(indActiveCell& call, ListRecord& record, const ChoiceCell& c)
 {
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         uint8_t& byte = entry.*c.field;
         int32_t value = c.bit ? ((byte & c.bit) != 0 ? 1 : 0) : byte;
         if (!EditCellList1(capsule, c.listKey, value, request))
@@ -172,7 +176,7 @@ const ReferenceCell kReferenceCells[] = {
 void ReferenceCase(indActiveCell& call, const ReferenceCell& c)
 {
     ListRecord record(call, c.list);
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.*c.field;
         if (!EditCellIndList17(capsule, c.chooserKey, value, request))
             return 0;
@@ -211,7 +215,7 @@ void AddressIdCase(indActiveCell& call)
 {
     ListRecord record(call, kListAddress);
     const bool editable = (CellRights(call) & kRightsLocked) == 0;
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         return entry.CallType == kLongIdCallType ? EditCellBcd(capsule, entry.LongId, request)
                                                  : EditCellBcdShort(capsule, entry.ShortId, request);
     });
@@ -266,7 +270,7 @@ void CallSystemCase(indActiveCell& call)
         return;
     }
     ListRecord record(call, kListNetwork);
-    EditField(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [&](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.CallSystem;
         if (!EditCellList1(capsule, listKey, value, request))
             return 0;
@@ -279,7 +283,7 @@ void CallSystemCase(indActiveCell& call)
 void PreambleCase(indActiveCell& call)
 {
     ListRecord record(call, kListNetwork);
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.NetNumber;
         if (!EditCellDecimal(capsule, value, 1, 1, kPreambleAuto, kDecimalWordAuto, kPreambleAuto, 0, request))
             return 0;
@@ -297,7 +301,7 @@ void SlotCase(indActiveCell& call, int list)
         return;
     }
     call.Cell().SetFlag(kFlagNotEditable, false);
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.AleNumber;
         if (!EditCellNumber(capsule, value, kFirstSlot, kLastSlot, request))
             return 0;
@@ -309,14 +313,14 @@ void SlotCase(indActiveCell& call, int list)
 void FrequencyCase(indActiveCell& call, bool rx)
 {
     ListRecord record(call, kListChannel);
-    EditField(call, record,
-              [rx](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) { return EditCellFreq(capsule, entry, rx, request); });
+    EditListRecord(call, record,
+                   [rx](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) { return EditCellFreq(capsule, entry, rx, request); });
 }
 
 void ModeCase(indActiveCell& call)
 {
     ListRecord record(call, kListChannel);
-    EditField(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
+    EditListRecord(call, record, [](cmcCellCapsule& capsule, datCh& entry, CellAnswer& request) {
         int32_t value = entry.Mode;
         if (!EditCellList4(capsule, kModeListKey, value, request))
             return 0;
@@ -333,10 +337,10 @@ std::optional<std::string> ListFieldWidestText(int32_t label, const WidestTextFi
     for (const TextCell& c : kTextCells) {
         if (c.label != label)
             continue;
-        if (!c.takes) // a BCD identifier before its fixed tail
+        if (!c.widthChars) // a BCD identifier before its fixed tail
             return finder.OfDigits(kShortIdDigits);
         datChFields blank;
-        const std::string full = finder.OfField(static_cast<int>(c.field(blank).size()), c.takes);
+        const std::string full = finder.OfField(static_cast<int>(c.field(blank).size()), c.widthChars);
         return c.blank == Blank::Dashes ? finder.Widest({full, kEmptyEntryText}) : full;
     }
     for (const ChoiceCell& c : kChoiceCells)

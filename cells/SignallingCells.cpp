@@ -187,9 +187,10 @@ void Align(cmcCellCapsule& capsule, char align)
     SetCellVerticalPlacement(capsule, kVertBottom);
 }
 
-// Runs the editor on a field of any width, then the rules that follow its change.
-int EditField(indActiveCell& call, FieldAccess field, int shift, uint32_t mask, const FieldEditor& edit,
-              const FieldFollow& then = {})
+// Runs the editor on a field of the cell's channel record, of any width, then the rules
+// that follow its change.
+int EditRecordField(indActiveCell& call, FieldAccess field, int shift, uint32_t mask, const FieldEditor& edit,
+                    const FieldFollow& then = {})
 {
     uint32_t whole = field.get(call.Record());
     return EditRecordBits(call, whole, shift, mask, edit, [&](datCh& record) {
@@ -250,7 +251,7 @@ void RowCase(indActiveCell& call, const SignallingRow& row)
     if ((row.extras & kListNumber) && (capsule.Command == kCommandSpace || capsule.Command == kCommandBackspace))
         capsule.Command = kCommandShow;
     const datChFields before = call.Record();
-    if (EditField(call, row.field, row.shift, row.mask, RowEditor(row, model), RowFollow(row, before)) &&
+    if (EditRecordField(call, row.field, row.shift, row.mask, RowEditor(row, model), RowFollow(row, before)) &&
         (row.extras & kRefreshAll))
         call.ChangeMask |= CellChange::All;
     if (row.extras & kListNumber)

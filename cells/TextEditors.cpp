@@ -128,8 +128,8 @@ void StoreUpperAlnum(std::span<uint8_t> field, std::string_view typed)
 // One event on a field: an edit taken is stored by `store`; the display is what `show`
 // makes of the field as it then is.
 template <typename StoreFn, typename ShowFn>
-bool EditField(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
-              CellAnswer& editorRequest)
+bool EditFieldBytes(cmcCellCapsule& capsule, std::span<uint8_t> field, const StoreFn& store, const ShowFn& show,
+                    CellAnswer& editorRequest)
 {
     const bool taken = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
     if (taken)
@@ -174,7 +174,7 @@ std::string WithStandIns(std::string_view typed, const TextRule& rule)
 
 bool EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, CellAnswer& editorRequest)
 {
-    return EditField(
+    return EditFieldBytes(
         capsule, field,
         [&rule](std::span<uint8_t> f, std::string_view typed) { Store(f, WithStandIns(typed, rule), rule); },
         [&rule](std::span<const uint8_t> f) { return Shown(f, rule); }, editorRequest);
@@ -190,7 +190,8 @@ bool EditFieldBeforeTail(cmcCellCapsule& capsule, std::span<uint8_t> field, size
         store(head, typed);
         std::ranges::fill(field.last(tail), kEmptyByte);
     };
-    return EditField(capsule, field, storeHead, [&](std::span<const uint8_t>) { return show(head); }, editorRequest);
+    return EditFieldBytes(capsule, field, storeHead, [&](std::span<const uint8_t>) { return show(head); },
+                          editorRequest);
 }
 
 std::string ShownBlankPadded(std::span<const uint8_t> field) { return Shown(field, kBlankPadded); }
@@ -214,7 +215,7 @@ bool EditCellSixBit(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswe
 
 bool EditCellDigits(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
-    return EditField(capsule, field, StoreDigits, ShownBlankPadded, editorRequest);
+    return EditFieldBytes(capsule, field, StoreDigits, ShownBlankPadded, editorRequest);
 }
 
 bool EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
@@ -225,7 +226,7 @@ bool EditCellDigitsShort(cmcCellCapsule& capsule, std::span<uint8_t> field, Cell
 
 bool EditCellBcd(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
-    return EditField(capsule, field, StoreBcd, BcdText, editorRequest);
+    return EditFieldBytes(capsule, field, StoreBcd, BcdText, editorRequest);
 }
 
 bool EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
@@ -235,5 +236,5 @@ bool EditCellBcdShort(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAns
 
 bool EditCellUpperAlnum(cmcCellCapsule& capsule, std::span<uint8_t> field, CellAnswer& editorRequest)
 {
-    return EditField(capsule, field, StoreUpperAlnum, ShownBlankPadded, editorRequest);
+    return EditFieldBytes(capsule, field, StoreUpperAlnum, ShownBlankPadded, editorRequest);
 }

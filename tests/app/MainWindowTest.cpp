@@ -2,6 +2,7 @@
 // menus, tool bar, tree, sheets, saving with the keyboard and closing with changes.
 #include "tests/support/SheetCells.h"
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/ShippedTree.h"
 
 #include "foundation/CellIds.h"
 #include "foundation/indEnviron.h"
@@ -96,7 +97,7 @@ TEST_F(MainWindowTest, ShowsTheMainMenuTheToolBarWithPicturesAndTheTree)
     EXPECT_EQ(buttons, 10);
     EXPECT_EQ(form.contextMenuPolicy(), Qt::NoContextMenu);
 
-    EXPECT_EQ(SheetNodes().size(), 37u);
+    EXPECT_EQ(SheetNodes().size(), testing_support::kShippedTreeSheets);
     EXPECT_TRUE(program.Tree().isVisible());
     // The idle task opened the first node's sheet.
     ASSERT_NE(program.OpenSheet(), nullptr);

@@ -39,6 +39,7 @@
 #include "tests/support/FixedTextMeasurer.h"
 #include "tests/support/RecordingPainter.h"
 #include "tests/support/ScopedEnviron.h"
+#include "tests/support/ShippedTree.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -64,6 +65,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::kShippedTreeSheets;
 using testing_support::ReadFileBytes;
 
 namespace {
@@ -670,7 +672,7 @@ TEST(OverlayLint, TheTreeLinksEachDefinedSheetOnce)
             for (const char* part : {"_Style", "_BasicCell", "_Cells"})
                 EXPECT_TRUE(keys.contains(sheet + part)) << "no " << sheet << part;
         }
-        EXPECT_EQ(linked.size(), 37u);
+        EXPECT_EQ(linked.size(), kShippedTreeSheets);
     }
 }
 
@@ -802,11 +804,11 @@ struct SheetWorkshop {
 // Builds every sheet the tree of the workshop's overlay links, through the program's
 // factory as a click on the node would, and hands each to `visit`; answers how many were
 // built. The caller installs the cell host the cells run on and the fatal catcher.
-int ForEachTreeSheetIn(SheetWorkshop& workshop, const std::function<void(cuiSheet&)>& visit)
+size_t ForEachTreeSheetIn(SheetWorkshop& workshop, const std::function<void(cuiSheet&)>& visit)
 {
     cmcGTex& table = workshop.table;
     const TreeBodyLayout tree = WalkTreeBody(ReadTreeBody(table, "GI_Tree_Main"));
-    int sheets = 0;
+    size_t sheets = 0;
     for (const TreeBodyNode& node : tree.nodes) {
         cmcCellObj nodeCell;
         nodeCell.Parse(node.cellText, nullptr);
@@ -825,7 +827,7 @@ int ForEachTreeSheetIn(SheetWorkshop& workshop, const std::function<void(cuiShee
     return sheets;
 }
 
-int ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit,
+size_t ForEachTreeSheet(const fs::path& file, const std::function<void(cuiSheet&)>& visit,
                      platform::TextMeasurer* screen = nullptr)
 {
     SheetWorkshop workshop(file, screen);
@@ -846,9 +848,9 @@ void ForEachTreeSheetOverEach(const std::vector<Document>& documents, platform::
             host.current.Assign(document.image);
             RegisterAllCellCases(host.cases);
             SheetWorkshop workshop(file, screen);
-            const int sheets =
+            const size_t sheets =
                 ForEachTreeSheetIn(workshop, [&](cuiSheet& sheet) { visit(sheet, workshop, document); });
-            EXPECT_EQ(sheets, 37);
+            EXPECT_EQ(sheets, kShippedTreeSheets);
         }
     }
 }
@@ -951,9 +953,9 @@ void ForEachReopenedTreeSheet(platform::TextMeasurer& screen,
         testing_support::FakeCellHost host;
         RegisterAllCellCases(host.cases);
         SheetWorkshop workshop(file, &screen);
-        const int sheets =
+        const size_t sheets =
             ForEachTreeSheetIn(workshop, [&](cuiSheet& shown) { visit(*Reopened(shown, workshop), workshop); });
-        EXPECT_EQ(sheets, 37);
+        EXPECT_EQ(sheets, kShippedTreeSheets);
     }
 }
 
