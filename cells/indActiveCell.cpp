@@ -42,6 +42,14 @@ constexpr EmptyRowEntry kEmptyRowEntries[] = {
     {CT_AleCallIndId, CL_Ale_CallId_Id},
 };
 
+// The row commands that change or hand out the rows' entries: a factory-locked row
+// refuses them.
+bool ChecksFactoryLock(int32_t command)
+{
+    return command == CL_PMenu_Copy || command == CL_PMenu_Paste || command == CL_PMenu_Clear ||
+           command == CL_PMenu_Delete || command == CL_PMenu_Insert;
+}
+
 bool IsTypedOrShow(int32_t command) { return command >= kCommandShow && command <= 127; }
 
 // A call outside any sheet: the capsule holds only the cell and the command.
@@ -144,8 +152,7 @@ void indActiveCell::RowCommand()
         first = Bank.first;
         last = Bank.last;
     }
-    const int32_t command = capsule_.PopupCommand;
-    if (command == CL_PMenu_Copy || command == CL_PMenu_Paste || command == CL_PMenu_Clear) {
+    if (ChecksFactoryLock(capsule_.PopupCommand)) {
         const RowSpan rows = CheckedRows(first, last);
         if (IsFactoryLocked(rows, first, last)) {
             RefuseRows(rows);
@@ -168,6 +175,8 @@ indActiveCell::RowSpan indActiveCell::CheckedRows(int first, int last)
     return {std::max(given ? capsule_.Range.First : Index, first), std::min(given ? capsule_.Range.Last : Index, last)};
 }
 
+// Insert and Delete move the rows after them, so a locked entry must neither be taken
+// away with the selected rows nor pushed off the end of the list by the opened ones.
 bool indActiveCell::IsFactoryLocked(const RowSpan& rows, int first, int last)
 {
     ModelData& model = host_.Model();
@@ -175,8 +184,14 @@ bool indActiveCell::IsFactoryLocked(const RowSpan& rows, int first, int last)
         return true;
     if (Index < first || Index > last || rows.lo > rows.hi)
         return false;
-    return std::ranges::any_of(std::views::iota(rows.lo, rows.hi + 1),
-                               [&](int row) { return (model.GetOwnRowFlag(Category, row) & kFactoryLocked) != 0; });
+    const auto locked = [&](int lo, int hi) {
+        return std::ranges::any_of(std::views::iota(lo, hi + 1), [&](int row) {
+            return (model.GetOwnRowFlag(Category, row) & kFactoryLocked) != 0;
+        });
+    };
+    if (locked(rows.lo, rows.hi))
+        return true;
+    return capsule_.PopupCommand == CL_PMenu_Insert && locked(last - (rows.hi - rows.lo), last);
 }
 
 // The sheet marks the refused rows and tells the person they are locked.

@@ -66,7 +66,7 @@ private:
     CellAnswer Run(CellNotify notify);
     void Prologue();
     void PopupCommand();
-    // The rows a copy, paste or clear is checked on.
+    // The rows a copy, paste, clear, delete or insert is checked on.
     struct RowSpan {
         int lo;
         int hi;

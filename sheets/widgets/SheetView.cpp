@@ -55,6 +55,14 @@ SheetButton ButtonOf(Qt::MouseButton button)
 
 QPoint PositionOf(const QMouseEvent& event) { return event.position().toPoint(); }
 
+// Alt and Super combinations are the window's, for its menus' access keys and its
+// shortcuts: one that none of them took is dropped, never typed into a cell. AltGr,
+// which types characters on many keyboards, is not Alt here.
+bool HeldForTheWindow(const QKeyEvent& event)
+{
+    return (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
 } // namespace
 
 int SheetView::VirtualKeyOf(int qtKey)
@@ -201,6 +209,8 @@ void SheetView::HookGrid()
 
 bool SheetView::GridKey(QKeyEvent& event)
 {
+    if (HeldForTheWindow(event))
+        return false;
     if (event.key() == Qt::Key_Menu) {
         sheet_->MenuKey();
         return true;
@@ -247,7 +257,8 @@ bool SheetView::ShowMarkReason(const QHelpEvent& event)
 bool SheetView::EditorEvent(QEvent& event)
 {
     if (event.type() == QEvent::KeyPress) {
-        const int virtualKey = VirtualKeyOf(static_cast<QKeyEvent&>(event).key());
+        const auto& key = static_cast<QKeyEvent&>(event);
+        const int virtualKey = VirtualKeyOf(key.key());
         switch (virtualKey) {
         case kVkEscape:
         case kVkReturn:
@@ -258,7 +269,8 @@ bool SheetView::EditorEvent(QEvent& event)
             sheet_->EditorKeyDown(virtualKey);
             return true;
         default:
-            return false;
+            // The line edit would type the character of an Alt or Super combination.
+            return HeldForTheWindow(key) && !key.text().isEmpty() && key.text().front().isPrint();
         }
     }
     // A pop-up taking the keys is still editing: the editor's own menu (paste, undo)

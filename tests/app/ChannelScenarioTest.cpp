@@ -651,4 +651,71 @@ TEST_F(ChannelScenarioTest, EveryListSheetInsertsABlankRowThatDeleteTakesAwayAga
     }
 }
 
+// 15. Insert and Delete move rows, so a factory-locked entry refuses them in every list,
+// with the same box as Copy, Paste and Clear and before any question: a locked list, a
+// locked entry that an insert would push off the end, and a locked row among the
+// selected ones that is not the cursor's. Nothing moves.
+TEST_F(ChannelScenarioTest, FactoryLockedEntriesRefuseInsertAndDeleteInEveryList)
+{
+    using Answer = platform::Prompter::Answer;
+    constexpr uint8_t kFactoryLocked = 0x08;
+    constexpr int kLastRow = -1;
+    cmcEeprom& current = program.Controller().CurrentImage();
+    ModelData& model = program.Controller().Model();
+    testing_support::FillLists(current, 4);
+    testing_support::StoreEveryEntry(model, current);
+    struct Case {
+        const char* what;
+        const char* item;
+        bool listLocked;
+        int lockedRow; // kLastRow for the list's last row, or none below 0 otherwise
+        int from;      // the rows selected from the bottom up, the cursor ending on `to`
+        int to;
+    };
+    const Case cases[] = {
+        {"Insert in a locked list", "CL_PMenu_Insert", true, -2, 1, 1},
+        {"Insert pushing the locked last entry out", "CL_PMenu_Insert", false, kLastRow, 1, 1},
+        {"Delete of rows 3 to 5 with row 4 locked", "CL_PMenu_Delete", false, 4, 5, 3},
+        {"Insert at rows 3 to 5 with row 4 locked", "CL_PMenu_Insert", false, 4, 5, 3},
+    };
+    const auto image = [&current] { return std::vector<uint8_t>(current.Bytes().begin(), current.Bytes().end()); };
+    for (const ListSheet& list : kListSheets) {
+        SCOPED_TRACE(list.reference);
+        const int last = FindListLayout(list.kind)->entries - 1;
+        // The list is full to its end: today's insert asks only whether to push it out.
+        Entry(list.kind, 0).StoreAt(list.kind, last);
+        SelectSheet(list.reference);
+        cmcCellCapsule cell;
+        const GridCoord first = CellOf(list.label, 0);
+        Sheet().FillCellCapsule(first.col, first.row, cell);
+        ASSERT_NE(cell.Cell, nullptr);
+        const int32_t category = cell.Cell->Category;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const int lockedRow = c.lockedRow == kLastRow ? last : c.lockedRow;
+            model.SetOwnTableFlag(category, c.listLocked ? kFactoryLocked : 0);
+            if (lockedRow >= 0)
+                model.SetOwnRowFlag(category, lockedRow, kFactoryLocked);
+            const std::vector<uint8_t> before = image();
+            Click(CellOf(list.label, c.from));
+            for (int row = c.from; row > c.to; --row)
+                QTest::keyClick(&View().Grid(), Qt::Key_Up, Qt::ShiftModifier);
+            program.Settle();
+            program.prompter.boxes.clear();
+            program.prompter.answers = {Answer::Ok, Answer::Ok};
+
+            ChooseFromCellMenu(CellOf(list.label, c.to), c.item);
+
+            ASSERT_EQ(program.prompter.boxes.size(), 1u);
+            EXPECT_EQ(program.prompter.boxes[0].text,
+                      GetGtexMessage(GTexService::Current(), "GI_AppMess_ChErr_FactoryLocked"));
+            EXPECT_EQ(program.prompter.boxes[0].icon, platform::Prompter::Icon::Stop);
+            EXPECT_TRUE(image() == before) << "nothing moved";
+            model.SetOwnTableFlag(category, 0);
+            if (lockedRow >= 0)
+                model.SetOwnRowFlag(category, lockedRow, 0);
+        }
+    }
+}
+
 } // namespace

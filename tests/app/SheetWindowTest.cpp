@@ -169,19 +169,24 @@ protected:
             throw std::logic_error("the main menu has no Edit menu");
         return *top->menu<QMenu*>();
     }
-    // Alt and the Edit menu's key (Alt+E in English) on `widget`, as a person opens the
-    // Edit menu from the keys. As its menu drops down, a real menu bar takes the keys with
+    // Alt and the access key of the menu bar's `top` item on `widget`, as a person opens
+    // its menu from the keys. As its menu drops down, a real menu bar takes the keys with
     // the pop-up reason (offscreen it may not).
-    void OpenEditMenuFrom(QWidget& widget)
+    void OpenMenuFrom(QWidget& widget, const QAction& top)
     {
-        const auto* top = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Edit_Top");
-        ASSERT_NE(top, nullptr);
-        QTest::keySequence(&widget, QKeySequence::mnemonic(top->text()));
+        QTest::keySequence(&widget, QKeySequence::mnemonic(top.text()));
         if (widget.hasFocus()) {
             QFocusEvent away(QEvent::FocusOut, Qt::PopupFocusReason);
             QApplication::sendEvent(&widget, &away);
         }
         program.Settle();
+    }
+    // Alt+E in English.
+    void OpenEditMenuFrom(QWidget& widget)
+    {
+        const auto* top = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Edit_Top");
+        ASSERT_NE(top, nullptr);
+        OpenMenuFrom(widget, *top);
     }
 
     datCh Channel(int index)
@@ -189,6 +194,16 @@ protected:
         datCh record(program.Controller().Model(), &program.Controller().CurrentImage());
         record.LoadAt(kListChannel, index);
         return record;
+    }
+    // Channel `index` in use, named `name` (five characters) on `frequency`.
+    void StoreChannel(int index, const char* name, uint32_t frequency)
+    {
+        datCh channel = Channel(index);
+        channel.RxFreq = frequency;
+        channel.TxFreq = frequency;
+        channel.Name.fill(0xFF);
+        std::copy_n(name, 5, channel.Name.begin());
+        channel.Commit();
     }
     int32_t StoredWidth(int col)
     {
@@ -588,14 +603,8 @@ TEST_F(SheetWindowTest, TheScrollBarScrollsAndTheKeysStayWithTheGrid)
 // rows below the cursor hold the copied channels, and the sheet marks them.
 TEST_F(SheetWindowTest, TwoMarkedChannelRowsCopiedAndPastedElsewhereAreCopied)
 {
-    for (const auto& [index, name, frequency] : {std::tuple{0, "ALPHA", 7050000u}, std::tuple{1, "BRAVO", 14200000u}}) {
-        datCh channel = Channel(index);
-        channel.RxFreq = frequency;
-        channel.TxFreq = frequency;
-        channel.Name.fill(0xFF);
-        std::copy_n(name, 5, channel.Name.begin());
-        channel.Commit();
-    }
+    StoreChannel(0, "ALPHA", 7050000);
+    StoreChannel(1, "BRAVO", 14200000);
 
     Click(CellOf(CL_ChL_Name, 0));
     Key(Qt::Key_Down, Qt::ShiftModifier);
@@ -648,6 +657,67 @@ TEST_F(SheetWindowTest, AltEOpensTheEditMenuWithTheCellsItemsAndOneRuns)
     EXPECT_EQ(ShownMenu(), nullptr);
     EXPECT_TRUE(View().Editor().isVisible()) << "Edit opened the cell's editor";
     EXPECT_EQ(Sheet().Editor().Cell(), third);
+}
+
+// A key held with Alt or Super that no menu or shortcut takes is nobody's, in either
+// language: on a named channel's name it neither opens the editor nor types, nor does it
+// type into an open editor. A menu's access key still drops its menu down.
+TEST_F(SheetWindowTest, AnAltOrSuperKeyNoMenuTakesNeitherTypesNorOpensTheEditor)
+{
+    StoreChannel(0, "ALPHA", 7050000);
+    const datCh before = Channel(0);
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Alt+K", Qt::Key_K, Qt::AltModifier},
+        {"Super+K", Qt::Key_K, Qt::MetaModifier},
+        {"Alt+Shift+K", Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier},
+        {"Alt+7", Qt::Key_7, Qt::AltModifier},
+        {"Alt+Enter", Qt::Key_Return, Qt::AltModifier},
+        {"Super+Space", Qt::Key_Space, Qt::MetaModifier},
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        const GridCoord name = CellOf(CL_ChL_Name, 0);
+        Click(name);
+        program.Settle();
+        const bool modified = program.Form().isWindowModified();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Click(name);
+            Key(c.key, c.modifiers);
+            program.Settle();
+            EXPECT_FALSE(View().Editor().isVisible());
+            EXPECT_EQ(ShownMenu(), nullptr);
+            EXPECT_EQ(Sheet().Current(), name);
+            EXPECT_TRUE(static_cast<const datChFields&>(Channel(0)) == before) << "the channel is as it was";
+            EXPECT_EQ(program.Form().isWindowModified(), modified);
+        }
+
+        // A plain key opens the editor with its character; Alt and Super add none.
+        Click(name);
+        Key(Qt::Key_B);
+        ASSERT_TRUE(View().Editor().isVisible());
+        QTest::keyClick(&View().Editor(), Qt::Key_K, Qt::AltModifier);
+        QTest::keyClick(&View().Editor(), Qt::Key_K, Qt::MetaModifier);
+        EXPECT_EQ(View().Editor().text(), "b");
+        QTest::keyClick(&View().Editor(), Qt::Key_Escape);
+        program.Settle();
+
+        QAction* file = program.Form().menuBar()->actions().value(0);
+        ASSERT_NE(file, nullptr);
+        ASSERT_NE(file->menu(), nullptr);
+        OpenMenuFrom(Grid(), *file);
+        EXPECT_EQ(ShownMenu(), file->menu()) << "Alt and the File menu's key drop it down";
+        file->menu()->hide();
+        program.Settle();
+    }
 }
 
 namespace {
@@ -744,12 +814,7 @@ TEST_F(SheetWindowTest, KeysLeavingTheMenuBarForTheTreeLeaveTheEditMenuEmpty)
 // list's file and its Import reads the file back into the list.
 TEST_F(SheetWindowTest, TheCellMenusExportWritesTheListAndItsImportReadsItBack)
 {
-    datCh first = Channel(0);
-    first.RxFreq = 7050000;
-    first.TxFreq = 7050000;
-    first.Name.fill(0xFF);
-    std::copy_n("ALPHA", 5, first.Name.begin());
-    first.Commit();
+    StoreChannel(0, "ALPHA", 7050000);
     const auto exported = Channel(0).Name;
     Click(CellOf(CL_ChL_Name, 0));
     program.Settle();

@@ -73,7 +73,7 @@ TEST_F(CellPopupCommandsTest, ARowCommandRunsOnTheRowsOfTheCellsList)
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
-TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteAndClear)
+TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteClearDeleteAndInsert)
 {
     struct Case {
         const char* name;
@@ -89,14 +89,21 @@ TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteAndClear)
         {"a locked table refuses Copy", CL_PMenu_Copy, true, {}, 5, {}, 0, {{5, 5}}},
         {"a locked table refuses Paste", CL_PMenu_Paste, true, {}, 5, {}, 3, {{5, 7}}},
         {"a locked table refuses Clear outside the list", CL_PMenu_Clear, true, {}, 600, {}, 0, {{600, 499}}},
-        {"a locked table lets Delete run", CL_PMenu_Delete, true, {}, 5, {}, 0, {}},
+        {"a locked table refuses Delete", CL_PMenu_Delete, true, {}, 5, {}, 0, {{5, 5}}},
+        {"a locked table refuses Insert", CL_PMenu_Insert, true, {}, 5, {}, 0, {{5, 5}}},
         {"Paste of 3 at 498 checks rows 498-499", CL_PMenu_Paste, false, {499}, 498, {}, 3, {{498, 499}}},
         {"a lock before the pasted rows", CL_PMenu_Paste, false, {497}, 498, {}, 3, {}},
         {"a lock after the pasted rows", CL_PMenu_Paste, false, {499}, 498, {}, 1, {}},
         {"a marked range is clamped to the list", CL_PMenu_Copy, false, {495}, 492, {{490, 600}}, 0, {{490, 499}}},
         {"a lock outside the marked range", CL_PMenu_Copy, false, {495}, 497, {{496, 600}}, 0, {}},
         {"a locked row refuses Clear", CL_PMenu_Clear, false, {5}, 5, {}, 0, {{5, 5}}},
-        {"a locked row lets Insert run", CL_PMenu_Insert, false, {5}, 5, {}, 0, {}},
+        {"a locked row refuses Insert", CL_PMenu_Insert, false, {5}, 5, {}, 0, {{5, 5}}},
+        {"Delete of 3-5 with row 4 locked", CL_PMenu_Delete, false, {4}, 3, {{3, 5}}, 0, {{3, 5}}},
+        {"a lock below the deleted rows", CL_PMenu_Delete, false, {6}, 3, {{3, 5}}, 0, {}},
+        {"Insert at 1 would push locked 499 out", CL_PMenu_Insert, false, {499}, 1, {}, 0, {{1, 1}}},
+        {"Insert of 3-5 would push 497-499 out", CL_PMenu_Insert, false, {497}, 3, {{3, 5}}, 0, {{3, 5}}},
+        {"a lock above the pushed-out rows", CL_PMenu_Insert, false, {496}, 3, {{3, 5}}, 0, {}},
+        {"Insert of 3-5 with row 4 locked", CL_PMenu_Insert, false, {4}, 3, {{3, 5}}, 0, {{3, 5}}},
         {"a row lock counts only for a row of the list", CL_PMenu_Copy, false, {499}, 600, {{499, 600}}, 0, {}},
     };
     SetCell(CT_ChannelList, CL_ChL_FreqR); // the cell an empty row is entered through
