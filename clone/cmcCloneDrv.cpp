@@ -737,8 +737,7 @@ bool cmcCloneDrv::MaySendFrame()
 
 dst_CDrv_Result cmcCloneDrv::Abandon()
 {
-    dst_CDrv_Result reached;
-    reached.op = CDOP_None;
+    dst_CDrv_Result reached; // op CDOP_None
     if (!IsBusy())
         return reached;
     // Finish's own report, taken here instead of by the caller's callback.
