@@ -38,8 +38,7 @@ void ShowCloneError(const dst_CDrv_Result& result)
     std::optional<std::string> text = BoxText(result.error, {result.device, result.network}, result.detail, result.cause);
     if (!text)
         return;
-    // An end the radio did not confirm comes after the data, whatever was counted.
-    if (result.op == CDOP_Write && (result.dataFrames > 0 || result.error == CDERR_WriteEnd))
+    if (result.MayLeaveMemoryIncomplete())
         *text += "\n\n" + GetGtexMessage(GTexService::Current(), "GI_Mess_CloneWrite_Incomplete");
     ShowBox(*text);
 }

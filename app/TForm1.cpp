@@ -211,7 +211,7 @@ void TForm1::Close() { close(); }
 
 void TForm1::Terminate()
 {
-    controller_.AbandonRadioRequest();
+    controller_.Terminate();
     QApplication::closeAllWindows();
 }
 

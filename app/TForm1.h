@@ -48,8 +48,9 @@ public:
 
     // Draws the user's attention (a second instance was started).
     void Alert();
-    // The program is told to end (logout, shutdown, kill): a request to the radio that
-    // runs ends at once, then every window closes as the person would close it.
+    // The program is told to end (logout, shutdown, kill): the controller ends a request to
+    // the radio that runs and asks nothing more (cuiMain::Terminate), then every window
+    // closes as the person would close it.
     void Terminate();
 
     // What tests look at.

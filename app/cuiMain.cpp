@@ -208,13 +208,26 @@ bool cuiMain::OnCloseQuery()
 {
     if (locked_)
         return false;
-    if (QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+    if (!terminating_ && QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return false;
     view_->StorePlacement();
     return true;
 }
 
-void cuiMain::AbandonRadioRequest() { cloneMan_.Abandon(); }
+void cuiMain::Terminate()
+{
+    terminating_ = true;
+    if (!AbandonRadioRequest().MayLeaveMemoryIncomplete())
+        return;
+    // The clone error's own words, where a person or the session's log can see them:
+    // the program ends now, and no box would be read.
+    platform::StderrPrompter().MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0),
+                                          GetGtexMessage(context_.texts, "GI_Mess_CloneWrite_Incomplete"),
+                                          platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+    exitStatus_ = 1;
+}
+
+dst_CDrv_Result cuiMain::AbandonRadioRequest() { return cloneMan_.Abandon(); }
 
 void cuiMain::OnClose()
 {

@@ -72,12 +72,22 @@ public:
     // The window hands itself over, once: the template document, the tree, the
     // tool-bar state, the caption, then the idle task.
     virtual void BuildMainWindow(MainView& view);
-    // Answers whether the window may close: refused while locked, asked when modified.
+    // Answers whether the window may close: refused while locked, asked when modified
+    // (asked nothing once the program is told to end).
     bool OnCloseQuery();
-    // The program is told to end (a termination signal): a request to the radio that runs
-    // ends at once, its line closed and the document as it was before it, so the window
-    // may close as it does when idle.
-    virtual void AbandonRadioRequest();
+    // The program is told to end (a termination signal: a shutdown, a logout, a kill). No
+    // one is left to answer, so nothing is asked from now on: the window closes without
+    // the save question, and unsaved changes are lost as with any ended program. The
+    // request to the radio that runs ends at once (AbandonRadioRequest); a write cut off
+    // so says on standard error that the radio's memory may now be incomplete, and the
+    // program ends with a failure (ExitStatus).
+    void Terminate();
+    // The status the program ends with: 1 after a termination cut a write off, else 0.
+    int ExitStatus() const { return exitStatus_; }
+    // A request to the radio that runs ends at once, its line closed and the document as it
+    // was before it, so the window may close as it does when idle. Answers what the
+    // request had come to (indCloneMan::Abandon).
+    virtual dst_CDrv_Result AbandonRadioRequest();
     // The window closes: the idle task stops, the sheet goes, the window is forgotten.
     void OnClose();
     // The application became the active one, or stopped being it.
@@ -302,6 +312,8 @@ private:
     MainView* view_;
     bool locked_ = false;
     int lockHolds_ = 0;       // the interaction lock's holders
+    bool terminating_ = false;
+    int exitStatus_ = 0;
     bool cloneHolds_ = false; // one of them is the clone manager
 
     // The model's steps on the document are this controller's virtuals (the model class

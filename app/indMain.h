@@ -63,10 +63,10 @@ public:
     void CloneRead() override;
     void CloneWrite() override;
     // The chain comes to rest too, and none of its steps still to come will run.
-    void AbandonRadioRequest() override
+    dst_CDrv_Result AbandonRadioRequest() override
     {
         chain_.Abandon();
-        cuiMain::AbandonRadioRequest();
+        return cuiMain::AbandonRadioRequest();
     }
     void AdjustRead() override;
     void CloneInfo() override { infoChain_.Start(); }

@@ -33,8 +33,8 @@ Size PrimaryScreenSize()
 
 bool Unattended() { return qEnvironmentVariableIntValue("R5520_UNATTENDED") != 0; }
 
-// The splash, then the main form until the event loop ends.
-void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& alert)
+// The splash, then the main form until the event loop ends; answers the program's status.
+int RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& alert)
 {
     // No application display name: the window system would append it to every window's
     // title, and each window already has its own.
@@ -54,6 +54,7 @@ void RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& 
     platform::TerminationSignals termination([&form] { form.Terminate(); });
     alert.Listen([&form] { form.Alert(); });
     app.exec();
+    return frame.Controller().ExitStatus();
 }
 
 } // namespace
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        RunWindows(app, frame, alert);
+        return RunWindows(app, frame, alert);
     } catch (const std::exception& e) {
         Application::ShowException(e.what());
     }

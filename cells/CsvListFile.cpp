@@ -29,7 +29,6 @@ constexpr int kWrongKind = 13;
 // The cell for a network's members and the block commands keep the same limit.
 constexpr int kMaxNetworkMembers = 100;
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kModelWordDigits = 8;
 
 bool IsDigits(std::string_view text)
@@ -118,8 +117,7 @@ int CsvListFile::ReadFrame(int kind, std::istream& in)
     // Model words: "#" and eight decimal digits as the first field.
     if (!ReadLine(in, line))
         return missing();
-    if (line.starts_with(kByteOrderMark)) // a spreadsheet's "CSV UTF-8"
-        line.erase(0, kByteOrderMark.size());
+    DropByteOrderMark(line); // a spreadsheet's "CSV UTF-8"
     const std::optional<std::string> words = FirstTaggedField(line);
     if (!words || words->size() != kModelWordDigits || !IsDigits(*words))
         return Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_ModelLine"));

@@ -735,13 +735,16 @@ bool cmcCloneDrv::MaySendFrame()
 
 // ---- Completion ----
 
-void cmcCloneDrv::Abandon()
+dst_CDrv_Result cmcCloneDrv::Abandon()
 {
+    dst_CDrv_Result reached; // op CDOP_None
     if (!IsBusy())
-        return;
-    callback_ = nullptr;
+        return reached;
+    // Finish's own report, taken here instead of by the caller's callback.
+    callback_ = [&reached](const dst_CDrv_Result& result) { reached = result; };
     Finish();
     task_->Stop();
+    return reached;
 }
 
 // Closes the line, empties the buffers and reports. The driver is idle before the

@@ -108,8 +108,9 @@ public:
 
     // Ends the running request at once, its callback never called: the bytes not yet sent
     // are dropped and the line is closed. For the program's end, when nobody is left to
-    // take an answer. Nothing when idle.
-    void Abandon();
+    // take an answer. Answers what the request had come to (a write: the data frames it
+    // had begun to send); nothing happens when idle, and the answer's op is CDOP_None.
+    dst_CDrv_Result Abandon();
 
     bool IsBusy() const { return state_ != State::Idle; }
     // Progress of the running request: data bytes stored (read) or composed (write).

@@ -37,6 +37,10 @@ struct dst_CDrv_Result {
     // answer was wanted or none was accepted before the request ended.
     std::vector<std::optional<AdjustAnswer>> answers;
 
+    // For a request that did not succeed: a write that had begun to send its data, or
+    // whose end the radio refused, may have left the radio's memory part old, part new.
+    bool MayLeaveMemoryIncomplete() const { return op == CDOP_Write && (dataFrames > 0 || error == CDERR_WriteEnd); }
+
     // True when a read stored the byte at `address`.
     bool WasReceived(int address) const
     {

@@ -285,12 +285,13 @@ void indCloneMan::OnCloneDone(const dst_CDrv_Result& driverResult)
     Finish(result);
 }
 
-void indCloneMan::Abandon()
+dst_CDrv_Result indCloneMan::Abandon()
 {
-    clone_.Abandon();
+    dst_CDrv_Result reached = clone_.Abandon();
     adjust_.Abandon();
     callback_ = nullptr;
     Finish(dst_CDrv_Result{});
+    return reached;
 }
 
 // No answer check for the adjustment requests: the caller reads their answers.

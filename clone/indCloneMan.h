@@ -112,8 +112,10 @@ public:
 
     // Ends the running operation at once, for the program's end: the drivers drop their
     // requests (lines closed, nothing more sent), the progress window closes and the lock
-    // is released; the caller's callback never runs. Nothing when idle.
-    void Abandon();
+    // is released; the caller's callback never runs. Nothing when idle. Answers what the
+    // clone driver's request had come to (cmcCloneDrv::Abandon); the adjustment driver's
+    // requests change no memory of the radio.
+    dst_CDrv_Result Abandon();
 
     bool IsBusy() const;
     // The adjustment driver has a request running.

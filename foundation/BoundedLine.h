@@ -14,3 +14,7 @@
 // False at the end of the stream or on a read error.
 inline constexpr size_t kLineSkipLimit = size_t{1} << 20;
 bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool* cut = nullptr);
+
+// An editor or a spreadsheet may begin a UTF-8 text file with a byte-order mark, which
+// is no part of the first line: this removes it from the file's first line, when there.
+void DropByteOrderMark(std::string& firstLine);

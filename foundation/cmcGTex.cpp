@@ -1,5 +1,6 @@
 #include "foundation/cmcGTex.h"
 
+#include "foundation/BoundedLine.h"
 #include "foundation/Fatal.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ constexpr std::size_t kMaxLine = 8191;     // bytes of one line, without its lin
 constexpr std::size_t kCacheSize = 64;     // cached value lines
 constexpr std::ptrdiff_t kFrontDepth = 10; // keys found deeper move to the front
 constexpr std::string_view kEndKey = "End_Of_Ovl";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using Traits = std::char_traits<char>;
 
@@ -198,8 +198,8 @@ std::optional<cmcGTex::Line> cmcGTex::ReadFileLine(Pos pos)
     if (!raw)
         return std::nullopt;
     streamPos_ = pos + raw->consumed;
-    if (pos == 0 && raw->text.starts_with(kByteOrderMark))
-        raw->text.erase(0, kByteOrderMark.size());
+    if (pos == 0)
+        DropByteOrderMark(raw->text);
     return Line{std::move(raw->text), pos + raw->length};
 }
 

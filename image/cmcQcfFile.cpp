@@ -214,7 +214,10 @@ cmcQcfFile::Result cmcQcfFile::Read(const std::string& fileName, const std::span
 int cmcQcfFile::ReadHeader(std::istream& in) const
 {
     std::string line;
-    if (!ReadBoundedLine(in, line, kLineLimit) || line.size() != 8 || !std::ranges::all_of(line, IsDecimalDigit))
+    if (!ReadBoundedLine(in, line, kLineLimit))
+        return kFormat;
+    DropByteOrderMark(line); // a file an editor saved as UTF-8
+    if (line.size() != 8 || !std::ranges::all_of(line, IsDecimalDigit))
         return kFormat;
     return CheckModelWords(DecimalDigitsInBase16(line.substr(0, 4)), DecimalDigitsInBase16(line.substr(4, 4)));
 }

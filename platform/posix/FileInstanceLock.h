@@ -2,6 +2,7 @@
 #include "platform/InstanceLock.h"
 
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -16,13 +17,15 @@ public:
     FileInstanceLock& operator=(const FileInstanceLock&) = delete;
 
     // First: this object holds the lock. Second: another open of the file holds it
-    // (in this process or another). Failed: the file cannot be opened or locked.
+    // (in this process or another). Failed: the file cannot be opened or locked, or what
+    // is at the path is not a regular file of this user (answered at once, even for a
+    // named pipe).
     State Acquire() override;
     std::string ErrorText() const override { return error_; }
 
 private:
     State TryLock();
-    State Fail(const char* what, int error);
+    State Fail(const char* what, std::error_code reason);
     void Close();
 
     std::string path_;

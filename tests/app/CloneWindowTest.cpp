@@ -265,12 +265,42 @@ TEST_P(CloneWindowTest, ATerminationSignalEndsTheRunningReadAndThenTheProgram)
     EXPECT_FALSE(program.Controller().IsCloneChainRunning());
     EXPECT_FALSE(program.Controller().CurrentImage().NotEquals(before));
     EXPECT_TRUE(program.prompter.boxes.empty()) << BoxTexts().front();
+    EXPECT_EQ(program.Controller().ExitStatus(), 0) << "an abandoned read harms nothing";
     if (GetParam() == Transport::Pty) {
         EXPECT_TRUE(program.Radio().Pty()->HoldLock()) << "the program still holds the serial line";
     } else {
         EXPECT_TRUE(program.RunGuiUntil([&] { return program.Radio().EndOfFileCount() > 0; }, 1000))
             << "the connection stays open";
     }
+}
+
+// A termination signal while the data of a write is on its way: nobody is left to read a
+// box, so the program ends at once, its line closed, saying on standard error that the
+// radio's memory may now be incomplete, and with a status that tells a script it failed.
+TEST_P(CloneWindowTest, ATerminationSignalCuttingAWriteOffSaysTheRadioMayBeIncompleteAndFails)
+{
+    ChoosePort();
+    platform::TerminationSignals termination([this] { program.Form().Terminate(); });
+    program.prompter.answers = {Answer::Ok};
+    program.ChooseFromMenu("CL_Menu_Clone_Write");
+    ASSERT_TRUE(program.RunGuiUntil([&] { return !program.Radio().WrittenRanges().empty(); }, kLimitMs));
+    ASSERT_TRUE(program.Controller().CloneMan().IsBusy());
+
+    testing::internal::CaptureStderr();
+    std::raise(SIGTERM);
+    const bool ended = program.RunGuiUntil([&] { return !program.Form().isVisible(); }, 1000);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << "the window stays";
+
+    EXPECT_FALSE(program.Controller().CloneMan().IsBusy());
+    EXPECT_FALSE(program.Controller().IsCloneChainRunning());
+    EXPECT_THAT(said, HasSubstr(Message("GI_Mess_CloneWrite_Incomplete")));
+    EXPECT_NE(program.Controller().ExitStatus(), 0);
+    ASSERT_EQ(program.prompter.boxes.size(), 1u) << "nothing asked after the write's own question";
+    EXPECT_EQ(program.prompter.boxes[0].text, Message("GI_Mess_Confirm_CloneWrite"));
+    const std::vector<CloneRange> written = program.Radio().WrittenRanges();
+    ASSERT_FALSE(written.empty());
+    EXPECT_LT(written.back().last, kCloneBaseEnd) << "the write was cut off, not finished";
 }
 
 class ProtectedRadioWindowTest : public CloneWindowTest {

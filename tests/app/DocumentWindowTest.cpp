@@ -12,6 +12,7 @@
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
 #include "image/cmcEeprom.h"
+#include "platform/qt/TerminationSignals.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -373,6 +375,29 @@ TEST_F(OpenedDocumentTest, CloseAsksCancelKeepsTheWindowYesSavesAndCloses)
     EXPECT_FALSE(program.Form().isVisible());
     EXPECT_EQ(CommentInFile(path), "FOURTH");
     EXPECT_EQ(program.prompter.files.size(), 1u) << "the titled document saved without a dialog";
+}
+
+// A termination signal (a shutdown, a logout, a kill) with unsaved changes: nobody is there
+// to answer, so nothing is asked and the window closes. The changes are lost as with any
+// ended program, the file stays as it was saved, and the window's place goes into the
+// settings as at a normal end.
+TEST_F(OpenedDocumentTest, ATerminationSignalEndsWithoutAskingAboutUnsavedChanges)
+{
+    TypeComment("FOURTH", true);
+    ASSERT_TRUE(program.Form().isWindowModified());
+    program.Form().resize(640, 480);
+    program.Settle();
+    platform::TerminationSignals termination([this] { program.Form().Terminate(); });
+
+    std::raise(SIGTERM);
+    program.Settle();
+
+    EXPECT_FALSE(program.Form().isVisible());
+    EXPECT_TRUE(program.prompter.boxes.empty()) << program.prompter.boxes.front().text;
+    EXPECT_EQ(CommentInFile(path), "FIRST");
+    EXPECT_EQ(EnvironService::Current().WindowRect.width, 640);
+    EXPECT_EQ(EnvironService::Current().WindowRect.height, 480);
+    EXPECT_EQ(program.Controller().ExitStatus(), 0);
 }
 
 } // namespace

@@ -50,6 +50,48 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NothingAtAll", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The skip of an over-long line takes at most kLineSkipLimit characters past the limit, its
+// line end among them: a line end as the skip's last character ends the line, one a
+// character later does not.
+TEST(BoundedLine, TheSkipEndsTheLineAtALineEndUpToItsLastCharacter)
+{
+    struct SkipCase {
+        const char* name;
+        size_t pastTheLimit; // characters of the line after the limit, its line end not counted
+        std::vector<Read> expected;
+    };
+    constexpr size_t kLimit = 5;
+    const SkipCase cases[] = {
+        {"LineEndAsTheSkipsLastCharacter", kLineSkipLimit - 1, {{"xxxxx", true}, {"next", false}}},
+        {"LineEndOneCharacterLater", kLineSkipLimit, {{"xxxxx", true}}},
+    };
+    for (const SkipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadAll(std::string(kLimit + c.pastTheLimit, 'x') + "\nnext\n", kLimit), c.expected);
+    }
+}
+
+TEST(BoundedLine, AByteOrderMarkIsDroppedFromTheFirstLineOnly)
+{
+    struct MarkCase {
+        std::string line;
+        std::string dropped;
+    };
+    const MarkCase cases[] = {
+        {"\xEF\xBB\xBF#35000004", "#35000004"},
+        {"\xEF\xBB\xBF", ""},
+        {"#35000004", "#35000004"},
+        {"\xEF\xBB#", "\xEF\xBB#"},              // only the whole mark
+        {"a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},          // only at the beginning
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // one mark, not every one
+    };
+    for (const MarkCase& c : cases) {
+        std::string line = c.line;
+        DropByteOrderMark(line);
+        EXPECT_EQ(line, c.dropped);
+    }
+}
+
 // A source without end and without line ends, as a device like /dev/zero is.
 class EndlessBytes : public std::streambuf {
 public:

@@ -1,5 +1,6 @@
 #include "image/cmcQcfFile.h"
 
+#include "foundation/BoundedLine.h"
 #include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
 #include "platform/RegularFile.h"
@@ -49,6 +50,9 @@ void FillPattern(cmcEeprom& image)
 // (0xAA) differ from the pattern, so a load that is not undone shows.
 const std::string kHead = "35000004\n#Comment=c\n#MapRev=2\n";
 const std::string kLine0 = "000010" + std::string(32, 'A') + "\n";
+// The longest line the reader takes, line end excluded: its line-length limit and the
+// characters it skips past it, the line end the last of them.
+constexpr size_t kLongestSkippedLine = 1024 + kLineSkipLimit - 1;
 
 // No text table is installed: the file layer needs none.
 class QcfFileTest : public testing::Test {
@@ -191,6 +195,9 @@ TEST_F(QcfFileTest, DamagedFilesAreRefusedAndLeaveTheImageAsItWas)
         {"line shorter than one byte", Code::kFormat, kHead + kLine0 + "001000\n"},
         {"line longer than the format allows", Code::kFormat, kHead + kLine0 + "0010FF" + std::string(600, 'B') + "\n"},
         {"line far longer than any line", Code::kFormat, kHead + kLine0 + "0010FF" + std::string(1 << 20, 'B') + "\n"},
+        {"comment line a character past what the reader skips", Code::kFormat,
+         kHead + "#" + std::string(kLongestSkippedLine, 'C') + "\n" + kLine0},
+        {"byte-order mark after the header's first character", Code::kFormat, "3\xEF\xBB\xBF" "5000004\n" + body},
         {"address past the image", Code::kData, kHead + kLine0 + "FFF001BB\n"},
         {"run past the end of the image", Code::kData, kHead + kLine0 + "FFEF02BBBB\n"},
         {"expected byte missing", Code::kCoverage, kHead + kLine0, {{0x0000, 0x001F}}},
@@ -257,6 +264,9 @@ TEST_F(QcfFileTest, ReaderToleratesLineEndsCaseAndOverlaps)
          {0xAB, 0xCD}},
         {"map revision line with a long tail", "35000004\n#MapRev=2 " + std::string(5000, 'x') + "\n000002ABCD\n",
          {0xAB, 0xCD}},
+        {"a byte-order mark an editor saved before the header", "\xEF\xBB\xBF" + kHead + "000002ABCD\n", {0xAB, 0xCD}},
+        {"comment line whose end is the last character the reader skips to",
+         kHead + "#" + std::string(kLongestSkippedLine - 1, 'C') + "\n000002ABCD\n", {0xAB, 0xCD}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,14 +1,21 @@
 #include "platform/posix/FileInstanceLock.h"
 
+#include "platform/RegularFile.h"
+#include "tests/support/Unprivileged.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +35,25 @@ void MakeFile(const std::string& path)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0) << path;
     ::close(fd);
+}
+
+void MakePipe(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
+
+// The lock's answer, which must come at once. An answer that waits (an open held by a
+// named pipe at the path) fails the test, and a writer opening the pipe then lets the
+// waiting open return, so the test ends instead of hanging.
+State AcquireAtOnce(FileInstanceLock& lock, const std::string& path)
+{
+    constexpr auto kAtOnce = std::chrono::seconds(2);
+    std::future<State> answer = std::async(std::launch::async, [&lock] { return lock.Acquire(); });
+    if (answer.wait_for(kAtOnce) == std::future_status::ready)
+        return answer.get();
+    ADD_FAILURE() << "the lock waits for a writer to '" << path << "'";
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const State state = answer.get();
+    if (writer >= 0)
+        ::close(writer);
+    return state;
 }
 
 } // namespace
@@ -73,7 +99,7 @@ TEST_P(FileInstanceLockUnusable, FailsNamingThePath)
 {
     const std::string path = GetParam().prepare(dir.path().toStdString());
     FileInstanceLock lock(path);
-    EXPECT_EQ(lock.Acquire(), State::Failed);
+    EXPECT_EQ(AcquireAtOnce(lock, path), State::Failed);
     EXPECT_NE(lock.ErrorText().find(path), std::string::npos) << lock.ErrorText();
 }
 
@@ -85,9 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      MakeFile(dir + "/plain");
                                      return dir + "/plain/app.lock";
                                  }},
-                    UnusableCase{"SymbolicLink", [](const std::string& dir) {
+                    UnusableCase{"SymbolicLink",
+                                 [](const std::string& dir) {
                                      MakeFile(dir + "/target");
                                      EXPECT_EQ(::symlink((dir + "/target").c_str(), (dir + "/app.lock").c_str()), 0);
+                                     return dir + "/app.lock";
+                                 }},
+                    UnusableCase{"NamedPipe", [](const std::string& dir) {
+                                     MakePipe(dir + "/app.lock");
                                      return dir + "/app.lock";
                                  }}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -102,6 +133,45 @@ TEST_F(FileInstanceLockTest, AFileOfAnotherUserIsRefused)
     EXPECT_EQ(lock.Acquire(), State::Failed);
     EXPECT_NE(lock.ErrorText().find(path), std::string::npos);
 }
+
+// What stands at the path of an ordinary user's lock (root passes every access check, so
+// the test takes an ordinary user's rights): made by another user beforehand, as anyone
+// may in the shared /tmp, or by the user. Each is refused at once, saying why.
+struct StandInCase {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    bool madeByTheUser;
+    std::string reason;
+};
+
+class FileInstanceLockStandIn : public FileInstanceLockTest, public testing::WithParamInterface<StandInCase> {};
+
+TEST_P(FileInstanceLockStandIn, IsRefusedAtOnceForAnOrdinaryUser)
+{
+    const StandInCase& c = GetParam();
+    const std::string path = PathIn("app.lock");
+    testing_support::OpenFolderToAll(dir.path().toStdString());
+    if (!c.madeByTheUser) {
+        c.make(path);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0); // open to everyone, so only the checks refuse it
+    }
+    testing_support::AsOrdinaryUser ordinary;
+    if (!ordinary.Active())
+        GTEST_SKIP() << "the rights of an ordinary user cannot be taken here";
+    if (c.madeByTheUser)
+        c.make(path);
+    FileInstanceLock lock(path);
+    EXPECT_EQ(AcquireAtOnce(lock, path), State::Failed);
+    EXPECT_NE(lock.ErrorText().find(path), std::string::npos) << lock.ErrorText();
+    EXPECT_NE(lock.ErrorText().find(c.reason), std::string::npos) << lock.ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FileInstanceLockStandIn,
+    testing::Values(StandInCase{"AnotherUsersNamedPipe", MakePipe, false, platform::NotARegularFile().message()},
+                    StandInCase{"TheUsersOwnNamedPipe", MakePipe, true, platform::NotARegularFile().message()},
+                    StandInCase{"AnotherUsersFile", MakeFile, false, "another user's"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 class DefaultInstanceLockPathTest : public testing::Test {
 protected:
