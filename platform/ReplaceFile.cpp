@@ -142,11 +142,11 @@ bool SameFile(const struct stat& one, const struct stat& other)
 }
 
 // Removes `name` when a killed save left it. Every save holds an exclusive flock on its
-// temporary file from before the file has a name until after its rename: a file that
-// cannot be locked is being written, by this copy of the program or another one. The
-// kernel drops the lock of a killed save, so its file can be locked. Checked again on
-// the open file, which a name cannot be swapped under, and the name must still be the
-// locked file when it is removed.
+// temporary file until after its rename, taken before an unnamed file gets its name and
+// just after a named one is made (see HoldAsOwn): a file that cannot be locked is being
+// written, by this copy of the program or another one. The kernel drops the lock of a
+// killed save, so its file can be locked. Checked again on the open file, which a name
+// cannot be swapped under, and the name must still be the locked file when it is removed.
 void RemoveLeftover(int folder, const char* name)
 {
     struct stat named {};
@@ -205,12 +205,14 @@ int OpenFolder(const fs::path& folder)
     return fd < 0 && errno == EACCES ? ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : fd;
 }
 
-// Takes the save's lock on its new file `fd` (see RemoveLeftover). Where the file
-// system has no locks the clean-up cannot lock either, and removes nothing. False when
-// another save's clean-up removed the file before the lock was taken.
-bool HoldAsOwn(int fd)
+// Takes the save's lock on its new file `fd` (see RemoveLeftover). False when another
+// save's clean-up holds it: that one is removing the file. Where the file system has no
+// locks the clean-up cannot lock either, and removes nothing.
+bool HoldAsOwn(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// False when a clean-up removed the named file `fd` before its save held it.
+bool StillNamed(int fd)
 {
-    [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX); // a clean-up holds it only for a moment
     struct stat status {};
     return ::fstat(fd, &status) == 0 && status.st_nlink > 0;
 }
@@ -259,7 +261,8 @@ private:
         Descriptor file(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, CreationMode()));
         if (!file.Valid())
             return std::nullopt;
-        HoldAsOwn(file.Get()); // nameless, so no clean-up can have taken it
+        if (!HoldAsOwn(file.Get()))
+            return std::nullopt;
         if (const std::error_code reason = Write(file.Get(), text))
             return ReplaceResult{Stage::Write, reason};
         const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
@@ -285,8 +288,8 @@ private:
                     continue;
                 break;
             }
-            if (!HoldAsOwn(file.Get()))
-                continue;
+            if (!HoldAsOwn(file.Get()) || !StillNamed(file.Get()))
+                continue; // another name
             return RenameIntoPlace(temp, Write(file.Get(), text));
         }
         return {Stage::Open, LastError()};
