@@ -1,9 +1,11 @@
 #include "platform/ReplaceFile.h"
 
+#include "platform/FileRights.h"
 #include "platform/RegularFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -26,20 +29,15 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 class Descriptor {
 public:
     explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { Close(); }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
-    // The close's own result: a write error may only show here.
-    std::error_code Close()
-    {
-        std::error_code reason;
-        if (fd_ >= 0 && ::close(fd_) != 0)
-            reason = LastError();
-        fd_ = -1;
-        return reason;
-    }
 
 private:
     int fd_;
@@ -68,7 +66,7 @@ fs::path FinalTarget(fs::path path, std::error_code& error)
 // only the folder's rights, so without this a file its owner made read-only would be
 // replaced all the same. Root passes every access check: a file without its owner's
 // write bit is refused for root too, or a lock its owner set would mean nothing.
-std::error_code CheckReplaceable(const fs::path& target, std::optional<struct stat>& existing)
+std::error_code CheckReplaceable(const fs::path& target, std::optional<FileRights>& existing)
 {
     std::error_code absent;
     if (!fs::exists(fs::symlink_status(target, absent)))
@@ -80,47 +78,91 @@ std::error_code CheckReplaceable(const fs::path& target, std::optional<struct st
         return LastError();
     if ((status.st_mode & S_IWUSR) == 0)
         return std::make_error_code(std::errc::permission_denied);
-    existing = status;
-    return {};
+    std::error_code unknown; // rights that cannot be read cannot be kept
+    existing.emplace(target, status, unknown);
+    return unknown;
 }
 
-// The temporary files of one target: "<name>.tmp" and up to ten decimal digits, the
-// name shortened as far as needed to keep the whole within the folder's limit on a
-// file name, so that a target with the longest name allowed can still be saved.
+// The temporary files of one target: "." and the target's name, ".r5520-" and 16 random
+// hexadecimal digits. Hidden and marked with the program's name, so no person would
+// choose one; the clean-up of leftovers takes no other name. The target's name is
+// shortened as far as needed to keep the whole within the folder's limit on a file
+// name, so that a target with the longest name allowed can still be saved.
 class TempNames {
 public:
-    static constexpr size_t kMaxDigits = 10;
-
     TempNames(int folder, const std::string& target)
     {
         const long limit = ::fpathconf(folder, _PC_NAME_MAX);
-        const size_t room = (limit > 0 ? static_cast<size_t>(limit) : NAME_MAX) - kSuffix.size() - kMaxDigits;
+        const size_t room = (limit > 0 ? static_cast<size_t>(limit) : NAME_MAX) - 1 - kMark.size() - kDigits;
         size_t cut = std::min(target.size(), room);
         // Never split a UTF-8 character: a file manager would show the stray byte.
         while (cut > 0 && cut < target.size() && (static_cast<unsigned char>(target[cut]) & 0xC0) == 0x80)
             --cut;
-        stem_ = target.substr(0, cut) + std::string(kSuffix);
+        stem_ = "." + target.substr(0, cut) + std::string(kMark);
     }
 
-    std::string Next() { return stem_ + std::to_string(random_()); }
+    std::string Next()
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string name = stem_;
+        for (size_t digit = 0; digit < kDigits; digit += 8) {
+            for (unsigned bits = random_(), left = 0; left < 8; ++left, bits >>= 4)
+                name += kHex[bits & 0xF];
+        }
+        return name;
+    }
 
     bool IsOne(std::string_view name) const
     {
         if (!name.starts_with(stem_))
             return false;
-        const std::string_view digits = name.substr(stem_.size());
-        return !digits.empty() && digits.size() <= kMaxDigits &&
-               digits.find_first_not_of("0123456789") == std::string_view::npos;
+        const std::string_view random = name.substr(stem_.size());
+        return random.size() == kDigits && random.find_first_not_of("0123456789abcdef") == std::string_view::npos;
     }
 
 private:
-    static constexpr std::string_view kSuffix = ".tmp";
+    static constexpr std::string_view kMark = ".r5520-";
+    static constexpr size_t kDigits = 16;
     std::string stem_;
     std::random_device random_;
 };
 
-// Temporary files of this target that a save killed part-way left behind. The program
-// runs once per user, so none of them belongs to a save still running.
+// What every temporary file is until its save has written it whole: the saving user's
+// own regular file, private, with one name. A file of another form may be a person's
+// own, or another user's whose save the clean-up cannot see.
+bool IsUnfinishedSave(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0600 &&
+           status.st_nlink == 1;
+}
+
+bool SameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes `name` when a killed save left it. Every save holds an exclusive flock on its
+// temporary file until after its rename, taken before an unnamed file gets its name and
+// just after a named one is made (see HoldAsOwn): a file that cannot be locked is being
+// written, by this copy of the program or another one. The kernel drops the lock of a
+// killed save, so its file can be locked. Checked again on the open file, which a name
+// cannot be swapped under, and the name must still be the locked file when it is removed.
+void RemoveLeftover(int folder, const char* name)
+{
+    struct stat named {};
+    // A device is never opened: opening one may act on it.
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsUnfinishedSave(named))
+        return;
+    Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.Valid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.Get(), &opened) != 0 ||
+        !IsUnfinishedSave(opened) || !SameFile(opened, named))
+        return;
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+        ::unlinkat(folder, name, 0);
+}
+
+// Temporary files of this target that a save killed part-way left behind.
 void RemoveLeftovers(int folder, const TempNames& names)
 {
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -132,27 +174,15 @@ void RemoveLeftovers(int folder, const TempNames& names)
         return;
     }
     while (const dirent* entry = ::readdir(entries)) {
-        struct stat status {};
-        if (names.IsOne(entry->d_name) && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
-            ::unlinkat(folder, entry->d_name, 0);
+        if (names.IsOne(entry->d_name))
+            RemoveLeftover(folder, entry->d_name);
     }
     ::closedir(entries);
 }
 
-// Only root may give a file away, and anyone may keep a group they belong to; past
-// that the new file is the person's own, as any file they create.
-void KeepOwner(int fd, const struct stat& existing)
-{
-    if (::fchown(fd, existing.st_uid, existing.st_gid) == 0)
-        return;
-    [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-}
-
-// Writes all of `text`, gives the file the replaced file's owner, group and access
-// rights, and puts it on the disk before any rename: after a power loss the old file
-// or the new one.
-std::error_code Fill(int fd, std::string_view text, const std::optional<struct stat>& existing)
+// Writes all of `text` and puts it on the disk: after a power loss the old file or the
+// new one. The file keeps its private rights meanwhile, the form a clean-up trusts.
+std::error_code Fill(int fd, std::string_view text)
 {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -161,12 +191,6 @@ std::error_code Fill(int fd, std::string_view text, const std::optional<struct s
         if (written <= 0)
             return written < 0 ? LastError() : std::make_error_code(std::errc::io_error);
         text.remove_prefix(static_cast<size_t>(written));
-    }
-    if (existing) {
-        KeepOwner(fd, *existing);
-        // After the owner: a change of owner drops the set-id bits.
-        if (::fchmod(fd, existing->st_mode & 07777) != 0)
-            return LastError();
     }
     if (::fsync(fd) != 0)
         return LastError();
@@ -181,11 +205,25 @@ int OpenFolder(const fs::path& folder)
     return fd < 0 && errno == EACCES ? ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : fd;
 }
 
+// Takes the save's lock on its new file `fd` (see RemoveLeftover). False when another
+// save's clean-up holds it: that one is removing the file. Where the file system has no
+// locks the clean-up cannot lock either, and removes nothing.
+bool HoldAsOwn(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// False when a clean-up removed the named file `fd` before its save held it.
+bool StillNamed(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_nlink > 0;
+}
+
 // One save into a folder: the new text in a temporary file renamed over the target.
+// The file's descriptor, and with it the lock, is closed only after the rename; the
+// fsync has told any write error by then.
 class Replacement {
 public:
-    Replacement(int folder, std::string target, std::optional<struct stat> existing)
-        : folder_(folder), target_(std::move(target)), existing_(existing), names_(folder, target_)
+    Replacement(int folder, std::string target, std::optional<FileRights> existing)
+        : folder_(folder), target_(std::move(target)), existing_(std::move(existing)), names_(folder, target_)
     {
     }
 
@@ -196,7 +234,7 @@ public:
         if (!result)
             result = ThroughNamedFile(text);
         if (*result)
-            ::fsync(folder_); // the rename on the disk too; a folder open only by path skips it
+            ::fsync(folder_); // the rename and the new rights on the disk too; a folder open only by path skips it
         return *result;
     }
 
@@ -207,6 +245,15 @@ private:
     // that replaces one starts private and takes the replaced file's rights when written.
     mode_t CreationMode() const { return existing_ ? S_IRUSR | S_IWUSR : 0666; }
 
+    // The rights come last, just before the rename: a save killed before then leaves a
+    // private file that the next save's clean-up may take.
+    std::error_code Write(int fd, std::string_view text) const
+    {
+        if (const std::error_code reason = Fill(fd, text))
+            return reason;
+        return existing_ ? existing_->GiveTo(fd) : std::error_code();
+    }
+
     // The file has no name until it is whole, so a kill while writing leaves nothing.
     // Nothing when the file system (or a missing /proc) does not allow one.
     std::optional<ReplaceResult> ThroughUnnamedFile(std::string_view text)
@@ -214,13 +261,15 @@ private:
         Descriptor file(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, CreationMode()));
         if (!file.Valid())
             return std::nullopt;
-        if (std::error_code reason = Fill(file.Get(), text, existing_))
+        if (!HoldAsOwn(file.Get()))
+            return std::nullopt;
+        if (const std::error_code reason = Write(file.Get(), text))
             return ReplaceResult{Stage::Write, reason};
         const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
         for (int attempt = 0; attempt < 8; ++attempt) {
             const std::string temp = names_.Next();
             if (::linkat(AT_FDCWD, self.c_str(), folder_, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                return RenameIntoPlace(temp, file.Close());
+                return RenameIntoPlace(temp, {});
             if (errno != EEXIST)
                 return std::nullopt;
         }
@@ -239,9 +288,9 @@ private:
                     continue;
                 break;
             }
-            std::error_code reason = Fill(file.Get(), text, existing_);
-            const std::error_code closed = file.Close();
-            return RenameIntoPlace(temp, reason ? reason : closed);
+            if (!HoldAsOwn(file.Get()) || !StillNamed(file.Get()))
+                continue; // another name
+            return RenameIntoPlace(temp, Write(file.Get(), text));
         }
         return {Stage::Open, LastError()};
     }
@@ -258,7 +307,7 @@ private:
 
     int folder_;
     std::string target_;
-    std::optional<struct stat> existing_;
+    std::optional<FileRights> existing_;
     TempNames names_;
 };
 
@@ -271,7 +320,7 @@ ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
     const fs::path target = FinalTarget(name, reason);
     if (reason)
         return {Stage::Open, reason};
-    std::optional<struct stat> existing;
+    std::optional<FileRights> existing;
     if (const std::error_code refused = CheckReplaceable(target, existing))
         return {Stage::Open, refused};
     // The temporary file goes in the target's folder, so the final rename stays on one
@@ -280,7 +329,7 @@ ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
     const Descriptor folder(OpenFolder(parent));
     if (!folder.Valid())
         return {Stage::Open, LastError()};
-    return Replacement(folder.Get(), target.filename().string(), existing).Run(text);
+    return Replacement(folder.Get(), target.filename().string(), std::move(existing)).Run(text);
 }
 
 } // namespace platform

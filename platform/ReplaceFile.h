@@ -21,12 +21,15 @@ struct ReplaceResult {
 // Writes a complete new file beside the target, puts it on the disk and renames it over
 // the target: readers, and the user after a failure or a power loss, see either the
 // whole previous file or the whole new one. A save through a symbolic link replaces the
-// file it names and keeps the link; the replaced file keeps its owner, group and access
-// rights. A target the person may not write, one without its owner's write bit (for
+// file it names and keeps the link; the replaced file keeps its owner, group, access
+// rights and access list (where the list cannot be kept, no right is wider than it
+// was). A target the person may not write, one without its owner's write bit (for
 // root too), or one that is no regular file is refused at Stage::Open and left as it was.
 // The new text has no name in the folder until it is whole where the file system allows
-// it; elsewhere a temporary file that a killed save left behind is removed by the next
-// save of the same target. Its name fits the system's limit whatever the target's length.
+// it; elsewhere it is written under a hidden name marked with the program's name. The
+// next save of the same target removes such a file that a killed save left behind, and
+// nothing else: no file of another form, of another user, or of a save still running.
+// Its name fits the system's limit whatever the target's length.
 ReplaceResult ReplaceFile(const std::filesystem::path& name, std::string_view text);
 
 } // namespace platform

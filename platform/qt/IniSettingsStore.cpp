@@ -1,13 +1,16 @@
 #include "platform/qt/IniSettingsStore.h"
 
 #include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
-#include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -51,20 +54,6 @@ QVariant AsVariant(const MemorySettingsStore::Value& value)
         return *number;
     const std::string& text = std::get<std::string>(value);
     return IsUtf8(text) ? QVariant(QString::fromStdString(text)) : QVariant(QByteArray::fromStdString(text));
-}
-
-// True when the file holds exactly the values of `settings`.
-bool FileHolds(const QSettings& settings)
-{
-    const QSettings file(settings.fileName(), QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        return false;
-    QStringList keys = settings.allKeys();
-    QStringList stored = file.allKeys();
-    keys.sort();
-    stored.sort();
-    return keys == stored &&
-           std::ranges::all_of(keys, [&](const QString& key) { return file.value(key) == settings.value(key); });
 }
 
 // Why the settings file may not be used; empty for a regular file and for none at all.
@@ -125,22 +114,40 @@ bool IniSettingsStore::Sync()
     // opening it could wait for good, and replacing it would put a text file in its place.
     if (Unusable(path_))
         return false;
-    QSettings file(path_, QSettings::IniFormat);
-    // A failed or interrupted save must leave the old file whole.
-    file.setAtomicSyncRequired(true);
-    file.clear();
-    for (const auto& [key, value] : values)
-        file.setValue(Key(key.first, key.second), AsVariant(value));
-    file.sync();
-    switch (file.status()) {
-    case QSettings::NoError: return true;
-    case QSettings::AccessError: return false;
-    case QSettings::FormatError:
-        // The status keeps the first error met: after a malformed read it says nothing
-        // about the write, so read the file back.
-        return FileHolds(file);
+    const std::optional<QByteArray> text = IniText();
+    if (!text)
+        return false;
+    // Replaced as a document is: whole, with its owner, group, rights and access list
+    // kept, so root started over a user's settings leaves the file the user's; and
+    // refused where a document would be.
+    const std::filesystem::path path = QFile::encodeName(path_).toStdString();
+    std::error_code folderMade; // a folder that cannot be made fails the replace below
+    std::filesystem::create_directories(path.parent_path(), folderMade);
+    return static_cast<bool>(ReplaceFile(path, text->toStdString()));
+}
+
+std::optional<QByteArray> IniSettingsStore::IniText() const
+{
+    // Qt's INI writer writes only to a file: one in a private folder of its own, gone
+    // with it. The settings file is read back by Qt, so Qt writes its text too.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return std::nullopt;
+    const QString name = scratch.filePath("settings.ini");
+    {
+        QSettings file(name, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            file.setValue(Key(key.first, key.second), AsVariant(value));
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return std::nullopt;
     }
-    return false;
+    QFile written(name);
+    if (!written.exists())
+        return QByteArray(); // no values: Qt writes nothing
+    if (!written.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return written.readAll();
 }
 
 std::unique_ptr<SettingsStore> OpenSettingsFile(const QString& path, IniSettingsStore::Mode mode, std::ostream& why)

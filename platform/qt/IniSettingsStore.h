@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/MemorySettingsStore.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace platform {
@@ -12,7 +14,9 @@ namespace platform {
 // root section "" is the file's [General] group. Integers are written as decimal text.
 // The file is read once when the store is made and written only by Sync, each time
 // only while it is absent or a regular file; the values live in memory between. It is
-// replaced as a whole through a temporary file, never rewritten in place.
+// replaced as a whole by ReplaceFile, as documents are, never rewritten in place: its
+// owner, group, rights and access list stay, and a file without its owner's write bit
+// is refused.
 class IniSettingsStore final : public MemorySettingsStore {
 public:
     // ReadOnly never writes and never creates the file: writes are dropped.
@@ -30,6 +34,8 @@ public:
 private:
     bool Writable() const { return mode_ == Mode::ReadWrite; }
     void Load();
+    // The values in Qt's INI form; nothing when it cannot be made.
+    std::optional<QByteArray> IniText() const;
 
     QString path_;
     Mode mode_;

@@ -1,5 +1,6 @@
 #include "platform/qt/IniSettingsStore.h"
 #include "tests/support/NotRegularFiles.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,3 +274,59 @@ TEST_P(SettingsFileInTheWay, ASaveOverItFailsAndLeavesIt)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileInTheWay, testing::ValuesIn(testing_support::kNotRegularFiles),
                          [](const testing::TestParamInfo<NotRegularFile>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Root may write any file: root started with a user's settings folder (sudo keeps the
+// user's home) must leave the user's file theirs, and a file its owner locked locked.
+class SettingsFileAsRoot : public IniSettingsStoreTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root may give a file to another user";
+        testing_support::OpenFolderToAll(dir.path().toStdString());
+        WriteFile("[Global]\nBBT=753951\n");
+        ASSERT_EQ(::chown(QFile::encodeName(Path()).constData(), kUser, kGroup), 0);
+    }
+    struct stat Status() const
+    {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(Path()).constData(), &status), 0);
+        return status;
+    }
+    void SetRights(mode_t rights) const { ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), rights), 0); }
+
+    static constexpr uid_t kUser = 65534;
+    static constexpr gid_t kGroup = 65534;
+};
+
+} // namespace
+
+TEST_F(SettingsFileAsRoot, AnEndChangingNothingLeavesTheUsersFileTheirs)
+{
+    SetRights(0640);
+    ASSERT_TRUE(Open()->Sync());
+    const struct stat status = Status();
+    EXPECT_EQ(status.st_uid, kUser);
+    EXPECT_EQ(status.st_gid, kGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    testing_support::AsOrdinaryUser user;
+    ASSERT_TRUE(user.Active());
+    auto store = Open();
+    EXPECT_EQ(store->ReadInt("Global", "BBT"), 753951) << "the user reads the file again";
+    store->WriteInt("Global", "ComPort", 3);
+    EXPECT_TRUE(store->Sync()) << "and writes it at their next end";
+}
+
+TEST_F(SettingsFileAsRoot, AFileWithoutItsOwnersWriteBitIsRefusedAndLeftAsItWas)
+{
+    SetRights(0440);
+    const QByteArray before = FileText();
+    auto store = Open();
+    store->WriteInt("Global", "ComPort", 3);
+    EXPECT_FALSE(store->Sync());
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(Status().st_uid, kUser);
+    EXPECT_EQ(Status().st_mode & 07777, 0440u);
+}
