@@ -22,6 +22,7 @@
 #include "platform/Prompter.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -30,27 +31,45 @@ constexpr const char* kMemberList = "GI_Sheet_Sel_Misc_Selected";
 
 // A view is never editable: a key is refused before anything sees it, and the view works
 // on a copy of the entry, which it never stores.
-datChFields ViewedEntry(indActiveCell& call, int list)
+datChFields ViewedEntry(indActiveCell& call, int list, int index)
 {
     EditCellLocked(call.Capsule(), false, call.Refused, call.Result);
-    ListRecord record(call, list);
+    ListRecord record(call, list, index);
     return *record;
 }
 
+// The network of a column of the membership sheet: the column is the cell's parameter,
+// in its heading as in the cells under it. Nothing for a parameter that names no column.
+std::optional<int> ColumnNetwork(indActiveCell& call)
+{
+    const int32_t column = CellFieldNumber(call.Cell().Param);
+    const auto& networks = call.Host().Model().NetworkColumnMap;
+    if (column < 0 || column >= static_cast<int32_t>(networks.size()))
+        return std::nullopt;
+    return networks[static_cast<size_t>(column)];
+}
+
+// The network of the cell's index; the heading of a membership column shows its column's
+// network with its number, as a reference does, so that a column without a name still
+// says whose it is.
 void NetworkNameView(indActiveCell& call)
 {
-    datChFields network = ViewedEntry(call, kListNetwork);
+    const std::optional<int> column = ColumnNetwork(call);
+    const int index = column.value_or(call.Index);
+    datChFields network = ViewedEntry(call, kListNetwork, index);
     EditCellTextFF(call.Capsule(), network.Name, call.Result);
     call.Cell().SetFlag(kFlagNotEditable, !network.HasData);
     if (!network.HasData)
         call.Capsule().DisplayText = kEmptyEntryText;
+    if (column)
+        call.Capsule().DisplayText = ListEntryLabel(index, call.Capsule().DisplayText);
 }
 
 // The views of a channel; a channel without data shows `blank` in silver.
 template <class Show>
 void ChannelView(indActiveCell& call, std::string_view blank, Show show)
 {
-    datChFields channel = ViewedEntry(call, kListChannel);
+    datChFields channel = ViewedEntry(call, kListChannel, call.Index);
     call.Cell().SetFlag(kFlagNotEditable, true);
     if (!channel.HasData) {
         call.Capsule().DisplayText = blank;
@@ -112,25 +131,22 @@ void RefuseMember(int network)
 void MembershipCase(indActiveCell& call)
 {
     const int channel = call.Index % kChannelCount;
-    const int32_t column = CellFieldNumber(call.Cell().Param);
-    ModelData& model = call.Host().Model();
-    const bool known = column >= 0 && column < static_cast<int32_t>(model.NetworkColumnMap.size());
-    if (!known || !ListRecord(call, kListChannel, channel)->HasData) {
+    const std::optional<int> network = ColumnNetwork(call);
+    if (!network || !ListRecord(call, kListChannel, channel)->HasData) {
         ShowNotApplicable(call);
         return;
     }
     call.Cell().SetFlag(kFlagNotEditable, false);
-    const int network = model.NetworkColumnMap[static_cast<size_t>(column)];
     CheckCellLock(call);
-    ListRecord record(call, kListNetwork, network);
+    ListRecord record(call, kListNetwork, *network);
     const bool member = IsMember(*record, channel);
     int32_t value = member ? 1 : 0;
     cmcCellCapsule& capsule = call.Capsule();
     if (!EditCellList1(capsule, kMemberList, value, call.Result) || (value != 0) == member)
         return;
     // A channel already among the members never counts against the limit.
-    if (value != 0 && CountNetworkMembers(model.CurrentImage(), network) >= kNetworkMemberLimit) {
-        RefuseMember(network); // modal: nothing is stored after it; the cell still shows the old bit
+    if (value != 0 && CountNetworkMembers(call.Host().Model().CurrentImage(), *network) >= kNetworkMemberLimit) {
+        RefuseMember(*network); // modal: nothing is stored after it; the cell still shows the old bit
         return;
     }
     SetMember(*record, channel, value != 0);
@@ -146,7 +162,8 @@ std::optional<std::string> ListReferenceWidestText(int32_t label, const WidestTe
                               kEmptyEntryText});
     };
     switch (label) {
-    case CL_Ref_Net_Name:
+    // A membership column's heading numbers its network's name.
+    case CL_Ref_Net_Name: return ListEntryLabel(kNetworkCount - 1, name());
     case CL_Ref_Name: return name();
     case CL_Ref_Mode: return finder.Widest({ModeWidestText(finder), kNotApplicableText});
     case CL_NetCh_Selected: return finder.Widest({finder.OfList(kMemberList, Flex0), kNotApplicableText});

@@ -69,7 +69,12 @@ std::string FormatListEntryLabel(ListContext& context, int kind, int index)
     if (!IsReferableKind(kind))
         return "";
     datCh record(context, &context.CurrentImage());
-    return std::to_string(index + 1) + ". " + EntryText(record.LoadAt(kind, index));
+    return ListEntryLabel(index, EntryText(record.LoadAt(kind, index)));
+}
+
+std::string ListEntryLabel(int index, std::string_view text)
+{
+    return std::to_string(index + 1) + ". " + std::string(text);
 }
 
 int GetInvIdListCount() { return 0; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 class ListContext;
 class cmcEeprom;
@@ -17,6 +18,8 @@ int CountNetworkMembers(const cmcEeprom& image, int network);
 int GetInvIdListCount();
 int GetTgIdListCount();
 
+// How entry `index` of a list is labelled: "n. text", n = index + 1.
+std::string ListEntryLabel(int index, std::string_view text);
 // "n. text" of an entry of the current image (n = index + 1): the name of a channel,
 // network or phone link, the first 10 characters of a message followed by "..." when it
 // is longer, the identifier of an ALE network; an empty text for any other kind.

@@ -41,8 +41,9 @@ cuiSheet::~cuiSheet()
 {
     *self_ = nullptr;
     LeaveBus();
-    // Only the base's own saving can run here: a kind's part is gone already.
-    if (built_ && !printing_ && !IsPopup())
+    // Only the base's own saving can run here: a kind's part is gone already. A retired
+    // sheet kept its widths as it went.
+    if (KeepsWidths() && !closing_)
         cuiSheet::SaveColumnWidths();
 }
 
@@ -99,6 +100,7 @@ void cuiSheet::Build()
     if (!notify_)
         notify_ = indActiveCell::Proc;
     building_ = true;
+    language_ = context_.settings.Language;
     ApplyStyleLine();
     LoadCells();
     ClampFixedCounts();
@@ -331,12 +333,13 @@ void cuiSheet::LoadColumnWidths()
     loadingWidths_ = true;
     const StoredColumnWidths stored(context_.settings, *name);
     const double printFactor = printing_ ? PrintWidthFactor() : 1.0;
-    // Widths fitted to another language's texts may cut this one's: such a column only
-    // grows to its fitted width, so a width the person chose wider stays.
-    const bool otherLanguage = stored.Language().value_or(context_.settings.Language) != context_.settings.Language;
+    // Widths fitted to another language's texts may cut this one's: on screen such a
+    // column only grows to its fitted width, so a width the person chose wider stays;
+    // on paper, which never widens, the fitted width stays.
+    const bool otherLanguage = stored.Language().value_or(language_) != language_;
     for (const int col : StoredColumns()) {
         const std::optional<int> width = stored.Read(col);
-        if (!width)
+        if (!width || (printing_ && otherLanguage))
             continue;
         if (printing_)
             grid_.SetColWidth(col, std::min(static_cast<int>(std::lround(*width * printFactor)), grid_.ColWidth(col)));
@@ -356,7 +359,7 @@ void cuiSheet::SaveColumnWidths()
     StoredColumnWidths stored(context_.settings, *name);
     for (const int col : StoredColumns())
         stored.Write(col, grid_.ColWidth(col));
-    stored.SetLanguage(context_.settings.Language);
+    stored.SetLanguage(language_);
 }
 
 void cuiSheet::ResetColumnWidths() { StoredColumnWidths::ResetAll(context_.settings, context_.mainTexts); }

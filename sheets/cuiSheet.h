@@ -317,6 +317,8 @@ private:
     void FitToCell(int col, int row, const cmcCellObj& cell);
     void NoteCell(int col, int row, clsSheetCellId& slot, const SheetRow& sheetRow);
     void FitStoredWidths();
+    // A sheet on screen that is not a pop-up keeps its column widths when it goes.
+    bool KeepsWidths() const { return built_ && !printing_ && !IsPopup(); }
     // The columns whose widths are stored: those whose cell in the first data row is selectable.
     std::vector<int> StoredColumns() const;
     int ScaledExtent(int measured, int padding) const;
@@ -402,6 +404,9 @@ private:
     std::optional<int> fontHeight_;
     bool resetWidths_ = false;
     bool loadingWidths_ = false;
+    // The display language of the texts the sheet was built from, which its widths fit:
+    // a sheet that goes after another language was chosen still stores its own.
+    int32_t language_ = 0;
     int firstSelectableCol_ = 0;
     int firstSelectableRow_ = 0;
     int reservedRows_ = 0;

@@ -72,6 +72,10 @@ void cuiSheet::Retire()
         return;
     CommitEditor();
     editor_.Dismiss(Display());
+    // Now, not when the sheet is deleted: the sheet built in its place (over a new
+    // document, in another language) reads the widths before that.
+    if (KeepsWidths())
+        SaveColumnWidths();
     closing_ = true;
     *self_ = nullptr;
     LeaveBus();

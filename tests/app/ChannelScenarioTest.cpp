@@ -54,6 +54,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
 constexpr const char* kAddressList = "[St_Channels]GI_Sheet_AddressList";
+constexpr const char* kNetworkList = "[St_Channels]GI_Sheet_NetworkList";
+constexpr const char* kNetworkChannels = "[St_Channels]GI_Sheet_NetworkChannels";
 constexpr const char* kBank = "[St_ChBank]GI_Sheet_Mch_Bank,Bank 0";
 constexpr int kChannels = 500;
 
@@ -133,9 +135,10 @@ protected:
         throw std::logic_error("the sheet has no cell " + std::to_string(label) + "[" + std::to_string(index) + "]");
     }
     // What the cell of `label` for channel `index` shows.
-    std::string Shown(int32_t label, int32_t index)
+    std::string Shown(int32_t label, int32_t index) { return ShownAt(CellOf(label, index)); }
+    // What the cell at `at` shows.
+    std::string ShownAt(GridCoord at)
     {
-        const GridCoord at = CellOf(label, index);
         cmcCellCapsule capsule;
         Sheet().FillCellCapsule(at.col, at.row, capsule);
         indActiveCell::Proc(capsule, CellNotify::Quiet);
@@ -716,6 +719,37 @@ TEST_F(ChannelScenarioTest, FactoryLockedEntriesRefuseInsertAndDeleteInEveryList
                 model.SetOwnRowFlag(category, lockedRow, 0);
         }
     }
+}
+
+// 16. Each network's column of the membership sheet is headed with the network's number
+// before its name, as a reference to it reads, so that a column whose network has no name
+// still says whose it is: one not in use shows its number and dashes. A tick set under
+// "4. NET C" makes the channel a member of that network.
+TEST_F(ChannelScenarioTest, EachMembershipColumnSaysWhoseItIs)
+{
+    SelectSheet(kNetworkList);
+    TypeInto(CellOf(CL_NetL_Name, 3), "NET C");
+    SelectSheet(kNetworkChannels);
+    std::vector<std::string> headings;
+    for (int col = 0; col < Sheet().Grid().ColCount(); ++col)
+        if (Sheet().GetCell(col, 0).Label == CL_Ref_Net_Name)
+            headings.push_back(ShownAt({col, 0}));
+    const std::string unused = "----------------";
+    EXPECT_EQ(headings, (std::vector<std::string>{"1. " + unused, "2. " + unused, "3. " + unused, "4. NET C",
+                                                  "5. " + unused, "6. " + unused, "7. " + unused, "8. " + unused,
+                                                  "9. " + unused, "10. " + unused}));
+
+    // The first tick of HOME's row, three columns right (scrolled into view), and Space.
+    const GridCoord tick{CellOf(CL_Ref_Net_Name, 3).col, CellOf(CL_Ref_Name, 0).row};
+    Click({CellOf(CL_Ref_Net_Name, 0).col, tick.row});
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(&View().Grid(), Qt::Key_Right);
+    ASSERT_EQ(Sheet().Grid().Col(), tick.col);
+    QTest::keyClick(&View().Grid(), Qt::Key_Space);
+    program.Settle();
+    EXPECT_EQ(ShownAt(tick), "Yes");
+    for (int network = 0; network < kNetworkCount; ++network)
+        EXPECT_EQ(IsNetworkMember(program.Controller().CurrentImage(), network, 0), network == 3) << network;
 }
 
 } // namespace

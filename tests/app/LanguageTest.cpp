@@ -198,6 +198,99 @@ TEST_F(LanguageTest, TheListHeadingsShowWholeInTheLanguageSwitchedTo)
     }
 }
 
+namespace {
+
+constexpr const char* kChannelList = "[St_Channels]GI_Sheet_ChannelList";
+
+// The chooser the language dialog popped up; null when none shows.
+cuiFlector* ShownChooser()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<cuiFlector*>(widget); shown && shown->isVisible())
+            return shown;
+    return nullptr;
+}
+
+// German chosen as a person chooses it: the Options menu's item, Enter on the language,
+// Down to the next one, Enter, and OK.
+void ChooseGerman(ProgramHarness& program)
+{
+    QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QPointer<cuiLanguage> dialog = program.Form().LanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(&dialog->View()->Grid(), Qt::Key_Return);
+    program.Settle();
+    cuiFlector* chooser = ShownChooser();
+    ASSERT_NE(chooser, nullptr);
+    QTest::keyClick(&chooser->View().Grid(), Qt::Key_Down);
+    QTest::keyClick(&chooser->View().Grid(), Qt::Key_Return);
+    program.Settle();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    program.Settle();
+    ASSERT_EQ(EnvironService::Current().Language, kGerman.language);
+}
+
+// A way the open sheet is built again while German is shown.
+struct Rebuild {
+    const char* name;
+    void (*run)(ProgramHarness&);
+};
+
+const Rebuild kRebuilds[] = {
+    {"New", [](ProgramHarness& program) { program.ChooseFromFileMenu("CL_Menu_File_New"); }},
+    {"Open",
+     [](ProgramHarness& program) {
+         const std::string path = program.folder.Path("radio.qcf").string();
+         program.prompter.fileAnswers.push_back(path);
+         program.ChooseFromFileMenu("CL_Menu_File_SaveAs");
+         program.prompter.fileAnswers.push_back(path);
+         program.ChooseFromFileMenu("CL_Menu_File_Open");
+     }},
+    {"a model change",
+     [](ProgramHarness& program) {
+         program.prompter.answers.push_back(platform::Prompter::Answer::Ok);
+         program.ChooseFromMenu("CL_Model_Aus");
+     }},
+};
+
+// The channel list shows its German headings whole.
+void ExpectHeadingsWhole(ProgramHarness& program)
+{
+    program.Settle();
+    if (!program.OpenSheet() || program.OpenSheet()->GetSheetRef() != kChannelList)
+        program.OpenNode(kChannelList);
+    ASSERT_NE(program.OpenSheet(), nullptr);
+    EXPECT_EQ(program.OpenSheet()->GetTitle(), kGerman.channelSheet);
+    EXPECT_THAT(HeadingsCut(*program.OpenSheet()), testing::IsEmpty());
+}
+
+} // namespace
+
+// The sheet shown in English when German is chosen goes after the German one is built;
+// its widths are the English texts' and stay so: the German sheet built again over a
+// new document, and the one of the next start, fit the German headings again.
+TEST(LanguageRebuildTest, GermanHeadingsStayWholeWhenTheSheetIsBuiltAgainAndAfterAStart)
+{
+    for (const Rebuild& rebuild : kRebuilds) {
+        SCOPED_TRACE(rebuild.name);
+        testing_support::MemorySettingsStore kept;
+        {
+            ProgramHarness program(kept);
+            program.OpenNode(kChannelList);
+            ChooseGerman(program);
+            ExpectHeadingsWhole(program);
+            rebuild.run(program);
+            ExpectHeadingsWhole(program);
+        }
+        ProgramHarness again(kept);
+        EXPECT_EQ(EnvironService::Current().Language, kGerman.language);
+        ExpectHeadingsWhole(again);
+    }
+}
+
 // How the dialog ends: only OK with another language switches; every other way out puts
 // the language at opening back.
 enum class Close { Ok, Cancel, Escape, WindowButton };
@@ -275,10 +368,7 @@ TEST_F(LanguageTest, TheArrowKeysMoveAVisibleHighlightOverTheLanguages)
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(&dialog->View()->Grid(), Qt::Key_Return);
     program.Settle();
-    cuiFlector* chooser = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<cuiFlector*>(widget); shown && shown->isVisible())
-            chooser = shown;
+    cuiFlector* chooser = ShownChooser();
     ASSERT_NE(chooser, nullptr);
     cuiGrid& grid = chooser->View().Grid();
     const QColor highlight = grid.palette().color(QPalette::Highlight);

@@ -27,7 +27,7 @@ cmcRecent Appended(const Paths& paths)
 
 std::string NumberedPath(int i)
 {
-    return "/data/radio" + std::to_string(i) + ".icf";
+    return "/data/radio" + std::to_string(i) + ".qcf";
 }
 
 } // namespace
@@ -35,25 +35,25 @@ std::string NumberedPath(int i)
 TEST(cmcRecent, AddFrontPutsTheNewestFirstAndMovesAKnownPathThere)
 {
     cmcRecent recent;
-    recent.AddFront("/a.icf");
-    recent.AddFront("/b.icf");
-    recent.AddFront("/c.icf");
-    recent.AddFront("/a.icf");
-    EXPECT_EQ(Items(recent), (Paths{"/a.icf", "/c.icf", "/b.icf"}));
+    recent.AddFront("/a.qcf");
+    recent.AddFront("/b.qcf");
+    recent.AddFront("/c.qcf");
+    recent.AddFront("/a.qcf");
+    EXPECT_EQ(Items(recent), (Paths{"/a.qcf", "/c.qcf", "/b.qcf"}));
 }
 
 TEST(cmcRecent, AppendAddsLastAndMovesAKnownPathToTheEnd)
 {
-    cmcRecent recent = Appended({"/a.icf", "/b.icf", "/a.icf", "/c.icf"});
-    EXPECT_EQ(Items(recent), (Paths{"/b.icf", "/a.icf", "/c.icf"}));
+    cmcRecent recent = Appended({"/a.qcf", "/b.qcf", "/a.qcf", "/c.qcf"});
+    EXPECT_EQ(Items(recent), (Paths{"/b.qcf", "/a.qcf", "/c.qcf"}));
 }
 
 TEST(cmcRecent, RemoveItemRemovesOnlyThatPath)
 {
-    cmcRecent recent = Appended({"/a.icf", "/b.icf", "/c.icf"});
-    recent.RemoveItem("/b.icf");
-    recent.RemoveItem("/missing.icf");
-    EXPECT_EQ(Items(recent), (Paths{"/a.icf", "/c.icf"}));
+    cmcRecent recent = Appended({"/a.qcf", "/b.qcf", "/c.qcf"});
+    recent.RemoveItem("/b.qcf");
+    recent.RemoveItem("/missing.qcf");
+    EXPECT_EQ(Items(recent), (Paths{"/a.qcf", "/c.qcf"}));
     recent.Clear();
     EXPECT_EQ(recent.Count(), 0);
 }
@@ -74,26 +74,26 @@ TEST(cmcRecent, AppendOnAFullListKeepsTheListAsItWas)
     for (int i = 0; i < cmcRecent::kCapacity; ++i)
         recent.Append(NumberedPath(i));
     const Paths before = Items(recent);
-    recent.Append("/late.icf");
+    recent.Append("/late.qcf");
     EXPECT_EQ(Items(recent), before);
 }
 
 TEST(cmcRecent, PathsDifferingInLetterCaseAreTwoFiles)
 {
-    cmcRecent recent = Appended({"/data/Radio.icf", "/data/radio.icf"});
-    EXPECT_EQ(Items(recent), (Paths{"/data/Radio.icf", "/data/radio.icf"}));
+    cmcRecent recent = Appended({"/data/Radio.qcf", "/data/radio.qcf"});
+    EXPECT_EQ(Items(recent), (Paths{"/data/Radio.qcf", "/data/radio.qcf"}));
 }
 
 TEST(cmcRecent, EmptyPathsAreNeverKept)
 {
-    cmcRecent recent = Appended({"/a.icf", "", "/b.icf", ""});
+    cmcRecent recent = Appended({"/a.qcf", "", "/b.qcf", ""});
     recent.AddFront("");
-    EXPECT_EQ(Items(recent), (Paths{"/a.icf", "/b.icf"}));
+    EXPECT_EQ(Items(recent), (Paths{"/a.qcf", "/b.qcf"}));
 }
 
 TEST(cmcRecent, PositionsOutsideTheListGiveEmptyTexts)
 {
-    cmcRecent recent = Appended({"/data/a.icf"});
+    cmcRecent recent = Appended({"/data/a.qcf"});
     for (int i : {-1, 1, cmcRecent::kCapacity}) {
         EXPECT_EQ(recent.Item(i), "") << i;
         EXPECT_EQ(recent.GetDisplayItem(i, "/data"), "") << i;
@@ -116,11 +116,11 @@ TEST_P(cmcRecentDisplay, ShowsOnlyTheFileNameInsideTheGivenFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, cmcRecentDisplay,
-                         testing::Values(DisplayCase{"/home/op/radio.icf", "/home/op", "radio.icf"},
-                                         DisplayCase{"/home/op/radio.icf", "/home/op/", "radio.icf"},
-                                         DisplayCase{"/home/op/radio.icf", "/home/OP", "/home/op/radio.icf"},
-                                         DisplayCase{"/home/op/radio.icf", "/home", "/home/op/radio.icf"},
-                                         DisplayCase{"/home/op/sub/radio.icf", "/home/op", "/home/op/sub/radio.icf"},
-                                         DisplayCase{"/home/op/radio.icf", "/home/o", "/home/op/radio.icf"},
-                                         DisplayCase{"/radio.icf", "/", "radio.icf"},
-                                         DisplayCase{"/radio.icf", "", "/radio.icf"}));
+                         testing::Values(DisplayCase{"/home/op/radio.qcf", "/home/op", "radio.qcf"},
+                                         DisplayCase{"/home/op/radio.qcf", "/home/op/", "radio.qcf"},
+                                         DisplayCase{"/home/op/radio.qcf", "/home/OP", "/home/op/radio.qcf"},
+                                         DisplayCase{"/home/op/radio.qcf", "/home", "/home/op/radio.qcf"},
+                                         DisplayCase{"/home/op/sub/radio.qcf", "/home/op", "/home/op/sub/radio.qcf"},
+                                         DisplayCase{"/home/op/radio.qcf", "/home/o", "/home/op/radio.qcf"},
+                                         DisplayCase{"/radio.qcf", "/", "radio.qcf"},
+                                         DisplayCase{"/radio.qcf", "", "/radio.qcf"}));

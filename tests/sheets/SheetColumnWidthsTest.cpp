@@ -98,6 +98,23 @@ TEST_F(SheetColumnWidths, TheSheetKeepsTheUsersWidthWhenItGoes)
     EXPECT_EQ(Stored("ListedW"), (Widths{36, -1, 90}));
 }
 
+// The sheet built in a retired one's place reads the widths before the retired one is
+// deleted, perhaps after another language was chosen: it stores them as it is retired,
+// under the language it was built in, and its deletion stores nothing over newer widths.
+TEST_F(SheetColumnWidths, ARetiredSheetStoresItsWidthsAtOnceUnderItsOwnLanguage)
+{
+    environ->Language = 0;
+    cuiSheet& sheet = Built(Definition(), "Listed");
+    sheet.Grid().SetColWidth(2, 90);
+    environ->Language = 1;
+    sheet.Retire();
+    EXPECT_EQ(Stored("ListedW"), (Widths{36, -1, 90}));
+    EXPECT_EQ(StoredColumnWidths(*environ, "ListedW").Language(), 0);
+    Store("ListedW", {40, 0, 60});
+    DropSheet();
+    EXPECT_EQ(Stored("ListedW"), (Widths{40, 0, 60}));
+}
+
 TEST_F(SheetColumnWidths, PrintingScalesStoredWidthsButNeverWidens)
 {
     Store("ListedW", {20, 0, 200});
@@ -149,6 +166,33 @@ TEST_F(SheetColumnWidths, WidthsOfAnotherLanguageOnlyGrowToTheFit)
         cuiSheet& sheet = Built(Definition(), "Listed");
         EXPECT_EQ(Shown(sheet), c.shown);
         EXPECT_EQ(StoredColumnWidths(*environ, "ListedW").Language(), 0) << "the widths are now this language's";
+        DropSheet();
+    }
+}
+
+// Paper never widens a column, so it takes no widths fitted to another language's texts,
+// which may be narrower than this one's: its columns keep their fitted widths.
+TEST_F(SheetColumnWidths, PaperTakesNoWidthsOfAnotherLanguage)
+{
+    struct Case {
+        const char* name;
+        int storedLanguage;
+        Widths shown;
+    };
+    const Case cases[] = {
+        {"another language", 1, kFitted},
+        {"the same language", 0, {20, 50, 30}},
+    };
+    environ->Language = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store("ListedW", {20, 0, 30});
+        StoredColumnWidths(*environ, "ListedW").SetLanguage(c.storedLanguage);
+        cuiSheet& sheet = Make(Definition(), "Listed");
+        sheet.SetPrintTarget();
+        sheet.SetPrintFontMetrics(12, 96, 96); // a factor of 1, as above
+        sheet.Build();
+        EXPECT_EQ(Shown(sheet), c.shown);
         DropSheet();
     }
 }

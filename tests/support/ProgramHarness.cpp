@@ -47,8 +47,10 @@ struct ProgramHarness::RealDialogs {
     platform::PrompterService::Scoped installed{prompter};
 };
 
-ProgramHarness::ProgramHarness(Dialogs dialogs)
-    : realDialogs_(dialogs == Dialogs::Real ? std::make_unique<RealDialogs>() : nullptr),
+ProgramHarness::ProgramHarness(Dialogs dialogs) : ProgramHarness(ownSettings_, dialogs) {}
+
+ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs)
+    : userSettings(kept), realDialogs_(dialogs == Dialogs::Real ? std::make_unique<RealDialogs>() : nullptr),
       frame_(MakeSources(userSettings, folder))
 {
     form_ = std::make_unique<TForm1>(frame_.Controller());

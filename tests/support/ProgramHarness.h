@@ -38,6 +38,9 @@ public:
     enum class Dialogs { Scripted, Real };
 
     explicit ProgramHarness(Dialogs dialogs = Dialogs::Scripted);
+    // The program started over `kept`, the user settings an earlier run left there (a
+    // run writes them as it ends), which outlive this one for the next.
+    explicit ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs = Dialogs::Scripted);
     ~ProgramHarness();
     ProgramHarness(const ProgramHarness&) = delete;
     ProgramHarness& operator=(const ProgramHarness&) = delete;
@@ -75,7 +78,12 @@ public:
     ManualScheduler scheduler;
     ScriptedPrompter prompter;
     TempFolder folder;
-    MemorySettingsStore userSettings;
+
+private:
+    MemorySettingsStore ownSettings_; // unless the run is given settings to keep
+
+public:
+    MemorySettingsStore& userSettings;
 
 private:
     SheetView& TypeIntoCellWhere(const std::string& reference, const QString& text,
