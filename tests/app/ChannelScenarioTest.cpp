@@ -469,7 +469,7 @@ TEST_F(ChannelScenarioTest, ReferencesFollowTheirChannelThroughTheRowCommands)
 }
 
 // 11. A decimal comma typed into a frequency cell is the decimal point, in either
-// language; a text with two separators is refused without a word. The frequency
+// language; a text with two decimal points is refused without a word. The frequency
 // headings name their unit.
 TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
 {
@@ -486,8 +486,8 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
         TypeInto(CellOf(CL_ChL_FreqT, 3 + language), "7300,5");
         EXPECT_EQ(Record(3 + language).TxFreq, 7'300'500u);
         EXPECT_EQ(Shown(CL_ChL_FreqT, 3 + language), "7 300.500");
-        TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7.100,5");
-        EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u) << "two separators: refused";
+        TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7.100.5");
+        EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u) << "two decimal points: refused";
         EXPECT_TRUE(program.prompter.boxes.empty());
 
         for (const int32_t label : {CL_ChL_FreqR, CL_ChL_FreqT}) {
@@ -503,6 +503,43 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
                       1)
                 << "the column's heading names its unit";
         }
+    }
+}
+
+// 12. A comma or a point before the thousands is read as meant, in either language: of
+// the two readings of "14,230" (14.23 kHz or 14 230 kHz) the one the radio takes; a text
+// whose readings both lie outside the limits is refused rather than brought into them.
+TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
+{
+    const struct {
+        int32_t label;
+        const char* typed;
+        uint32_t rx;
+        uint32_t tx;
+        const char* shown;
+    } steps[] = {
+        {CL_ChL_FreqR, "14,230", 14'230'000, 14'230'000, "14 230.000"},
+        {CL_ChL_FreqR, "7.100", 7'100'000, 7'100'000, "7 100.000"},
+        {CL_ChL_FreqR, "1.800,5", 1'800'500, 1'800'500, "1 800.500"},
+        {CL_ChL_FreqR, "1,800.5", 1'800'500, 1'800'500, "1 800.500"},
+        {CL_ChL_FreqT, "3.650", 1'800'500, 3'650'000, "3 650.000"},
+        {CL_ChL_FreqT, "1.000", 1'800'500, 3'650'000, "3 650.000"}, // 1 kHz or 1 000 kHz: refused
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        SelectChannelList();
+        const int channel = 3 + language;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.typed);
+            TypeInto(CellOf(step.label, channel), step.typed);
+            EXPECT_EQ(Record(channel).RxFreq, step.rx);
+            EXPECT_EQ(Record(channel).TxFreq, step.tx);
+            EXPECT_EQ(Shown(step.label, channel), step.shown);
+        }
+        EXPECT_TRUE(program.prompter.boxes.empty());
     }
 }
 

@@ -119,27 +119,40 @@ TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdite
     EXPECT_TRUE(program.Form().isVisible());
 }
 
-// A frequency written with a decimal comma (quoted, as the comma separates the fields)
-// is read as a person in a comma-decimal country means it; a frequency with two
-// separators is refused, as a row with a frequency that matches nothing is.
-TEST_F(CsvDropWindowTest, AFrequencyWithADecimalCommaIsImportedAsMeant)
+// A frequency written with a decimal comma (quoted, as the comma separates the fields),
+// or with a comma or a point before the thousands, is read as a person means it: of two
+// readings the one the radio takes. A frequency with two decimal points, or whose two
+// readings are both outside the limits, is refused, as a row with a frequency that
+// matches nothing is.
+TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
 {
     const std::string path = program.folder.Path("channels.csv").string();
     program.prompter.fileAnswers.push_back(path);
     program.ChooseFromFileMenu("CL_Menu_File_Export");
     program.folder.Write("comma.csv", ReadAll(path) + "8,Comma,\"7300,5\",\"7300,25\",USB,00\n" +
-                                          "9,Twice,\"7.300,5\",\"7.300,5\",USB,00\n");
+                                          "9,Both,\"7.300,5\",\"1,800.5\",USB,00\n" +
+                                          "10,Group,\"14,230\",7.100,USB,00\n" +
+                                          "11,Points,7.100.5,7.100.5,USB,00\n" +
+                                          "12,Neither,\"0,020\",\"0,020\",USB,00\n");
     program.prompter.answers.push_back(Answer::Ok);
     DropFile(program.folder.Path("comma.csv").string());
 
     ASSERT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
     datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
+    const struct {
+        int index;
+        uint32_t rx;
+        uint32_t tx;
+    } channels[] = {{7, 7'300'500, 7'300'250}, {8, 7'300'500, 1'800'500}, {9, 14'230'000, 7'100'000}};
+    for (const auto& c : channels) {
+        channel.LoadAt(kListChannel, c.index);
+        EXPECT_EQ(channel.RxFreq, c.rx) << c.index;
+        EXPECT_EQ(channel.TxFreq, c.tx) << c.index;
+    }
     channel.LoadAt(kListChannel, 7);
-    EXPECT_EQ(channel.RxFreq, 7'300'500u);
-    EXPECT_EQ(channel.TxFreq, 7'300'250u);
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
-    channel.LoadAt(kListChannel, 8);
-    EXPECT_FALSE(channel.HasData) << "two separators: the frequency is refused";
+    EXPECT_FALSE(channel.LoadAt(kListChannel, 10).HasData) << "two decimal points: the frequency is refused";
+    EXPECT_FALSE(channel.LoadAt(kListChannel, 11).HasData) << "0.02 kHz and 20 kHz are both below the limit";
 }
 
 // 4. A file of another list: one box, nothing changed.
