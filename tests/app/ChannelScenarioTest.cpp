@@ -10,6 +10,7 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
@@ -149,14 +150,27 @@ protected:
         QTest::mouseClick(View().Grid().viewport(), button, Qt::NoModifier,
                           QPoint(rect.left + 4, testing_support::Centre(rect).y()));
     }
-    // Types `text` into a cell and presses Enter: the first key opens the editor.
+    // Types `text` (UTF-8) into a cell and presses Enter: the first key opens the editor.
     void TypeInto(GridCoord at, const char* text)
     {
         Click(at);
-        QTest::keyClicks(&View().Grid(), QString::fromLatin1(text, 1));
-        QTest::keyClicks(&View().Editor(), QString::fromLatin1(text + 1));
+        const QString typed = QString::fromUtf8(text);
+        QTest::keyClicks(&View().Grid(), typed.left(1));
+        KeysOf(View().Editor(), typed.mid(1));
         QTest::keyClick(&View().Editor(), Qt::Key_Return);
         program.Settle();
+    }
+    // A key for each character, a letter outside ASCII as a keyboard sends it: the text it
+    // types and the key of its capital.
+    static void KeysOf(QWidget& widget, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(&widget, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, &widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
     }
 
     // Pops the cell's menu with the right button and chooses the item of cell `item`.
@@ -541,6 +555,31 @@ TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
         }
         EXPECT_TRUE(program.prompter.boxes.empty());
     }
+}
+
+// 13. A name that loses characters the radio cannot show says which on the status line,
+// in either language; the name holds one stand-in for each.
+TEST_F(ChannelScenarioTest, ALostCharacterIsToldInEitherLanguage)
+{
+    std::vector<std::string> said;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        SelectChannelList();
+        TypeInto(CellOf(CL_ChL_Name, language), "Caf\xC3\xA9 Zo\xC3\xAB \xC3\xA9");
+        EXPECT_EQ(NameOf(language), "Caf? Zo? ?");
+        const std::string status = program.Form().StatusLabel()->text().toStdString();
+        EXPECT_EQ(status, SafeFormat(GTexService::Current().GetText("GI_Botttom_CharsReplaced"),
+                                     {std::string("\xC3\xA9 \xC3\xAB")}));
+        said.push_back(status);
+
+        TypeInto(CellOf(CL_ChL_Name, language), "Cafe");
+        EXPECT_EQ(NameOf(language), "Cafe");
+        EXPECT_EQ(program.Form().StatusLabel()->text().toStdString(), "") << "a whole name says nothing";
+    }
+    EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }
 
 // The list sheets the pop-up menu's Insert works in, with their list and the first

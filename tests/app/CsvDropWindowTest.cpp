@@ -6,6 +6,7 @@
 #include "app/FileDrop.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
 #include "image/ListLayout.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -153,6 +155,42 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
     EXPECT_FALSE(channel.LoadAt(kListChannel, 10).HasData) << "two decimal points: the frequency is refused";
     EXPECT_FALSE(channel.LoadAt(kListChannel, 11).HasData) << "0.02 kHz and 20 kHz are both below the limit";
+}
+
+// After an import that stored stand-ins for characters the radio cannot show, the status
+// line says in how many fields, in either language; after one without, it says nothing.
+TEST_F(CsvDropWindowTest, StandInsOfAnImportAreCountedOnTheStatusLineInEitherLanguage)
+{
+    const auto status = [this] { return program.Form().StatusLabel()->text().toStdString(); };
+    std::vector<std::string> said;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        Open(kChannelSheet);
+        const std::string path = program.folder.Path("channels.csv").string();
+        program.prompter.fileAnswers.push_back(path);
+        program.ChooseFromFileMenu("CL_Menu_File_Export");
+        const std::string exported = ReadAll(path);
+        program.folder.Write("accents.csv", exported + "8,Zo\xC3\xAB,7000.000,7000.000,USB,00\n" +
+                                                "9,Caf\xC3\xA9 Zo\xC3\xAB,7000.000,7000.000,USB,00\n" +
+                                                "10,Plain,7000.000,7000.000,USB,00\n");
+        program.prompter.answers.push_back(Answer::Ok);
+        DropFile(program.folder.Path("accents.csv").string());
+        program.Settle(); // the import ran after the drop returned; what it posted comes now
+        datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
+        channel.LoadAt(kListChannel, 8);
+        EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 8), "Caf? Zo?");
+        EXPECT_EQ(status(), SafeFormat(Text("GI_Botttom_CsvCharsReplaced"), {2LL}));
+        said.push_back(status());
+
+        program.prompter.answers.push_back(Answer::Ok);
+        DropFile(path);
+        program.Settle();
+        EXPECT_EQ(status(), "") << "a file without stand-ins leaves no word of the last one";
+    }
+    EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }
 
 // 4. A file of another list: one box, nothing changed.
