@@ -4,6 +4,7 @@
 #include "app/FileErrorBox.h"
 #include "cells/CsvListFile.h"
 #include "cells/datChCsv.h"
+#include "cells/indActiveCell.h"
 #include "foundation/EventIds.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
@@ -16,6 +17,7 @@
 #include "platform/Prompter.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
+#include "sheets/CellItemState.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -115,10 +117,11 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
         return kCancelled;
     int code = kOk;
     std::string detail;
+    int fieldsWithStandIns = 0;
     {
         WaitCursor cursor(host_);
         ListImport import(lists_, kind);
-        code = ReadFile(import, kind, name, detail);
+        code = ReadFile(import, kind, name, detail, fieldsWithStandIns);
         if (code == kOk) {
             import.Keep();
             host_.TakeDirectoryOf(name);
@@ -127,12 +130,26 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
             lists_.Bus().Send(EV_RefreshAllCells);
             lists_.Bus().Send(EV_RepaintChannelList);
             host_.ImportDone();
+            TellStandIns(fieldsWithStandIns);
         }
     }
     return Report(code, detail);
 }
 
-int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail)
+// The file's texts may hold characters the radio cannot show, each now one stand-in: the
+// status line says in how many fields, and is emptied after a file without any, so that
+// it never speaks of an earlier file.
+void CsvCommands::TellStandIns(int fieldsWithStandIns)
+{
+    if (fieldsWithStandIns == 0)
+        ClearStatusLine(lists_.Bus());
+    else
+        PostStatusWarningText(lists_.Bus(), SafeFormat(texts_.GetText("GI_Botttom_CsvCharsReplaced"),
+                                                       {static_cast<long long>(fieldsWithStandIns)}));
+}
+
+int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail,
+                          int& fieldsWithStandIns)
 {
     // Checked before opening: a pipe or a device must not hang the import.
     if (const std::error_code refused = platform::CheckRegularFile(name)) {
@@ -150,6 +167,7 @@ int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name,
     const auto [modelId, variantCode] = host_.ModelWords();
     CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
     const int code = file.Read(kind, in);
+    fieldsWithStandIns = rows.FieldsWithStandIns();
     if (code != kOk) {
         detail = FaultText(file.LastFault());
         return code;

@@ -58,8 +58,11 @@ public:
 
 private:
     class WaitCursor;
-    int ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail);
+    // `fieldsWithStandIns`: the text fields that lost characters the radio cannot show.
+    int ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail,
+                 int& fieldsWithStandIns);
     std::optional<std::string> SheetTitleFor(int kind);
+    void TellStandIns(int fieldsWithStandIns);
     int Report(int code, const std::string& detail = {});
     std::string FaultText(const CsvListFile::Fault& fault) const;
     // The file dialog of a list file: the document folder and the CSV suffix and filter.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,30 +36,87 @@ std::string DisplayText(uint32_t frequency)
     return text;
 }
 
-// The kHz number of a typed text: its digits and its decimal separator, a point or a
-// comma (people in comma-decimal countries type "7100,5" for 7 100.500 kHz). None when
-// it holds neither, or more than one separator ("7.100,5" could mean two things).
-std::optional<std::string> KilohertzText(std::string_view typed)
+// The kHz numbers a typed text can mean, each with '.' as its decimal point. Only its
+// digits, points and commas count. People write either separator before the fraction
+// ("7100,5", "7100.5"), and either before the thousands ("14,230", "7.100"): a separator
+// that follows a digit and is followed by exactly three digits, then the end or the
+// other separator, may be a thousands separator. So a text has no reading (two decimal
+// separators), one, or two ("14,230": 14.23 or 14 230).
+std::vector<std::string> KilohertzReadings(std::string_view typed)
 {
     std::string text(typed);
-    std::ranges::replace(text, ',', '.');
-    StripChars(text, ".");
-    if (text.empty() || std::ranges::count(text, '.') > 1)
-        return std::nullopt;
-    return NumberText(text, ".");
+    StripChars(text, ".,");
+    const auto isSeparator = [](char c) { return c == '.' || c == ','; };
+    const auto separators = std::ranges::count_if(text, isSeparator);
+    if (text.empty() || separators > 2)
+        return {};
+    if (separators == 0)
+        return {NumberText(text, ".")};
+    const size_t first = text.find_first_of(".,");
+    const size_t last = text.find_last_of(".,");
+    if (separators == 2 && text[first] == text[last])
+        return {};
+    const size_t groupEnd = separators == 2 ? last : text.size();
+    const bool mayBeThousands = first > 0 && groupEnd == first + 4;
+    std::string thousands = text;
+    thousands.erase(first, 1);
+    std::ranges::replace(thousands, ',', '.');
+    if (separators == 2)
+        return mayBeThousands ? std::vector{NumberText(thousands, ".")} : std::vector<std::string>{};
+    std::string decimal = text;
+    decimal[first] = '.';
+    std::vector readings{NumberText(decimal, ".")};
+    if (mayBeThousands)
+        readings.push_back(NumberText(thousands, "."));
+    return readings;
 }
 
-// The frequency in Hz of a typed kHz text; none when the text is no kHz number, or
-// gives 0 on the receive side.
+// A kHz number in Hz, cut down to 10 Hz steps; beyond the highest frequency it answers
+// one step above it, so that it stays outside the limits.
+uint32_t Hertz(std::string_view kilohertz)
+{
+    constexpr double kBeyond = kFrequencyMax + kFrequencyStep;
+    auto hz = static_cast<uint32_t>(std::clamp(ReadNumber(kilohertz) * 1000 + 0.5, 0.0, kBeyond));
+    return hz - hz % kFrequencyStep;
+}
+
+bool IsInsideLimits(uint32_t frequency, bool rx)
+{
+    if (!rx && frequency == 0)
+        return true; // transmit off
+    return frequency >= (rx ? kRxFrequencyMin : kTxFrequencyMin) && frequency <= kFrequencyMax;
+}
+
+// The one frequency among `readings` that is inside the side's limits; none when no
+// reading is, or two different ones are.
+std::optional<uint32_t> ReadingInsideLimits(const std::vector<std::string>& readings, bool rx)
+{
+    std::optional<uint32_t> inside;
+    for (const std::string& reading : readings) {
+        const uint32_t hz = Hertz(reading);
+        if (!IsInsideLimits(hz, rx))
+            continue;
+        if (inside && *inside != hz)
+            return std::nullopt;
+        inside = hz;
+    }
+    return inside;
+}
+
+// The frequency in Hz of a typed kHz text; none when the text is no kHz number, gives 0
+// on the receive side, or can be read two ways of which none is inside the side's
+// limits. A text with one reading is brought into the limits when stored; a text with
+// two takes the one inside them (the limits span less than a factor of 1000, so never
+// both): bringing a guess into the limits would store a frequency nobody typed.
 std::optional<uint32_t> TypedFrequency(std::string_view typed, bool rx)
 {
-    const std::optional<std::string> text = KilohertzText(typed);
-    if (!text)
+    const std::vector<std::string> readings = KilohertzReadings(typed);
+    if (readings.empty())
         return std::nullopt;
-    const double hz = std::clamp(ReadNumber(*text) * 1000 + 0.5, 0.0, kFrequencyMax + 0.5);
-    auto frequency = static_cast<uint32_t>(hz);
-    frequency -= frequency % kFrequencyStep;
-    if (rx && frequency == 0)
+    const std::optional<uint32_t> frequency = readings.size() == 1
+                                                  ? std::min(Hertz(readings.front()), kFrequencyMax)
+                                                  : ReadingInsideLimits(readings, rx);
+    if (!frequency || (rx && *frequency == 0))
         return std::nullopt;
     return frequency;
 }

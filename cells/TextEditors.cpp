@@ -9,6 +9,7 @@
 #include "image/ListLayout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,29 +156,50 @@ size_t CharLength(std::string_view text)
     return length;
 }
 
-// The typed text as the field can hold it: each character the radio cannot show becomes
-// one stand-in, so the field holds what the cell shows and a CSV export writes, in the
-// place the person put it. Left in, such a byte would become the fill and hide the rest
-// of the text from the sheet, yet not from the radio.
-std::string WithStandIns(std::string_view typed, const TextRule& rule)
+// A replaced character as the status line names it: itself, or its code where it would
+// not show (a control character, a byte that begins no UTF-8 sequence).
+std::string CharName(std::string_view character)
+{
+    if (character.size() > 1)
+        return std::string(character);
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned char>(character.front()));
+    return code;
+}
+
+// The typed text as the field can hold it, cut to `length` characters: each character
+// the radio cannot show becomes one stand-in, so the field holds what the cell shows and
+// a CSV export writes, in the place the person put it. Left in, such a byte would become
+// the fill and hide the rest of the text from the sheet, yet not from the radio. The
+// characters replaced are added to `replaced`, once each, for the person to be told.
+std::string WithStandIns(std::string_view typed, const TextRule& rule, size_t length,
+                         std::vector<std::string>& replaced)
 {
     constexpr char kStandIn = '?';
     std::string text;
-    while (!typed.empty()) {
-        const size_t length = CharLength(typed);
+    while (!typed.empty() && text.size() < length) {
+        const size_t bytes = CharLength(typed);
         const uint8_t stored = rule.stores(static_cast<uint8_t>(typed.front()));
-        text += length == 1 && rule.keeps(stored) ? static_cast<char>(stored) : kStandIn;
-        typed.remove_prefix(length);
+        if (bytes == 1 && rule.keeps(stored)) {
+            text += static_cast<char>(stored);
+        } else {
+            text += kStandIn;
+            std::string name = CharName(typed.substr(0, bytes));
+            if (std::ranges::find(replaced, name) == replaced.end())
+                replaced.push_back(std::move(name));
+        }
+        typed.remove_prefix(bytes);
     }
     return text;
 }
 
 bool EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const TextRule& rule, CellAnswer& editorRequest)
 {
-    return EditFieldBytes(
-        capsule, field,
-        [&rule](std::span<uint8_t> f, std::string_view typed) { Store(f, WithStandIns(typed, rule), rule); },
-        [&rule](std::span<const uint8_t> f) { return Shown(f, rule); }, editorRequest);
+    const auto store = [&](std::span<uint8_t> f, std::string_view typed) {
+        Store(f, WithStandIns(typed, rule, f.size(), capsule.ReplacedChars), rule);
+    };
+    return EditFieldBytes(capsule, field, store, [&rule](std::span<const uint8_t> f) { return Shown(f, rule); },
+                          editorRequest);
 }
 
 // The encoding in all but a fixed tail of the field; an edit sets the tail to 0xFF.

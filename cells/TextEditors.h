@@ -14,8 +14,9 @@ enum class CellAnswer : int;
 // printable character opens it with that character.
 
 // EditCellText, EditCellTextFF and EditCellSixBit store each typed character their
-// encoding cannot hold (a UTF-8 sequence counts as one character) as one '?'; six-bit
-// text takes a single byte outside its set as a blank, as said below.
+// encoding cannot hold (a UTF-8 sequence counts as one character) as one '?', and name
+// the characters so replaced in the capsule's ReplacedChars; six-bit text takes a
+// single byte outside its set as a blank, as said below.
 
 // Printable ASCII padded with blanks; any other byte counts as a blank. Shows the text
 // without its trailing blanks.

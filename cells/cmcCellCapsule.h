@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class cmcCellObj;
 namespace platform { class Painter; }
@@ -168,6 +169,10 @@ public:
     int32_t MarkWord = 0;    // answer: 1 when a case gave warning or rights marks
     const char* MarkReason = nullptr; // answer: the text key of why the warning or error mark shows
     CellEditMode EditMode = CellEditMode::None;
+    // Answer: the characters of a typed text that its field cannot hold and stored as a
+    // stand-in each, once each, as a person can read them; the cell procedure names them
+    // on the status line.
+    std::vector<std::string> ReplacedChars;
 
     // Answer: with JumpRequest the caller moves to the cell named by JumpCategory,
     // JumpLabel and JumpIndex and replays ForwardKey there.

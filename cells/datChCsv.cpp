@@ -315,8 +315,10 @@ private:
 class datChCsv::RowReader {
 public:
     // `templ` holds the template's entry: a reference the file gets wrong keeps it.
-    RowReader(datCh& record, const Fields& templ, cmcFCache& lists, std::span<const std::string> fields)
-        : record_(record), templ_(templ), lists_(lists), fields_(fields)
+    // Each text field that loses characters to stand-ins adds one to `fieldsWithStandIns`.
+    RowReader(datCh& record, const Fields& templ, cmcFCache& lists, std::span<const std::string> fields,
+              int& fieldsWithStandIns)
+        : record_(record), templ_(templ), lists_(lists), fields_(fields), fieldsWithStandIns_(fieldsWithStandIns)
     {
     }
 
@@ -416,17 +418,20 @@ public:
 private:
     std::string_view Next() { return fields_[next_++]; }
 
-    static void Edit(std::string_view text, std::span<uint8_t> field, TextEditor editor)
+    void Edit(std::string_view text, std::span<uint8_t> field, TextEditor editor)
     {
         cmcCellCapsule capsule = Typed(text);
         CellAnswer request = CellAnswer::None;
         editor(capsule, field, request);
+        if (!capsule.ReplacedChars.empty())
+            ++fieldsWithStandIns_;
     }
 
     datCh& record_;
     const Fields& templ_;
     cmcFCache& lists_;
     std::span<const std::string> fields_;
+    int& fieldsWithStandIns_;
     size_t next_ = 1; // after No
 };
 
@@ -511,14 +516,14 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
     }
     if (kind == kListMembership) {
         datCh& channel = record_.LoadAt(kListChannel, entry);
-        RowReader read(channel, channel, lists_, fields);
+        RowReader read(channel, channel, lists_, fields, fieldsWithStandIns_);
         EachColumn(kind, read);
         return kOk;
     }
     datCh& r = record_.LoadAt(kind, entry);
     datCh templ(r.Context(), &r.Context().TemplateImage());
     templ.LoadAt(kind, entry);
-    RowReader read(r, templ, lists_, fields);
+    RowReader read(r, templ, lists_, fields, fieldsWithStandIns_);
     EachColumn(kind, read);
     read.Flag();
     r.Store();

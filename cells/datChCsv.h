@@ -45,6 +45,9 @@ public:
     // What was wrong with the row the last FromCsv refused, in the main text table's
     // words; empty after a row it took.
     const std::string& LastFault() const { return fault_; }
+    // How many text fields of the rows taken so far lost characters the radio cannot
+    // show, each stored as a stand-in.
+    int FieldsWithStandIns() const { return fieldsWithStandIns_; }
 
     datCh& Record() const { return record_; }
 
@@ -55,4 +58,5 @@ private:
     datCh& record_;
     cmcFCache& lists_;
     std::string fault_;
+    int fieldsWithStandIns_ = 0;
 };

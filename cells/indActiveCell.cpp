@@ -13,6 +13,7 @@
 #include "image/datClipCh.h"
 
 #include "foundation/EventIds.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "platform/Clipboard.h"
@@ -98,6 +99,7 @@ void indActiveCell::Prologue()
     OutOfBank = Index > Bank.last || Bank.count == 0;
 
     capsule_.DisplayText.clear();
+    capsule_.ReplacedChars.clear();
     capsule_.DropMarks();
     if (List != 0)
         record_.LoadAt(List, Index);
@@ -300,14 +302,32 @@ CellAnswer indActiveCell::Epilogue(CellNotify notify)
     }
     if (Refused)
         PostStatusWarning("GI_Botttom_EditRestrected");
+    if (!capsule_.ReplacedChars.empty())
+        NameReplacedChars();
     return Result;
+}
+
+// A typed text lost characters the radio cannot show: the person is told which, as the
+// cell shows only the stand-ins.
+void indActiveCell::NameReplacedChars()
+{
+    std::string names;
+    for (const std::string& name : capsule_.ReplacedChars)
+        names += (names.empty() ? "" : " ") + name;
+    PostStatusWarningText(host_.Model().Bus(),
+                          SafeFormat(GTexService::Current().GetText("GI_Botttom_CharsReplaced"), {names}));
 }
 
 void indActiveCell::PostStatusWarning(const char* key) { ::PostStatusWarning(host_.Model().Bus(), key); }
 
 void PostStatusWarning(cmcEvMan& bus, const char* key)
 {
-    bus.PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed, GTexService::Current().GetText(key));
+    PostStatusWarningText(bus, GTexService::Current().GetText(key));
+}
+
+void PostStatusWarningText(cmcEvMan& bus, const std::string& text)
+{
+    bus.PostWithText(EV_StatusMessage, kStatusYellow, kStatusDarkRed, text);
 }
 
 int32_t CellFieldNumber(std::string_view param)

@@ -83,6 +83,7 @@ private:
     void RedirectEmptyRow(int32_t target);
     void Dispatch();
     CellAnswer Epilogue(CellNotify notify);
+    void NameReplacedChars();
 
     CellHost& host_;
     cmcCellCapsule& capsule_;
@@ -101,3 +102,5 @@ std::string CellDisplayText(cmcCellObj* cell, int32_t command);
 // The status line's warning from outside a cell's call: the text of `key`, posted in the
 // warning colours.
 void PostStatusWarning(cmcEvMan& bus, const char* key);
+// The same with a text of its own.
+void PostStatusWarningText(cmcEvMan& bus, const std::string& text);

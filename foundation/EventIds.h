@@ -20,9 +20,11 @@ enum EventId : int32_t {
     // from: the About command cell (CommandCells)    to: cuiMain
     EV_ShowAbout = 3,
     // SP p1 = text colour, p2 = background colour, text: a status-line message.
-    // from: indActiveCell (a refused edit, a nameless channel stored), LeftRowNote (a
-    //       nameless channel's row left), list row editing (ListRowEdit),
-    //       ClearStatusLine (menus, sheets: an empty line)
+    // from: indActiveCell (a refused edit, a nameless channel stored, the characters a
+    //       typed text lost to stand-ins), LeftRowNote (a nameless channel's row left),
+    //       list row editing (ListRowEdit), CsvCommands (the fields of an import that
+    //       lost characters to stand-ins), ClearStatusLine (menus, sheets, a CSV import
+    //       without stand-ins: an empty line)
     // to:   cuiMain, which shows it in the main window's status line
     EV_StatusMessage = 4,
     //    open the free debug window.       from: nobody    to: cuiMain

@@ -10,6 +10,7 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
@@ -152,14 +153,27 @@ protected:
         QTest::mouseClick(View().Grid().viewport(), button, Qt::NoModifier,
                           QPoint(rect.left + 4, testing_support::Centre(rect).y()));
     }
-    // Types `text` into a cell and presses Enter: the first key opens the editor.
+    // Types `text` (UTF-8) into a cell and presses Enter: the first key opens the editor.
     void TypeInto(GridCoord at, const char* text)
     {
         Click(at);
-        QTest::keyClicks(&View().Grid(), QString::fromLatin1(text, 1));
-        QTest::keyClicks(&View().Editor(), QString::fromLatin1(text + 1));
+        const QString typed = QString::fromUtf8(text);
+        QTest::keyClicks(&View().Grid(), typed.left(1));
+        KeysOf(View().Editor(), typed.mid(1));
         QTest::keyClick(&View().Editor(), Qt::Key_Return);
         program.Settle();
+    }
+    // A key for each character, a letter outside ASCII as a keyboard sends it: the text it
+    // types and the key of its capital.
+    static void KeysOf(QWidget& widget, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(&widget, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, &widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
     }
 
     // Pops the cell's menu with the right button and chooses the item of cell `item`.
@@ -472,7 +486,7 @@ TEST_F(ChannelScenarioTest, ReferencesFollowTheirChannelThroughTheRowCommands)
 }
 
 // 11. A decimal comma typed into a frequency cell is the decimal point, in either
-// language; a text with two separators is refused without a word. The frequency
+// language; a text with two decimal points is refused without a word. The frequency
 // headings name their unit.
 TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
 {
@@ -489,8 +503,8 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
         TypeInto(CellOf(CL_ChL_FreqT, 3 + language), "7300,5");
         EXPECT_EQ(Record(3 + language).TxFreq, 7'300'500u);
         EXPECT_EQ(Shown(CL_ChL_FreqT, 3 + language), "7 300.500");
-        TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7.100,5");
-        EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u) << "two separators: refused";
+        TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7.100.5");
+        EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u) << "two decimal points: refused";
         EXPECT_TRUE(program.prompter.boxes.empty());
 
         for (const int32_t label : {CL_ChL_FreqR, CL_ChL_FreqT}) {
@@ -507,6 +521,68 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
                 << "the column's heading names its unit";
         }
     }
+}
+
+// 12. A comma or a point before the thousands is read as meant, in either language: of
+// the two readings of "14,230" (14.23 kHz or 14 230 kHz) the one the radio takes; a text
+// whose readings both lie outside the limits is refused rather than brought into them.
+TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
+{
+    const struct {
+        int32_t label;
+        const char* typed;
+        uint32_t rx;
+        uint32_t tx;
+        const char* shown;
+    } steps[] = {
+        {CL_ChL_FreqR, "14,230", 14'230'000, 14'230'000, "14 230.000"},
+        {CL_ChL_FreqR, "7.100", 7'100'000, 7'100'000, "7 100.000"},
+        {CL_ChL_FreqR, "1.800,5", 1'800'500, 1'800'500, "1 800.500"},
+        {CL_ChL_FreqR, "1,800.5", 1'800'500, 1'800'500, "1 800.500"},
+        {CL_ChL_FreqT, "3.650", 1'800'500, 3'650'000, "3 650.000"},
+        {CL_ChL_FreqT, "1.000", 1'800'500, 3'650'000, "3 650.000"}, // 1 kHz or 1 000 kHz: refused
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        SelectChannelList();
+        const int channel = 3 + language;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.typed);
+            TypeInto(CellOf(step.label, channel), step.typed);
+            EXPECT_EQ(Record(channel).RxFreq, step.rx);
+            EXPECT_EQ(Record(channel).TxFreq, step.tx);
+            EXPECT_EQ(Shown(step.label, channel), step.shown);
+        }
+        EXPECT_TRUE(program.prompter.boxes.empty());
+    }
+}
+
+// 13. A name that loses characters the radio cannot show says which on the status line,
+// in either language; the name holds one stand-in for each.
+TEST_F(ChannelScenarioTest, ALostCharacterIsToldInEitherLanguage)
+{
+    std::vector<std::string> said;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        SelectChannelList();
+        TypeInto(CellOf(CL_ChL_Name, language), "Caf\xC3\xA9 Zo\xC3\xAB \xC3\xA9");
+        EXPECT_EQ(NameOf(language), "Caf? Zo? ?");
+        const std::string status = program.Form().StatusLabel()->text().toStdString();
+        EXPECT_EQ(status, SafeFormat(GTexService::Current().GetText("GI_Botttom_CharsReplaced"),
+                                     {std::string("\xC3\xA9 \xC3\xAB")}));
+        said.push_back(status);
+
+        TypeInto(CellOf(CL_ChL_Name, language), "Cafe");
+        EXPECT_EQ(NameOf(language), "Cafe");
+        EXPECT_EQ(program.Form().StatusLabel()->text().toStdString(), "") << "a whole name says nothing";
+    }
+    EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }
 
 // The list sheets the pop-up menu's Insert works in, with their list and the first

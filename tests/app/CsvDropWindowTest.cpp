@@ -6,6 +6,7 @@
 #include "app/FileDrop.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
 #include "image/ListLayout.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -119,27 +121,76 @@ TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdite
     EXPECT_TRUE(program.Form().isVisible());
 }
 
-// A frequency written with a decimal comma (quoted, as the comma separates the fields)
-// is read as a person in a comma-decimal country means it; a frequency with two
-// separators is refused, as a row with a frequency that matches nothing is.
-TEST_F(CsvDropWindowTest, AFrequencyWithADecimalCommaIsImportedAsMeant)
+// A frequency written with a decimal comma (quoted, as the comma separates the fields),
+// or with a comma or a point before the thousands, is read as a person means it: of two
+// readings the one the radio takes. A frequency with two decimal points, or whose two
+// readings are both outside the limits, is refused, as a row with a frequency that
+// matches nothing is.
+TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
 {
     const std::string path = program.folder.Path("channels.csv").string();
     program.prompter.fileAnswers.push_back(path);
     program.ChooseFromFileMenu("CL_Menu_File_Export");
     program.folder.Write("comma.csv", ReadAll(path) + "8,Comma,\"7300,5\",\"7300,25\",USB,00\n" +
-                                          "9,Twice,\"7.300,5\",\"7.300,5\",USB,00\n");
+                                          "9,Both,\"7.300,5\",\"1,800.5\",USB,00\n" +
+                                          "10,Group,\"14,230\",7.100,USB,00\n" +
+                                          "11,Points,7.100.5,7.100.5,USB,00\n" +
+                                          "12,Neither,\"0,020\",\"0,020\",USB,00\n");
     program.prompter.answers.push_back(Answer::Ok);
     DropFile(program.folder.Path("comma.csv").string());
 
     ASSERT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
     datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
+    const struct {
+        int index;
+        uint32_t rx;
+        uint32_t tx;
+    } channels[] = {{7, 7'300'500, 7'300'250}, {8, 7'300'500, 1'800'500}, {9, 14'230'000, 7'100'000}};
+    for (const auto& c : channels) {
+        channel.LoadAt(kListChannel, c.index);
+        EXPECT_EQ(channel.RxFreq, c.rx) << c.index;
+        EXPECT_EQ(channel.TxFreq, c.tx) << c.index;
+    }
     channel.LoadAt(kListChannel, 7);
-    EXPECT_EQ(channel.RxFreq, 7'300'500u);
-    EXPECT_EQ(channel.TxFreq, 7'300'250u);
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
-    channel.LoadAt(kListChannel, 8);
-    EXPECT_FALSE(channel.HasData) << "two separators: the frequency is refused";
+    EXPECT_FALSE(channel.LoadAt(kListChannel, 10).HasData) << "two decimal points: the frequency is refused";
+    EXPECT_FALSE(channel.LoadAt(kListChannel, 11).HasData) << "0.02 kHz and 20 kHz are both below the limit";
+}
+
+// After an import that stored stand-ins for characters the radio cannot show, the status
+// line says in how many fields, in either language; after one without, it says nothing.
+TEST_F(CsvDropWindowTest, StandInsOfAnImportAreCountedOnTheStatusLineInEitherLanguage)
+{
+    const auto status = [this] { return program.Form().StatusLabel()->text().toStdString(); };
+    std::vector<std::string> said;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EnvironService::Current().Language = language;
+        program.Controller().SwitchLanguage();
+        program.Settle();
+        Open(kChannelSheet);
+        const std::string path = program.folder.Path("channels.csv").string();
+        program.prompter.fileAnswers.push_back(path);
+        program.ChooseFromFileMenu("CL_Menu_File_Export");
+        const std::string exported = ReadAll(path);
+        program.folder.Write("accents.csv", exported + "8,Zo\xC3\xAB,7000.000,7000.000,USB,00\n" +
+                                                "9,Caf\xC3\xA9 Zo\xC3\xAB,7000.000,7000.000,USB,00\n" +
+                                                "10,Plain,7000.000,7000.000,USB,00\n");
+        program.prompter.answers.push_back(Answer::Ok);
+        DropFile(program.folder.Path("accents.csv").string());
+        program.Settle(); // the import ran after the drop returned; what it posted comes now
+        datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
+        channel.LoadAt(kListChannel, 8);
+        EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 8), "Caf? Zo?");
+        EXPECT_EQ(status(), SafeFormat(Text("GI_Botttom_CsvCharsReplaced"), {2LL}));
+        said.push_back(status());
+
+        program.prompter.answers.push_back(Answer::Ok);
+        DropFile(path);
+        program.Settle();
+        EXPECT_EQ(status(), "") << "a file without stand-ins leaves no word of the last one";
+    }
+    EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }
 
 // 4. A file of another list: one box, nothing changed.

@@ -185,7 +185,8 @@ protected:
 
     // The frame's texts and the words of the decimal editor.
     InstalledTextTable editorTexts{{"#GI_Sys_AppTitle", "R5520 Test", "#GI_Botttom_EditRestrected",
-                                    "Not editable here", "#GI_AppInd_TimerOff", "OFF", "AUTO", "#End_Of_Ovl"}};
+                                    "Not editable here", "#GI_Botttom_CharsReplaced", "Replaced: %s",
+                                    "#GI_AppInd_TimerOff", "OFF", "AUTO", "#End_Of_Ovl"}};
 
 private:
     // `store` puts a case's value before the event in place, `stored` reads it back.

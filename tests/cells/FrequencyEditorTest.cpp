@@ -1,7 +1,8 @@
 // The frequency editor through the cell procedure on a channel of the image: what a
-// frequency shows and how it is aligned, typed values inside, outside and malformed
-// (with and without a decimal comma in the process locale), how the transmit frequency
-// follows, and the in-place editor's text and selection for each key.
+// frequency shows and how it is aligned, typed values inside, outside and malformed,
+// with decimal and thousands separators (with and without a decimal comma in the
+// process locale), how the transmit frequency follows, and the in-place editor's text
+// and selection for each key.
 #include "tests/cells/ListEditorFixture.h"
 
 #include "cells/FrequencyEditor.h"
@@ -122,7 +123,33 @@ const std::vector<FreqCase> kTypedFrequencies = {
     {"a lone comma is 0 on TX", kTx, 7100000, 7200000, kShow, kTyped, ",", 7100000, 0, "", kAlignLeft, 0, 1},
     {"two points are refused", kRx, 7100000, 7100000, kShow, kTyped, "7.100.5", 7100000, 7100000, "7 100.000",
      kAlignRight, 0, 0},
-    {"a point and a comma are refused", kRx, 7100000, 7100000, kShow, kTyped, "7.100,5", 7100000, 7100000,
+    {"a point before the thousands, a comma before the fraction", kRx, 7200000, 7200000, kShow, kTyped,
+     "1.800,5", 1800500, 1800500, "1 800.500", kAlignRight, 0, 1},
+    {"a comma before the thousands, a point before the fraction", kRx, 7200000, 7200000, kShow, kTyped,
+     "1,800.5", 1800500, 1800500, "1 800.500", kAlignRight, 0, 1},
+    {"a thousands separator needs three digits", kRx, 7100000, 7100000, kShow, kTyped, "7.10,5", 7100000,
+     7100000, "7 100.000", kAlignRight, 0, 0},
+    {"a thousands comma: 14.23 kHz is below the limit", kRx, 0, 0, kShow, kTyped, "14,230", 14230000, 14230000,
+     "14 230.000", kAlignRight, 0, 1},
+    {"a thousands point, written the German way", kRx, 0, 0, kShow, kTyped, "7.100", 7100000, 7100000,
+     "7 100.000", kAlignRight, 0, 1},
+    {"blanks and a unit around a thousands comma", kRx, 0, 0, kShow, kTyped, " 14,230 kHz", 14230000, 14230000,
+     "14 230.000", kAlignRight, 0, 1},
+    {"three decimals: 7 100 500 kHz is above the limit", kRx, 0, 0, kShow, kTyped, "7100,500", 7100500, 7100500,
+     "7 100.500", kAlignRight, 0, 1},
+    {"the lowest RX with three decimals", kRx, 0, 0, kShow, kTyped, "30.000", 30000, 1600000, " 30.000",
+     kAlignRight, 0, 1},
+    {"a thousands point on TX", kTx, 7100000, 7100000, kShow, kTyped, "3.650", 7100000, 3650000, "3 650.000",
+     kAlignRight, 0, 1},
+    {"neither reading inside the RX limits: refused, not brought in", kRx, 7100000, 7100000, kShow, kTyped,
+     "0,020", 7100000, 7100000, "7 100.000", kAlignRight, 0, 0},
+    {"neither reading inside the TX limits", kTx, 7100000, 7200000, kShow, kTyped, "1.000", 7100000, 7200000,
+     "7 200.000", kAlignRight, 0, 0},
+    {"both readings 0 switch transmit off", kTx, 7100000, 7200000, kShow, kTyped, "0,000", 7100000, 0, "",
+     kAlignLeft, 0, 1},
+    {"three digits after a leading separator are decimals", kRx, 0, 0, kShow, kTyped, ".500", 30000, 1600000,
+     " 30.000", kAlignRight, 0, 1},
+    {"two thousands points are refused", kRx, 7100000, 7100000, kShow, kTyped, "1.800.000", 7100000, 7100000,
      "7 100.000", kAlignRight, 0, 0},
     {"two separators are refused on TX", kTx, 7100000, 7200000, kShow, kTyped, "7300,5,1", 7100000, 7200000,
      "7 200.000", kAlignRight, 0, 0},

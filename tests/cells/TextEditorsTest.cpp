@@ -145,6 +145,40 @@ TEST_F(TextEditorsTest, UpperCaseIdentifier)
              });
 }
 
+// A typed text that loses characters says which on the status line, each once; one that loses none, or loses them only past the field's end, says
+// nothing.
+TEST_F(TextEditorsTest, TheReplacedCharactersAreNamedOnTheStatusLine)
+{
+    const struct {
+        const char* name;
+        FieldEditor editor;
+        std::string typed;
+        const char* named; // nullptr: no word
+    } cases[] = {
+        {"an accent", EditCellTextFF, "Caf\xC3\xA9", "Replaced: \xC3\xA9"},
+        {"each character once, in order", EditCellTextFF, "Zo\xC3\xAB \xC3\x86\xC3\xAB", "Replaced: \xC3\xAB \xC3\x86"},
+        {"blank-padded text", EditCellText, "\xE2\x82\xAC" "5", "Replaced: \xE2\x82\xAC"},
+        {"six-bit text", EditCellSixBit, "caf\xC3\xA9", "Replaced: \xC3\xA9"},
+        {"a control character by its code", EditCellTextFF, "a\tb", "Replaced: U+0009"},
+        {"a Latin-1 byte by its code", EditCellTextFF, "Caf\xE9", "Replaced: U+00E9"},
+        {"plain text", EditCellTextFF, "Cafe", nullptr},
+        {"six-bit's blank for a character outside its set is no stand-in", EditCellSixBit, "a~", nullptr},
+        {"cut off before the field holds it", EditCellTextFF, "Hello, W\xC3\xA9", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindField(8, c.editor);
+        events.clear();
+        Send(kShow, CellEditMode::Typed, c.typed);
+        Tick();
+        std::vector<std::string> said;
+        for (const auto& event : events)
+            if (event.id == EV_StatusMessage && event.mode == cmcEvMode::Posted)
+                said.push_back(event.text);
+        EXPECT_EQ(said, c.named ? std::vector<std::string>{c.named} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(TextEditorsTest, FieldsTooShortForTheirTailAreFatal)
 {
     testing_support::FatalCatcher catcher;
