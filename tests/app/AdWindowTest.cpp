@@ -160,9 +160,7 @@ TEST_F(AdWindowTest, TheWindowIsWideEnoughForItsTitle)
 {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        Settings().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         iuiWinAd& window = Open();
         QFont bold = window.font();
         bold.setBold(true);

@@ -492,9 +492,7 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
 {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         SelectChannelList();
         TypeInto(CellOf(CL_ChL_FreqR, 3 + language), "7100,5");
         EXPECT_EQ(Record(3 + language).RxFreq, 7'100'500u);
@@ -544,9 +542,7 @@ TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
     };
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         SelectChannelList();
         const int channel = 3 + language;
         for (const auto& step : steps) {
@@ -567,9 +563,7 @@ TEST_F(ChannelScenarioTest, ALostCharacterIsToldInEitherLanguage)
     std::vector<std::string> said;
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         SelectChannelList();
         TypeInto(CellOf(CL_ChL_Name, language), "Caf\xC3\xA9 Zo\xC3\xAB \xC3\xA9");
         EXPECT_EQ(NameOf(language), "Caf? Zo? ?");

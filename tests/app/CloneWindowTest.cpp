@@ -219,9 +219,7 @@ TEST_P(CloneWindowTest, AWriteWhoseEndTheRadioRefusesGivesItsAdviceOnce)
     };
     for (const Language& language : {Language{0, "incomplete"}, Language{1, "unvollständig"}}) {
         SCOPED_TRACE(language.incomplete);
-        EnvironService::Current().Language = language.number;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language.number);
         program.prompter.boxes.clear();
         ChoosePort();
         program.Radio().AddFault(
@@ -352,9 +350,7 @@ std::string NoticeShown(const platform::QtEntryDialog& dialog)
 TEST_P(RealPasswordDialogTest, ThePasswordTypedIntoTheDialogUnlocksTheRadio)
 {
     // In German: the refusal is told in the language chosen.
-    EnvironService::Current().Language = 1;
-    program.Controller().SwitchLanguage();
-    program.Settle();
+    program.ShowLanguage(1);
     ChoosePort();
     const std::string refused = Message("GI_AppInd_Opt_ClonePwd_Refused");
     std::vector<std::string> typed;

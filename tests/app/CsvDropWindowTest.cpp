@@ -165,9 +165,7 @@ TEST_F(CsvDropWindowTest, StandInsOfAnImportAreCountedOnTheStatusLineInEitherLan
     std::vector<std::string> said;
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         Open(kChannelSheet);
         const std::string path = program.folder.Path("channels.csv").string();
         program.prompter.fileAnswers.push_back(path);

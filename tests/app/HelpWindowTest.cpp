@@ -65,9 +65,7 @@ protected:
     int AboutDialogs() { return static_cast<int>(program.Form().findChildren<AboutDialog*>().size()); }
     void SwitchLanguage(int language)
     {
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
     }
     // The right button on a channel's receive frequency, then Help in its pop-up menu.
     void ChooseHelpOnTheReceiveFrequency()

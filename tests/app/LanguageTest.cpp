@@ -56,9 +56,7 @@ class LanguageTest : public testing::Test {
 protected:
     void Switch(int language)
     {
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
     }
 
     QStringList TreeCaptions()
@@ -310,9 +308,7 @@ TEST_F(LanguageTest, TheDialogFromTheOptionsMenuSwitchesOnlyOnOkWithAnotherLangu
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "choice " << c.choice << ", close " << static_cast<int>(c.close));
-        EnvironService::Current().Language = 0;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(0);
         QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang");
         ASSERT_NE(item, nullptr);
         item->trigger();

@@ -28,9 +28,7 @@ using testing_support::SimRadio;
 
 void SwitchLanguage(ProgramHarness& program, int language)
 {
-    EnvironService::Current().Language = language;
-    program.Controller().SwitchLanguage();
-    program.Settle();
+    program.ShowLanguage(language);
 }
 
 // Runs `look` on the first modal dialog of type T to show after `trigger`, then closes it

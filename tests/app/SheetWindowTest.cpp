@@ -681,9 +681,7 @@ TEST_F(SheetWindowTest, AnAltOrSuperKeyNoMenuTakesNeitherTypesNorOpensTheEditor)
     };
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         const GridCoord name = CellOf(CL_ChL_Name, 0);
         Click(name);
         program.Settle();
@@ -750,9 +748,7 @@ TEST_F(SheetWindowTest, NoTwoItemsOfAMenuShareTheirAccessKey)
         EnvironService::Current().Recent.AddFront("/srv/radios/fleet" + std::to_string(n) + ".qcf");
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
-        EnvironService::Current().Language = language;
-        program.Controller().SwitchLanguage();
-        program.Settle();
+        program.ShowLanguage(language);
         Click(CellOf(CL_ChL_FreqR, 2));
         program.Settle();
         OpenEditMenuFrom(Grid());

@@ -1,6 +1,7 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "foundation/CellIds.h"
+#include "foundation/indEnviron.h"
 #include "image/cmcEeprom.h"
 #include "platform/qt/IniSettingsStore.h"
 #include "platform/qt/QtPrompter.h"
@@ -72,6 +73,13 @@ void ProgramHarness::Settle(uint32_t ms)
     scheduler.AdvanceBy(ms);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProgramHarness::ShowLanguage(int language)
+{
+    EnvironService::Current().Language = language;
+    Controller().SwitchLanguage();
+    Settle();
 }
 
 iuiTree& ProgramHarness::Tree()

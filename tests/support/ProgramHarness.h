@@ -48,6 +48,9 @@ public:
     // Lets `ms` of virtual time pass, then delivers the window's events and deletes what
     // was retired, as the event loop would.
     void Settle(uint32_t ms = 60);
+    // Shows the program in language `language` (0 English, 1 German), as the language
+    // dialog's OK does, and lets the rebuilt window settle.
+    void ShowLanguage(int language);
 
     TForm1& Form() { return *form_; }
     indMain& Controller() { return frame_.Controller(); }
