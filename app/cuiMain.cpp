@@ -217,6 +217,8 @@ bool cuiMain::OnCloseQuery()
 void cuiMain::Terminate()
 {
     terminating_ = true;
+    if (cuiPrinter* printer = Printer())
+        printer->Abort();
     if (!AbandonRadioRequest().MayLeaveMemoryIncomplete())
         return;
     // The clone error's own words, where a person or the session's log can see them:
@@ -310,6 +312,12 @@ void cuiMain::ShowReplacedDocument()
 
 void cuiMain::OnIdle()
 {
+    if (terminating_) {
+        // The window refused the first close: a print job or the preview held the lock,
+        // which they let go as they unwind. Nobody is there to close it later.
+        view_->Close();
+        return;
+    }
     ReopenSheet();
     if (recheck_ && recheck_->Remaining() == 0) {
         recheck_.reset();

@@ -80,7 +80,8 @@ public:
     // the save question, and unsaved changes are lost as with any ended program. The
     // request to the radio that runs ends at once (AbandonRadioRequest); a write cut off
     // so says on standard error that the radio's memory may now be incomplete, and the
-    // program ends with a failure (ExitStatus).
+    // program ends with a failure (ExitStatus). A print job stops at its next sheet; while
+    // it or the preview still holds the lock, the idle task asks the window to close again.
     void Terminate();
     // The status the program ends with: 1 after a termination cut a write off, else 0.
     int ExitStatus() const { return exitStatus_; }

@@ -6,6 +6,7 @@
 #include "image/datCh.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtWindowPlacement.h"
+#include "platform/qt/TerminationSignals.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramHarness.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -176,6 +178,39 @@ protected:
         EXPECT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), before));
         EXPECT_FALSE(program.Controller().Document().ModifiedFlag());
         EXPECT_FALSE(program.Controller().IsLocked());
+    }
+
+    // A termination signal while the preview is up, or while Print All's queue prints:
+    // nobody is there to finish the job, so the preview goes, the queue stops at its next
+    // sheet, and the window closes as soon as they have let the lock go, asking nothing.
+    void ExpectATerminationSignalEndsTheProgram(bool queuePrinting)
+    {
+        platform::TerminationSignals termination([this] { program.Form().Terminate(); });
+        PrintTo("all.pdf");
+        auto* poll = new QTimer(&program.Form());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, queuePrinting] {
+            auto* preview = dynamic_cast<cuiPreview*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            poll->stop();
+            if (queuePrinting)
+                QTest::mouseClick(Button(*preview, "Print"), Qt::LeftButton);
+            else
+                std::raise(SIGTERM);
+        });
+        poll->start(10);
+        program.ChooseFromFileMenu("CL_Menu_File_Print_All");
+        if (queuePrinting) {
+            ASSERT_TRUE(program.Controller().IsLocked()) << "the queue prints one sheet per tick";
+            std::raise(SIGTERM);
+        }
+        for (int tick = 0; tick < 10 && program.Form().isVisible(); ++tick)
+            program.Settle(50);
+
+        EXPECT_FALSE(program.Form().isVisible());
+        EXPECT_FALSE(program.Controller().IsLocked());
+        EXPECT_TRUE(program.prompter.boxes.empty());
+        EXPECT_EQ(program.Controller().ExitStatus(), 0);
     }
 
     ProgramHarness program;
@@ -333,6 +368,16 @@ TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages.front().find("Channel list"), std::string::npos) << "the tree's first sheet comes first";
     ExpectDocumentUntouched();
+}
+
+TEST_F(PrintWindowTest, ATerminationSignalWhileThePreviewIsUpEndsTheProgram)
+{
+    ExpectATerminationSignalEndsTheProgram(false);
+}
+
+TEST_F(PrintWindowTest, ATerminationSignalWhilePrintAllPrintsEndsTheProgram)
+{
+    ExpectATerminationSignalEndsTheProgram(true);
 }
 
 } // namespace
