@@ -61,11 +61,19 @@ private:
     // Prints one sheet; false when the device refused a page.
     bool PrintSheet(const std::string& reference);
     bool BeginDocument();
+    // False, after its box, when the set-up chose a file name that names a folder, a
+    // device or a pipe.
+    bool CanWriteOutput();
     // Ends the job in every path: the document (when open), the dialog, the print
     // flag and the lock.
     void Finish(bool dialogShown);
     void Stop();
-    void ReportFailure();
+    // The failure box, with `detail` after the message when there is one.
+    void ReportFailure(const std::string& detail = {});
+    // A document that ended but did not reach its file: the file keeps what it held, and
+    // the system's reason. Empty for a printer.
+    std::string WhyNotWritten();
+    void ShowBox(const std::string& text);
 
     platform::PrintDevice& device_;
     PageRenderer& renderer_;

@@ -4,12 +4,15 @@
 #include "sheets/cuiSheet.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/NotRegularFiles.h"
 #include "tests/support/ScopedEnviron.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -35,7 +38,9 @@ protected:
     PrinterFlowTest()
     {
         mainTexts.SetTable({"#GI_CellWidthRegList", "#", "#GI_Sys_AppTitle", "R5520", "#GI_Sys_Printer_NoPrinter",
-                            "No printer.", "#GI_Sys_Printer_Failed", "Print failed.", "#"});
+                            "No printer.", "#GI_Sys_Printer_Failed", "Print failed.",
+                            "#GI_Sys_Printer_FileKept", "File kept.", "#GI_Sys_Printer_NoFile", "No file: %s",
+                            "#GI_Mess_FileErr_Reason", "Reason: %s", "#"});
         environ->FontSizePercentage = 100;
         std::vector<std::string> lines;
         for (const auto& part : {SheetLines("A", 350), SheetLines("B", 20), SheetLines("N", 20, "(NoPrint)")})
@@ -84,6 +89,17 @@ protected:
     }
 
     int PrintedPages() const { return device.begins ? static_cast<int>(device.pages.size()) : 0; }
+
+    // A job of `mode` run to its end: the queue, when there is one, one sheet a tick.
+    void PrintToTheEnd(cuiPrinter::Mode mode)
+    {
+        const auto sheet = ScreenSheet("B");
+        if (mode == cuiPrinter::Mode::Queue)
+            printer.Queue() = {Ref("A"), Ref("B")};
+        printer.Print(mode, sheet.get());
+        scheduler.AdvanceBy(4 * cuiPrinter::kTickMs);
+        EXPECT_FALSE(printer.IsRunning());
+    }
 
     testing_support::ScopedEnviron environ;
     testing_support::ManualScheduler scheduler;
@@ -232,6 +248,64 @@ TEST_F(PrinterFlowTest, PreviewClosedLeavesNoQueueBehind)
     EXPECT_TRUE(printer.Queue().empty());
     EXPECT_EQ(device.begins, 0);
     EXPECT_EQ(holds, 0);
+}
+
+constexpr cuiPrinter::Mode kModes[] = {cuiPrinter::Mode::Sheet, cuiPrinter::Mode::Queue};
+
+// The document ended, but its file could not be written (a full disk): the box says the
+// file of that name is as it was, and why. A printer that refuses the end has no file.
+TEST_F(PrinterFlowTest, ADocumentThatDidNotReachItsFileSaysTheFileIsKeptAndWhy)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        std::string box;
+    } cases[] = {
+        {"a PDF file", "/tmp/job.pdf",
+         "Print failed.\n\nFile kept.\n\nReason: " + std::make_error_code(std::errc::file_too_large).message()},
+        {"a printer", "", "Print failed."},
+    };
+    device.endAnswer = false;
+    device.fault = std::make_error_code(std::errc::file_too_large);
+    for (const auto& c : cases)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + (mode == cuiPrinter::Mode::Queue ? ", queue" : ", one sheet"));
+            device.outputFile = c.file;
+            device.ends = 0;
+            prompter.boxes.clear();
+            PrintToTheEnd(mode);
+            EXPECT_EQ(device.ends, 1);
+            ASSERT_EQ(prompter.boxes.size(), 1u);
+            EXPECT_EQ(prompter.boxes[0].text, c.box);
+            EXPECT_EQ(holds, 0);
+            EXPECT_FALSE(dialogShown);
+        }
+}
+
+// A PDF file name that names a pipe, a device or a folder is refused before anything is
+// laid out: a pipe would block the write until some reader came.
+TEST_F(PrinterFlowTest, AFileNameThatIsNoFileIsRefusedBeforeThePreview)
+{
+    testing_support::TempFolder folder;
+    for (const auto& kind : testing_support::kNotRegularFiles)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(kind.name) + (mode == cuiPrinter::Mode::Queue ? ", queue" : ", one sheet"));
+            const std::string path = folder.Path(std::string(kind.name) + ".pdf").string();
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path)) && !kind.make(path))
+                continue; // a device node needs root
+            device.outputFile = path;
+            prompter.boxes.clear();
+            previews = flagClears = 0;
+            PrintToTheEnd(mode);
+            ASSERT_EQ(prompter.boxes.size(), 1u);
+            EXPECT_EQ(prompter.boxes[0].text, "No file: " + path);
+            EXPECT_EQ(previews, 0);
+            EXPECT_EQ(device.begins, 0);
+            EXPECT_EQ(holds, 0);
+            EXPECT_EQ(flagClears, 1);
+            EXPECT_TRUE(printer.Queue().empty());
+            EXPECT_TRUE(kind.unchanged(path));
+        }
 }
 
 } // namespace
