@@ -197,11 +197,13 @@ TEST(QtPrintDevice, ThePrintDialogLetsAPipeThroughUnopened)
     int asked = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ++asked;
-            box->reject();
-        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                ++asked;
+                box->reject();
+                return;
+            }
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
             if (pressed) {
                 dialog->reject();
                 return;
@@ -209,7 +211,8 @@ TEST(QtPrintDevice, ThePrintDialogLetsAPipeThroughUnopened)
             pressed = true;
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);
-            buttons->button(QDialogButtonBox::Ok)->click();
+            // Queued: the poll must go on while the press runs what it runs.
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QPushButton::click, Qt::QueuedConnection);
         }
     });
     poll.start(20);

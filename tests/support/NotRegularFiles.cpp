@@ -55,6 +55,8 @@ void PipeRescue::Watch()
     using namespace std::chrono_literals;
     // A writer that waits in its open already counts as one: a reader that does not
     // wait then reads "nothing yet" rather than the end of the file.
+    if (!fs::is_fifo(pipe_))
+        return; // only a pipe makes its writer wait
     char buffer[4096];
     while (!stop_) {
         std::this_thread::sleep_for(20ms);
@@ -64,8 +66,8 @@ void PipeRescue::Watch()
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got != 0)
             rescued_ = true;
-        while (got != 0 && !stop_) {
-            if (got < 0 && errno == EAGAIN)
+        while (got != 0 && (got > 0 || errno == EAGAIN) && !stop_) {
+            if (got < 0)
                 std::this_thread::sleep_for(5ms);
             got = ::read(fd, buffer, sizeof buffer);
         }

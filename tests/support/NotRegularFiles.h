@@ -24,7 +24,7 @@ void PrintTo(const NotRegularFile& kind, std::ostream* out);
 
 // While alive, watches a named pipe for a writer, which would wait for a reader for good:
 // it then reads away whatever comes, so a test of code that opens the pipe fails instead
-// of hanging. Rescued() tells whether some writer came.
+// of hanging. Rescued() tells whether some writer came. Anything but a pipe is left alone.
 class PipeRescue {
 public:
     explicit PipeRescue(std::filesystem::path pipe);
