@@ -86,7 +86,7 @@ bool cuiPrinter::Prepare(cuiSheet* sheet)
     // while the preview and the printing dialog are up.
     shell_.lock(true);
     abort_ = false;
-    failed_ = false;
+    failure_.clear();
     pagePrinted_ = false;
     const platform::PaintPoint page = device_.PageSize();
     margins_ = PrintLayout::MarginsFromText(renderer_.Texts().margins, device_.Dpi(), page.x, page.y);
@@ -160,6 +160,11 @@ void cuiPrinter::Finish(bool dialogShown)
         shell_.printingDialog(false);
     Stop();
     shell_.lock(false);
+    // Only now, with the job over: a box shown from a tick would run a loop in which the
+    // next tick ends the job again and takes the printing dialog, and the box over it,
+    // away at once.
+    if (!failure_.empty())
+        ShowBox(std::exchange(failure_, {}));
 }
 
 void cuiPrinter::Stop()
@@ -170,11 +175,10 @@ void cuiPrinter::Stop()
 void cuiPrinter::ReportFailure(const std::string& detail)
 {
     // One box per job, however many pages the device refused.
-    if (failed_)
+    if (!failure_.empty())
         return;
-    failed_ = true;
     const std::string text = GetGtexMessage(texts_, "GI_Sys_Printer_Failed");
-    ShowBox(detail.empty() ? text : text + "\n\n" + detail);
+    failure_ = detail.empty() ? text : text + "\n\n" + detail;
 }
 
 std::string cuiPrinter::WhyNotWritten()

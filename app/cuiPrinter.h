@@ -68,7 +68,8 @@ private:
     // flag and the lock.
     void Finish(bool dialogShown);
     void Stop();
-    // The failure box, with `detail` after the message when there is one.
+    // Keeps the failure box for the job's end, with `detail` after the message when
+    // there is one.
     void ReportFailure(const std::string& detail = {});
     // A document that ended but did not reach its file: the file keeps what it held, and
     // the system's reason. Empty for a printer.
@@ -83,7 +84,7 @@ private:
     bool pagePrinted_ = false;
     bool abort_ = false;
     bool running_ = false;
-    bool failed_ = false;
+    std::string failure_; // the job's failure box, shown when the job has ended
     platform::PaintRect margins_{};
     int fontPoints_ = 0;
     size_t position_ = 0;

@@ -69,14 +69,23 @@ protected:
     cuiPrinter::Shell MakeShell()
     {
         return {[this] { ++endEdits; },
-                [this](bool hold) { holds += hold ? 1 : -1; },
+                [this](bool hold) {
+                    holds += hold ? 1 : -1;
+                    if (!hold)
+                        boxesWhenUnlocked = prompter.boxes.size();
+                },
                 [this](PreviewCore::Layout layout) {
                     EXPECT_EQ(holds, 1) << "the window is locked while the preview is up";
                     previewPages = static_cast<int>(layout().size());
                     ++previews;
                     return pressPrint;
                 },
-                [this](bool show) { dialogShown = show; ++dialogCalls; },
+                [this](bool show) {
+                    dialogShown = show;
+                    ++dialogCalls;
+                    if (!show)
+                        boxesWhenDialogDown = prompter.boxes.size();
+                },
                 [this] { ++flagClears; },
                 [] { return 10; }};
     }
@@ -90,10 +99,11 @@ protected:
 
     int PrintedPages() const { return device.begins ? static_cast<int>(device.pages.size()) : 0; }
 
-    // A job of `mode` run to its end: the queue, when there is one, one sheet a tick.
+    // A job of `mode` run to its end, two pages at least: the queue, when there is one,
+    // one sheet a tick.
     void PrintToTheEnd(cuiPrinter::Mode mode)
     {
-        const auto sheet = ScreenSheet("B");
+        const auto sheet = ScreenSheet("A");
         if (mode == cuiPrinter::Mode::Queue)
             printer.Queue() = {Ref("A"), Ref("B")};
         printer.Print(mode, sheet.get());
@@ -110,6 +120,7 @@ protected:
     bool pressPrint = true;
     int endEdits = 0, holds = 0, previews = 0, previewPages = -1, dialogCalls = 0, flagClears = 0;
     bool dialogShown = false;
+    size_t boxesWhenDialogDown = 0, boxesWhenUnlocked = 0; // the boxes shown by then
     cuiPrinter printer{device, renderer, mainTexts, prompter, MakeShell()};
 };
 
@@ -279,6 +290,34 @@ TEST_F(PrinterFlowTest, ADocumentThatDidNotReachItsFileSaysTheFileIsKeptAndWhy)
             EXPECT_EQ(prompter.boxes[0].text, c.box);
             EXPECT_EQ(holds, 0);
             EXPECT_FALSE(dialogShown);
+        }
+}
+
+// A box shown while the job still runs would run a loop in which the next tick ends the
+// job and takes the printing dialog, and the box over it, away at once: the failure box
+// comes only once the dialog is down and the window unlocked.
+TEST_F(PrinterFlowTest, TheFailureBoxComesOnceTheJobIsOver)
+{
+    const struct {
+        const char* name;
+        bool begin, newPage, end;
+    } cases[] = {
+        {"document refused", false, true, true},
+        {"page refused", true, false, true},
+        {"file not written", true, true, false},
+    };
+    for (const auto& c : cases)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + (mode == cuiPrinter::Mode::Queue ? ", queue" : ", one sheet"));
+            device.beginAnswer = c.begin;
+            device.newPageAnswer = c.newPage;
+            device.endAnswer = c.end;
+            prompter.boxes.clear();
+            boxesWhenDialogDown = boxesWhenUnlocked = 99;
+            PrintToTheEnd(mode);
+            EXPECT_EQ(prompter.boxes.size(), 1u);
+            EXPECT_EQ(boxesWhenDialogDown, 0u);
+            EXPECT_EQ(boxesWhenUnlocked, 0u);
         }
 }
 
