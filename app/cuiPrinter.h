@@ -65,7 +65,7 @@ private:
     // device or a pipe.
     bool CanWriteOutput();
     // Ends the job in every path: the document (when open), the dialog, the print
-    // flag and the lock.
+    // flag and the lock; then the job's failure box, if any.
     void Finish(bool dialogShown);
     void Stop();
     // Keeps the failure box for the job's end, with `detail` after the message when
