@@ -1,8 +1,10 @@
 #include "app/cuiPrinter.h"
 
 #include "app/PrintLayout.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "sheets/cuiSheet.h"
 
 #include <utility>
@@ -73,17 +75,18 @@ bool cuiPrinter::Prepare(cuiSheet* sheet)
     if (!sheet)
         return false;
     if (!device_.HasPrinter()) {
-        prompter_.MessageBox(texts_.GetLine("GI_Sys_AppTitle", 0), GetGtexMessage(texts_, "GI_Sys_Printer_NoPrinter"),
-                             platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+        ShowBox(GetGtexMessage(texts_, "GI_Sys_Printer_NoPrinter"));
         return false;
     }
     if (!device_.Setup())
+        return false;
+    if (!CanWriteOutput())
         return false;
     // The lock, not a disabled window: the window keeps repainting and answering
     // while the preview and the printing dialog are up.
     shell_.lock(true);
     abort_ = false;
-    failed_ = false;
+    failure_.clear();
     pagePrinted_ = false;
     const platform::PaintPoint page = device_.PageSize();
     margins_ = PrintLayout::MarginsFromText(renderer_.Texts().margins, device_.Dpi(), page.x, page.y);
@@ -137,16 +140,31 @@ bool cuiPrinter::PrintSheet(const std::string& reference)
     return false;
 }
 
+bool cuiPrinter::CanWriteOutput()
+{
+    // Refused before the pages are laid out: the job could never be written there.
+    const std::filesystem::path file = device_.OutputFile();
+    if (file.empty() || !platform::CheckFileTarget(file))
+        return true;
+    ShowBox(SafeFormat(GetGtexMessage(texts_, "GI_Sys_Printer_NoFile"), {file.string()}));
+    return false;
+}
+
 void cuiPrinter::Finish(bool dialogShown)
 {
-    if (device_.IsActive())
-        device_.End();
+    if (device_.IsActive() && !device_.End())
+        ReportFailure(WhyNotWritten());
     running_ = false;
     job_.clear();
     if (dialogShown)
         shell_.printingDialog(false);
     Stop();
     shell_.lock(false);
+    // Only now, with the job over: a box shown from a tick would run a loop in which the
+    // next tick ends the job again and takes the printing dialog, and the box over it,
+    // away at once.
+    if (!failure_.empty())
+        ShowBox(std::exchange(failure_, {}));
 }
 
 void cuiPrinter::Stop()
@@ -154,12 +172,27 @@ void cuiPrinter::Stop()
     shell_.clearPrintFlag();
 }
 
-void cuiPrinter::ReportFailure()
+void cuiPrinter::ReportFailure(const std::string& detail)
 {
     // One box per job, however many pages the device refused.
-    if (failed_)
+    if (!failure_.empty())
         return;
-    failed_ = true;
-    prompter_.MessageBox(texts_.GetLine("GI_Sys_AppTitle", 0), GetGtexMessage(texts_, "GI_Sys_Printer_Failed"),
-                         platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
+    const std::string text = GetGtexMessage(texts_, "GI_Sys_Printer_Failed");
+    failure_ = detail.empty() ? text : text + "\n\n" + detail;
+}
+
+std::string cuiPrinter::WhyNotWritten()
+{
+    if (device_.OutputFile().empty())
+        return {};
+    std::string text = GetGtexMessage(texts_, "GI_Sys_Printer_FileKept");
+    if (const std::error_code reason = device_.Fault())
+        text += "\n\n" + SafeFormat(texts_.GetText("GI_Mess_FileErr_Reason"), {reason.message()});
+    return text;
+}
+
+void cuiPrinter::ShowBox(const std::string& text)
+{
+    prompter_.MessageBox(texts_.GetLine("GI_Sys_AppTitle", 0), text, platform::Prompter::Icon::Stop,
+                         platform::Prompter::Buttons::Ok);
 }

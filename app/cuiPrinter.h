@@ -61,11 +61,20 @@ private:
     // Prints one sheet; false when the device refused a page.
     bool PrintSheet(const std::string& reference);
     bool BeginDocument();
+    // False, after its box, when the set-up chose a file name that names a folder, a
+    // device or a pipe.
+    bool CanWriteOutput();
     // Ends the job in every path: the document (when open), the dialog, the print
-    // flag and the lock.
+    // flag and the lock; then the job's failure box, if any.
     void Finish(bool dialogShown);
     void Stop();
-    void ReportFailure();
+    // Keeps the failure box for the job's end, with `detail` after the message when
+    // there is one.
+    void ReportFailure(const std::string& detail = {});
+    // A document that ended but did not reach its file: the file keeps what it held, and
+    // the system's reason. Empty for a printer.
+    std::string WhyNotWritten();
+    void ShowBox(const std::string& text);
 
     platform::PrintDevice& device_;
     PageRenderer& renderer_;
@@ -75,7 +84,7 @@ private:
     bool pagePrinted_ = false;
     bool abort_ = false;
     bool running_ = false;
-    bool failed_ = false;
+    std::string failure_; // the job's failure box, shown when the job has ended
     platform::PaintRect margins_{};
     int fontPoints_ = 0;
     size_t position_ = 0;

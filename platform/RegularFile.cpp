@@ -35,4 +35,12 @@ std::error_code CheckRegularFile(const fs::path& name)
     return {};
 }
 
+std::error_code CheckFileTarget(const fs::path& name)
+{
+    const std::error_code reason = CheckRegularFile(name);
+    if (reason == NotARegularFile() || reason == std::errc::is_a_directory)
+        return reason;
+    return {};
+}
+
 } // namespace platform

@@ -1,9 +1,39 @@
 #include "platform/qt/QtPrintDevice.h"
 
+#include "platform/RegularFile.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 
 namespace platform {
+namespace {
+
+std::filesystem::path LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// Before it accepts, Qt's print dialog tries a PDF file name by opening it to append,
+// and a pipe there blocks that open until a reader comes: the program would hang on
+// the dialog's Print. A name that is no file is let through unopened instead, and the
+// job refuses it with its own box. Qt's check sits behind a private slot of the dialog
+// and a field of its form; where a Qt has neither, its own check stays in place.
+void PassNamesThatAreNoFile(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !name || dialog.metaObject()->indexOfMethod("_q_checkFields()") < 0)
+        return;
+    QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
+        if (name->isEnabled() && CheckFileTarget(LocalPath(name->text())))
+            dialog.accept(); // takes the choices into the printer, opening nothing
+        else
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
+}
+
+} // namespace
 
 QtPrintDevice::QtPrintDevice(QWidget* owner, SetupStep setup)
     : owner_(owner), setup_(std::move(setup))
@@ -40,6 +70,7 @@ bool QtPrintDevice::ShowDialog()
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    PassNamesThatAreNoFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -51,22 +82,57 @@ PaintPoint QtPrintDevice::PageSize() const
     return {printer.width(), printer.height()};
 }
 
+bool QtPrintDevice::ToFile() const
+{
+    // A printer's job may go to a file too; it is then a PDF as well.
+    const QPrinter& printer = Made().printer;
+    return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+std::filesystem::path QtPrintDevice::OutputFile() const
+{
+    return ToFile() ? LocalPath(Made().printer.outputFileName()) : std::filesystem::path();
+}
+
 bool QtPrintDevice::Begin()
 {
     End();
-    if (!painter_.begin(&Printer()))
+    fault_ = {};
+    QPaintDevice* target = &Printer();
+    if (ToFile()) {
+        const std::filesystem::path file = OutputFile();
+        if (file.empty() || CheckFileTarget(file))
+            return false;
+        pdf_ = std::make_unique<PdfBuffer>(Printer());
+        target = &pdf_->Device();
+    }
+    if (!painter_.begin(target)) {
+        pdf_.reset();
         return false;
+    }
     canvas_ = std::make_unique<QtPainter>(painter_, QPalette(), pictures_);
     return true;
 }
 
-bool QtPrintDevice::NewPage() { return painter_.isActive() && Printer().newPage(); }
+bool QtPrintDevice::NewPage()
+{
+    if (!painter_.isActive())
+        return false;
+    return pdf_ ? pdf_->NewPage() : Printer().newPage();
+}
 
-void QtPrintDevice::End()
+bool QtPrintDevice::End()
 {
     canvas_.reset();
-    if (painter_.isActive())
-        painter_.end();
+    if (!painter_.isActive())
+        return true;
+    const bool ended = painter_.end();
+    const std::unique_ptr<PdfBuffer> pdf = std::move(pdf_);
+    if (!pdf || !ended)
+        return ended;
+    const ReplaceResult written = pdf->WriteTo(OutputFile());
+    fault_ = written.reason;
+    return static_cast<bool>(written);
 }
 
 Painter& QtPrintDevice::Canvas()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PrintDevice.h"
+#include "platform/qt/PdfBuffer.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtTextMeasurer.h"
 
@@ -14,7 +15,9 @@
 namespace platform {
 
 // The print device over one long-lived QPrinter. On Linux a job can always go to a
-// PDF file through the print dialog, so a printer always exists.
+// PDF file through the print dialog, so a printer always exists. A PDF is drawn in
+// memory and put in place whole when the document ends (PdfBuffer); the printer only
+// holds the set-up's choices for it.
 class QtPrintDevice final : public PrintDevice {
 public:
     // The set-up step; the default shows the system print dialog over `owner`.
@@ -30,9 +33,11 @@ public:
     bool Setup() override;
     int Dpi() const override;
     PaintPoint PageSize() const override;
+    std::filesystem::path OutputFile() const override;
     bool Begin() override;
     bool NewPage() override;
-    void End() override;
+    bool End() override;
+    std::error_code Fault() const override { return fault_; }
     bool IsActive() const override { return painter_.isActive(); }
     Painter& Canvas() override;
     TextMeasurer& Measurer() override { return Made().measurer; }
@@ -49,6 +54,7 @@ public:
 
 private:
     bool ShowDialog();
+    bool ToFile() const;
 
     QPointer<QWidget> owner_;
     SetupStep setup_;
@@ -65,6 +71,8 @@ private:
     mutable std::unique_ptr<Parts> parts_;
     QPainter painter_;
     std::unique_ptr<QtPainter> canvas_;
+    std::unique_ptr<PdfBuffer> pdf_; // the open document's pages, when it goes to a file
+    std::error_code fault_;
 };
 
 } // namespace platform

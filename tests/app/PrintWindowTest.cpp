@@ -1,15 +1,20 @@
 // Printing through the real main window, offscreen: the channel list sent through the
-// preview to a PDF file, then every sheet with Print All, and the document untouched.
+// preview to a PDF file, then every sheet with Print All, and the document untouched; a
+// PDF name that is no file, and a disk that fills, through both print commands.
 #include "app/PrintingDialog.h"
 #include "app/cuiPreview.h"
+#include "foundation/SafeFormat.h"
+#include "foundation/cmcGTex.h"
 #include "image/ListLayout.h"
 #include "image/datCh.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "platform/qt/TerminationSignals.h"
 #include "sheets/cuiSheet.h"
+#include "tests/support/NotRegularFiles.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +34,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -171,6 +177,41 @@ protected:
         for (int n = 1; n <= 500; ++n)
             numbers.push_back("1-" + std::to_string(n));
         return numbers;
+    }
+
+    // The print commands: the open sheet, and every sheet of the tree.
+    struct PrintRoute {
+        const char* name;
+        QString menuItem;
+    };
+    static std::vector<PrintRoute> PrintRoutes()
+    {
+        return {{"Print current", "CL_Menu_File_Print_Current"}, {"Print all", "CL_Menu_File_Print_All"}};
+    }
+    // Runs `route` to its end; a preview that shows is closed without Print, and counted.
+    int PrintClosingAnyPreview(const PrintRoute& route)
+    {
+        int shown = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&shown] {
+            if (auto* preview = dynamic_cast<cuiPreview*>(QApplication::activeModalWidget())) {
+                ++shown;
+                preview->reject();
+            }
+        });
+        poll.start(10);
+        program.ChooseFromFileMenu(route.menuItem);
+        RunQueuedJob();
+        return shown;
+    }
+    static std::string Message(const char* key) { return GetGtexMessage(GTexService::Current(), key); }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(program.folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
     }
 
     void ExpectDocumentUntouched()
@@ -378,6 +419,58 @@ TEST_F(PrintWindowTest, ATerminationSignalWhileThePreviewIsUpEndsTheProgram)
 TEST_F(PrintWindowTest, ATerminationSignalWhilePrintAllPrintsEndsTheProgram)
 {
     ExpectATerminationSignalEndsTheProgram(true);
+}
+
+// A pipe, a link to a device or a folder named as the PDF: refused with its box before
+// the preview, never opened (a pipe would hang the program), and left as it was.
+TEST_F(PrintWindowTest, APdfNameThatIsNoFileIsRefusedBeforeThePreview)
+{
+    for (const auto& kind : testing_support::kNotRegularFiles) {
+        const std::filesystem::path path = PrintTo(std::string(kind.name) + ".pdf");
+        if (!kind.make(path.string()))
+            continue; // a device node needs root
+        for (const PrintRoute& route : PrintRoutes()) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + route.name);
+            program.prompter.boxes.clear();
+            testing_support::PipeRescue rescue(path);
+            EXPECT_EQ(PrintClosingAnyPreview(route), 0) << "a preview showed";
+            ASSERT_EQ(program.prompter.boxes.size(), 1u);
+            EXPECT_EQ(program.prompter.boxes[0].text,
+                      SafeFormat(Message("GI_Sys_Printer_NoFile"), {path.string()}));
+            EXPECT_FALSE(rescue.Rescued()) << "the name was opened";
+            EXPECT_TRUE(kind.unchanged(path.string()));
+            ExpectDocumentUntouched();
+        }
+    }
+}
+
+// The disk fills while the PDF is written: the older PDF of that name stays whole, nothing
+// is left beside it, and the box says the file is as it was, and why.
+TEST_F(PrintWindowTest, AFullDiskKeepsTheOlderPdfAndTheBoxSaysWhy)
+{
+    const std::string older = "%PDF-1.4 an older job, whole\n";
+    const std::string expected =
+        Message("GI_Sys_Printer_Failed") + "\n\n" + Message("GI_Sys_Printer_FileKept") + "\n\n" +
+        SafeFormat(GTexService::Current().GetText("GI_Mess_FileErr_Reason"),
+                   {std::make_error_code(std::errc::file_too_large).message()});
+    for (const PrintRoute& route : PrintRoutes()) {
+        SCOPED_TRACE(route.name);
+        const std::filesystem::path pdf = PrintTo("older.pdf");
+        program.folder.Write("older.pdf", older);
+        const std::vector<std::string> entries = Entries();
+        program.prompter.boxes.clear();
+        {
+            testing_support::FileSizeLimit full(4096);
+            PressPrintInThePreview([](cuiPreview&) {});
+            program.ChooseFromFileMenu(route.menuItem);
+            RunQueuedJob();
+        }
+        ASSERT_EQ(program.prompter.boxes.size(), 1u);
+        EXPECT_EQ(program.prompter.boxes[0].text, expected);
+        EXPECT_EQ(testing_support::ReadFileBytes(pdf), older);
+        EXPECT_EQ(Entries(), entries) << "nothing left beside it";
+        ExpectDocumentUntouched();
+    }
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "sheets/cuiSheet.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/NotRegularFiles.h"
 #include "tests/support/ScopedEnviron.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -35,7 +38,9 @@ protected:
     PrinterFlowTest()
     {
         mainTexts.SetTable({"#GI_CellWidthRegList", "#", "#GI_Sys_AppTitle", "R5520", "#GI_Sys_Printer_NoPrinter",
-                            "No printer.", "#GI_Sys_Printer_Failed", "Print failed.", "#"});
+                            "No printer.", "#GI_Sys_Printer_Failed", "Print failed.",
+                            "#GI_Sys_Printer_FileKept", "File kept.", "#GI_Sys_Printer_NoFile", "No file: %s",
+                            "#GI_Mess_FileErr_Reason", "Reason: %s", "#"});
         environ->FontSizePercentage = 100;
         std::vector<std::string> lines;
         for (const auto& part : {SheetLines("A", 350), SheetLines("B", 20), SheetLines("N", 20, "(NoPrint)")})
@@ -64,14 +69,23 @@ protected:
     cuiPrinter::Shell MakeShell()
     {
         return {[this] { ++endEdits; },
-                [this](bool hold) { holds += hold ? 1 : -1; },
+                [this](bool hold) {
+                    holds += hold ? 1 : -1;
+                    if (!hold)
+                        boxesWhenUnlocked = prompter.boxes.size();
+                },
                 [this](PreviewCore::Layout layout) {
                     EXPECT_EQ(holds, 1) << "the window is locked while the preview is up";
                     previewPages = static_cast<int>(layout().size());
                     ++previews;
                     return pressPrint;
                 },
-                [this](bool show) { dialogShown = show; ++dialogCalls; },
+                [this](bool show) {
+                    dialogShown = show;
+                    ++dialogCalls;
+                    if (!show)
+                        boxesWhenDialogDown = prompter.boxes.size();
+                },
                 [this] { ++flagClears; },
                 [] { return 10; }};
     }
@@ -85,6 +99,18 @@ protected:
 
     int PrintedPages() const { return device.begins ? static_cast<int>(device.pages.size()) : 0; }
 
+    // A job of `mode` run to its end, two pages at least: the queue, when there is one,
+    // one sheet a tick.
+    void PrintToTheEnd(cuiPrinter::Mode mode)
+    {
+        const auto sheet = ScreenSheet("A");
+        if (mode == cuiPrinter::Mode::Queue)
+            printer.Queue() = {Ref("A"), Ref("B")};
+        printer.Print(mode, sheet.get());
+        scheduler.AdvanceBy(4 * cuiPrinter::kTickMs);
+        EXPECT_FALSE(printer.IsRunning());
+    }
+
     testing_support::ScopedEnviron environ;
     testing_support::ManualScheduler scheduler;
     testing_support::ScriptedPrompter prompter;
@@ -94,6 +120,7 @@ protected:
     bool pressPrint = true;
     int endEdits = 0, holds = 0, previews = 0, previewPages = -1, dialogCalls = 0, flagClears = 0;
     bool dialogShown = false;
+    size_t boxesWhenDialogDown = 0, boxesWhenUnlocked = 0; // the boxes shown by then
     cuiPrinter printer{device, renderer, mainTexts, prompter, MakeShell()};
 };
 
@@ -232,6 +259,92 @@ TEST_F(PrinterFlowTest, PreviewClosedLeavesNoQueueBehind)
     EXPECT_TRUE(printer.Queue().empty());
     EXPECT_EQ(device.begins, 0);
     EXPECT_EQ(holds, 0);
+}
+
+constexpr cuiPrinter::Mode kModes[] = {cuiPrinter::Mode::Sheet, cuiPrinter::Mode::Queue};
+
+// The document ended, but its file could not be written (a full disk): the box says the
+// file of that name is as it was, and why. A printer that refuses the end has no file.
+TEST_F(PrinterFlowTest, ADocumentThatDidNotReachItsFileSaysTheFileIsKeptAndWhy)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        std::string box;
+    } cases[] = {
+        {"a PDF file", "/tmp/job.pdf",
+         "Print failed.\n\nFile kept.\n\nReason: " + std::make_error_code(std::errc::file_too_large).message()},
+        {"a printer", "", "Print failed."},
+    };
+    device.endAnswer = false;
+    device.fault = std::make_error_code(std::errc::file_too_large);
+    for (const auto& c : cases)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + (mode == cuiPrinter::Mode::Queue ? ", queue" : ", one sheet"));
+            device.outputFile = c.file;
+            device.ends = 0;
+            prompter.boxes.clear();
+            PrintToTheEnd(mode);
+            EXPECT_EQ(device.ends, 1);
+            ASSERT_EQ(prompter.boxes.size(), 1u);
+            EXPECT_EQ(prompter.boxes[0].text, c.box);
+            EXPECT_EQ(holds, 0);
+            EXPECT_FALSE(dialogShown);
+        }
+}
+
+// A box shown while the job still runs would run a loop in which the next tick ends the
+// job and takes the printing dialog, and the box over it, away at once: the failure box
+// comes only once the dialog is down and the window unlocked.
+TEST_F(PrinterFlowTest, TheFailureBoxComesOnceTheJobIsOver)
+{
+    const struct {
+        const char* name;
+        bool begin, newPage, end;
+    } cases[] = {
+        {"document refused", false, true, true},
+        {"page refused", true, false, true},
+        {"file not written", true, true, false},
+    };
+    for (const auto& c : cases)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + (mode == cuiPrinter::Mode::Queue ? ", queue" : ", one sheet"));
+            device.beginAnswer = c.begin;
+            device.newPageAnswer = c.newPage;
+            device.endAnswer = c.end;
+            prompter.boxes.clear();
+            boxesWhenDialogDown = boxesWhenUnlocked = 99;
+            PrintToTheEnd(mode);
+            EXPECT_EQ(prompter.boxes.size(), 1u);
+            EXPECT_EQ(boxesWhenDialogDown, 0u);
+            EXPECT_EQ(boxesWhenUnlocked, 0u);
+        }
+}
+
+// A PDF file name that names a pipe, a device or a folder is refused before anything is
+// laid out: a pipe would block the write until some reader came.
+TEST_F(PrinterFlowTest, AFileNameThatIsNoFileIsRefusedBeforeThePreview)
+{
+    testing_support::TempFolder folder;
+    for (const auto& kind : testing_support::kNotRegularFiles)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(kind.name) + (mode == cuiPrinter::Mode::Queue ? ", queue" : ", one sheet"));
+            const std::string path = folder.Path(std::string(kind.name) + ".pdf").string();
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path)) && !kind.make(path))
+                continue; // a device node needs root
+            device.outputFile = path;
+            prompter.boxes.clear();
+            previews = flagClears = 0;
+            PrintToTheEnd(mode);
+            ASSERT_EQ(prompter.boxes.size(), 1u);
+            EXPECT_EQ(prompter.boxes[0].text, "No file: " + path);
+            EXPECT_EQ(previews, 0);
+            EXPECT_EQ(device.begins, 0);
+            EXPECT_EQ(holds, 0);
+            EXPECT_EQ(flagClears, 1);
+            EXPECT_TRUE(printer.Queue().empty());
+            EXPECT_TRUE(kind.unchanged(path));
+        }
 }
 
 } // namespace

@@ -1,16 +1,31 @@
 #include "platform/qt/QtPrintDevice.h"
 
 #include "foundation/FontSpec.h"
+#include "tests/support/NotRegularFiles.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
 using platform::QtPrintDevice;
+using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 
 // 236 pixels at 600 dpi, the 10 mm margin, in points.
@@ -85,6 +100,28 @@ TEST(QtPrintDevice, WritesEveryPageOfAPdfWithTextWhereItWasDrawn)
     EXPECT_LE(words[0].words[1].xMax, words[0].width - kMarginPoints + 0.5);
 }
 
+// Three pages of text, and the document ended; answers End().
+bool PrintThreePages(platform::PrintDevice& device)
+{
+    if (!device.Begin())
+        return false;
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1 && !device.NewPage())
+            break;
+        device.Canvas().SetFont(TextFont(83));
+        device.Canvas().DrawText(236, 236, "Page " + std::to_string(page), {0, 0, 4000, 1000});
+    }
+    return device.End();
+}
+
+std::vector<std::string> Entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 TEST(QtPrintDevice, AJobThatCannotStartSaysSoAndLeavesNothingOpen)
 {
     TempFolder folder;
@@ -95,6 +132,101 @@ TEST(QtPrintDevice, AJobThatCannotStartSaysSoAndLeavesNothingOpen)
     EXPECT_FALSE(device.IsActive());
     EXPECT_FALSE(device.NewPage());
     device.End();
+}
+
+// A pipe, a link to a device, a folder as the PDF's name: the document does not start,
+// nothing opens the name (a pipe would wait for a reader for good) and it stays as it was.
+TEST(QtPrintDevice, ANameThatIsNoFileIsNeverOpened)
+{
+    TempFolder folder;
+    for (const auto& kind : testing_support::kNotRegularFiles) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = folder.Path(std::string(kind.name) + ".pdf").string();
+        if (!kind.make(path))
+            continue; // a device node needs root
+        QtPrintDevice device(nullptr, QtPrintDevice::PdfFile(QString::fromStdString(path)));
+        ASSERT_TRUE(device.Setup());
+        EXPECT_EQ(device.OutputFile(), path);
+        testing_support::PipeRescue rescue(path);
+        EXPECT_FALSE(PrintThreePages(device));
+        EXPECT_FALSE(device.IsActive());
+        EXPECT_FALSE(rescue.Rescued()) << "the name was opened";
+        EXPECT_TRUE(kind.unchanged(path));
+    }
+}
+
+// The disk fills while the PDF is written: the older PDF of that name stays whole, the
+// device says why, and nothing is left beside it. With room again, the job is written.
+TEST(QtPrintDevice, APdfThatCannotBeWrittenWholeLeavesTheOlderFile)
+{
+    TempFolder folder;
+    const std::string older = "%PDF-1.4 the older job, whole\n";
+    const std::filesystem::path pdf = folder.Write("job.pdf", older);
+    QtPrintDevice device(nullptr, QtPrintDevice::PdfFile(QString::fromStdString(pdf.string())));
+    ASSERT_TRUE(device.Setup());
+    constexpr unsigned long kRoom = 4096;
+    {
+        testing_support::FileSizeLimit full(kRoom);
+        EXPECT_FALSE(PrintThreePages(device));
+    }
+    EXPECT_EQ(device.Fault(), std::errc::file_too_large);
+    EXPECT_EQ(ReadFileBytes(pdf), older);
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"job.pdf"});
+
+    EXPECT_TRUE(PrintThreePages(device));
+    EXPECT_FALSE(device.Fault());
+    EXPECT_GT(std::filesystem::file_size(pdf), kRoom) << "the job needs more than the room there was";
+    EXPECT_EQ(testing_support::PdfPageCount(pdf), 3);
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"job.pdf"});
+}
+
+// Qt's own print dialog tries a PDF name by opening it to append before it accepts; a
+// pipe there would hang its Print button. The name passes unopened, for the job to refuse.
+TEST(QtPrintDevice, ThePrintDialogLetsAPipeThroughUnopened)
+{
+    TempFolder folder;
+    const std::string pipe = folder.Path("pipe.pdf").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    QtPrintDevice device(nullptr);
+    device.Printer().setOutputFormat(QPrinter::PdfFormat);
+    device.Printer().setOutputFileName(QString::fromStdString(pipe));
+
+    // Presses the dialog's Print once; Qt's own questions, and the dialog after them,
+    // are answered No and Cancel.
+    bool pressed = false;
+    int asked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                ++asked;
+                box->reject();
+                return;
+            }
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            if (pressed) {
+                dialog->reject();
+                return;
+            }
+            pressed = true;
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            // Queued: the poll must go on while the press runs what it runs.
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QPushButton::click, Qt::QueuedConnection);
+        }
+    });
+    poll.start(20);
+    testing_support::PipeRescue rescue(pipe);
+    const bool accepted = device.Setup();
+    poll.stop();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(rescue.Rescued()) << "the dialog opened the pipe";
+    EXPECT_EQ(device.OutputFile(), pipe);
+    EXPECT_FALSE(device.Begin());
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 } // namespace

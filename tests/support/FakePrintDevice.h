@@ -17,6 +17,7 @@ public:
         ++setups;
         return setupAnswer;
     }
+    std::filesystem::path OutputFile() const override { return outputFile; }
     int Dpi() const override { return dpi; }
     platform::PaintPoint PageSize() const override { return pageSize; }
 
@@ -37,12 +38,15 @@ public:
         AddPage();
         return true;
     }
-    void End() override
+    bool End() override
     {
-        if (active)
-            ++ends;
+        if (!active)
+            return true;
+        ++ends;
         active = false;
+        return endAnswer;
     }
+    std::error_code Fault() const override { return endAnswer ? std::error_code() : fault; }
     bool IsActive() const override { return active; }
     platform::Painter& Canvas() override { return pages.back(); }
     platform::TextMeasurer& Measurer() override { return measurer; }
@@ -51,6 +55,9 @@ public:
     bool setupAnswer = true;
     bool beginAnswer = true;
     bool newPageAnswer = true;
+    bool endAnswer = true;                // false: the pages did not reach their output
+    std::error_code fault;                // and why, as the system says
+    std::filesystem::path outputFile;     // empty: a printer
     int dpi = 600;
     platform::PaintPoint pageSize{4958, 7017};
 

@@ -1,9 +1,12 @@
 #include "tests/support/NotRegularFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -38,5 +41,38 @@ const NotRegularFile kNotRegularFiles[3] = {
 };
 
 void PrintTo(const NotRegularFile& kind, std::ostream* out) { *out << kind.name; }
+
+PipeRescue::PipeRescue(std::filesystem::path pipe) : pipe_(std::move(pipe)), thread_([this] { Watch(); }) {}
+
+PipeRescue::~PipeRescue()
+{
+    stop_ = true;
+    thread_.join();
+}
+
+void PipeRescue::Watch()
+{
+    using namespace std::chrono_literals;
+    // A writer that waits in its open already counts as one: a reader that does not
+    // wait then reads "nothing yet" rather than the end of the file.
+    if (!fs::is_fifo(pipe_))
+        return; // only a pipe makes its writer wait
+    char buffer[4096];
+    while (!stop_) {
+        std::this_thread::sleep_for(20ms);
+        const int fd = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got != 0)
+            rescued_ = true;
+        while (got != 0 && (got > 0 || errno == EAGAIN) && !stop_) {
+            if (got < 0)
+                std::this_thread::sleep_for(5ms);
+            got = ::read(fd, buffer, sizeof buffer);
+        }
+        ::close(fd);
+    }
+}
 
 } // namespace testing_support

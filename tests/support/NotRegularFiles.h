@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace testing_support {
 
@@ -18,5 +21,25 @@ struct NotRegularFile {
 extern const NotRegularFile kNotRegularFiles[3];
 
 void PrintTo(const NotRegularFile& kind, std::ostream* out);
+
+// While alive, watches a named pipe for a writer, which would wait for a reader for good:
+// it then reads away whatever comes, so a test of code that opens the pipe fails instead
+// of hanging. Rescued() tells whether some writer came. Anything but a pipe is left alone.
+class PipeRescue {
+public:
+    explicit PipeRescue(std::filesystem::path pipe);
+    ~PipeRescue();
+    PipeRescue(const PipeRescue&) = delete;
+    PipeRescue& operator=(const PipeRescue&) = delete;
+    bool Rescued() const { return rescued_; }
+
+private:
+    void Watch();
+
+    std::filesystem::path pipe_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> rescued_{false};
+    std::thread thread_;
+};
 
 } // namespace testing_support
