@@ -37,15 +37,18 @@ StoredColumnWidths::StoredColumnWidths(indEnviron& settings, std::string name)
 
 std::string StoredColumnWidths::Path() const { return "Display/" + name_ + "/colwidth"; }
 
-std::optional<int> StoredColumnWidths::Read(int col) const
+std::optional<int> StoredColumnWidths::Read(int col, int fitted) const
 {
     const int32_t stored = settings_.RegReadInt(Path(), std::to_string(col));
     if (stored < 1)
         return std::nullopt;
-    return std::clamp<int>(stored, kMinWidth, kMaxWidth);
+    return std::clamp<int>(stored, kMinWidth, std::max(kMaxWidth, fitted));
 }
 
-void StoredColumnWidths::Write(int col, int width) { settings_.RegWriteInt(Path(), std::to_string(col), width); }
+void StoredColumnWidths::Write(int col, int width, int fitted)
+{
+    settings_.RegWriteInt(Path(), std::to_string(col), width == fitted ? kAtFit : width);
+}
 
 // Kept beside the widths, so deleting them forgets it too.
 constexpr const char* kLanguageName = "language";

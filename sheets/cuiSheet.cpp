@@ -211,6 +211,9 @@ void cuiSheet::FitCellSizes(const std::string& cellsKey)
             CopyRowAbove(r, previousCells);
         previousLine = line;
     }
+    fitted_.resize(static_cast<size_t>(grid_.ColCount()));
+    for (int col = 0; col < grid_.ColCount(); ++col)
+        fitted_[static_cast<size_t>(col)] = grid_.ColWidth(col);
     FitStoredWidths();
 }
 
@@ -338,7 +341,9 @@ void cuiSheet::LoadColumnWidths()
     // on paper, which never widens, the fitted width stays.
     const bool otherLanguage = stored.Language().value_or(language_) != language_;
     for (const int col : StoredColumns()) {
-        const std::optional<int> width = stored.Read(col);
+        // On paper the fitted width is the canvas's, the stored one the screen's.
+        const int fitted = static_cast<int>(std::lround(FittedWidth(col) / printFactor));
+        const std::optional<int> width = stored.Read(col, fitted);
         if (!width || (printing_ && otherLanguage))
             continue;
         if (printing_)
@@ -358,8 +363,13 @@ void cuiSheet::SaveColumnWidths()
         return;
     StoredColumnWidths stored(context_.settings, *name);
     for (const int col : StoredColumns())
-        stored.Write(col, grid_.ColWidth(col));
+        stored.Write(col, grid_.ColWidth(col), FittedWidth(col));
     stored.SetLanguage(language_);
+}
+
+int cuiSheet::FittedWidth(int col) const
+{
+    return col >= 0 && static_cast<size_t>(col) < fitted_.size() ? fitted_[static_cast<size_t>(col)] : 0;
 }
 
 void cuiSheet::ResetColumnWidths() { StoredColumnWidths::ResetAll(context_.settings, context_.mainTexts); }

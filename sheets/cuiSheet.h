@@ -131,6 +131,8 @@ public:
     // Sets the column to its widest text: header rows their own text, data rows the
     // text the cell procedure shows.
     void AutoFitColumn(int col);
+    // The width the build fitted the column to, before any stored width; 0 outside.
+    int FittedWidth(int col) const;
 
     // ---- The shown sheet: cursor, marks, commands, input, editor, menu, painting.
 
@@ -404,6 +406,8 @@ private:
     std::optional<int> fontHeight_;
     bool resetWidths_ = false;
     bool loadingWidths_ = false;
+    // Each column's width as the build fitted it to the texts, before the stored widths.
+    std::vector<int> fitted_;
     // The display language of the texts the sheet was built from, which its widths fit:
     // a sheet that goes after another language was chosen still stores its own.
     int32_t language_ = 0;

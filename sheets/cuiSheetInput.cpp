@@ -171,7 +171,9 @@ void cuiSheet::ArrowMove(int direction)
 }
 
 // Data columns stay between 10 pixels and the data area's width (at most 650), so a
-// column can neither vanish nor push every other one out of view.
+// column can neither vanish nor push every other one out of view; a column whose texts
+// the sheet fitted wider than that may still be as wide as its texts, which are whole
+// only so.
 void cuiSheet::ColWidthsChanged()
 {
     if (!built_)
@@ -183,5 +185,5 @@ void cuiSheet::ColWidthsChanged()
     const int firstDataRow = std::min(grid_.FixedRows(), grid_.RowCount() - 1);
     for (int col = 0; col < grid_.ColCount(); ++col)
         if (IsSelectable(col, firstDataRow))
-            grid_.SetColWidth(col, std::clamp(grid_.ColWidth(col), kMinColWidth, limit));
+            grid_.SetColWidth(col, std::clamp(grid_.ColWidth(col), kMinColWidth, std::max(limit, FittedWidth(col))));
 }

@@ -82,21 +82,21 @@ TEST_F(ControllerCellCommands, TheOpenSheetsCategoryAndTheDocumentFolderAreAnswe
 TEST_F(ControllerCellCommands, AFontChangeForgetsTheStoredColumnWidths)
 {
     StoredColumnWidths messages(*settings, "MessageList");
-    messages.Write(1, 613);
+    messages.Write(1, 613, 0);
     Commands().RememberAndCloseSheet();
     Settle();
-    EXPECT_EQ(messages.Read(1), 613);
+    EXPECT_EQ(messages.Read(1, 0), 613);
 
     Commands().RequestSheetRebuild();
     Commands().RememberAndCloseSheet();
     Settle();
     ASSERT_NE(view.shown, nullptr);
-    EXPECT_EQ(messages.Read(1), std::nullopt);
+    EXPECT_EQ(messages.Read(1, 0), std::nullopt);
 
-    messages.Write(1, 613);
+    messages.Write(1, 613, 0);
     Commands().RememberAndCloseSheet();
     Settle();
-    EXPECT_EQ(messages.Read(1), 613) << "the request holds for one build";
+    EXPECT_EQ(messages.Read(1, 0), 613) << "the request holds for one build";
 }
 
 // Before any identify the information block is zeros, and the serial number the pop-up

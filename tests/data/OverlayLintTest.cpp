@@ -26,7 +26,6 @@
 #include "sheets/SheetFactory.h"
 #include "sheets/Segchar.h"
 #include "sheets/SheetRef.h"
-#include "sheets/StoredColumnWidths.h"
 #include "sheets/TreeBody.h"
 #include "sheets/FBitsDefinition.h"
 #include "sheets/cuiSheet.h"
@@ -885,12 +884,10 @@ int RoomOfCell(cuiSheet& sheet, int col, int row)
 
 // The cells of a built sheet whose widest text does not fit the columns they paint in
 // (their own and the continuations after it) with the padding the build fits a column
-// with, times the print scale on paper; by (column, row). A column is never kept wider
-// than `widestColumn`, so a cell that needs more only needs that much. The widest text is
-// asked of the cell groups, once per label and font.
+// with, times the print scale on paper; by (column, row). The widest text is asked of the
+// cell groups, once per label and font.
 std::map<std::pair<int, int>, std::string> CellsCutInTheirColumns(cuiSheet& sheet, platform::TextMeasurer& measurer,
-                                                                  int scale = 1,
-                                                                  int widestColumn = std::numeric_limits<int>::max())
+                                                                  int scale = 1)
 {
     const int padding = 8 * scale;
     std::map<std::pair<int32_t, std::string>, std::optional<std::pair<std::string, int>>> widest;
@@ -913,7 +910,7 @@ std::map<std::pair<int, int>, std::string> CellsCutInTheirColumns(cuiSheet& shee
                 continue;
             const int room = RoomOfCell(sheet, col, row);
             const auto& [text, width] = *it->second;
-            const int needed = std::min(width + padding, widestColumn);
+            const int needed = width + padding;
             if (needed > room)
                 cut.emplace(std::pair(col, row), sheet.Key() + " column " + std::to_string(col) + " row " +
                                                      std::to_string(row) + " (" +
@@ -964,13 +961,12 @@ void ForEachReopenedTreeSheet(platform::TextMeasurer& screen,
 // Every value a cell can take shows whole in its column at the sheet's font, measured as
 // the screen measures: the longest item of a selection list, a text field filled with its
 // widest character, a number's widest value. It holds when the sheet opens again over the
-// widths it stored, which are kept at most StoredColumnWidths::kMaxWidth wide: a message
-// of that many widest characters is the one text wider than that.
+// widths it stored, a message of the most widest characters among them.
 TEST(OverlayLint, EveryColumnHoldsTheWidestTextOfItsCells)
 {
     platform::QtTextMeasurer screen;
     ForEachReopenedTreeSheet(screen, [&](cuiSheet& sheet, SheetWorkshop&) {
-        EXPECT_THAT(Described(CellsCutInTheirColumns(sheet, screen, 1, StoredColumnWidths::kMaxWidth)),
+        EXPECT_THAT(Described(CellsCutInTheirColumns(sheet, screen)),
                     testing::IsEmpty());
     });
 }
@@ -979,8 +975,7 @@ namespace {
 
 // The columns of a built sheet that cut a text they show over the current image: a
 // heading, or a value as the cell procedure gives it, wider with the build's padding
-// than the room it paints in (a column is kept at most StoredColumnWidths::kMaxWidth
-// wide). One line per column, naming its first such cell.
+// than the room it paints in. One line per column, naming its first such cell.
 std::vector<std::string> ColumnsCuttingWhatTheyShow(cuiSheet& sheet, platform::TextMeasurer& measurer)
 {
     constexpr int kPadding = 8;
@@ -1000,7 +995,7 @@ std::vector<std::string> ColumnsCuttingWhatTheyShow(cuiSheet& sheet, platform::T
             int width = 0;
             int height = 0;
             MeasureMultiLineText(measurer, cuiSheet::EffectiveFont(cell), text, width, height);
-            const int needed = std::min(width + kPadding, StoredColumnWidths::kMaxWidth);
+            const int needed = width + kPadding;
             if (const int room = RoomOfCell(sheet, col, row); needed > room) {
                 cut.push_back(sheet.Key() + " column " + std::to_string(col) + " row " + std::to_string(row) + ": \"" +
                               text + "\" needs " + std::to_string(needed) + " px, the column has " +

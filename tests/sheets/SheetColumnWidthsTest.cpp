@@ -51,10 +51,10 @@ TEST_F(SheetColumnWidths, LoadSaveAndResetTable)
         int otherAfter;     // column 0 under "OtherW"
     };
     const Case cases[] = {
-        {"listed: stored widths of selectable columns load, then all of them are saved", "Listed", false, false,
-         {120, 50, 43}, {120, 200, 43}, 77},
-        {"reset: every listed sheet forgets, the fitted widths are saved", "Listed", false, true, kFitted,
-         {36, -1, 43}, -1},
+        {"listed: stored widths of selectable columns load, then all of them are saved, one at its fit as such",
+         "Listed", false, false, {120, 50, 43}, {120, 200, StoredColumnWidths::kAtFit}, 77},
+        {"reset: every listed sheet forgets, the columns are saved at their fit", "Listed", false, true, kFitted,
+         {StoredColumnWidths::kAtFit, -1, StoredColumnWidths::kAtFit}, -1},
         {"unlisted: nothing read or written", "Plain", false, false, kFitted, {120, 200, 0}, 77},
         {"pop-up: nothing read or written", "Listed", true, false, kFitted, {120, 200, 0}, 77},
     };
@@ -84,10 +84,52 @@ TEST_F(SheetColumnWidths, StoredValuesAreClampedWhenRead)
     EXPECT_EQ(Shown(sheet), (Widths{15, 15, StoredColumnWidths::kMaxWidth}));
     Store("ListedW", {3, 1, 650});
     StoredColumnWidths stored(*environ, "ListedW");
-    EXPECT_EQ(stored.Read(0), StoredColumnWidths::kMinWidth);
-    EXPECT_EQ(stored.Read(1), StoredColumnWidths::kMinWidth);
-    EXPECT_EQ(stored.Read(2), 650);
-    EXPECT_EQ(stored.Read(3), std::nullopt);
+    EXPECT_EQ(stored.Read(0, 15), StoredColumnWidths::kMinWidth);
+    EXPECT_EQ(stored.Read(1, 15), StoredColumnWidths::kMinWidth);
+    EXPECT_EQ(stored.Read(2, 15), 650);
+    EXPECT_EQ(stored.Read(3, 15), std::nullopt);
+    Store("ListedW", {99999, 800, 0});
+    EXPECT_EQ(stored.Read(0, 900), 900) << "a column whose texts need more is held at its fit";
+    EXPECT_EQ(stored.Read(1, 900), 800);
+    EXPECT_EQ(stored.Read(2, 900), std::nullopt) << "stored at its fit";
+}
+
+// A column whose texts need more than the widest a person may drag a column (a long
+// message) keeps the width the sheet fitted it to when the sheet is built again and on
+// paper; a width the person gave it is kept as it is.
+TEST_F(SheetColumnWidths, AColumnFittedWiderThanTheCapKeepsItsWidthWhenBuiltAgainAndOnPaper)
+{
+    const std::string message(100, 'M');
+    const SheetDefinition wide{"", "{(Font=,,,-16,,,)}", {"{SW}" + message + "|{SW}b"}};
+    constexpr int kFit = 100 * testing_support::FixedTextMeasurer::kCharWidth + 8;
+    static_assert(kFit > StoredColumnWidths::kMaxWidth);
+    struct Case {
+        const char* name;
+        int given; // 0: left at its fit
+        int kept;
+    };
+    const Case cases[] = {
+        {"left at its fit", 0, kFit},
+        {"narrowed by the person", 680, 680},
+        {"narrowed below the cap", 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        environ->RegDeleteKey("Display/ListedW", "colwidth");
+        cuiSheet& first = Built(wide, "Listed");
+        ASSERT_EQ(first.Grid().ColWidth(0), kFit);
+        if (c.given)
+            first.Grid().SetColWidth(0, c.given);
+        DropSheet();
+        EXPECT_EQ(Built(wide, "Listed").Grid().ColWidth(0), c.kept) << "built again";
+        DropSheet();
+        cuiSheet& paper = Make(wide, "Listed");
+        paper.SetPrintTarget();
+        paper.SetPrintFontMetrics(12, 96, 96); // a factor of 1
+        paper.Build();
+        EXPECT_EQ(paper.Grid().ColWidth(0), c.kept) << "on paper";
+        DropSheet();
+    }
 }
 
 TEST_F(SheetColumnWidths, TheSheetKeepsTheUsersWidthWhenItGoes)
@@ -95,7 +137,7 @@ TEST_F(SheetColumnWidths, TheSheetKeepsTheUsersWidthWhenItGoes)
     cuiSheet& sheet = Built(Definition(), "Listed");
     sheet.Grid().SetColWidth(2, 90);
     DropSheet();
-    EXPECT_EQ(Stored("ListedW"), (Widths{36, -1, 90}));
+    EXPECT_EQ(Stored("ListedW"), (Widths{StoredColumnWidths::kAtFit, -1, 90}));
 }
 
 // The sheet built in a retired one's place reads the widths before the retired one is
@@ -108,7 +150,7 @@ TEST_F(SheetColumnWidths, ARetiredSheetStoresItsWidthsAtOnceUnderItsOwnLanguage)
     sheet.Grid().SetColWidth(2, 90);
     environ->Language = 1;
     sheet.Retire();
-    EXPECT_EQ(Stored("ListedW"), (Widths{36, -1, 90}));
+    EXPECT_EQ(Stored("ListedW"), (Widths{StoredColumnWidths::kAtFit, -1, 90}));
     EXPECT_EQ(StoredColumnWidths(*environ, "ListedW").Language(), 0);
     Store("ListedW", {40, 0, 60});
     DropSheet();

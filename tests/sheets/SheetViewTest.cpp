@@ -275,7 +275,7 @@ TEST_F(SheetViewTest, DraggingAFixedRowBorderStoresTheWidthClamped)
     drag(50);
     EXPECT_EQ(sheet->Grid().ColWidth(kFreqR), 60);
     view.reset();
-    EXPECT_EQ(StoredColumnWidths(*environ, "ListedW").Read(kFreqR), 60);
+    EXPECT_EQ(environ->RegReadInt("Display/ListedW/colwidth", std::to_string(kFreqR)), 60);
 }
 
 TEST_F(SheetViewTest, RightClickAndTheMenuKeyPopTheCellsMenu)

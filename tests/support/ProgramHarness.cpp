@@ -28,7 +28,8 @@
 
 namespace testing_support {
 
-ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, const TempFolder& folder)
+ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, const TempFolder& folder,
+                                                  std::string systemLanguage)
 {
     ProgramFrame::Sources sources;
     sources.dataDir = R5520_DATA_DIR;
@@ -40,6 +41,7 @@ ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, con
     sources.screen = {1920, 1080};
     sources.measurer = std::make_unique<platform::QtTextMeasurer>();
     sources.documentsFolder = folder.Path().string();
+    sources.systemLanguage = std::move(systemLanguage);
     return sources;
 }
 
@@ -50,9 +52,16 @@ struct ProgramHarness::RealDialogs {
 
 ProgramHarness::ProgramHarness(Dialogs dialogs) : ProgramHarness(ownSettings_, dialogs) {}
 
-ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs)
+ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs) : ProgramHarness(kept, dialogs, {}) {}
+
+ProgramHarness::ProgramHarness(MemorySettingsStore& kept, std::string systemLanguage)
+    : ProgramHarness(kept, Dialogs::Scripted, std::move(systemLanguage))
+{
+}
+
+ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs, std::string systemLanguage)
     : userSettings(kept), realDialogs_(dialogs == Dialogs::Real ? std::make_unique<RealDialogs>() : nullptr),
-      frame_(MakeSources(userSettings, folder))
+      frame_(MakeSources(userSettings, folder, std::move(systemLanguage)))
 {
     form_ = std::make_unique<TForm1>(frame_.Controller());
     form_->show();
@@ -165,6 +174,18 @@ void ProgramHarness::ChooseFromMenu(const QString& name)
 RadioProgramHarness::RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config,
                                          const cmcEeprom& memory, Dialogs dialogs)
     : ProgramHarness(dialogs)
+{
+    StartRadio(transport, std::move(config), memory);
+}
+
+RadioProgramHarness::RadioProgramHarness(MemorySettingsStore& kept, SimRadio::Transport transport,
+                                         SimRadioConfig config, const cmcEeprom& memory)
+    : ProgramHarness(kept)
+{
+    StartRadio(transport, std::move(config), memory);
+}
+
+void RadioProgramHarness::StartRadio(SimRadio::Transport transport, SimRadioConfig config, const cmcEeprom& memory)
 {
     config.memorySize = memory.Size();
     radio_ = std::make_unique<SimRadio>(transport, std::move(config));

@@ -41,9 +41,17 @@ public:
     // The program started over `kept`, the user settings an earlier run left there (a
     // run writes them as it ends), which outlive this one for the next.
     explicit ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs = Dialogs::Scripted);
+    // The same on a system whose locale names `systemLanguage` ("de"); the others name
+    // none, whatever the machine's locale.
+    ProgramHarness(MemorySettingsStore& kept, std::string systemLanguage);
     ~ProgramHarness();
     ProgramHarness(const ProgramHarness&) = delete;
     ProgramHarness& operator=(const ProgramHarness&) = delete;
+
+private:
+    ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs, std::string systemLanguage);
+
+public:
 
     // Lets `ms` of virtual time pass, then delivers the window's events and deletes what
     // was retired, as the event loop would.
@@ -91,7 +99,8 @@ public:
 private:
     SheetView& TypeIntoCellWhere(const std::string& reference, const QString& text,
                                  const std::function<bool(const cmcCellObj&)>& wanted);
-    static ProgramFrame::Sources MakeSources(MemorySettingsStore& user, const TempFolder& folder);
+    static ProgramFrame::Sources MakeSources(MemorySettingsStore& user, const TempFolder& folder,
+                                             std::string systemLanguage);
 
     struct RealDialogs;
 
@@ -111,6 +120,9 @@ public:
 
     RadioProgramHarness(SimRadio::Transport transport, SimRadioConfig config, const cmcEeprom& memory,
                         Dialogs dialogs = Dialogs::Scripted);
+    // The same over `kept`, the user settings that outlive the run for the next.
+    RadioProgramHarness(MemorySettingsStore& kept, SimRadio::Transport transport, SimRadioConfig config,
+                        const cmcEeprom& memory);
 
     SimRadio& Radio() { return *radio_; }
     // Advances virtual time a millisecond at a time until `done` or `limitMs`, delivering
@@ -120,6 +132,8 @@ public:
     bool RunUntilCloneRests(uint32_t limitMs, const std::function<void()>& onStep = {});
 
 private:
+    void StartRadio(SimRadio::Transport transport, SimRadioConfig config, const cmcEeprom& memory);
+
     std::unique_ptr<SimRadio> radio_;
     std::optional<ScopedPortMap> ports_;
 };
