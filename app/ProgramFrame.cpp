@@ -3,6 +3,7 @@
 #include "foundation/OverlayFiles.h"
 #include "platform/qt/DataFolder.h"
 #include "platform/posix/FileInstanceLock.h"
+#include "platform/posix/SystemLanguage.h"
 #include "platform/qt/IniSettingsStore.h"
 #include "platform/qt/QtTextMeasurer.h"
 
@@ -41,6 +42,7 @@ ProgramFrame::Sources ProgramFrame::UserSources(const Size& screen)
     sources.screen = screen;
     sources.measurer = std::make_unique<platform::QtTextMeasurer>();
     sources.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    sources.systemLanguage = platform::SystemLanguage();
     return sources;
 }
 
@@ -49,6 +51,13 @@ ProgramFrame::Shared::Shared(indEnviron& settings, const Sources& sources, platf
     : ports(ComPortResolver::Sources{std::nullopt, portSettings})
 {
     OpenTextTables(sources.dataDir, settings.Language, base, main, help);
+    if (!settings.LanguageChosen) {
+        const std::optional<int> system = LanguageOfCode(sources.dataDir, base, sources.systemLanguage);
+        if (system && *system != settings.Language) {
+            settings.Language = *system;
+            OpenTextTables(sources.dataDir, settings.Language, base, main, help);
+        }
+    }
     // After the tables: its constructor reads them.
     controller.emplace(indMain::Context{settings, main, evMan, measurer, sources.dataDir, sources.documentsFolder});
 }

@@ -39,6 +39,9 @@ public:
         // figures where no font may be asked (a test without a display).
         std::unique_ptr<platform::TextMeasurer> measurer;
         std::string documentsFolder; // the file dialogs' folder until the user picks one
+        // The language the system's locale names ("de"), which the program speaks until
+        // the person chooses one; empty for none.
+        std::string systemLanguage;
     };
 
     // The program's own files: the data folder by its rule, the settings file and lock

@@ -430,6 +430,9 @@ void TForm1::ShowLanguageDialog()
     languageDialog_ = new cuiLanguage(*this, labels, controller_.MakePlainSheet("GI_Sheet_LanguageSel"),
                                       EvManService::Current(), EnvironService::Current().Language,
                                       [this] { controller_.SwitchLanguage(); });
+    // OK is the person's choice, even of the language shown: no later start follows the
+    // system's language over it.
+    connect(languageDialog_, &QDialog::accepted, this, [] { EnvironService::Current().LanguageChosen = true; });
     languageDialog_->open();
 }
 

@@ -5,6 +5,7 @@
 #include "sheets/widgets/SheetView.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@ cuiLanguage::cuiLanguage(QWidget& owner, const Texts& texts, std::unique_ptr<cui
     QWidget* panel = BuildButtonPanel(texts);
     layout->addWidget(panel);
     FitToSheet(*panel);
+    view_->Grid().installEventFilter(this);
     platform::CenterFormOnForm(*this, owner);
 }
 
@@ -71,6 +73,29 @@ void cuiLanguage::FitToSheet(QWidget& panel)
     // the view's panels around the grid come on top.
     view_->Grid().setMinimumSize(width, sheetHeight);
     resize(view_->minimumSizeHint().width(), view_->minimumSizeHint().height() + panel.sizeHint().height());
+}
+
+// The sheet has the focus, and would keep Escape and Enter to itself as any sheet does.
+// Escape cancels here. Enter is the one key that opens the list of languages, so the
+// first one does; once the list was open, or another language was stepped to, Enter is
+// the dialog's OK.
+bool cuiLanguage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (listOpened_ || language_ != atOpening_) {
+            ok_->click();
+            return true;
+        }
+        listOpened_ = true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void cuiLanguage::accept()

@@ -17,7 +17,8 @@ class cuiSheet;
 // into the settings, over OK and Cancel. OK switches the program to a language that
 // differs from the one at opening; every other way out (Cancel, Escape, the window's
 // close button) puts the language at opening back, so no later start changes language
-// unasked. Window-modal and released when it closes.
+// unasked. Escape cancels and Enter accepts, also from the sheet, once Enter has opened
+// the list of languages there. Window-modal and released when it closes.
 class cuiLanguage final : public QDialog {
 public:
     struct Texts {
@@ -39,6 +40,9 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static constexpr int kButtonMargin = 5;
     static constexpr int kButtonGap = 10;
@@ -48,6 +52,7 @@ private:
 
     int32_t& language_;
     const int32_t atOpening_;
+    bool listOpened_ = false; // Enter opened the list of languages
     std::function<void()> switchLanguage_;
     QPointer<SheetView> view_;
     QPushButton* ok_ = nullptr;     // a child: goes with the dialog

@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kProductSignature = "KTR5520";
 constexpr std::string_view kLanguageKey = "GI_Sys_Language";
 constexpr std::string_view kHelpFileKey = "GI_Sys_MyHelpOvl";
+constexpr std::string_view kLocaleKey = "GI_Sys_Locale";
 constexpr int kLanguageLinesExamined = 256;
 
 // Field i of a TAB-separated line; empty when the line has fewer fields.
@@ -35,6 +36,22 @@ int CountLanguages(cmcGTex& base)
 }
 
 std::string LanguageName(cmcGTex& base, int i) { return Field(base.GetLine(kLanguageKey, i), 0); }
+
+std::optional<int> LanguageOfCode(const std::filesystem::path& dataDir, cmcGTex& base, std::string_view code)
+{
+    if (code.empty())
+        return std::nullopt;
+    for (int i = 0; i < CountLanguages(base); ++i) {
+        const std::filesystem::path file = dataDir / Field(base.GetLine(kLanguageKey, i), 1);
+        if (!std::filesystem::is_regular_file(file))
+            continue;
+        cmcGTex main;
+        main.Open(file.string());
+        if (main.GetLine(kLocaleKey, 0) == code)
+            return i;
+    }
+    return std::nullopt;
+}
 
 void OpenTextTables(const std::filesystem::path& dataDir, int& language, cmcGTex& base, cmcGTex& main,
                     cmcHelpGTex& help)

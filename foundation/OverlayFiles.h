@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class cmcGTex;
 class cmcHelpGTex;
@@ -22,3 +24,7 @@ std::string LanguageName(cmcGTex& base, int i);
 // or main table is fatal here.
 void OpenTextTables(const std::filesystem::path& dataDir, int& language, cmcGTex& base, cmcGTex& main,
                     cmcHelpGTex& help);
+
+// The language whose main table says it is for `code` ("de"): its "GI_Sys_Locale";
+// nullopt for an empty code or one no language of `base` (opened) is for.
+std::optional<int> LanguageOfCode(const std::filesystem::path& dataDir, cmcGTex& base, std::string_view code);

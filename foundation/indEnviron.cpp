@@ -15,6 +15,8 @@ constexpr const char* kMakerModeCodeName = "MakerReserveMode";
 constexpr const char* kAdjustAccessCodeName = "AdjustMode";
 constexpr const char* kDefaultMakerModeCode = "factory";
 constexpr const char* kEmptyCode = "00"; // an empty code, as stored
+constexpr const char* kSetup = "Setup";
+constexpr const char* kLanguageChosen = "LanguageChosen";
 
 int32_t AsRead(int32_t value) { return value; }
 int32_t AsFlag(int32_t value) { return value != 0 ? 1 : 0; }
@@ -145,6 +147,7 @@ void indEnviron::SetDefaults()
     ModelType = 0;
     SynchTime = 0;
     Language = 0;
+    LanguageChosen = false;
     editForms_.clear();
     MakerModeCode = kDefaultMakerModeCode;
     AdjustAccessCode.clear();
@@ -173,6 +176,8 @@ bool indEnviron::LoadUserSettings()
         Recent.Append(user_->ReadString(kRecentFiles, RecentName(i)).value_or(""));
     MakerModeCode = LoadCode(*user_, kMakerModeCodeName, kDefaultMakerModeCode);
     AdjustAccessCode = LoadCode(*user_, kAdjustAccessCodeName, "");
+    // Settings from before the choice was kept hold a language someone chose or kept.
+    LanguageChosen = user_->ReadInt(kSetup, kLanguageChosen).value_or(1) != 0;
     return complete;
 }
 
@@ -197,6 +202,7 @@ bool indEnviron::SaveUserSettings()
 {
     for (const IntSetting& setting : kIntSettings)
         user_->WriteInt(setting.section, setting.name, setting.field(*this));
+    user_->WriteInt(kSetup, kLanguageChosen, LanguageChosen ? 1 : 0);
     user_->WriteString(kGlobal, "Current Directory", CurrentDirectory);
     for (int i = 0; i < cmcRecent::kCapacity; ++i)
         user_->WriteString(kRecentFiles, RecentName(i), Recent.Item(i));

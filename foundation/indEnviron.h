@@ -106,6 +106,9 @@ public:
     int32_t ModelType = 0;
     int32_t SynchTime = 0;
     int32_t Language = 0;
+    // Whether the person chose the language (with the language dialog's OK); until then
+    // each start takes the system's language where the program has it.
+    bool LanguageChosen = false;
     std::string Revision;
     int32_t AdWindowActive = 0;
     std::string MakerModeCode;

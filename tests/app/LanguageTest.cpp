@@ -1,10 +1,12 @@
 // The display language changed while the window runs: everything that shows the main
 // table's texts is built again from the new table, and back.
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/ScopedVariable.h"
 
 #include "app/cuiLanguage.h"
 #include "cells/cmcCellObj.h"
 #include "foundation/MeasureMultiLineText.h"
+#include "platform/posix/SystemLanguage.h"
 #include "platform/qt/QtTextMeasurer.h"
 #include "sheets/GridGeometry.h"
 #include "foundation/CellIds.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -388,6 +391,116 @@ TEST_F(LanguageTest, TheArrowKeysMoveAVisibleHighlightOverTheLanguages)
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
     program.Settle();
+}
+
+
+namespace {
+
+struct FirstStartCase {
+    const char* name;
+    const char* lang;                 // LANG, the others unset
+    std::optional<int> storedLanguage; // settings an earlier run left; none for a first start
+    std::optional<int> chosen;         // their "LanguageChosen"; none in settings from before it was kept
+    int shown;
+};
+
+} // namespace
+
+// A start takes the system's language, where the program has it, until the person chose
+// one: at a first start, and at the starts after one that only followed the system.
+TEST(FirstStartLanguageTest, AStartSpeaksTheSystemsLanguageUntilThePersonChoosesOne)
+{
+    const FirstStartCase cases[] = {
+        {"first start, German system", "de_DE.UTF-8", std::nullopt, std::nullopt, kGerman.language},
+        {"first start, English system", "en_GB.UTF-8", std::nullopt, std::nullopt, kEnglish.language},
+        {"first start, a language the program does not have", "fr_FR.UTF-8", std::nullopt, std::nullopt,
+         kEnglish.language},
+        {"first start, the C locale", "C.UTF-8", std::nullopt, std::nullopt, kEnglish.language},
+        {"English chosen, German system", "de_DE.UTF-8", kEnglish.language, 1, kEnglish.language},
+        {"German followed, the system now English", "en_US.UTF-8", kGerman.language, 0, kEnglish.language},
+        {"German from before the choice was kept, English system", "en_US.UTF-8", kGerman.language,
+         std::nullopt, kGerman.language},
+    };
+    for (const FirstStartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::MemorySettingsStore kept;
+        if (c.storedLanguage) {
+            // The settings a whole run leaves, then the language's values as the case has them.
+            { ProgramHarness earlier(kept); }
+            kept.WriteInt("Setup", "Language", *c.storedLanguage);
+            if (c.chosen)
+                kept.WriteInt("Setup", "LanguageChosen", *c.chosen);
+            else
+                kept.values.erase({"Setup", "LanguageChosen"});
+        }
+        using testing_support::ScopedVariable;
+        const ScopedVariable all("LC_ALL", nullptr);
+        const ScopedVariable messages("LC_MESSAGES", nullptr);
+        const ScopedVariable list("LANGUAGE", nullptr);
+        const ScopedVariable lang("LANG", c.lang);
+        ProgramHarness program(kept, platform::SystemLanguage());
+        EXPECT_EQ(EnvironService::Current().Language, c.shown);
+        EXPECT_EQ(program.Form().menuBar()->actions().value(0)->text(),
+                  c.shown == kGerman.language ? kGerman.fileMenu : kEnglish.fileMenu);
+    }
+}
+
+// The language the person takes with OK stays at the next start, whatever the system's.
+TEST(FirstStartLanguageTest, TheLanguageTakenWithOkStaysOverTheSystems)
+{
+    testing_support::MemorySettingsStore kept;
+    {
+        ProgramHarness program(kept, "de");
+        ASSERT_EQ(EnvironService::Current().Language, kGerman.language);
+        QAction* item = program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang");
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QPointer<cuiLanguage> dialog = program.Form().LanguageDialog();
+        ASSERT_NE(dialog, nullptr);
+        EnvironService::Current().Language = kEnglish.language; // what the sheet's cell does with the pick
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        program.Settle();
+        ASSERT_EQ(EnvironService::Current().Language, kEnglish.language);
+    }
+    ProgramHarness again(kept, "de");
+    EXPECT_EQ(EnvironService::Current().Language, kEnglish.language);
+}
+
+// The dialog opens with the language sheet focused. Escape there cancels; Enter opens the
+// list, and once a language is picked from it, Enter is OK.
+TEST_F(LanguageTest, EscapeCancelsAndEnterAcceptsFromTheFocusedList)
+{
+    const auto open = [this] {
+        program.Form().menuBar()->findChild<QAction*>("CL_Menu_Lang")->trigger();
+        program.Settle();
+        return QPointer<cuiLanguage>(program.Form().LanguageDialog());
+    };
+    QPointer<cuiLanguage> dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, &dialog->View()->Grid()) << "the list has the focus";
+    QTest::keyClick(focused, Qt::Key_Escape);
+    program.Settle();
+    EXPECT_TRUE(dialog.isNull()) << "Escape cancels";
+    EXPECT_EQ(EnvironService::Current().Language, kEnglish.language);
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    program.Settle();
+    cuiFlector* chooser = ShownChooser();
+    ASSERT_NE(chooser, nullptr) << "the first Enter opens the list";
+    QTest::keyClick(&chooser->View().Grid(), Qt::Key_Down);
+    QTest::keyClick(&chooser->View().Grid(), Qt::Key_Return);
+    program.Settle();
+    ASSERT_EQ(ShownChooser(), nullptr);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    program.Settle();
+    EXPECT_EQ(ShownChooser(), nullptr) << "the list does not open again";
+    EXPECT_TRUE(dialog.isNull()) << "Enter is OK";
+    EXPECT_EQ(EnvironService::Current().Language, kGerman.language);
+    EXPECT_EQ(FileMenu()->text(), kGerman.fileMenu);
 }
 
 } // namespace
