@@ -1,5 +1,6 @@
 #include "app/CloneErrorBox.h"
 
+#include "app/SystemReasons.h"
 #include "clone/CloneErrorText.h"
 #include "clone/dst_CDrv_Result.h"
 #include "foundation/cmcGTex.h"
@@ -21,7 +22,7 @@ std::optional<std::string> BoxText(int code, const TriedLine& line, const std::s
 {
     std::optional<std::string> text = FormatCloneError(code, line, GTexService::Current(), cause);
     if (text && !detail.empty())
-        *text += "\n\n" + detail;
+        *text += "\n\n" + LocalReasons(detail);
     return text;
 }
 

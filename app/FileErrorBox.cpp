@@ -1,5 +1,6 @@
 #include "app/FileErrorBox.h"
 
+#include "app/SystemReasons.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "image/cmcQcfFile.h"
@@ -64,5 +65,5 @@ std::string SystemReason(const std::string& reason)
 {
     if (reason.empty())
         return {};
-    return SafeFormat(GTexService::Current().GetText("GI_Mess_FileErr_Reason"), {reason});
+    return SafeFormat(GTexService::Current().GetText("GI_Mess_FileErr_Reason"), {LocalReasons(reason)});
 }

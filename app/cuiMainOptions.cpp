@@ -4,6 +4,7 @@
 #include "app/CloneRequestSettings.h"
 #include "app/ComPortChoices.h"
 #include "app/CommOptionChecks.h"
+#include "app/SystemReasons.h"
 #include "app/cuiMain.h"
 #include "clone/ComPortResolver.h"
 #include "clone/cmcComm.h"
@@ -178,7 +179,7 @@ void cuiMain::SearchComPort()
         // Nothing to search: say so, with why each port present would not open.
         std::string text = GetGtexMessage(context_.texts, "GI_Mess_PortErr_Search");
         for (const cmcComm::PortFailure& failure : failures)
-            text += "\n" + failure.label + ": " + failure.reason;
+            text += "\n" + failure.label + ": " + LocalReasons(failure.reason, context_.texts);
         prompter_.MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0), text, Prompter::Icon::Stop,
                              Prompter::Buttons::Ok);
         return;
