@@ -1,5 +1,6 @@
 #include "app/ComPortChoices.h"
 
+#include "app/SystemReasons.h"
 #include "clone/ComPortResolver.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
@@ -68,7 +69,7 @@ std::vector<platform::Prompter::EntryChoice> ComPortChoices(const std::vector<pl
         if (!device.byIdPath.empty())
             text += "  [" + fs::path(device.byIdPath).filename().string() + "]";
         if (!device.accessNote.empty())
-            text += "  " + SafeFormat(texts.GetLine("GI_AppInd_Opt_ComSel_NoAccess", 0), {device.accessNote});
+            text += "  " + SafeFormat(texts.GetLine("GI_AppInd_Opt_ComSel_NoAccess", 0), {LocalReasons(device.accessNote, texts)});
         rows.push_back({std::move(text), std::move(value)});
     }
     return rows;
