@@ -127,18 +127,27 @@ private:
     std::random_device random_;
 };
 
-// What every temporary file is until its save has written it whole: the saving user's
-// own regular file, private, with one name. A file of another form may be a person's
-// own, or another user's whose save the clean-up cannot see.
+// What every temporary file is: the saving user's own regular file with one name. A file
+// of another form may be a person's own, or another user's whose save the clean-up
+// cannot see. Its rights tell nothing: a save gives its file the document's rights just
+// before the rename, and a new document's first save the umask's.
 bool IsUnfinishedSave(const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0600 &&
-           status.st_nlink == 1;
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
 }
 
 bool SameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Any open file can be locked; a leftover with a write-only document's rights cannot be
+// opened for reading. Neither open changes the file.
+int OpenToLock(int folder, const char* name)
+{
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::openat(folder, name, O_RDONLY | kFlags);
+    return fd < 0 && errno == EACCES ? ::openat(folder, name, O_WRONLY | kFlags) : fd;
 }
 
 // Removes `name` when a killed save left it. Every save holds an exclusive flock on its
@@ -153,7 +162,7 @@ void RemoveLeftover(int folder, const char* name)
     // A device is never opened: opening one may act on it.
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsUnfinishedSave(named))
         return;
-    Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(OpenToLock(folder, name));
     struct stat opened {};
     if (!file.Valid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.Get(), &opened) != 0 ||
         !IsUnfinishedSave(opened) || !SameFile(opened, named))
@@ -181,7 +190,7 @@ void RemoveLeftovers(int folder, const TempNames& names)
 }
 
 // Writes all of `text` and puts it on the disk: after a power loss the old file or the
-// new one. The file keeps its private rights meanwhile, the form a clean-up trusts.
+// new one.
 std::error_code Fill(int fd, std::string_view text)
 {
     while (!text.empty()) {
@@ -245,8 +254,8 @@ private:
     // that replaces one starts private and takes the replaced file's rights when written.
     mode_t CreationMode() const { return existing_ ? S_IRUSR | S_IWUSR : 0666; }
 
-    // The rights come last, just before the rename: a save killed before then leaves a
-    // private file that the next save's clean-up may take.
+    // The rights come last, just before the rename: the file stays private while the text
+    // goes in. A save killed at any point leaves a file the next save's clean-up takes.
     std::error_code Write(int fd, std::string_view text) const
     {
         if (const std::error_code reason = Fill(fd, text))

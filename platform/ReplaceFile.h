@@ -27,9 +27,11 @@ struct ReplaceResult {
 // root too), or one that is no regular file is refused at Stage::Open and left as it was.
 // The new text has no name in the folder until it is whole where the file system allows
 // it; elsewhere it is written under a hidden name marked with the program's name. The
-// next save of the same target removes such a file that a killed save left behind, and
-// nothing else: no file of another form, of another user, or of a save still running.
-// Its name fits the system's limit whatever the target's length.
+// next save of the same target removes such a file that a killed save left behind,
+// whatever its rights, and nothing else: no file of another name, another form or
+// another user, none with a second link, and none whose lock a running save holds. Where
+// the file system has no locks (some network file systems), nothing is removed. Its name
+// fits the system's limit whatever the target's length.
 ReplaceResult ReplaceFile(const std::filesystem::path& name, std::string_view text);
 
 } // namespace platform

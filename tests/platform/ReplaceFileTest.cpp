@@ -141,7 +141,12 @@ TEST_F(ReplaceFileTest, TheNextSaveRemovesOnlyTheLeftoversOfItsOwnSaves)
         {"capital letters", TemporaryName("doc.qcf", "0123456789ABCDEF")},
         {"another file's", TemporaryName("other.qcf")},
         {"a longer target's", TemporaryName("doc.qcf2")},
-        {"rights beyond the private ones", TemporaryName("doc.qcf", "1111111111111111"), 0644},
+        {"the document's rights, given just before the rename", TemporaryName("doc.qcf", "1111111111111111"), 0664,
+         true, false, false, true},
+        {"a new file's, with the umask's rights", TemporaryName("doc.qcf", "6666666666666666"), 0644, true, false,
+         false, true},
+        {"a write-only document's rights", TemporaryName("doc.qcf", "7777777777777777"), 0200, true, false, false, true},
+        {"root's with the document's rights", TemporaryName("doc.qcf", "8888888888888888"), 0666, false},
         {"two links", TemporaryName("doc.qcf", "2222222222222222"), 0600, true, true},
         {"root's", TemporaryName("doc.qcf", "3333333333333333"), 0600, false},
         {"a running save's", TemporaryName("doc.qcf", "4444444444444444"), 0600, true, false, true},
@@ -274,10 +279,10 @@ TEST_P(KilledSaves, LeaveNothingBesideTheDocumentAfterTheNextSave)
 {
     const fs::path path = folder.Path("doc.qcf");
     ASSERT_TRUE(platform::ReplaceFile(path, std::string(kSize, 'a')));
-    // A private document: its temporary files keep the rights the clean-up looks for up
-    // to their rename. One that gives them wider rights first may leave a file the
-    // clean-up does not trust when killed in that moment.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    // A document others may read: a kill just after its temporary file took these rights
+    // leaves a file with them, which the next save removes all the same.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delay(0, 40000);
     size_t leftovers = 0;
