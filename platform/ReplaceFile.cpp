@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include "platform/FileRights.h"
+#include "platform/ProgramFiles.h"
 #include "platform/RegularFile.h"
 
 #include <dirent.h>
@@ -42,25 +43,6 @@ public:
 private:
     int fd_;
 };
-
-// The file a path finally names: a save through a symbolic link replaces the
-// user's real file and keeps the link. Sets `error` for a link that cannot be read
-// or a chain of links too long to follow.
-fs::path FinalTarget(fs::path path, std::error_code& error)
-{
-    constexpr int kMaxLinks = 40; // as the system's own limit
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        std::error_code absent; // a path that does not exist yet is its own target
-        if (!fs::is_symlink(path, absent))
-            return path;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error)
-            return {};
-        path = path.parent_path() / next; // a relative link is relative to its folder
-    }
-    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    return {};
-}
 
 // An existing target must be a regular file the person may write. The rename needs
 // only the folder's rights, so without this a file its owner made read-only would be
@@ -231,8 +213,9 @@ bool StillNamed(int fd)
 // fsync has told any write error by then.
 class Replacement {
 public:
-    Replacement(int folder, std::string target, std::optional<FileRights> existing)
-        : folder_(folder), target_(std::move(target)), existing_(std::move(existing)), names_(folder, target_)
+    Replacement(int folder, std::string target, std::optional<FileRights> existing, PathFrom from)
+        : folder_(folder), target_(std::move(target)), existing_(std::move(existing)), from_(from),
+          names_(folder, target_)
     {
     }
 
@@ -260,7 +243,12 @@ private:
     {
         if (const std::error_code reason = Fill(fd, text))
             return reason;
-        return existing_ ? existing_->GiveTo(fd) : std::error_code();
+        if (existing_)
+            return existing_->GiveTo(fd);
+        struct stat folder {};
+        if (from_ == PathFrom::Program && ::fstat(folder_, &folder) == 0)
+            GiveToFolderOwner(fd, folder);
+        return {};
     }
 
     // The file has no name until it is whole, so a kill while writing leaves nothing.
@@ -317,16 +305,17 @@ private:
     int folder_;
     std::string target_;
     std::optional<FileRights> existing_;
+    PathFrom from_;
     TempNames names_;
 };
 
 } // namespace
 
-ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
+ReplaceResult ReplaceFile(const fs::path& name, std::string_view text, PathFrom from)
 {
     using Stage = ReplaceResult::Stage;
     std::error_code reason;
-    const fs::path target = FinalTarget(name, reason);
+    const fs::path target = FollowLinks(name, from == PathFrom::Person ? LinkRule::Any : LinkRule::SameOwner, reason);
     if (reason)
         return {Stage::Open, reason};
     std::optional<FileRights> existing;
@@ -338,7 +327,7 @@ ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
     const Descriptor folder(OpenFolder(parent));
     if (!folder.Valid())
         return {Stage::Open, LastError()};
-    return Replacement(folder.Get(), target.filename().string(), std::move(existing)).Run(text);
+    return Replacement(folder.Get(), target.filename().string(), std::move(existing), from).Run(text);
 }
 
 } // namespace platform

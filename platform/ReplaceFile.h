@@ -32,6 +32,11 @@ struct ReplaceResult {
 // another user, none with a second link, and none whose lock a running save holds. Where
 // the file system has no locks (some network file systems), nothing is removed. Its name
 // fits the system's limit whatever the target's length.
-ReplaceResult ReplaceFile(const std::filesystem::path& name, std::string_view text);
+//
+// A path the program chose on its own (the settings file) is reached through symbolic
+// links only by the rule of LinkRule::SameOwner, and a new file made in another user's
+// folder is given to that folder's owner (see ProgramFiles.h).
+enum class PathFrom { Person, Program };
+ReplaceResult ReplaceFile(const std::filesystem::path& name, std::string_view text, PathFrom from = PathFrom::Person);
 
 } // namespace platform
