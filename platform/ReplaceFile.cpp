@@ -35,6 +35,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
@@ -188,6 +189,35 @@ std::error_code Fill(int fd, std::string_view text)
     return {};
 }
 
+// The whole content of the open file `fd`, read from its start.
+std::error_code ReadAll(int fd, std::string& content)
+{
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return LastError();
+        if (got == 0)
+            return {};
+        content.append(buffer, static_cast<size_t>(got));
+        at += got;
+    }
+}
+
+// Puts `text` in the place of the open file's content, on the disk when done.
+std::error_code Overwrite(int fd, std::string_view text)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return LastError();
+    if (const std::error_code reason = Fill(fd, text))
+        return reason;
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0 || ::fsync(fd) != 0)
+        return LastError();
+    return {};
+}
+
 // Opened for reading to list it and sync it; a folder the person may write but not
 // read is opened by path alone.
 int OpenFolder(const fs::path& folder)
@@ -222,6 +252,8 @@ public:
     ReplaceResult Run(std::string_view text)
     {
         RemoveLeftovers(folder_, names_);
+        if (existing_ && !existing_->KeptByANewFile())
+            return InPlace(text);
         std::optional<ReplaceResult> result = ThroughUnnamedFile(text);
         if (!result)
             result = ThroughNamedFile(text);
@@ -276,8 +308,19 @@ private:
     // Where there is no unnamed file, a named one; a kill leaves it to the next save.
     ReplaceResult ThroughNamedFile(std::string_view text)
     {
+        std::string temp;
+        const Descriptor file = NewNamedFile(temp);
+        if (!file.Valid())
+            return {Stage::Open, LastError()};
+        return RenameIntoPlace(temp, Write(file.Get(), text));
+    }
+
+    // A new temporary file beside the target, named `temp` and held as this save's own;
+    // invalid when none can be made.
+    Descriptor NewNamedFile(std::string& temp)
+    {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            const std::string temp = names_.Next();
+            temp = names_.Next();
             Descriptor file(::openat(folder_, temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
                                      CreationMode()));
             if (!file.Valid()) {
@@ -285,11 +328,42 @@ private:
                     continue;
                 break;
             }
-            if (!HoldAsOwn(file.Get()) || !StillNamed(file.Get()))
-                continue; // another name
-            return RenameIntoPlace(temp, Write(file.Get(), text));
+            if (HoldAsOwn(file.Get()) && StillNamed(file.Get()))
+                return file;
         }
-        return {Stage::Open, LastError()};
+        return Descriptor();
+    }
+
+    // A file a new file of this user's would take from its owner or group: a person's
+    // file shared with them through its access list or its group. Written over in place,
+    // so owner, group, rights and access list stay. The new text goes whole onto the disk
+    // in a private file beside it first (a full disk stops the save there, and a kill
+    // while the file is written over leaves the whole text beside it), and the old text
+    // goes back when writing over fails. A file the person may not read is refused: its
+    // old text could not be kept.
+    ReplaceResult InPlace(std::string_view text)
+    {
+        const Descriptor target(::openat(folder_, target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (!target.Valid() || ::fstat(target.Get(), &status) != 0)
+            return {Stage::Open, LastError()};
+        if (!existing_->Describes(status)) // swapped since it was checked
+            return {Stage::Open, std::make_error_code(std::errc::resource_unavailable_try_again)};
+        std::string old;
+        if (const std::error_code reason = ReadAll(target.Get(), old))
+            return {Stage::Open, reason};
+        std::string temp;
+        const Descriptor copy = NewNamedFile(temp);
+        if (!copy.Valid())
+            return {Stage::Open, LastError()};
+        std::error_code reason = Fill(copy.Get(), text);
+        if (!reason) {
+            reason = Overwrite(target.Get(), text);
+            if (reason)
+                (void)Overwrite(target.Get(), old);
+        }
+        ::unlinkat(folder_, temp.c_str(), 0);
+        return reason ? ReplaceResult{Stage::Write, reason} : ReplaceResult{};
     }
 
     ReplaceResult RenameIntoPlace(const std::string& temp, std::error_code reason)
