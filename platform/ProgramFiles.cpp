@@ -24,8 +24,6 @@ public:
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
-
 // The owner of what `path` names itself (a link, not what it names); for a path not made
 // yet the owner of its folder, who would own what the program makes there.
 std::optional<uid_t> OwnerAt(const fs::path& path)
@@ -39,6 +37,8 @@ std::optional<uid_t> OwnerAt(const fs::path& path)
 }
 
 } // namespace
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
 std::error_code LinkToAnotherUsersFile()
 {

@@ -21,6 +21,9 @@ enum class LinkRule { Any, SameOwner };
 // long to follow, or LinkToAnotherUsersFile(): then the link and its target are left alone.
 std::filesystem::path FollowLinks(const std::filesystem::path& path, LinkRule rule, std::error_code& error);
 
+// The folder `path` is in: "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path);
+
 // The reason given for a link that is not followed.
 std::error_code LinkToAnotherUsersFile();
 

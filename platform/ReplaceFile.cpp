@@ -397,8 +397,7 @@ ReplaceResult ReplaceFile(const fs::path& name, std::string_view text, PathFrom 
         return {Stage::Open, refused};
     // The temporary file goes in the target's folder, so the final rename stays on one
     // file system.
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const Descriptor folder(OpenFolder(parent));
+    const Descriptor folder(OpenFolder(FolderOf(target)));
     if (!folder.Valid())
         return {Stage::Open, LastError()};
     return Replacement(folder.Get(), target.filename().string(), std::move(existing), from).Run(text);

@@ -89,8 +89,7 @@ InstanceLock::State FileInstanceLock::TryLock()
     const fs::path target = FollowLinks(path_, LinkRule::SameOwner, reason);
     if (reason)
         return Fail("refusing the lock file", reason);
-    const fs::path folderPath = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     struct stat folderStatus {};
     if (folder < 0 || ::fstat(folder, &folderStatus) != 0) {
         const State failed = Fail("cannot open", LastError());

@@ -530,6 +530,29 @@ TEST_P(SavingASharedDocument, NeverTakesItFromItsOwner)
     }
 }
 
+// Writing over the shared file fails part-way (here its end cannot be cut): the old text
+// goes back, and the failure is told.
+TEST_F(ReplaceFileTest, AFailedWriteOverASharedDocumentPutsTheOldTextBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes files of two users";
+    const fs::path path = folder.Write("doc.qcf", "the previous text\n");
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kOwnersGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    testing_support::OpenFolderToAll(folder.Path());
+    const pid_t child = Child(
+        [&] {
+            testing_support::AsOrdinaryUser saver;
+            const platform::ReplaceResult saved = platform::ReplaceFile(path, "saved\n");
+            ::_exit(saver.Active() && saved.stage == platform::ReplaceResult::Stage::Write ? 0 : 1);
+        },
+        {{__NR_ftruncate, EIO}});
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(ExitedWell(Wait(child))) << "the save fails and says so";
+    EXPECT_EQ(ReadFileBytes(path), "the previous text\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"doc.qcf"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavingASharedDocument,
     testing::Values(
