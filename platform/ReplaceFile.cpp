@@ -343,7 +343,8 @@ private:
     // old text could not be kept.
     ReplaceResult InPlace(std::string_view text)
     {
-        const Descriptor target(::openat(folder_, target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        const Descriptor target(::openat(folder_, target_.c_str(), kFlags));
         struct stat status {};
         if (!target.Valid() || ::fstat(target.Get(), &status) != 0)
             return {Stage::Open, LastError()};

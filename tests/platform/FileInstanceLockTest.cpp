@@ -203,7 +203,8 @@ TEST_P(LockFileLeftInTheUsersFolder, IsTakenOverOnlyWhenNoOneHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockFileLeftInTheUsersFolder,
-                         testing::Values(LeftLock{"PrivateAndFree", 0600, false}, LeftLock{"PrivateAndHeld", 0600, true},
+                         testing::Values(LeftLock{"PrivateAndFree", 0600, false},
+                                         LeftLock{"PrivateAndHeld", 0600, true},
                                          LeftLock{"ReadableAndFree", 0644, false},
                                          LeftLock{"ReadableAndHeld", 0644, true}),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -241,7 +242,8 @@ TEST_P(LinkAtTheLockPath, IsFollowedOnlyToAFileOfItsOwnOwner)
 
 INSTANTIATE_TEST_SUITE_P(Owners, LinkAtTheLockPath,
                          testing::Values(LockLink{"UsersToUsers", kUser, kUser}, LockLink{"UsersToRoots", kUser, kRoot},
-                                         LockLink{"RootsToUsers", kRoot, kUser}, LockLink{"RootsToRoots", kRoot, kRoot}),
+                                         LockLink{"RootsToUsers", kRoot, kUser},
+                                         LockLink{"RootsToRoots", kRoot, kRoot}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // What stands at the path of an ordinary user's lock (root passes every access check, so

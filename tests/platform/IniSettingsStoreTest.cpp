@@ -416,7 +416,8 @@ namespace {
 // Sets TMPDIR while alive.
 class TemporaryFolderAt {
 public:
-    explicit TemporaryFolderAt(const QByteArray& path) : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
+    explicit TemporaryFolderAt(const QByteArray& path)
+        : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
     {
         qputenv("TMPDIR", path);
     }
@@ -594,6 +595,7 @@ TEST_P(SettingsLinkAsRoot, IsFollowedOnlyToAFileOfItsOwnOwner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, SettingsLinkAsRoot,
-                         testing::Values(SettingsLink{"UsersToUsers", 65534, 65534}, SettingsLink{"UsersToRoots", 65534, 0},
-                                         SettingsLink{"RootsToUsers", 0, 65534}, SettingsLink{"RootsToRoots", 0, 0}),
+                         testing::Values(SettingsLink{"UsersToUsers", 65534, 65534},
+                                         SettingsLink{"UsersToRoots", 65534, 0}, SettingsLink{"RootsToUsers", 0, 65534},
+                                         SettingsLink{"RootsToRoots", 0, 0}),
                          [](const testing::TestParamInfo<SettingsLink>& info) { return std::string(info.param.what); });
