@@ -46,17 +46,36 @@ std::error_code LinkToAnotherUsersFile()
     return {1, category};
 }
 
-fs::path FollowLinks(const fs::path& start, LinkRule rule, std::error_code& error)
+namespace {
+
+constexpr int kMaxLinks = 40; // as the system's own limit
+
+fs::path Follow(fs::path path, LinkRule rule, int& hops, std::error_code& error);
+
+// `path` through the folders its folder's links name, each link followed by the rule.
+fs::path ThroughOwnFolders(const fs::path& path, int& hops, std::error_code& error)
 {
-    constexpr int kMaxLinks = 40; // as the system's own limit
-    std::optional<uid_t> linksOwner;
-    // Every link so far belongs to the owner of what `path` names.
-    auto sameOwner = [&](const fs::path& path) {
-        return rule == LinkRule::Any || !linksOwner || OwnerAt(path) == linksOwner;
-    };
-    fs::path path = start;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        if (!sameOwner(path)) {
+    if (!path.has_parent_path() || path.parent_path() == path)
+        return path;
+    fs::path folder;
+    for (const fs::path& part : path.parent_path()) {
+        folder = Follow(folder / part, LinkRule::SameOwner, hops, error);
+        if (error)
+            return {};
+    }
+    return folder / path.filename();
+}
+
+// Follows the links at `path`, counting them in `hops` against the system's limit.
+fs::path Follow(fs::path path, LinkRule rule, int& hops, std::error_code& error)
+{
+    std::optional<uid_t> linksOwner; // of every link so far at this path
+    for (; hops <= kMaxLinks; ++hops) {
+        if (rule == LinkRule::SameOwner)
+            path = ThroughOwnFolders(path, hops, error);
+        if (error)
+            return {};
+        if (linksOwner && OwnerAt(path) != linksOwner) {
             error = LinkToAnotherUsersFile();
             return {};
         }
@@ -71,6 +90,14 @@ fs::path FollowLinks(const fs::path& start, LinkRule rule, std::error_code& erro
     }
     error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return {};
+}
+
+} // namespace
+
+fs::path FollowLinks(const fs::path& path, LinkRule rule, std::error_code& error)
+{
+    int hops = 0;
+    return Follow(path, rule, hops, error);
 }
 
 void GiveToFolderOwner(int made, const struct stat& folder)

@@ -14,7 +14,8 @@ namespace platform {
 // link replaces the file the link names and keeps the link (Any). A file the program
 // writes on its own is reached through links only when every link and the file it
 // finally names belong to one user (for a file not made yet: the folder it would be made
-// in), as the kernel follows links in sticky folders (SameOwner).
+// in), as the kernel follows links in sticky folders (SameOwner); links among the folders
+// on the way are held to the same rule.
 enum class LinkRule { Any, SameOwner };
 
 // The file `path` finally names. Sets `error` for a link that cannot be read, a chain too

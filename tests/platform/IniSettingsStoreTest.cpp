@@ -548,36 +548,51 @@ TEST_F(UsersConfigFolderAsRoot, ANewFolderAndFileAreTheUsers)
     EXPECT_TRUE(store.Sync()) << "the user's run saves again";
 }
 
-// A symbolic link at the settings path is followed only to a file of the link's own
-// owner; else neither is read nor written, and the reason is told.
+// A symbolic link at the settings path, or at its folder, is followed only to a file (a
+// folder) of the link's own owner; else neither is read nor written, and the reason is told.
 struct SettingsLink {
     const char* what;
     uid_t linkOwner;
     uid_t targetOwner;
+    bool atTheFolder = false; // "Qarn" is the link, to a folder holding the file
 };
 
-class SettingsLinkAsRoot : public UsersConfigFolderAsRoot, public testing::WithParamInterface<SettingsLink> {};
+class SettingsLinkAsRoot : public UsersConfigFolderAsRoot, public testing::WithParamInterface<SettingsLink> {
+protected:
+    static void GiveTo(const QString& path, uid_t owner)
+    {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), owner, owner == kRoot ? 0 : kGroup), 0);
+    }
+};
 
 TEST_P(SettingsLinkAsRoot, IsFollowedOnlyToAFileOfItsOwnOwner)
 {
     const SettingsLink& c = GetParam();
     const QByteArray before = "[Global]\nBBT=1\n";
-    const QString target = Path("target.ini"); // as /etc/... would be, when root's
+    // As /etc/... would be, when root's.
+    const QString targetFolder = Path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(targetFolder));
+    const QString target = targetFolder + (c.atTheFolder ? "/KT-R5520#02.ini" : "/target.ini");
     {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
-    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.targetOwner, c.targetOwner == kRoot ? 0 : kGroup), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path()).constData()), 0);
-    ASSERT_EQ(::lchown(QFile::encodeName(Path()).constData(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+    GiveTo(targetFolder, c.targetOwner);
+    GiveTo(target, c.targetOwner);
+    const QString link = c.atTheFolder ? Path("Qarn") : Path();
+    const QString settings = c.atTheFolder ? Path("Qarn/KT-R5520#02.ini") : Path();
+    ASSERT_EQ(::symlink(QFile::encodeName(c.atTheFolder ? targetFolder : target).constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+    GiveTo(link, c.linkOwner);
     std::ostringstream why;
-    auto store = platform::OpenSettingsFile(Path(), Mode::ReadWrite, why);
+    auto store = platform::OpenSettingsFile(settings, Mode::ReadWrite, why);
     const std::optional<int32_t> read = store->ReadInt("Global", "BBT");
     store->WriteInt("Global", "BBT", 753951);
     store->Sync();
     store.reset();
-    EXPECT_TRUE(S_ISLNK(StatusOf(Path()).st_mode)) << "the link stays";
+    EXPECT_TRUE(S_ISLNK(StatusOf(link).st_mode)) << "the link stays";
     EXPECT_EQ(StatusOf(target).st_uid, c.targetOwner);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -589,7 +604,7 @@ TEST_P(SettingsLinkAsRoot, IsFollowedOnlyToAFileOfItsOwnOwner)
     }
     EXPECT_EQ(read, std::nullopt);
     EXPECT_EQ(file.readAll(), before);
-    EXPECT_NE(why.str().find(Path().toStdString() + " is not used (" + platform::LinkToAnotherUsersFile().message()),
+    EXPECT_NE(why.str().find(settings.toStdString() + " is not used (" + platform::LinkToAnotherUsersFile().message()),
               std::string::npos)
         << why.str();
 }
@@ -597,5 +612,7 @@ TEST_P(SettingsLinkAsRoot, IsFollowedOnlyToAFileOfItsOwnOwner)
 INSTANTIATE_TEST_SUITE_P(Owners, SettingsLinkAsRoot,
                          testing::Values(SettingsLink{"UsersToUsers", 65534, 65534},
                                          SettingsLink{"UsersToRoots", 65534, 0}, SettingsLink{"RootsToUsers", 0, 65534},
-                                         SettingsLink{"RootsToRoots", 0, 0}),
+                                         SettingsLink{"RootsToRoots", 0, 0},
+                                         SettingsLink{"UsersFolderToUsers", 65534, 65534, true},
+                                         SettingsLink{"UsersFolderToRoots", 65534, 0, true}),
                          [](const testing::TestParamInfo<SettingsLink>& info) { return std::string(info.param.what); });
