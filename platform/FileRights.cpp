@@ -6,9 +6,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -77,6 +79,24 @@ std::error_code RemoveAccessList(int fd)
 FileRights::FileRights(const fs::path& name, const struct stat& status, std::error_code& error)
     : status_(status), accessList_(ReadAccessList(name, error))
 {
+}
+
+bool FileRights::KeptByANewFile() const
+{
+    if (::geteuid() == 0)
+        return true;
+    if (status_.st_uid != ::geteuid())
+        return false;
+    if (status_.st_gid == ::getegid())
+        return true;
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    return count > 0 && std::find(groups.begin(), groups.begin() + count, status_.st_gid) != groups.begin() + count;
+}
+
+bool FileRights::Describes(const struct stat& status) const
+{
+    return status.st_dev == status_.st_dev && status.st_ino == status_.st_ino;
 }
 
 mode_t FileRights::ModeWithoutList() const

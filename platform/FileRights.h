@@ -21,6 +21,13 @@ public:
     // and groups it named nothing.
     std::error_code GiveTo(int fd) const;
 
+    // Whether a new file of this user's can keep the owner and group: root's can; another
+    // user's only when the file is theirs and its group one they belong to.
+    bool KeptByANewFile() const;
+
+    // Whether `status` is the status of the same file.
+    bool Describes(const struct stat& status) const;
+
 private:
     // The rights without the access list.
     mode_t ModeWithoutList() const;

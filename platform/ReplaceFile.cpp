@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include "platform/FileRights.h"
+#include "platform/ProgramFiles.h"
 #include "platform/RegularFile.h"
 
 #include <dirent.h>
@@ -34,6 +35,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
@@ -42,25 +44,6 @@ public:
 private:
     int fd_;
 };
-
-// The file a path finally names: a save through a symbolic link replaces the
-// user's real file and keeps the link. Sets `error` for a link that cannot be read
-// or a chain of links too long to follow.
-fs::path FinalTarget(fs::path path, std::error_code& error)
-{
-    constexpr int kMaxLinks = 40; // as the system's own limit
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        std::error_code absent; // a path that does not exist yet is its own target
-        if (!fs::is_symlink(path, absent))
-            return path;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error)
-            return {};
-        path = path.parent_path() / next; // a relative link is relative to its folder
-    }
-    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    return {};
-}
 
 // An existing target must be a regular file the person may write. The rename needs
 // only the folder's rights, so without this a file its owner made read-only would be
@@ -127,18 +110,27 @@ private:
     std::random_device random_;
 };
 
-// What every temporary file is until its save has written it whole: the saving user's
-// own regular file, private, with one name. A file of another form may be a person's
-// own, or another user's whose save the clean-up cannot see.
+// What every temporary file is: the saving user's own regular file with one name. A file
+// of another form may be a person's own, or another user's whose save the clean-up
+// cannot see. Its rights tell nothing: a save gives its file the document's rights just
+// before the rename, and a new document's first save the umask's.
 bool IsUnfinishedSave(const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0600 &&
-           status.st_nlink == 1;
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
 }
 
 bool SameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Any open file can be locked; a leftover with a write-only document's rights cannot be
+// opened for reading. Neither open changes the file.
+int OpenToLock(int folder, const char* name)
+{
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::openat(folder, name, O_RDONLY | kFlags);
+    return fd < 0 && errno == EACCES ? ::openat(folder, name, O_WRONLY | kFlags) : fd;
 }
 
 // Removes `name` when a killed save left it. Every save holds an exclusive flock on its
@@ -153,7 +145,7 @@ void RemoveLeftover(int folder, const char* name)
     // A device is never opened: opening one may act on it.
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsUnfinishedSave(named))
         return;
-    Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(OpenToLock(folder, name));
     struct stat opened {};
     if (!file.Valid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.Get(), &opened) != 0 ||
         !IsUnfinishedSave(opened) || !SameFile(opened, named))
@@ -181,7 +173,7 @@ void RemoveLeftovers(int folder, const TempNames& names)
 }
 
 // Writes all of `text` and puts it on the disk: after a power loss the old file or the
-// new one. The file keeps its private rights meanwhile, the form a clean-up trusts.
+// new one.
 std::error_code Fill(int fd, std::string_view text)
 {
     while (!text.empty()) {
@@ -193,6 +185,35 @@ std::error_code Fill(int fd, std::string_view text)
         text.remove_prefix(static_cast<size_t>(written));
     }
     if (::fsync(fd) != 0)
+        return LastError();
+    return {};
+}
+
+// The whole content of the open file `fd`, read from its start.
+std::error_code ReadAll(int fd, std::string& content)
+{
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return LastError();
+        if (got == 0)
+            return {};
+        content.append(buffer, static_cast<size_t>(got));
+        at += got;
+    }
+}
+
+// Puts `text` in the place of the open file's content, on the disk when done.
+std::error_code Overwrite(int fd, std::string_view text)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return LastError();
+    if (const std::error_code reason = Fill(fd, text))
+        return reason;
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0 || ::fsync(fd) != 0)
         return LastError();
     return {};
 }
@@ -222,14 +243,17 @@ bool StillNamed(int fd)
 // fsync has told any write error by then.
 class Replacement {
 public:
-    Replacement(int folder, std::string target, std::optional<FileRights> existing)
-        : folder_(folder), target_(std::move(target)), existing_(std::move(existing)), names_(folder, target_)
+    Replacement(int folder, std::string target, std::optional<FileRights> existing, PathFrom from)
+        : folder_(folder), target_(std::move(target)), existing_(std::move(existing)), from_(from),
+          names_(folder, target_)
     {
     }
 
     ReplaceResult Run(std::string_view text)
     {
         RemoveLeftovers(folder_, names_);
+        if (existing_ && !existing_->KeptByANewFile())
+            return InPlace(text);
         std::optional<ReplaceResult> result = ThroughUnnamedFile(text);
         if (!result)
             result = ThroughNamedFile(text);
@@ -245,13 +269,18 @@ private:
     // that replaces one starts private and takes the replaced file's rights when written.
     mode_t CreationMode() const { return existing_ ? S_IRUSR | S_IWUSR : 0666; }
 
-    // The rights come last, just before the rename: a save killed before then leaves a
-    // private file that the next save's clean-up may take.
+    // The rights come last, just before the rename: the file stays private while the text
+    // goes in. A save killed at any point leaves a file the next save's clean-up takes.
     std::error_code Write(int fd, std::string_view text) const
     {
         if (const std::error_code reason = Fill(fd, text))
             return reason;
-        return existing_ ? existing_->GiveTo(fd) : std::error_code();
+        if (existing_)
+            return existing_->GiveTo(fd);
+        struct stat folder {};
+        if (from_ == PathFrom::Program && ::fstat(folder_, &folder) == 0)
+            GiveToFolderOwner(fd, folder);
+        return {};
     }
 
     // The file has no name until it is whole, so a kill while writing leaves nothing.
@@ -279,8 +308,19 @@ private:
     // Where there is no unnamed file, a named one; a kill leaves it to the next save.
     ReplaceResult ThroughNamedFile(std::string_view text)
     {
+        std::string temp;
+        const Descriptor file = NewNamedFile(temp);
+        if (!file.Valid())
+            return {Stage::Open, LastError()};
+        return RenameIntoPlace(temp, Write(file.Get(), text));
+    }
+
+    // A new temporary file beside the target, named `temp` and held as this save's own;
+    // invalid when none can be made.
+    Descriptor NewNamedFile(std::string& temp)
+    {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            const std::string temp = names_.Next();
+            temp = names_.Next();
             Descriptor file(::openat(folder_, temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
                                      CreationMode()));
             if (!file.Valid()) {
@@ -288,11 +328,43 @@ private:
                     continue;
                 break;
             }
-            if (!HoldAsOwn(file.Get()) || !StillNamed(file.Get()))
-                continue; // another name
-            return RenameIntoPlace(temp, Write(file.Get(), text));
+            if (HoldAsOwn(file.Get()) && StillNamed(file.Get()))
+                return file;
         }
-        return {Stage::Open, LastError()};
+        return Descriptor();
+    }
+
+    // A file a new file of this user's would take from its owner or group: a person's
+    // file shared with them through its access list or its group. Written over in place,
+    // so owner, group, rights and access list stay. The new text goes whole onto the disk
+    // in a private file beside it first (a full disk stops the save there, and a kill
+    // while the file is written over leaves the whole text beside it), and the old text
+    // goes back when writing over fails. A file the person may not read is refused: its
+    // old text could not be kept.
+    ReplaceResult InPlace(std::string_view text)
+    {
+        constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        const Descriptor target(::openat(folder_, target_.c_str(), kFlags));
+        struct stat status {};
+        if (!target.Valid() || ::fstat(target.Get(), &status) != 0)
+            return {Stage::Open, LastError()};
+        if (!existing_->Describes(status)) // swapped since it was checked
+            return {Stage::Open, std::make_error_code(std::errc::resource_unavailable_try_again)};
+        std::string old;
+        if (const std::error_code reason = ReadAll(target.Get(), old))
+            return {Stage::Open, reason};
+        std::string temp;
+        const Descriptor copy = NewNamedFile(temp);
+        if (!copy.Valid())
+            return {Stage::Open, LastError()};
+        std::error_code reason = Fill(copy.Get(), text);
+        if (!reason) {
+            reason = Overwrite(target.Get(), text);
+            if (reason)
+                (void)Overwrite(target.Get(), old);
+        }
+        ::unlinkat(folder_, temp.c_str(), 0);
+        return reason ? ReplaceResult{Stage::Write, reason} : ReplaceResult{};
     }
 
     ReplaceResult RenameIntoPlace(const std::string& temp, std::error_code reason)
@@ -308,16 +380,17 @@ private:
     int folder_;
     std::string target_;
     std::optional<FileRights> existing_;
+    PathFrom from_;
     TempNames names_;
 };
 
 } // namespace
 
-ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
+ReplaceResult ReplaceFile(const fs::path& name, std::string_view text, PathFrom from)
 {
     using Stage = ReplaceResult::Stage;
     std::error_code reason;
-    const fs::path target = FinalTarget(name, reason);
+    const fs::path target = FollowLinks(name, from == PathFrom::Person ? LinkRule::Any : LinkRule::SameOwner, reason);
     if (reason)
         return {Stage::Open, reason};
     std::optional<FileRights> existing;
@@ -325,11 +398,10 @@ ReplaceResult ReplaceFile(const fs::path& name, std::string_view text)
         return {Stage::Open, refused};
     // The temporary file goes in the target's folder, so the final rename stays on one
     // file system.
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const Descriptor folder(OpenFolder(parent));
+    const Descriptor folder(OpenFolder(FolderOf(target)));
     if (!folder.Valid())
         return {Stage::Open, LastError()};
-    return Replacement(folder.Get(), target.filename().string(), std::move(existing)).Run(text);
+    return Replacement(folder.Get(), target.filename().string(), std::move(existing), from).Run(text);
 }
 
 } // namespace platform

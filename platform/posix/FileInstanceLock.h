@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/InstanceLock.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <system_error>
 
@@ -19,12 +21,18 @@ public:
     // First: this object holds the lock. Second: another open of the file holds it
     // (in this process or another). Failed: the file cannot be opened or locked, or what
     // is at the path is not a regular file of this user (answered at once, even for a
-    // named pipe).
+    // named pipe). A symbolic link at the path is followed by the rule of
+    // LinkRule::SameOwner. A file made in another user's folder (root's run with a user's
+    // environment) is that user's, and root's run uses a file of the folder's owner. A
+    // lock file of another user in the user's own folder that no running program holds
+    // is removed and made anew; one in a folder of others (/tmp) is refused.
     State Acquire() override;
     std::string ErrorText() const override { return error_; }
 
 private:
     State TryLock();
+    State LockIn(int folder, const struct stat& folderStatus, const std::string& name, bool mayTakeOver);
+    State ReplaceStale(int folder, const struct stat& folderStatus, const std::string& name, int stale);
     State Fail(const char* what, std::error_code reason);
     void Close();
 

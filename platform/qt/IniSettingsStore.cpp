@@ -1,13 +1,17 @@
 #include "platform/qt/IniSettingsStore.h"
 
+#include "platform/ProgramFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
+#include "platform/qt/IniText.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
@@ -56,11 +60,24 @@ QVariant AsVariant(const MemorySettingsStore::Value& value)
     return IsUtf8(text) ? QVariant(QString::fromStdString(text)) : QVariant(QByteArray::fromStdString(text));
 }
 
-// Why the settings file may not be used; empty for a regular file and for none at all.
+// Why the settings file may not be used; empty for a readable regular file and for none
+// at all. A file the program cannot read would be replaced by the defaults, and one that
+// a link of another user's leads to is not the user's to write.
 std::error_code Unusable(const QString& path)
 {
-    const std::error_code reason = CheckRegularFile(path.toStdString());
-    return reason == std::errc::no_such_file_or_directory ? std::error_code() : reason;
+    std::error_code reason;
+    const std::filesystem::path target =
+        FollowLinks(QFile::encodeName(path).toStdString(), LinkRule::SameOwner, reason);
+    if (reason)
+        return reason;
+    reason = CheckRegularFile(target);
+    if (reason)
+        return reason == std::errc::no_such_file_or_directory ? std::error_code() : reason;
+    const int file = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return {errno, std::generic_category()};
+    ::close(file);
+    return {};
 }
 
 } // namespace
@@ -114,40 +131,22 @@ bool IniSettingsStore::Sync()
     // opening it could wait for good, and replacing it would put a text file in its place.
     if (Unusable(path_))
         return false;
-    const std::optional<QByteArray> text = IniText();
-    if (!text)
-        return false;
+    const QByteArray text = IniText();
     // Replaced as a document is: whole, with its owner, group, rights and access list
     // kept, so root started over a user's settings leaves the file the user's; and
     // refused where a document would be.
     const std::filesystem::path path = QFile::encodeName(path_).toStdString();
     std::error_code folderMade; // a folder that cannot be made fails the replace below
-    std::filesystem::create_directories(path.parent_path(), folderMade);
-    return static_cast<bool>(ReplaceFile(path, text->toStdString()));
+    MakeOwnFolders(path.parent_path(), folderMade);
+    return static_cast<bool>(ReplaceFile(path, text.toStdString(), PathFrom::Program));
 }
 
-std::optional<QByteArray> IniSettingsStore::IniText() const
+QByteArray IniSettingsStore::IniText() const
 {
-    // Qt's INI writer writes only to a file: one in a private folder of its own, gone
-    // with it. The settings file is read back by Qt, so Qt writes its text too.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return std::nullopt;
-    const QString name = scratch.filePath("settings.ini");
-    {
-        QSettings file(name, QSettings::IniFormat);
-        for (const auto& [key, value] : values)
-            file.setValue(Key(key.first, key.second), AsVariant(value));
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            return std::nullopt;
-    }
-    QFile written(name);
-    if (!written.exists())
-        return QByteArray(); // no values: Qt writes nothing
-    if (!written.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return written.readAll();
+    std::vector<std::pair<QString, QVariant>> entries;
+    for (const auto& [key, value] : values)
+        entries.emplace_back(Key(key.first, key.second), AsVariant(value));
+    return platform::IniText(entries);
 }
 
 std::unique_ptr<SettingsStore> OpenSettingsFile(const QString& path, IniSettingsStore::Mode mode, std::ostream& why)

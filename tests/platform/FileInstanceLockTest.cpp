@@ -1,5 +1,6 @@
 #include "platform/posix/FileInstanceLock.h"
 
+#include "platform/ProgramFiles.h"
 #include "platform/RegularFile.h"
 #include "tests/support/Unprivileged.h"
 
@@ -15,6 +16,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,28 +113,138 @@ INSTANTIATE_TEST_SUITE_P(
                                      MakeFile(dir + "/plain");
                                      return dir + "/plain/app.lock";
                                  }},
-                    UnusableCase{"SymbolicLink",
-                                 [](const std::string& dir) {
-                                     MakeFile(dir + "/target");
-                                     EXPECT_EQ(::symlink((dir + "/target").c_str(), (dir + "/app.lock").c_str()), 0);
-                                     return dir + "/app.lock";
-                                 }},
                     UnusableCase{"NamedPipe", [](const std::string& dir) {
                                      MakePipe(dir + "/app.lock");
                                      return dir + "/app.lock";
                                  }}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(FileInstanceLockTest, AFileOfAnotherUserIsRefused)
+namespace {
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kUser = 65534; // "nobody", whose rights AsOrdinaryUser takes
+constexpr gid_t kUsersGroup = 65534;
+
+struct stat StatusOf(const std::string& path)
 {
-    const std::string path = PathIn("app.lock");
-    MakeFile(path);
-    if (::chown(path.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
-        GTEST_SKIP() << "giving a file away needs privileges";
-    FileInstanceLock lock(path);
-    EXPECT_EQ(lock.Acquire(), State::Failed);
-    EXPECT_NE(lock.ErrorText().find(path), std::string::npos);
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
 }
+
+// A user's runtime folder, as root's run started with the user's environment sees it.
+class UsersRuntimeFolder : public FileInstanceLockTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root makes files of two users";
+        ASSERT_EQ(::chown(dir.path().toLocal8Bit().constData(), kUser, kUsersGroup), 0);
+    }
+    const std::string lockPath = PathIn("app.lock");
+};
+
+} // namespace
+
+// Root's run takes the lock in the user's folder; the file it makes is the user's, so the
+// user's own run starts afterwards.
+TEST_F(UsersRuntimeFolder, RootsRunLeavesTheUsersOwnLockFile)
+{
+    {
+        FileInstanceLock root(lockPath);
+        ASSERT_EQ(root.Acquire(), State::First) << root.ErrorText();
+        EXPECT_EQ(StatusOf(lockPath).st_uid, kUser);
+        EXPECT_EQ(StatusOf(lockPath).st_gid, kUsersGroup);
+    }
+    testing_support::AsOrdinaryUser user;
+    ASSERT_TRUE(user.Active());
+    FileInstanceLock own(lockPath);
+    EXPECT_EQ(own.Acquire(), State::First) << own.ErrorText();
+}
+
+// A lock file another user's run left in the user's folder, root's as today's program
+// left it: the user's run takes it over unless a running program holds it.
+struct LeftLock {
+    const char* what;
+    mode_t rights; // 0600: the user may not even open it to try its lock
+    bool held;
+};
+
+class LockFileLeftInTheUsersFolder : public UsersRuntimeFolder, public testing::WithParamInterface<LeftLock> {};
+
+TEST_P(LockFileLeftInTheUsersFolder, IsTakenOverOnlyWhenNoOneHoldsIt)
+{
+    const LeftLock& c = GetParam();
+    MakeFile(lockPath);
+    ASSERT_EQ(::chmod(lockPath.c_str(), c.rights), 0);
+    const int holder = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    if (c.held) {
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    }
+    State state = State::Failed;
+    std::string error;
+    {
+        testing_support::AsOrdinaryUser user;
+        ASSERT_TRUE(user.Active());
+        FileInstanceLock own(lockPath);
+        state = own.Acquire();
+        error = own.ErrorText();
+    }
+    ::close(holder);
+    if (c.held) {
+        EXPECT_EQ(state, State::Failed) << c.what;
+        EXPECT_NE(error.find(lockPath), std::string::npos) << error;
+        EXPECT_EQ(StatusOf(lockPath).st_uid, kRoot) << "left as it was";
+    } else {
+        EXPECT_EQ(state, State::First) << c.what << ": " << error;
+        EXPECT_EQ(StatusOf(lockPath).st_uid, kUser) << "made anew by the user";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockFileLeftInTheUsersFolder,
+                         testing::Values(LeftLock{"PrivateAndFree", 0600, false},
+                                         LeftLock{"PrivateAndHeld", 0600, true},
+                                         LeftLock{"ReadableAndFree", 0644, false},
+                                         LeftLock{"ReadableAndHeld", 0644, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A symbolic link at the lock path of root's run in a user's folder: followed only when
+// the link and the file it names belong to one user; else both stay as they are.
+struct LockLink {
+    const char* what;
+    uid_t linkOwner;
+    uid_t targetOwner;
+};
+
+class LinkAtTheLockPath : public UsersRuntimeFolder, public testing::WithParamInterface<LockLink> {};
+
+TEST_P(LinkAtTheLockPath, IsFollowedOnlyToAFileOfItsOwnOwner)
+{
+    const LockLink& c = GetParam();
+    const std::string target = PathIn("target");
+    MakeFile(target);
+    ASSERT_EQ(::chown(target.c_str(), c.targetOwner, c.targetOwner == kRoot ? 0 : kUsersGroup), 0);
+    ASSERT_EQ(::symlink(target.c_str(), lockPath.c_str()), 0);
+    ASSERT_EQ(::lchown(lockPath.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+    FileInstanceLock lock(lockPath);
+    const State state = lock.Acquire();
+    EXPECT_TRUE(S_ISLNK(StatusOf(lockPath).st_mode));
+    EXPECT_EQ(StatusOf(target).st_uid, c.targetOwner);
+    if (c.linkOwner == c.targetOwner) {
+        EXPECT_EQ(state, State::First) << lock.ErrorText();
+        return;
+    }
+    EXPECT_EQ(state, State::Failed);
+    EXPECT_NE(lock.ErrorText().find(platform::LinkToAnotherUsersFile().message()), std::string::npos)
+        << lock.ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, LinkAtTheLockPath,
+                         testing::Values(LockLink{"UsersToUsers", kUser, kUser}, LockLink{"UsersToRoots", kUser, kRoot},
+                                         LockLink{"RootsToUsers", kRoot, kUser},
+                                         LockLink{"RootsToRoots", kRoot, kRoot}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // What stands at the path of an ordinary user's lock (root passes every access check, so
 // the test takes an ordinary user's rights): made by another user beforehand, as anyone

@@ -1,9 +1,11 @@
 #include "platform/qt/IniSettingsStore.h"
+#include "platform/ProgramFiles.h"
 #include "tests/support/NotRegularFiles.h"
 #include "tests/support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <map>
 #include <string>
+#include <variant>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -330,3 +334,285 @@ TEST_F(SettingsFileAsRoot, AFileWithoutItsOwnersWriteBitIsRefusedAndLeftAsItWas)
     EXPECT_EQ(Status().st_uid, kUser);
     EXPECT_EQ(Status().st_mode & 07777, 0440u);
 }
+
+namespace {
+
+// The values of a table, written by the store and by QSettings itself in the order the
+// store keeps them: both texts must be the same bytes.
+struct IniValue {
+    std::string section;
+    std::string name;
+    std::variant<int32_t, std::string> value;
+};
+
+const IniValue kIniValues[] = {
+    {"", "Revision", std::string("1.00.3")},
+    {"Global", "BBT", 753951},
+    {"Global", "Negative", -30},
+    {"Global", "general", std::string("x")},
+    {"General", "Key", std::string("y")},
+    {"general", "key", std::string("z")},
+    {"Recent File List", "Recent 0", std::string("/home/op/radio data/a.icf")},
+    {"Recent File List", "Recent 1", std::string("/a,b/c.icf")},
+    {"Recent File List", "Recent 2", std::string("a=b; c")},
+    {"Recent File List", "Recent 3", std::string("  padded  ")},
+    {"Recent File List", "Recent 4", std::string("\"quoted\" back\\slash")},
+    {"Recent File List", "Recent 5", std::string("@ByteArray(x)")},
+    {"Recent File List", "Recent 6", std::string("B\xC3\xA4nd 40 m \xE2\x82\xAC \xF0\x9F\x93\xBB")},
+    {"Recent File List", "Recent 7", std::string("/home/op/lat\xE9n9a.icf")},
+    {"Recent File List", "Recent 8", std::string("\xFF\xFE\x01" "7f")},
+    {"Recent File List", "Recent 9", std::string("tab\there\nnew line\rcr\a\b\f\v\x01" "1end")},
+    {"Recent File List", "Empty", std::string()},
+    {"Recent File List", "Nul", std::string("a\0" "1b", 4)},
+    {"Display/Channels/colwidth", "0", 55},
+    {"Display/Channels/colwidth", "12", 2147483647},
+    {"Display", "z", 1},
+    {"Display Option", "k", 2},
+    {"View Option", "FontSize Percentage", -2147483647 - 1},
+    {"S\xC3\xA4tze %/x", "n\xE2\x82\xAC;=", std::string("v")},
+    {"Zeta", "a_b-c.d", std::string("@@at")},
+};
+
+} // namespace
+
+// The file reads and looks as before the text was made in memory: a file written then
+// and one written now for the same values are the same bytes.
+TEST_F(IniSettingsStoreTest, TheTextIsByteForByteWhatQSettingsWrites)
+{
+    const QString qtPath = Path("qt.ini");
+    {
+        auto store = Open();
+        for (const IniValue& v : kIniValues) {
+            if (const auto* number = std::get_if<int32_t>(&v.value))
+                store->WriteInt(v.section, v.name, *number);
+            else
+                store->WriteString(v.section, v.name, std::get<std::string>(v.value));
+        }
+        ASSERT_TRUE(store->Sync());
+        // In the order the store keeps its values, by section and name.
+        std::map<std::pair<std::string, std::string>, std::variant<int32_t, std::string>> ordered;
+        for (const IniValue& v : kIniValues)
+            ordered[{v.section, v.name}] = v.value;
+        QSettings qt(qtPath, QSettings::IniFormat);
+        for (const auto& [key, value] : ordered) {
+            const QString name = QString::fromStdString(key.first.empty() ? key.second : key.first + "/" + key.second);
+            if (const auto* number = std::get_if<int32_t>(&value)) {
+                qt.setValue(name, *number);
+                continue;
+            }
+            const QByteArray bytes = QByteArray::fromStdString(std::get<std::string>(value));
+            const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
+            qt.setValue(name, utf8 ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes));
+        }
+    }
+    QFile qtFile(qtPath);
+    ASSERT_TRUE(qtFile.open(QIODevice::ReadOnly));
+    const QByteArray expected = qtFile.readAll();
+    EXPECT_EQ(FileText(), expected) << FileText().constData() << "\n---\n" << expected.constData();
+}
+
+namespace {
+
+// Sets TMPDIR while alive.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const QByteArray& path)
+        : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", path);
+    }
+    ~TemporaryFolderAt()
+    {
+        if (had_)
+            qputenv("TMPDIR", saved_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+} // namespace
+
+timespec ChangedAt(const QString& folder)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    return status.st_mtim;
+}
+
+// The settings are made beside their file: a temporary folder the user may not write
+// keeps no save from happening, and one they may write is not written, not even for a
+// moment (a folder's time of change tells).
+TEST_F(IniSettingsStoreTest, AreSavedWithoutTheTemporaryFolder)
+{
+    const QString locked = Path("root's tmp");
+    const QString open = Path("tmp");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QDir().mkpath(open));
+    testing_support::OpenFolderToAll(dir.path().toStdString());
+    testing_support::OpenFolderToAll(open.toStdString());
+    const timespec openBefore = ChangedAt(open);
+    testing_support::AsOrdinaryUser user;
+    ASSERT_TRUE(user.Active());
+    const struct {
+        const char* what;
+        QString tmpdir;
+    } cases[] = {{"a folder the user may not write", locked}, {"a folder the user may write", open}};
+    int value = 0;
+    for (const auto& c : cases) {
+        TemporaryFolderAt tmpdir(QFile::encodeName(c.tmpdir));
+        auto store = Open();
+        store->WriteInt("Global", "BBT", ++value);
+        EXPECT_TRUE(store->Sync()) << c.what;
+        store.reset();
+        EXPECT_EQ(Open()->ReadInt("Global", "BBT"), value) << c.what;
+    }
+    const timespec openAfter = ChangedAt(open);
+    EXPECT_TRUE(openAfter.tv_sec == openBefore.tv_sec && openAfter.tv_nsec == openBefore.tv_nsec)
+        << "something was made in the temporary folder";
+}
+
+// A settings file the user may write but not read is not replaced by the defaults: it
+// stays as it is, and the reason is told once.
+TEST_F(IniSettingsStoreTest, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    WriteFile("[Global]\nBBT=753951\nComPort=3\n");
+    const std::string path = QFile::encodeName(Path()).toStdString();
+    testing_support::OpenFolderToAll(dir.path().toStdString());
+    ASSERT_EQ(::chown(path.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    std::ostringstream why;
+    {
+        testing_support::AsOrdinaryUser user;
+        ASSERT_TRUE(user.Active());
+        auto store = platform::OpenSettingsFile(Path(), Mode::ReadWrite, why);
+        store->WriteInt("Global", "BBT", 753951);
+        EXPECT_TRUE(store->Sync());
+        std::ostringstream again;
+        platform::OpenSettingsFile(Path(), Mode::ReadOnly, again); // as the port map is read
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(FileText(), "[Global]\nBBT=753951\nComPort=3\n");
+    const std::string told = why.str();
+    EXPECT_NE(told.find(Path().toStdString() + " is not used (Permission denied)"), std::string::npos) << told;
+    EXPECT_EQ(told.find(" is not used", told.find(" is not used") + 1), std::string::npos) << "told once: " << told;
+}
+
+namespace {
+
+// Root's run with a user's environment: the user's config folder belongs to the user.
+class UsersConfigFolderAsRoot : public IniSettingsStoreTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root makes files of two users";
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kUser, kGroup), 0);
+    }
+    static struct stat StatusOf(const QString& path)
+    {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return status;
+    }
+
+    static constexpr uid_t kRoot = 0;
+    static constexpr uid_t kUser = 65534;
+    static constexpr gid_t kGroup = 65534;
+};
+
+} // namespace
+
+// The settings folder and file root's run makes in the user's folder are the user's: the
+// user's own run reads and saves them afterwards.
+TEST_F(UsersConfigFolderAsRoot, ANewFolderAndFileAreTheUsers)
+{
+    const QString path = Path("Qarn/KT-R5520#02.ini");
+    {
+        IniSettingsStore store(path);
+        store.WriteInt("Global", "BBT", 753951);
+        ASSERT_TRUE(store.Sync());
+    }
+    for (const QString& made : {Path("Qarn"), path}) {
+        EXPECT_EQ(StatusOf(made).st_uid, kUser) << made.toStdString();
+        EXPECT_EQ(StatusOf(made).st_gid, kGroup) << made.toStdString();
+    }
+    testing_support::AsOrdinaryUser user;
+    ASSERT_TRUE(user.Active());
+    IniSettingsStore store(path);
+    EXPECT_EQ(store.ReadInt("Global", "BBT"), 753951);
+    store.WriteInt("Global", "ComPort", 3);
+    EXPECT_TRUE(store.Sync()) << "the user's run saves again";
+}
+
+// A symbolic link at the settings path, or at its folder, is followed only to a file (a
+// folder) of the link's own owner; else neither is read nor written, and the reason is told.
+struct SettingsLink {
+    const char* what;
+    uid_t linkOwner;
+    uid_t targetOwner;
+    bool atTheFolder = false; // "Qarn" is the link, to a folder holding the file
+};
+
+class SettingsLinkAsRoot : public UsersConfigFolderAsRoot, public testing::WithParamInterface<SettingsLink> {
+protected:
+    static void GiveTo(const QString& path, uid_t owner)
+    {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), owner, owner == kRoot ? 0 : kGroup), 0);
+    }
+};
+
+TEST_P(SettingsLinkAsRoot, IsFollowedOnlyToAFileOfItsOwnOwner)
+{
+    const SettingsLink& c = GetParam();
+    const QByteArray before = "[Global]\nBBT=1\n";
+    // As /etc/... would be, when root's.
+    const QString targetFolder = Path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(targetFolder));
+    const QString target = targetFolder + (c.atTheFolder ? "/KT-R5520#02.ini" : "/target.ini");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    GiveTo(targetFolder, c.targetOwner);
+    GiveTo(target, c.targetOwner);
+    const QString link = c.atTheFolder ? Path("Qarn") : Path();
+    const QString settings = c.atTheFolder ? Path("Qarn/KT-R5520#02.ini") : Path();
+    ASSERT_EQ(::symlink(QFile::encodeName(c.atTheFolder ? targetFolder : target).constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+    GiveTo(link, c.linkOwner);
+    std::ostringstream why;
+    auto store = platform::OpenSettingsFile(settings, Mode::ReadWrite, why);
+    const std::optional<int32_t> read = store->ReadInt("Global", "BBT");
+    store->WriteInt("Global", "BBT", 753951);
+    store->Sync();
+    store.reset();
+    EXPECT_TRUE(S_ISLNK(StatusOf(link).st_mode)) << "the link stays";
+    EXPECT_EQ(StatusOf(target).st_uid, c.targetOwner);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (c.linkOwner == c.targetOwner) {
+        EXPECT_EQ(read, 1);
+        EXPECT_EQ(file.readAll(), "[Global]\nBBT=753951\n");
+        EXPECT_EQ(why.str(), "");
+        return;
+    }
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_NE(why.str().find(settings.toStdString() + " is not used (" + platform::LinkToAnotherUsersFile().message()),
+              std::string::npos)
+        << why.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SettingsLinkAsRoot,
+                         testing::Values(SettingsLink{"UsersToUsers", 65534, 65534},
+                                         SettingsLink{"UsersToRoots", 65534, 0}, SettingsLink{"RootsToUsers", 0, 65534},
+                                         SettingsLink{"RootsToRoots", 0, 0},
+                                         SettingsLink{"UsersFolderToUsers", 65534, 65534, true},
+                                         SettingsLink{"UsersFolderToRoots", 65534, 0, true}),
+                         [](const testing::TestParamInfo<SettingsLink>& info) { return std::string(info.param.what); });

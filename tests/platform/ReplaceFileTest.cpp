@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/filter.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
@@ -141,7 +142,13 @@ TEST_F(ReplaceFileTest, TheNextSaveRemovesOnlyTheLeftoversOfItsOwnSaves)
         {"capital letters", TemporaryName("doc.qcf", "0123456789ABCDEF")},
         {"another file's", TemporaryName("other.qcf")},
         {"a longer target's", TemporaryName("doc.qcf2")},
-        {"rights beyond the private ones", TemporaryName("doc.qcf", "1111111111111111"), 0644},
+        {"the document's rights, given just before the rename", TemporaryName("doc.qcf", "1111111111111111"), 0664,
+         true, false, false, true},
+        {"a new file's, with the umask's rights", TemporaryName("doc.qcf", "6666666666666666"), 0644, true, false,
+         false, true},
+        {"a write-only document's rights", TemporaryName("doc.qcf", "7777777777777777"), 0200, true, false, false,
+         true},
+        {"root's with the document's rights", TemporaryName("doc.qcf", "8888888888888888"), 0666, false},
         {"two links", TemporaryName("doc.qcf", "2222222222222222"), 0600, true, true},
         {"root's", TemporaryName("doc.qcf", "3333333333333333"), 0600, false},
         {"a running save's", TemporaryName("doc.qcf", "4444444444444444"), 0600, true, false, true},
@@ -274,10 +281,10 @@ TEST_P(KilledSaves, LeaveNothingBesideTheDocumentAfterTheNextSave)
 {
     const fs::path path = folder.Path("doc.qcf");
     ASSERT_TRUE(platform::ReplaceFile(path, std::string(kSize, 'a')));
-    // A private document: its temporary files keep the rights the clean-up looks for up
-    // to their rename. One that gives them wider rights first may leave a file the
-    // clean-up does not trust when killed in that moment.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    // A document others may read: a kill just after its temporary file took these rights
+    // leaves a file with them, which the next save removes all the same.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delay(0, 40000);
     size_t leftovers = 0;
@@ -444,5 +451,117 @@ TEST_F(ReplaceFileTest, AFileWithoutAnAccessListGetsNoneFromItsFolder)
     EXPECT_EQ(AclOf(path), "");
     EXPECT_EQ(RightsOf(path), 0600u);
 }
+
+} // namespace
+
+namespace {
+
+constexpr uid_t kOwner = 1; // "daemon": the document's owner
+constexpr gid_t kOwnersGroup = 1;
+constexpr uid_t kSaver = 65534; // "nobody": AsOrdinaryUser's rights
+constexpr gid_t kSaversGroup = 65534;
+
+// Whether `user` (with `group` as their only group) may read and write `path`, asked in
+// a child process that takes their rights for good.
+bool MayReadAndWrite(uid_t user, gid_t group, const fs::path& path)
+{
+    const pid_t child = Child([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+            ::setresuid(user, user, user) != 0)
+            ::_exit(2);
+        ::_exit(::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : 1);
+    });
+    return ExitedWell(Wait(child));
+}
+
+// A document one user owns and shares with another, who saves it.
+struct SharedDocument {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    mode_t rights;
+    bool accessList; // names the saver with read and write
+    bool saved; // else refused, the file as it was
+    bool inPlace; // the same file written over, where a new one could not keep owner and group
+};
+
+class SavingASharedDocument : public ReplaceFileTest, public testing::WithParamInterface<SharedDocument> {};
+
+TEST_P(SavingASharedDocument, NeverTakesItFromItsOwner)
+{
+    const SharedDocument& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes files of two users";
+    const fs::path path = folder.Write("doc.qcf", "previous\n");
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.rights), 0);
+    const std::string acl = AclBytes({{ACL_USER_OBJ, ACL_READ | ACL_WRITE},
+                                      {ACL_USER, ACL_READ | ACL_WRITE, kSaver},
+                                      {ACL_GROUP_OBJ, ACL_READ},
+                                      {ACL_MASK, ACL_READ | ACL_WRITE},
+                                      {ACL_OTHER, 0}});
+    if (c.accessList && ::setxattr(path.c_str(), kAclName, acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+    testing_support::OpenFolderToAll(folder.Path());
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    platform::ReplaceResult result;
+    {
+        testing_support::AsOrdinaryUser saver;
+        ASSERT_TRUE(saver.Active());
+        result = platform::ReplaceFile(path, "saved\n");
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, c.owner) << c.what;
+    EXPECT_EQ(after.st_gid, c.group) << c.what;
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << c.what;
+    EXPECT_EQ(AclOf(path), c.accessList ? acl : std::string()) << c.what;
+    EXPECT_EQ(Entries(), std::set<std::string>{"doc.qcf"}) << c.what;
+    if (c.saved) {
+        EXPECT_TRUE(result) << c.what << ": " << result.reason.message();
+        EXPECT_EQ(ReadFileBytes(path), "saved\n") << c.what;
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << c.what;
+    } else {
+        EXPECT_EQ(result.stage, platform::ReplaceResult::Stage::Open) << c.what;
+        EXPECT_EQ(ReadFileBytes(path), "previous\n") << c.what;
+    }
+    if (c.owner != kSaver && (c.rights & S_IRUSR)) {
+        EXPECT_TRUE(MayReadAndWrite(c.owner, c.group, path)) << c.what << ": the owner keeps their document";
+    }
+}
+
+// Writing over the shared file fails part-way (here its end cannot be cut): the old text
+// goes back, and the failure is told.
+TEST_F(ReplaceFileTest, AFailedWriteOverASharedDocumentPutsTheOldTextBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes files of two users";
+    const fs::path path = folder.Write("doc.qcf", "the previous text\n");
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kOwnersGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    testing_support::OpenFolderToAll(folder.Path());
+    const pid_t child = Child(
+        [&] {
+            testing_support::AsOrdinaryUser saver;
+            const platform::ReplaceResult saved = platform::ReplaceFile(path, "saved\n");
+            ::_exit(saver.Active() && saved.stage == platform::ReplaceResult::Stage::Write ? 0 : 1);
+        },
+        {{__NR_ftruncate, EIO}});
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(ExitedWell(Wait(child))) << "the save fails and says so";
+    EXPECT_EQ(ReadFileBytes(path), "the previous text\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"doc.qcf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavingASharedDocument,
+    testing::Values(
+        SharedDocument{"AnotherUsersThroughItsAccessList", kOwner, kOwnersGroup, 0660, true, true, true},
+        SharedDocument{"AnotherUsersOpenToAll", kOwner, kOwnersGroup, 0666, false, true, true},
+        SharedDocument{"TheSaversOwnInAGroupTheyAreNotIn", kSaver, kOwnersGroup, 0664, false, true, true},
+        SharedDocument{"TheSaversOwnInTheirGroup", kSaver, kSaversGroup, 0644, false, true, false},
+        SharedDocument{"AnotherUsersTheSaverMayWriteButNotRead", kOwner, kOwnersGroup, 0602, false, false, false}),
+    [](const testing::TestParamInfo<SharedDocument>& info) { return std::string(info.param.what); });
 
 } // namespace
