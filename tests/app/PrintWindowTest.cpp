@@ -1,21 +1,28 @@
 // Printing through the real main window, offscreen: the channel list sent through the
 // preview to a PDF file, then every sheet with Print All, and the document untouched; a
 // PDF name that is no file, and a disk that fills, through both print commands.
+#include "app/PageRenderer.h"
+#include "app/PrintLayout.h"
 #include "app/PrintingDialog.h"
+#include "app/indMain.h"
 #include "app/cuiPreview.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
 #include "image/datCh.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "platform/qt/TerminationSignals.h"
+#include "sheets/SheetRef.h"
+#include "sheets/TreeNodes.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/NotRegularFiles.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/Unprivileged.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,7 +145,7 @@ protected:
         return {};
     }
 
-    // Prints the whole queue the preview's Print started, one sheet a tick.
+    // Lets the job the preview's Print started draw to its end.
     void RunQueuedJob()
     {
         int ticks = 0;
@@ -254,6 +261,58 @@ protected:
         EXPECT_EQ(program.Controller().ExitStatus(), 0);
     }
 
+    // The File menu's `item` run as its click runs it, with Print pressed in the preview,
+    // and no step of the job drawn yet.
+    void StartJob(const QString& item)
+    {
+        auto* action = program.Form().findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        PressPrintInThePreview([](cuiPreview&) {});
+        action->trigger();
+        ASSERT_TRUE(program.Controller().IsLocked()) << "the job draws from its timer";
+    }
+
+    // The sheets of `route` as the job prints them: the open sheet, or the tree's in tree
+    // order, the multiple table standing for its sixteen tables.
+    std::vector<std::string> JobSheets(const PrintRoute& route)
+    {
+        if (route.menuItem == "CL_Menu_File_Print_Current")
+            return {program.OpenSheet()->GetSheetRef()};
+        std::vector<std::string> queue;
+        for (const std::string& reference : program.Form().TreeSheetReferences(TreeNodes::kAllNodes)) {
+            if (SheetRef::Parse(reference).key == indMain::kMultipleTableSheet)
+                program.Controller().AddMultipleTableSheets(queue);
+            else
+                queue.push_back(reference);
+        }
+        return queue;
+    }
+
+    // `sheets` laid out and drawn whole, each in one call of the page code, into the PDF
+    // file `name`, as a job drew them before it drew a page a step.
+    std::filesystem::path PrintWholeSheets(const std::vector<std::string>& sheets, const std::string& name)
+    {
+        indMain& main = program.Controller();
+        const std::filesystem::path pdf = program.folder.Path(name);
+        platform::QtPrintDevice device(nullptr, platform::QtPrintDevice::PdfFile(QString::fromStdString(pdf.string())));
+        EXPECT_TRUE(device.Setup());
+        PageRenderer renderer([&main](const PaperSheetRequest& request) { return main.MakePaperSheet(request); },
+                              [&main](const cuiSheet& sheet) {
+                                  return main.Model().GetOwnTableFlag(sheet.DefaultCell().Category);
+                              },
+                              PageTexts::Read(GTexService::Current(), EnvironService::Current().Revision));
+        const platform::PaintRect margins = PrintLayout::MarginsFromText(renderer.Texts().margins, device.Dpi(),
+                                                                         device.PageSize().x, device.PageSize().y);
+        EXPECT_TRUE(device.Begin());
+        bool pagePrinted = false;
+        for (const std::string& sheet : sheets)
+            renderer.RenderPage(device, sheet, margins, EnvironService::Current().FontSizePrinter,
+                                PageRenderer::Output::Print, nullptr, {}, pagePrinted);
+        EXPECT_TRUE(device.End());
+        main.Model().PrintFlag = false;
+        return pdf;
+    }
+
     ProgramHarness program;
     std::vector<uint8_t> before;
     int previewPages = -1;
@@ -288,6 +347,7 @@ TEST_F(PrintWindowTest, TheChannelListPrintsThroughThePreviewToAPdf)
             preview.grab().save(QString::fromStdString(path));
     });
     program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+    RunQueuedJob();
 
     if (const std::string path = Shot("channels.pdf"); !path.empty())
         std::filesystem::copy_file(pdf, path, std::filesystem::copy_options::overwrite_existing);
@@ -378,6 +438,7 @@ TEST_F(PrintWindowTest, TheOpenBankSheetPrintsItsChannelsWithoutTheNewRow)
     const std::filesystem::path pdf = PrintTo("bank.pdf");
     PressPrintInThePreview([](cuiPreview&) {});
     program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+    RunQueuedJob();
 
     std::vector<std::string> others;
     EXPECT_EQ(ChannelNumbers(testing_support::PdfPageTexts(pdf), others), BankNumbers());
@@ -419,6 +480,55 @@ TEST_F(PrintWindowTest, ATerminationSignalWhileThePreviewIsUpEndsTheProgram)
 TEST_F(PrintWindowTest, ATerminationSignalWhilePrintAllPrintsEndsTheProgram)
 {
     ExpectATerminationSignalEndsTheProgram(true);
+}
+
+// Both jobs draw a page a step of their timer, and the printing window's Abort, a click
+// the event loop delivers between two steps, ends the job at once: the PDF holds the
+// pages drawn before it, the job's first pages, and nothing more.
+TEST_F(PrintWindowTest, TheAbortOfThePrintingWindowActsBetweenTwoPages)
+{
+    for (const PrintRoute& route : PrintRoutes()) {
+        SCOPED_TRACE(route.name);
+        const auto whole = testing_support::PdfPageTexts(PrintWholeSheets(JobSheets(route), "whole.pdf"));
+        ASSERT_GT(whole.size(), 2u);
+        const std::filesystem::path pdf = PrintTo("aborted.pdf");
+        StartJob(route.menuItem);
+        for (int step = 0; step < 3; ++step) // the document begun and the first sheet built, two pages
+            program.Settle(cuiPrinter::kStepMs);
+        PrintingDialog* dialog = program.Form().PrintingWindow();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->AbortButton(), Qt::LeftButton);
+        program.Settle(cuiPrinter::kStepMs);
+
+        EXPECT_FALSE(program.Controller().IsLocked()) << "the job ended at its next step";
+        EXPECT_EQ(program.Form().PrintingWindow(), nullptr);
+        program.Settle(10 * cuiPrinter::kTickMs);
+        const auto pages = testing_support::PdfPageTexts(pdf);
+        EXPECT_EQ(pages, std::vector<std::string>(whole.begin(), whole.begin() + 2));
+        ExpectDocumentUntouched();
+    }
+}
+
+// A job drawn a page a step gives the PDF the whole sheets gave in one call each: the
+// same pages with the same texts, page for page.
+TEST_F(PrintWindowTest, BothJobsPrintTheSamePagesAsTheWholeSheetsDrawnAtOnce)
+{
+    for (const PrintRoute& route : PrintRoutes()) {
+        SCOPED_TRACE(route.name);
+        const auto whole = testing_support::PdfPageTexts(PrintWholeSheets(JobSheets(route), "whole.pdf"));
+        const std::filesystem::path pdf = PrintTo("job.pdf");
+        StartJob(route.menuItem);
+        int steps = 0;
+        while (program.Controller().IsLocked() && steps++ < 5000)
+            program.Settle(cuiPrinter::kStepMs);
+        EXPECT_GT(steps, static_cast<int>(whole.size())) << "a page a step at most";
+        EXPECT_EQ(previewPages, static_cast<int>(whole.size()));
+        const auto pages = testing_support::PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), whole.size());
+        for (size_t page = 0; page < pages.size(); ++page)
+            EXPECT_EQ(pages[page], whole[page]) << "page " << page + 1;
+        ExpectDocumentUntouched();
+    }
 }
 
 // A pipe, a link to a device or a folder named as the PDF: refused with its box before
