@@ -15,6 +15,7 @@
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramHarness.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -98,7 +99,8 @@ Slices RunJob(testing_support::ProgramHarness& program, const QString& item, con
         clock.Start(); // the preview closes, and the command goes on from here
     });
     poll.start(10);
-    program.ChooseFromFileMenu(item);
+    // Triggered as a click on the menu item triggers it, so that no time passes after it.
+    program.Form().findChild<QAction*>(item)->trigger();
     Slices slices;
     clock.StopInto(slices);
     // One millisecond of the job's time a step, so each tick of its task is timed alone;
