@@ -24,6 +24,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,7 +252,7 @@ protected:
         poll->start(10);
         program.ChooseFromFileMenu("CL_Menu_File_Print_All");
         if (queuePrinting) {
-            ASSERT_TRUE(program.Controller().IsLocked()) << "the queue prints one sheet per tick";
+            ASSERT_TRUE(program.Controller().IsLocked()) << "the job draws from its timer";
             std::raise(SIGTERM);
         }
         for (int tick = 0; tick < 10 && program.Form().isVisible(); ++tick)
@@ -455,7 +458,7 @@ TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
     program.ChooseFromFileMenu("CL_Menu_File_Print_All");
 
     ASSERT_GT(previewPages, 0);
-    EXPECT_TRUE(program.Controller().IsLocked()) << "the queue prints one sheet per tick";
+    EXPECT_TRUE(program.Controller().IsLocked()) << "the job draws from its timer";
     PrintingDialog* dialog = program.Form().PrintingWindow();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -552,6 +555,60 @@ TEST_F(PrintWindowTest, APdfNameThatIsNoFileIsRefusedBeforeThePreview)
             ExpectDocumentUntouched();
         }
     }
+}
+
+// In Qt's print dialog a pipe named as the PDF is refused inside the dialog, in the
+// language shown: the dialog stays open naming why, the pipe is never opened, and closing
+// the dialog ends the job with nothing shown or printed.
+TEST_F(PrintWindowTest, ThePrintDialogRefusesAPipeInsideItselfInTheLanguageShown)
+{
+    const std::string pipe = program.folder.Path("pipe.pdf").string();
+    ASSERT_TRUE(testing_support::kNotRegularFiles[0].make(pipe));
+    std::vector<std::string> notes;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "English" : "German");
+        program.ShowLanguage(language);
+        QPrinter& printer = program.Form().Printer().Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pipe));
+        program.prompter.boxes.clear();
+        // Presses the dialog's Print, looks at the dialog a while, then cancels it.
+        int presses = 0, looks = 0;
+        QString note;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (presses++ == 0) {
+                QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                QMetaObject::invokeMethod(print, &QPushButton::click, Qt::QueuedConnection);
+                return;
+            }
+            if (++looks < 3)
+                return;
+            if (auto* label = dialog->findChild<QLabel*>(platform::QtPrintDevice::kNoFileNote); label && label->isVisible())
+                note = label->text();
+            if (const std::string path = Shot(language == 0 ? "print-dialog-pipe.png" : "print-dialog-pipe-de.png");
+                !path.empty())
+                dialog->grab().save(QString::fromStdString(path));
+            dialog->reject();
+        });
+        poll.start(20);
+        testing_support::PipeRescue rescue(pipe);
+        EXPECT_EQ(PrintClosingAnyPreview(PrintRoutes().front()), 0) << "a preview showed";
+        poll.stop();
+
+        EXPECT_EQ(looks, 3) << "the dialog stayed open after its Print";
+        EXPECT_EQ(note.toStdString(), SafeFormat(Message("GI_Sys_Printer_NotAFile"), {pipe}));
+        EXPECT_TRUE(program.prompter.boxes.empty());
+        EXPECT_FALSE(rescue.Rescued()) << "the pipe was opened";
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        ExpectDocumentUntouched();
+        notes.push_back(note.toStdString());
+    }
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0], notes[1]) << "the German dialog speaks German";
 }
 
 // The disk fills while the PDF is written: the older PDF of that name stays whole, nothing
