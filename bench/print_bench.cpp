@@ -6,7 +6,9 @@
 // and how many reach 20 ms, a stall a person notices (the printing window's Abort and the
 // main window cannot answer meanwhile), with the most CPU time the GUI thread spent in one
 // slice beside: on a busy machine the slices grow by what others take, the CPU time does
-// not. Last the job's whole time, the sum of its slices.
+// not. Apart from them the tick that ends the job: it ends the document and writes the PDF
+// file whole, synced to the disk, so on a busy disk it waits for the disk. Last the job's
+// whole time, the sum of its slices.
 #include "app/cuiPreview.h"
 #include "app/indMain.h"
 #include "image/ModelData.h"
@@ -46,6 +48,9 @@ struct Slices {
     int count = 0;
     double total = 0;
     int pages = 0;
+    // The tick that ended the document, which writes the whole PDF file (synced to the
+    // disk, so its time grows with the disk's load), apart from the others.
+    double endMs = 0, endCpu = 0;
 
     void Add(double ms, double cpu)
     {
@@ -108,7 +113,15 @@ Slices RunJob(testing_support::ProgramHarness& program, const QString& item, con
     for (int ms = 0; program.Controller().IsLocked() && ms < 600'000; ++ms) {
         clock.Start();
         program.scheduler.AdvanceBy(1);
-        clock.StopInto(slices);
+        if (program.Controller().IsLocked()) {
+            clock.StopInto(slices);
+        } else {
+            Slices end;
+            clock.StopInto(end);
+            slices.endMs = end.longest;
+            slices.endCpu = end.mostCpu;
+            slices.total += end.total;
+        }
         if (ms % 10 == 0)
             program.Settle(0);
     }
@@ -120,9 +133,10 @@ Slices RunJob(testing_support::ProgramHarness& program, const QString& item, con
 void PrintSlices(const char* name, const Slices& slices)
 {
     std::printf("  %-12s %3d pages: longest slice %7.2f ms, %d of %.0f ms or more (%d slices); at most %.2f ms of "
-                "the thread's CPU time in one; the job's slices %.0f ms in all\n",
-                name, slices.pages, slices.longest, slices.felt, kFeltMs, slices.count, slices.mostCpu,
-                slices.total);
+                "the thread's CPU time in one; the end of the document %.2f ms (%.2f ms CPU); the job's slices "
+                "%.0f ms in all\n",
+                name, slices.pages, slices.longest, slices.felt, kFeltMs, slices.count, slices.mostCpu, slices.endMs,
+                slices.endCpu, slices.total);
 }
 
 } // namespace
