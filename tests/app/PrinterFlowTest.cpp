@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -289,9 +290,10 @@ TEST_F(PrinterFlowTest, TheStepsDrawWhatTheWholeSheetsDrewAtOnce)
         const char* name;
         platform::PaintPoint page;
         std::vector<std::string> keys;
+        bool shrinks; // the pages are laid out again with smaller fonts
     } cases[] = {
-        {"A4", {4958, 7017}, {"A", "B", "C"}},
-        {"narrow", {1400, 7017}, {"C", "A"}},
+        {"A4", {4958, 7017}, {"A", "B", "C"}, false},
+        {"narrow", {600, 7017}, {"C", "A"}, true},
     };
     for (const auto& c : cases)
         for (const cuiPrinter::Mode mode : kModes) {
@@ -322,6 +324,11 @@ TEST_F(PrinterFlowTest, TheStepsDrawWhatTheWholeSheetsDrewAtOnce)
             ASSERT_GT(whole.pages.size(), references.size());
             EXPECT_EQ(device.pages.size(), whole.pages.size());
             EXPECT_EQ(plan(device.pages), plan(whole.pages));
+            std::set<int> heights;
+            for (const auto& page : device.pages)
+                for (const PaintOp& op : page.OpsOf(PaintOp::Text))
+                    heights.insert(op.font.height);
+            EXPECT_EQ(heights.size() > 2, c.shrinks) << "the frame's font, the cells' and the smaller ones";
         }
 }
 
