@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build with sanitizers and warnings as errors, run every test
-# make bench - build, then time the sheets, the main window's growth, the list row shifts, the CSV list files and the clone reads and writes (the README says what each prints)
+# make bench - build, then time the sheets, the main window's growth, the print jobs' slices, the list row shifts, the CSV list files and the clone reads and writes (the README says what each prints)
 JOBS ?= $(shell nproc)
 
 .PHONY: deps run test build build-test bench clean
@@ -24,6 +24,7 @@ test: build-test
 
 bench: build
 	./build/bench/sheet_bench
+	./build/bench/print_bench
 	./build/bench/row_bench
 	./build/bench/csv_bench
 	./build/bench/clone_bench

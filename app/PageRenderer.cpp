@@ -63,56 +63,100 @@ PageRenderer::Result PageRenderer::RenderPage(platform::PrintDevice& device, con
                                               std::vector<PageRecord>* records,
                                               const std::function<bool()>& aborted, bool& pagePrinted)
 {
-    const int dpi = device.Dpi();
-    int height = std::max(1, fontPoints * dpi / 72);
-    const auto build = [&] { return makeSheet_({reference, device.Measurer(), dpi, height, fontPoints}); };
-
+    SheetPages pages(*this, {reference, &device, margins, fontPoints});
     Result result;
-    std::unique_ptr<cuiSheet> sheet = build();
-    if (!sheet)
-        return result;
-    const PaintRect inner = DrawPageFrame(nullptr, *sheet, margins, dpi);
-    std::vector<int> colBands, rowBands;
-    PageBreaks(*sheet, inner, colBands, rowBands);
-
-    int firstRow = sheet->Grid().FixedRows();
-    for (const int rows : rowBands) {
-        int firstCol = sheet->Grid().FixedCols();
-        for (const int cols : colBands) {
-            const PageBand band{firstCol, firstRow, cols, rows};
-            firstCol += cols;
-            // Four layouts at most: a band still too large after three shrinks is
-            // printed as it is. The shrunk height stays for the sheet's later pages.
-            PaintRect extent;
-            for (int shrinks = 0;; ++shrinks) {
-                if (!sheet)
-                    sheet = build();
-                if (!sheet || !sheet->IsPrintable() || (aborted && aborted()))
-                    return result;
-                extent = DrawCells(nullptr, *sheet, inner, band);
-                extent.right = std::max(extent.right, extent.left + 1);
-                extent.bottom = std::max(extent.bottom, extent.top + 1);
-                if (PrintLayout::FitsInside(extent, inner) || shrinks == PrintLayout::kMaxShrinks)
-                    break;
-                height = PrintLayout::ShrinkHeight(height, inner, extent);
-                sheet.reset();
-            }
-            if (output == Output::Print) {
-                if (pagePrinted && !device.NewPage()) {
-                    result.deviceFailed = true;
-                    return result;
-                }
-                DrawPageFrame(&device.Canvas(), *sheet, margins, dpi);
-                DrawCells(&device.Canvas(), *sheet, inner, band);
-                pagePrinted = true;
-            } else if (output == Output::Record && records) {
-                records->push_back({reference, margins, extent, band});
-            }
-            ++result.pages;
-        }
-        firstRow += rows;
+    for (SheetPages::Step step = SheetPages::Step::More; step == SheetPages::Step::More;) {
+        // Asked before every step, as a print job does between its ticks.
+        if (aborted && aborted())
+            break;
+        step = pages.Next(output, records, pagePrinted);
+        result.deviceFailed = step == SheetPages::Step::DeviceFailed;
     }
+    result.pages = pages.Pages();
     return result;
+}
+
+SheetPages::SheetPages(PageRenderer& renderer, PageRenderer::SheetJob job)
+    : renderer_(renderer), job_(std::move(job)), dpi_(job_.device->Dpi()),
+      height_(std::max(1, job_.fontPoints * dpi_ / 72))
+{
+}
+
+SheetPages::~SheetPages() = default;
+
+std::unique_ptr<cuiSheet> SheetPages::Build() const
+{
+    return renderer_.makeSheet_({job_.reference, job_.device->Measurer(), dpi_, height_, job_.fontPoints});
+}
+
+SheetPages::Step SheetPages::Start()
+{
+    started_ = true;
+    sheet_ = Build();
+    if (!sheet_)
+        return Step::Done;
+    inner_ = renderer_.DrawPageFrame(nullptr, *sheet_, job_.margins, dpi_);
+    PageRenderer::PageBreaks(*sheet_, inner_, colBands_, rowBands_);
+    firstRow_ = sheet_->Grid().FixedRows();
+    firstCol_ = sheet_->Grid().FixedCols();
+    return rowBands_.empty() || colBands_.empty() ? Step::Done : Step::More;
+}
+
+SheetPages::Step SheetPages::Next(PageRenderer::Output output, std::vector<PageRecord>* records, bool& pagePrinted)
+{
+    if (!started_)
+        return Start();
+    if (rowBand_ >= rowBands_.size())
+        return Step::Done;
+    const PageBand band{firstCol_, firstRow_, colBands_[colBand_], rowBands_[rowBand_]};
+    PaintRect extent;
+    if (!LayOut(band, extent)) {
+        rowBand_ = rowBands_.size(); // an unprintable sheet gives no further page
+        return Step::Done;
+    }
+    if (output == PageRenderer::Output::Print) {
+        platform::PrintDevice& device = *job_.device;
+        if (pagePrinted && !device.NewPage())
+            return Step::DeviceFailed;
+        renderer_.DrawPageFrame(&device.Canvas(), *sheet_, job_.margins, dpi_);
+        renderer_.DrawCells(&device.Canvas(), *sheet_, inner_, band);
+        pagePrinted = true;
+    } else if (output == PageRenderer::Output::Record && records) {
+        records->push_back({job_.reference, job_.margins, extent, band});
+    }
+    ++pages_;
+    AdvanceBand();
+    return rowBand_ < rowBands_.size() ? Step::More : Step::Done;
+}
+
+bool SheetPages::LayOut(const PageBand& band, PaintRect& extent)
+{
+    // Four layouts at most: a band still too large after three shrinks is printed as it
+    // is. The shrunk height stays for the sheet's later pages.
+    for (int shrinks = 0;; ++shrinks) {
+        if (!sheet_)
+            sheet_ = Build();
+        if (!sheet_ || !sheet_->IsPrintable())
+            return false;
+        extent = renderer_.DrawCells(nullptr, *sheet_, inner_, band);
+        extent.right = std::max(extent.right, extent.left + 1);
+        extent.bottom = std::max(extent.bottom, extent.top + 1);
+        if (PrintLayout::FitsInside(extent, inner_) || shrinks == PrintLayout::kMaxShrinks)
+            return true;
+        height_ = PrintLayout::ShrinkHeight(height_, inner_, extent);
+        sheet_.reset();
+    }
+}
+
+void SheetPages::AdvanceBand()
+{
+    firstCol_ += colBands_[colBand_];
+    if (++colBand_ < colBands_.size())
+        return;
+    colBand_ = 0;
+    firstCol_ = sheet_->Grid().FixedCols();
+    firstRow_ += rowBands_[rowBand_];
+    ++rowBand_;
 }
 
 void PageRenderer::RenderPreviewPage(platform::Painter& canvas, platform::TextMeasurer& measurer, int screenDpi,

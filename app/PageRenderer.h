@@ -59,6 +59,8 @@ struct PageRecord {
     PageBand band;
 };
 
+class SheetPages;
+
 // Lays sheets out on pages and counts, records or prints them. One path serves the
 // printer and the preview, so the preview shows what the paper gets.
 class PageRenderer {
@@ -68,6 +70,14 @@ public:
     struct Result {
         int pages = 0;
         bool deviceFailed = false; // the printer refused a new page
+    };
+    // The sheet of one reference as a job lays it out: its reference, the device, the
+    // margins and the printer font size.
+    struct SheetJob {
+        std::string reference;
+        platform::PrintDevice* device = nullptr;
+        platform::PaintRect margins;
+        int fontPoints = 0;
     };
 
     PageRenderer(PaperSheetMaker makeSheet, std::function<uint8_t(const cuiSheet&)> tableFlags, PageTexts texts);
@@ -103,7 +113,53 @@ public:
     void SetTexts(PageTexts texts) { texts_ = std::move(texts); }
 
 private:
+    friend class SheetPages;
+
     PaperSheetMaker makeSheet_;
     std::function<uint8_t(const cuiSheet&)> tableFlags_;
     PageTexts texts_;
+};
+
+// One sheet on its way to its pages, a bounded step at a time: the first step builds the
+// sheet and cuts it into page bands, each later one lays out one band (building the sheet
+// again with a smaller font when the band overflows) and prints, records or counts it. A
+// print job takes one step per tick of its timer, so the window and the printing dialog
+// answer between the pages of even the longest list.
+class SheetPages {
+public:
+    enum class Step {
+        More,         // a page (or the sheet's build) is done; more to come
+        Done,         // the sheet has no page left, or is not printable
+        DeviceFailed, // the printer refused a new page
+    };
+
+    SheetPages(PageRenderer& renderer, PageRenderer::SheetJob job);
+    ~SheetPages();
+    SheetPages(const SheetPages&) = delete;
+    SheetPages& operator=(const SheetPages&) = delete;
+
+    // Does the next step. Print draws on the device's open document, starting a new sheet
+    // of paper when `pagePrinted` says one was used; Record appends to `records`.
+    Step Next(PageRenderer::Output output, std::vector<PageRecord>* records, bool& pagePrinted);
+    int Pages() const { return pages_; }
+
+private:
+    Step Start();
+    std::unique_ptr<cuiSheet> Build() const;
+    // Lays out the next band (the sheet built anew at each shrink); false when the sheet
+    // went unprintable.
+    bool LayOut(const PageBand& band, platform::PaintRect& extent);
+    void AdvanceBand();
+
+    PageRenderer& renderer_;
+    PageRenderer::SheetJob job_;
+    int dpi_ = 0;
+    int height_ = 0; // the cell font height; a shrink keeps it for the sheet's later pages
+    bool started_ = false;
+    std::unique_ptr<cuiSheet> sheet_;
+    platform::PaintRect inner_{};
+    std::vector<int> colBands_, rowBands_;
+    size_t rowBand_ = 0, colBand_ = 0;
+    int firstRow_ = 0, firstCol_ = 0;
+    int pages_ = 0;
 };

@@ -6,8 +6,8 @@
 class QLabel;
 class QPushButton;
 
-// The small window shown while a queued print job runs: a caption, a line of text and
-// one default button that asks the job to stop after the sheet it is printing. It
+// The small window shown while a print job runs: a caption, a line of text and
+// one default button that asks the job to stop before its next page. It
 // has no close box; Escape and the window manager's close do nothing, so the job
 // always ends through the printer.
 class PrintingDialog final : public QDialog {

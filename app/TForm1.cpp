@@ -25,6 +25,7 @@
 #include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/EventObjects.h"
+#include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
@@ -101,6 +102,11 @@ TForm1::TForm1(cuiMain& controller, QWidget* owner)
     const QList<QIcon>& toolPictures = toolPictures_;
     printDevice_ = std::make_unique<platform::QtPrintDevice>(this);
     printDevice_->SetPictures({.listImage = {}, .picture = &AccessPicturePixmap});
+    // Read at each refusal, so the dialog speaks the language shown then.
+    printDevice_->SetNoFileText([](const QString& name) {
+        return QString::fromStdString(
+            SafeFormat(GetGtexMessage(GTexService::Current(), "GI_Sys_Printer_NotAFile"), {name.toStdString()}));
+    });
     const auto locked = [this] { return controller_.IsLocked(); };
     menu_ = std::make_unique<cuiMenu>(menuBar(), static_cast<const MainView*>(this), texts, "GI_Menu_Main",
                                       toolPictures);

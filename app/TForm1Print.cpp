@@ -49,8 +49,6 @@ void TForm1::ShowPrintingDialog(bool show, std::function<void()> abort)
     };
     printingDialog_ = new PrintingDialog(this, line(0), line(1), line(2), std::move(abort));
     printingDialog_->show();
-    // A single sheet prints before the event loop runs again: let the dialog paint first.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 PrintingDialog* TForm1::PrintingWindow() const { return printingDialog_; }

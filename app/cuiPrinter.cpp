@@ -54,20 +54,18 @@ void cuiPrinter::Print(Mode mode, cuiSheet* sheet)
         Finish(false);
         return;
     }
-    if (mode == Mode::Queue) {
-        shell_.printingDialog(true);
-        position_ = 0;
-        running_ = true; // the timer prints
-        return;
-    }
-    if (!printable) {
-        Finish(false);
-        return;
+    if (mode == Mode::Sheet) {
+        if (!printable) {
+            Finish(false);
+            return;
+        }
+        job_ = {reference};
     }
     shell_.printingDialog(true);
-    if (BeginDocument())
-        PrintSheet(reference);
-    Finish(true);
+    position_ = 0;
+    running_ = true;
+    // The timer draws the job a step at a time, the event loop running in between.
+    task_->Start(kStepMs);
 }
 
 bool cuiPrinter::Prepare(cuiSheet* sheet)
@@ -109,32 +107,37 @@ std::vector<PageRecord> cuiPrinter::Layout(const std::vector<std::string>& refer
 
 void cuiPrinter::OnTimer()
 {
-    if (!running_)
-        return;
-    if (position_ == 0 && !BeginDocument()) {
+    if (running_ && (abort_ || !Step()))
         Finish(true);
-        return;
+}
+
+bool cuiPrinter::Step()
+{
+    if (!device_.IsActive())
+        return position_ == 0 && BeginDocument() && Step();
+    if (!pages_) {
+        // The document ends in a tick of its own, after the last sheet's last page.
+        if (position_ >= job_.size())
+            return false;
+        pages_ = std::make_unique<SheetPages>(renderer_,
+                                              PageRenderer::SheetJob{job_[position_++], &device_, margins_, fontPoints_});
     }
-    const bool printed = position_ < job_.size() && !abort_ ? PrintSheet(job_[position_]) : true;
-    ++position_;
-    if (!printed || abort_ || position_ >= job_.size())
-        Finish(true);
+    switch (pages_->Next(PageRenderer::Output::Print, nullptr, pagePrinted_)) {
+    case SheetPages::Step::More:
+        return true;
+    case SheetPages::Step::Done:
+        pages_.reset();
+        return true;
+    case SheetPages::Step::DeviceFailed:
+        break;
+    }
+    ReportFailure();
+    return false;
 }
 
 bool cuiPrinter::BeginDocument()
 {
     if (device_.Begin())
-        return true;
-    ReportFailure();
-    return false;
-}
-
-bool cuiPrinter::PrintSheet(const std::string& reference)
-{
-    const PageRenderer::Result result = renderer_.RenderPage(device_, reference, margins_, fontPoints_,
-                                                             PageRenderer::Output::Print, nullptr,
-                                                             [this] { return abort_; }, pagePrinted_);
-    if (!result.deviceFailed)
         return true;
     ReportFailure();
     return false;
@@ -155,7 +158,9 @@ void cuiPrinter::Finish(bool dialogShown)
     if (device_.IsActive() && !device_.End())
         ReportFailure(WhyNotWritten());
     running_ = false;
+    pages_.reset();
     job_.clear();
+    task_->Start(kTickMs);
     if (dialogShown)
         shell_.printingDialog(false);
     Stop();

@@ -5,6 +5,7 @@
 #include "platform/PrintDevice.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@ class cuiSheet;
 namespace platform { class Prompter; }
 
 // The print job flow: every job first shows all its pages in the preview, and only
-// Print there sends anything to the printer. One sheet prints at once; a queue of
-// sheet references prints one sheet per timer tick, so the window stays alive and
-// the printing dialog's button can abort. The flow never touches the document: it
-// builds its own sheets for paper through the page renderer.
+// Print there sends anything to the printer. Then the job's timer task draws it one
+// bounded step per tick (a sheet's build, one page, the document's end), the event
+// loop running between ticks, so the window stays alive and the printing dialog's
+// button can abort between two pages. The flow never touches the document: it builds
+// its own sheets for paper through the page renderer.
 class cuiPrinter {
 public:
     // What the flow needs from the window around it. The controller fills it; tests
@@ -33,7 +35,8 @@ public:
         std::function<int()> fontPoints;         // the printer font size setting
     };
     enum class Mode { Sheet = 0, Queue = 1 };
-    static constexpr int kTickMs = 50;
+    static constexpr int kTickMs = 50; // while no job draws
+    static constexpr int kStepMs = 1;  // while one does: a step, then the event loop
 
     cuiPrinter(platform::PrintDevice& device, PageRenderer& renderer, cmcGTex& texts, platform::Prompter& prompter,
                Shell shell);
@@ -43,8 +46,8 @@ public:
 
     // Mode Sheet prints `sheet`; mode Queue prints Queue(), and `sheet` is only the
     // one whose column widths are saved first. `sheet` is not used once the preview
-    // shows. A call while a queued job still prints is ignored, so a job never loses
-    // its queue half way.
+    // shows. Either job draws from the timer once Print is pressed there; a call while
+    // a job still draws is ignored, so a job never loses its queue half way.
     void Print(Mode mode, cuiSheet* sheet);
     // The sheet references of the next queued job, filled by the job builders.
     std::vector<std::string>& Queue() { return queue_; }
@@ -55,11 +58,11 @@ public:
 
 private:
     void OnTimer();
+    // The job's next step; false when the job is over (all drawn, or the device refused).
+    bool Step();
     // Runs the job's setup up to the preview; false when it stopped.
     bool Prepare(cuiSheet* sheet);
     std::vector<PageRecord> Layout(const std::vector<std::string>& references);
-    // Prints one sheet; false when the device refused a page.
-    bool PrintSheet(const std::string& reference);
     bool BeginDocument();
     // False, after its box, when the set-up chose a file name that names a folder, a
     // device or a pipe.
@@ -89,6 +92,7 @@ private:
     int fontPoints_ = 0;
     size_t position_ = 0;
     std::vector<std::string> queue_;
-    std::vector<std::string> job_; // the queue of the job that prints
+    std::vector<std::string> job_; // the sheets of the job that prints
+    std::unique_ptr<SheetPages> pages_; // the sheet being drawn
     cmcTask::Ptr task_;
 };

@@ -2,8 +2,12 @@
 
 #include "platform/RegularFile.h"
 
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -15,21 +19,39 @@ std::filesystem::path LocalPath(const QString& name) { return QFile::encodeName(
 
 // Before it accepts, Qt's print dialog tries a PDF file name by opening it to append,
 // and a pipe there blocks that open until a reader comes: the program would hang on
-// the dialog's Print. A name that is no file is let through unopened instead, and the
-// job refuses it with its own box. Qt's check sits behind a private slot of the dialog
-// and a field of its form; where a Qt has neither, its own check stays in place.
-void PassNamesThatAreNoFile(QPrintDialog& dialog)
+// the dialog's Print. A name that is no file is refused inside the dialog instead, never
+// opened: the dialog stays open and says why under its fields until the name changes.
+// Qt's check sits behind a private slot of the dialog and a field of its form; where a
+// Qt has neither, its own check stays in place (and the job refuses the name).
+void RefuseNamesThatAreNoFile(QPrintDialog& dialog, const QtPrintDevice::NoFileText& noFile)
 {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!buttons || !name || dialog.metaObject()->indexOfMethod("_q_checkFields()") < 0)
         return;
+    auto* note = new QLabel(&dialog);
+    note->setObjectName(QtPrintDevice::kNoFileNote);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    note->hide();
+    if (auto* column = qobject_cast<QBoxLayout*>(dialog.layout()))
+        column->insertWidget(std::max(0, column->indexOf(buttons)), note);
+    else if (dialog.layout())
+        dialog.layout()->addWidget(note);
+    QObject::connect(name, &QLineEdit::textChanged, note, &QLabel::hide);
     QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, nullptr);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
-        if (name->isEnabled() && CheckFileTarget(LocalPath(name->text())))
-            dialog.accept(); // takes the choices into the printer, opening nothing
-        else
-            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name, note, noFile] {
+        if (name->isEnabled()) {
+            if (const std::error_code reason = CheckFileTarget(LocalPath(name->text()))) {
+                note->setText(noFile ? noFile(name->text())
+                                     : name->text() + QStringLiteral(": ") + QString::fromStdString(reason.message()));
+                note->show();
+                name->setFocus();
+                name->selectAll();
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
     });
 }
 
@@ -70,7 +92,7 @@ bool QtPrintDevice::ShowDialog()
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    PassNamesThatAreNoFile(dialog);
+    RefuseNamesThatAreNoFile(dialog, noFileText_);
     return dialog.exec() == QDialog::Accepted;
 }
 

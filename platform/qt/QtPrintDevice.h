@@ -23,6 +23,11 @@ public:
     // The set-up step; the default shows the system print dialog over `owner`.
     // Tests and scripted runs replace it, e.g. with one that names a PDF file.
     using SetupStep = std::function<bool(QPrinter& printer)>;
+    // What the print dialog says under its fields when the PDF name typed there is a
+    // folder, a device or a pipe, which it refuses and never opens.
+    using NoFileText = std::function<QString(const QString& name)>;
+    // The object name of that line in the dialog.
+    static constexpr const char* kNoFileNote = "noFileNote";
 
     explicit QtPrintDevice(QWidget* owner, SetupStep setup = {});
     ~QtPrintDevice() override;
@@ -45,6 +50,7 @@ public:
     QPrinter& Printer() { return Made().printer; }
     // Replaces the set-up step for the jobs to come (a scripted run's PDF file).
     void SetSetupStep(SetupStep setup) { setup_ = std::move(setup); }
+    void SetNoFileText(NoFileText text) { noFileText_ = std::move(text); }
     // Where the page's pictures come from (the access icons of the page header).
     void SetPictures(QtPainter::Pictures pictures) { pictures_ = std::move(pictures); }
 
@@ -58,6 +64,7 @@ private:
 
     QPointer<QWidget> owner_;
     SetupStep setup_;
+    NoFileText noFileText_;
     QtPainter::Pictures pictures_;
     // Made at the first job, not with the window: asking the system for its printers
     // can take a while.

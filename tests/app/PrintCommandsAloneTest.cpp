@@ -8,6 +8,7 @@
 #include "tests/sheets/SheetFixture.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/FixedTextMeasurer.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/ScopedEnviron.h"
 #include "tests/support/ShippedTexts.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -65,6 +66,7 @@ protected:
         return sheet;
     }
 
+    testing_support::ManualScheduler scheduler; // the printer's task draws the job
     testing_support::ScopedEnviron settings;
     testing_support::ShippedTexts shipped;
     cmcGTex& texts = shipped.texts;
@@ -107,6 +109,7 @@ TEST_F(PrintCommandsAlone, ASheetJobPrintsWhatThePreviewShowedOnlyWhenPrintIsPre
         printFlag = true;
         view.device.pages.clear();
         commands.PrintJob(cuiPrinter::Mode::Sheet, open.get());
+        scheduler.RunUntil([this] { return !commands.Printer()->IsRunning(); }, 10'000);
         ASSERT_FALSE(view.previewPages.empty());
         EXPECT_GT(view.previewPages.back(), 0);
         EXPECT_EQ(static_cast<int>(view.device.pages.size()), press ? view.previewPages.back() : 0);

@@ -62,15 +62,15 @@ protected:
                 expected.push_back(*title);
         return expected;
     }
-    // Runs a queued job's ticks until the lock goes; answers the ticks it took.
-    int RunQueuedJob()
+    // Runs a job's steps until the lock goes; answers the steps it took.
+    int RunJob()
     {
-        int ticks = 0;
-        while (view.locked && ticks < 1000) {
-            Settle(cuiPrinter::kTickMs);
-            ++ticks;
+        int steps = 0;
+        while (view.locked && steps < 10'000) {
+            Settle(cuiPrinter::kStepMs);
+            ++steps;
         }
-        return ticks;
+        return steps;
     }
     // The titles of the sheets printed, one per run of pages.
     std::vector<std::string> PrintedTitles() const
@@ -96,6 +96,7 @@ TEST_F(PrintCommands, PrintSendsTheOpenSheetThroughThePreviewAndLeavesTheDocumen
     const std::vector<uint8_t> before(main.CurrentImage().Bytes().begin(), main.CurrentImage().Bytes().end());
 
     main.PrintCurrentSheet();
+    RunJob();
 
     EXPECT_EQ(view.previews, 1);
     EXPECT_GT(previewPages, 1) << "the channel list of 500 rows takes several pages";
@@ -123,7 +124,7 @@ TEST_F(PrintCommands, PrintAllPrintsEveryTreeSheetInTreeOrderAndHoldsTheLockToTh
     main.PrintAllSheets();
     EXPECT_TRUE(view.locked);
     EXPECT_TRUE(view.printingDialogShown);
-    EXPECT_GE(RunQueuedJob(), static_cast<int>(expected.size())) << "one sheet per tick";
+    EXPECT_GT(RunJob(), previewPages) << "at most one page a step";
 
     EXPECT_FALSE(view.locked);
     EXPECT_FALSE(view.printingDialogShown);
@@ -147,7 +148,7 @@ TEST_F(PrintCommands, TheBankGroupPrintsTheSheetsOfTheFirstThreeTreeNodes)
     const std::vector<std::string> expected = ExpectedTitles(group);
 
     main.PrintBankGroup();
-    RunQueuedJob();
+    RunJob();
     EXPECT_FALSE(view.locked);
     EXPECT_EQ(PrintedTitles(), expected);
     EXPECT_FALSE(main.Model().PrintFlag);

@@ -1,22 +1,32 @@
 // Printing through the real main window, offscreen: the channel list sent through the
 // preview to a PDF file, then every sheet with Print All, and the document untouched; a
 // PDF name that is no file, and a disk that fills, through both print commands.
+#include "app/PageRenderer.h"
+#include "app/PrintLayout.h"
 #include "app/PrintingDialog.h"
+#include "app/indMain.h"
 #include "app/cuiPreview.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/indEnviron.h"
 #include "image/ListLayout.h"
 #include "image/datCh.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "platform/qt/TerminationSignals.h"
+#include "sheets/SheetRef.h"
+#include "sheets/TreeNodes.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/NotRegularFiles.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/Unprivileged.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,7 +148,7 @@ protected:
         return {};
     }
 
-    // Prints the whole queue the preview's Print started, one sheet a tick.
+    // Lets the job the preview's Print started draw to its end.
     void RunQueuedJob()
     {
         int ticks = 0;
@@ -242,7 +252,7 @@ protected:
         poll->start(10);
         program.ChooseFromFileMenu("CL_Menu_File_Print_All");
         if (queuePrinting) {
-            ASSERT_TRUE(program.Controller().IsLocked()) << "the queue prints one sheet per tick";
+            ASSERT_TRUE(program.Controller().IsLocked()) << "the job draws from its timer";
             std::raise(SIGTERM);
         }
         for (int tick = 0; tick < 10 && program.Form().isVisible(); ++tick)
@@ -252,6 +262,58 @@ protected:
         EXPECT_FALSE(program.Controller().IsLocked());
         EXPECT_TRUE(program.prompter.boxes.empty());
         EXPECT_EQ(program.Controller().ExitStatus(), 0);
+    }
+
+    // The File menu's `item` run as its click runs it, with Print pressed in the preview,
+    // and no step of the job drawn yet.
+    void StartJob(const QString& item)
+    {
+        auto* action = program.Form().findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        PressPrintInThePreview([](cuiPreview&) {});
+        action->trigger();
+        ASSERT_TRUE(program.Controller().IsLocked()) << "the job draws from its timer";
+    }
+
+    // The sheets of `route` as the job prints them: the open sheet, or the tree's in tree
+    // order, the multiple table standing for its sixteen tables.
+    std::vector<std::string> JobSheets(const PrintRoute& route)
+    {
+        if (route.menuItem == "CL_Menu_File_Print_Current")
+            return {program.OpenSheet()->GetSheetRef()};
+        std::vector<std::string> queue;
+        for (const std::string& reference : program.Form().TreeSheetReferences(TreeNodes::kAllNodes)) {
+            if (SheetRef::Parse(reference).key == indMain::kMultipleTableSheet)
+                program.Controller().AddMultipleTableSheets(queue);
+            else
+                queue.push_back(reference);
+        }
+        return queue;
+    }
+
+    // `sheets` laid out and drawn whole, each in one call of the page code, into the PDF
+    // file `name`, as a job drew them before it drew a page a step.
+    std::filesystem::path PrintWholeSheets(const std::vector<std::string>& sheets, const std::string& name)
+    {
+        indMain& main = program.Controller();
+        const std::filesystem::path pdf = program.folder.Path(name);
+        platform::QtPrintDevice device(nullptr, platform::QtPrintDevice::PdfFile(QString::fromStdString(pdf.string())));
+        EXPECT_TRUE(device.Setup());
+        PageRenderer renderer([&main](const PaperSheetRequest& request) { return main.MakePaperSheet(request); },
+                              [&main](const cuiSheet& sheet) {
+                                  return main.Model().GetOwnTableFlag(sheet.DefaultCell().Category);
+                              },
+                              PageTexts::Read(GTexService::Current(), EnvironService::Current().Revision));
+        const platform::PaintRect margins = PrintLayout::MarginsFromText(renderer.Texts().margins, device.Dpi(),
+                                                                         device.PageSize().x, device.PageSize().y);
+        EXPECT_TRUE(device.Begin());
+        bool pagePrinted = false;
+        for (const std::string& sheet : sheets)
+            renderer.RenderPage(device, sheet, margins, EnvironService::Current().FontSizePrinter,
+                                PageRenderer::Output::Print, nullptr, {}, pagePrinted);
+        EXPECT_TRUE(device.End());
+        main.Model().PrintFlag = false;
+        return pdf;
     }
 
     ProgramHarness program;
@@ -288,6 +350,7 @@ TEST_F(PrintWindowTest, TheChannelListPrintsThroughThePreviewToAPdf)
             preview.grab().save(QString::fromStdString(path));
     });
     program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+    RunQueuedJob();
 
     if (const std::string path = Shot("channels.pdf"); !path.empty())
         std::filesystem::copy_file(pdf, path, std::filesystem::copy_options::overwrite_existing);
@@ -378,6 +441,7 @@ TEST_F(PrintWindowTest, TheOpenBankSheetPrintsItsChannelsWithoutTheNewRow)
     const std::filesystem::path pdf = PrintTo("bank.pdf");
     PressPrintInThePreview([](cuiPreview&) {});
     program.ChooseFromFileMenu("CL_Menu_File_Print_Current");
+    RunQueuedJob();
 
     std::vector<std::string> others;
     EXPECT_EQ(ChannelNumbers(testing_support::PdfPageTexts(pdf), others), BankNumbers());
@@ -394,7 +458,7 @@ TEST_F(PrintWindowTest, PrintAllPrintsEverySheetWhileTheWindowStaysLocked)
     program.ChooseFromFileMenu("CL_Menu_File_Print_All");
 
     ASSERT_GT(previewPages, 0);
-    EXPECT_TRUE(program.Controller().IsLocked()) << "the queue prints one sheet per tick";
+    EXPECT_TRUE(program.Controller().IsLocked()) << "the job draws from its timer";
     PrintingDialog* dialog = program.Form().PrintingWindow();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -421,6 +485,55 @@ TEST_F(PrintWindowTest, ATerminationSignalWhilePrintAllPrintsEndsTheProgram)
     ExpectATerminationSignalEndsTheProgram(true);
 }
 
+// Both jobs draw a page a step of their timer, and the printing window's Abort, a click
+// the event loop delivers between two steps, ends the job at once: the PDF holds the
+// pages drawn before it, the job's first pages, and nothing more.
+TEST_F(PrintWindowTest, TheAbortOfThePrintingWindowActsBetweenTwoPages)
+{
+    for (const PrintRoute& route : PrintRoutes()) {
+        SCOPED_TRACE(route.name);
+        const auto whole = testing_support::PdfPageTexts(PrintWholeSheets(JobSheets(route), "whole.pdf"));
+        ASSERT_GT(whole.size(), 2u);
+        const std::filesystem::path pdf = PrintTo("aborted.pdf");
+        StartJob(route.menuItem);
+        for (int step = 0; step < 3; ++step) // the document begun and the first sheet built, two pages
+            program.Settle(cuiPrinter::kStepMs);
+        PrintingDialog* dialog = program.Form().PrintingWindow();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->AbortButton(), Qt::LeftButton);
+        program.Settle(cuiPrinter::kStepMs);
+
+        EXPECT_FALSE(program.Controller().IsLocked()) << "the job ended at its next step";
+        EXPECT_EQ(program.Form().PrintingWindow(), nullptr);
+        program.Settle(10 * cuiPrinter::kTickMs);
+        const auto pages = testing_support::PdfPageTexts(pdf);
+        EXPECT_EQ(pages, std::vector<std::string>(whole.begin(), whole.begin() + 2));
+        ExpectDocumentUntouched();
+    }
+}
+
+// A job drawn a page a step gives the PDF the whole sheets gave in one call each: the
+// same pages with the same texts, page for page.
+TEST_F(PrintWindowTest, BothJobsPrintTheSamePagesAsTheWholeSheetsDrawnAtOnce)
+{
+    for (const PrintRoute& route : PrintRoutes()) {
+        SCOPED_TRACE(route.name);
+        const auto whole = testing_support::PdfPageTexts(PrintWholeSheets(JobSheets(route), "whole.pdf"));
+        const std::filesystem::path pdf = PrintTo("job.pdf");
+        StartJob(route.menuItem);
+        int steps = 0;
+        while (program.Controller().IsLocked() && steps++ < 5000)
+            program.Settle(cuiPrinter::kStepMs);
+        EXPECT_GT(steps, static_cast<int>(whole.size())) << "a page a step at most";
+        EXPECT_EQ(previewPages, static_cast<int>(whole.size()));
+        const auto pages = testing_support::PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), whole.size());
+        for (size_t page = 0; page < pages.size(); ++page)
+            EXPECT_EQ(pages[page], whole[page]) << "page " << page + 1;
+        ExpectDocumentUntouched();
+    }
+}
+
 // A pipe, a link to a device or a folder named as the PDF: refused with its box before
 // the preview, never opened (a pipe would hang the program), and left as it was.
 TEST_F(PrintWindowTest, APdfNameThatIsNoFileIsRefusedBeforeThePreview)
@@ -442,6 +555,60 @@ TEST_F(PrintWindowTest, APdfNameThatIsNoFileIsRefusedBeforeThePreview)
             ExpectDocumentUntouched();
         }
     }
+}
+
+// In Qt's print dialog a pipe named as the PDF is refused inside the dialog, in the
+// language shown: the dialog stays open naming why, the pipe is never opened, and closing
+// the dialog ends the job with nothing shown or printed.
+TEST_F(PrintWindowTest, ThePrintDialogRefusesAPipeInsideItselfInTheLanguageShown)
+{
+    const std::string pipe = program.folder.Path("pipe.pdf").string();
+    ASSERT_TRUE(testing_support::kNotRegularFiles[0].make(pipe));
+    std::vector<std::string> notes;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "English" : "German");
+        program.ShowLanguage(language);
+        QPrinter& printer = program.Form().Printer().Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pipe));
+        program.prompter.boxes.clear();
+        // Presses the dialog's Print, looks at the dialog a while, then cancels it.
+        int presses = 0, looks = 0;
+        QString note;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (presses++ == 0) {
+                QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                QMetaObject::invokeMethod(print, &QPushButton::click, Qt::QueuedConnection);
+                return;
+            }
+            if (++looks < 3)
+                return;
+            if (auto* label = dialog->findChild<QLabel*>(platform::QtPrintDevice::kNoFileNote); label && label->isVisible())
+                note = label->text();
+            if (const std::string path = Shot(language == 0 ? "print-dialog-pipe.png" : "print-dialog-pipe-de.png");
+                !path.empty())
+                dialog->grab().save(QString::fromStdString(path));
+            dialog->reject();
+        });
+        poll.start(20);
+        testing_support::PipeRescue rescue(pipe);
+        EXPECT_EQ(PrintClosingAnyPreview(PrintRoutes().front()), 0) << "a preview showed";
+        poll.stop();
+
+        EXPECT_EQ(looks, 3) << "the dialog stayed open after its Print";
+        EXPECT_EQ(note.toStdString(), SafeFormat(Message("GI_Sys_Printer_NotAFile"), {pipe}));
+        EXPECT_TRUE(program.prompter.boxes.empty());
+        EXPECT_FALSE(rescue.Rescued()) << "the pipe was opened";
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        ExpectDocumentUntouched();
+        notes.push_back(note.toStdString());
+    }
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0], notes[1]) << "the German dialog speaks German";
 }
 
 // The disk fills while the PDF is written: the older PDF of that name stays whole, nothing

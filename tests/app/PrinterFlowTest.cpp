@@ -1,5 +1,7 @@
 #include "app/cuiPrinter.h"
 
+#include "app/PrintLayout.h"
+
 #include "foundation/cmcGTex.h"
 #include "sheets/cuiSheet.h"
 #include "tests/support/FakePrintDevice.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,12 +24,14 @@ namespace {
 using platform::Prompter;
 using testing_support::FakePrintDevice;
 
-// Sheet "A" fills two pages, "B" one; "N" may not be printed.
-std::vector<std::string> SheetLines(const std::string& key, int rows, const std::string& style = "")
+// Sheet "A" fills two pages, "B" one; "N" may not be printed. "C" holds its columns
+// together ('+'), so a narrow page lays it out again with a smaller font.
+std::vector<std::string> SheetLines(const std::string& key, int rows, const std::string& style = "",
+                                    const std::string& header = "No.|Frequency|Name")
 {
     return {"#" + key + "_Style", "(FixedRows=1)(FixedCols=1)(TitleString=List " + key + ")" + style,
             "#" + key + "_BasicCell", "{WH}",
-            "#" + key + "_Cells", "No.|Frequency|Name",
+            "#" + key + "_Cells", header,
             ":(LoopFrom " + std::to_string(rows) + ")", "r|f|n", ":(LoopTo)", "#"};
 }
 
@@ -43,7 +49,8 @@ protected:
                             "#GI_Mess_FileErr_Reason", "Reason: %s", "#"});
         environ->FontSizePercentage = 100;
         std::vector<std::string> lines;
-        for (const auto& part : {SheetLines("A", 350), SheetLines("B", 20), SheetLines("N", 20, "(NoPrint)")})
+        for (const auto& part : {SheetLines("A", 350), SheetLines("B", 20), SheetLines("N", 20, "(NoPrint)"),
+                                 SheetLines("C", 350, "", "No.|{+}Frequency of the channel|{+}Name of the channel")})
             lines.insert(lines.end(), part.begin(), part.end());
         table.SetTable(lines);
     }
@@ -99,6 +106,9 @@ protected:
 
     int PrintedPages() const { return device.begins ? static_cast<int>(device.pages.size()) : 0; }
 
+    // Lets the job draw to its end, a step at a time.
+    void RunJob() { scheduler.RunUntil([this] { return !printer.IsRunning(); }, 10'000); }
+
     // A job of `mode` run to its end, two pages at least: the queue, when there is one,
     // one sheet a tick.
     void PrintToTheEnd(cuiPrinter::Mode mode)
@@ -107,7 +117,7 @@ protected:
         if (mode == cuiPrinter::Mode::Queue)
             printer.Queue() = {Ref("A"), Ref("B")};
         printer.Print(mode, sheet.get());
-        scheduler.AdvanceBy(4 * cuiPrinter::kTickMs);
+        RunJob();
         EXPECT_FALSE(printer.IsRunning());
     }
 
@@ -158,6 +168,7 @@ TEST_F(PrinterFlowTest, SheetJobEndsCleanlyInEveryPath)
         const auto sheet = ScreenSheet(c.key);
 
         printer.Print(cuiPrinter::Mode::Sheet, sheet.get());
+        RunJob();
 
         EXPECT_EQ(previews, c.previews);
         EXPECT_EQ(previewPages, c.previewPages);
@@ -185,51 +196,140 @@ TEST_F(PrinterFlowTest, WithoutASheetNothingHappens)
     EXPECT_EQ(flagClears, 1);
 }
 
-// A queue prints nothing in the Print call, then one sheet per tick.
-TEST_F(PrinterFlowTest, QueuePrintsOneSheetPerTick)
+constexpr cuiPrinter::Mode kModes[] = {cuiPrinter::Mode::Sheet, cuiPrinter::Mode::Queue};
+
+std::string ModeName(cuiPrinter::Mode mode) { return mode == cuiPrinter::Mode::Queue ? "queue" : "one sheet"; }
+
+// Either job draws nothing in the Print call, then at most one page a step of its timer,
+// the event loop running between steps, to the document's end in a step of its own.
+TEST_F(PrinterFlowTest, AJobDrawsAtMostOnePageAStep)
 {
-    const auto sheet = ScreenSheet("B");
-    printer.Queue() = {Ref("A"), Ref("B"), Ref("N")};
-    printer.Print(cuiPrinter::Mode::Queue, sheet.get());
+    for (const cuiPrinter::Mode mode : kModes) {
+        SCOPED_TRACE(ModeName(mode));
+        device.pages.clear();
+        device.begins = device.ends = 0;
+        const auto sheet = ScreenSheet("A");
+        if (mode == cuiPrinter::Mode::Queue)
+            printer.Queue() = {Ref("A"), Ref("B"), Ref("N")};
+        printer.Print(mode, sheet.get());
 
-    EXPECT_EQ(previewPages, 3);
-    EXPECT_TRUE(printer.IsRunning());
-    EXPECT_TRUE(dialogShown);
-    EXPECT_EQ(holds, 1);
-    EXPECT_EQ(device.begins, 0);
-    EXPECT_TRUE(printer.Queue().empty());
+        EXPECT_TRUE(printer.IsRunning());
+        EXPECT_TRUE(dialogShown);
+        EXPECT_EQ(holds, 1);
+        EXPECT_EQ(device.begins, 0) << "nothing is drawn in the Print call";
+        EXPECT_TRUE(printer.Queue().empty());
 
-    scheduler.AdvanceBy(cuiPrinter::kTickMs);
-    EXPECT_EQ(PrintedPages(), 2);
-    EXPECT_TRUE(device.IsActive());
-    scheduler.AdvanceBy(cuiPrinter::kTickMs);
-    EXPECT_EQ(PrintedPages(), 3);
-    scheduler.AdvanceBy(cuiPrinter::kTickMs);
-
-    EXPECT_FALSE(printer.IsRunning());
-    EXPECT_EQ(PrintedPages(), 3);
-    EXPECT_EQ(device.begins, 1);
-    EXPECT_EQ(device.ends, 1);
-    EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(holds, 0);
-    EXPECT_EQ(flagClears, 1);
-    EXPECT_TRUE(prompter.boxes.empty());
+        const int expected = mode == cuiPrinter::Mode::Queue ? 3 : 2;
+        int steps = 0;
+        for (int drawn = 0; printer.IsRunning() && steps < 100; ++steps) {
+            scheduler.AdvanceBy(cuiPrinter::kStepMs);
+            EXPECT_LE(PrintedPages(), drawn + 1) << "step " << steps;
+            drawn = PrintedPages();
+        }
+        EXPECT_FALSE(printer.IsRunning());
+        EXPECT_EQ(PrintedPages(), expected);
+        EXPECT_GT(steps, expected) << "the document ends in a step after the last page";
+        EXPECT_EQ(device.begins, 1);
+        EXPECT_EQ(device.ends, 1);
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(holds, 0);
+        EXPECT_TRUE(prompter.boxes.empty());
+    }
+    EXPECT_EQ(flagClears, 2);
 }
 
-TEST_F(PrinterFlowTest, AbortEndsTheDocumentWithThePagesSoFar)
+// The printing dialog's Abort acts between two pages: nothing more is drawn, and the
+// document ends with the pages drawn so far.
+TEST_F(PrinterFlowTest, AbortActsBetweenTwoPages)
 {
-    const auto sheet = ScreenSheet("B");
-    printer.Queue() = {Ref("A"), Ref("B"), Ref("A")};
-    printer.Print(cuiPrinter::Mode::Queue, sheet.get());
-    scheduler.AdvanceBy(cuiPrinter::kTickMs);
-    printer.Abort();
-    scheduler.AdvanceBy(5 * cuiPrinter::kTickMs);
+    for (const cuiPrinter::Mode mode : kModes) {
+        SCOPED_TRACE(ModeName(mode));
+        device.pages.clear();
+        device.ends = 0;
+        const auto sheet = ScreenSheet("A");
+        if (mode == cuiPrinter::Mode::Queue)
+            printer.Queue() = {Ref("A"), Ref("B"), Ref("A")};
+        printer.Print(mode, sheet.get());
+        ASSERT_TRUE(scheduler.RunUntil([this] { return PrintedPages() == 1; }, 1000));
+        printer.Abort();
+        scheduler.AdvanceBy(cuiPrinter::kStepMs);
 
-    EXPECT_FALSE(printer.IsRunning());
-    EXPECT_EQ(PrintedPages(), 2);
-    EXPECT_EQ(device.ends, 1);
-    EXPECT_EQ(holds, 0);
-    EXPECT_FALSE(dialogShown);
+        EXPECT_FALSE(printer.IsRunning());
+        EXPECT_FALSE(device.IsActive());
+        EXPECT_EQ(device.ends, 1);
+        scheduler.AdvanceBy(10 * cuiPrinter::kTickMs);
+        EXPECT_EQ(PrintedPages(), 1);
+        EXPECT_EQ(holds, 0);
+        EXPECT_FALSE(dialogShown);
+    }
+}
+
+// What a job draws a step at a time is what the page code draws of each sheet in one
+// call, page for page: the same texts, fills and lines in the same places, also where a
+// narrow page lays a sheet out again with smaller fonts, and over sheets that follow one
+// another on the same paper.
+TEST_F(PrinterFlowTest, TheStepsDrawWhatTheWholeSheetsDrewAtOnce)
+{
+    using testing_support::PaintOp;
+    const auto plan = [](const std::deque<testing_support::RecordingPainter>& pages) {
+        std::vector<std::string> lines;
+        for (size_t page = 0; page < pages.size(); ++page)
+            for (const PaintOp& op : pages[page].ops) {
+                std::string line = std::to_string(page) + " " + std::to_string(op.kind) + " " + op.text + " " +
+                                   std::to_string(op.colour) + " " + std::to_string(op.id) + " " +
+                                   std::to_string(op.font.height) + " " + std::to_string(op.rect.left) + "," +
+                                   std::to_string(op.rect.top) + "," + std::to_string(op.rect.right) + "," +
+                                   std::to_string(op.rect.bottom);
+                for (const auto& point : op.points)
+                    line += " " + std::to_string(point.x) + "," + std::to_string(point.y);
+                lines.push_back(line);
+            }
+        return lines;
+    };
+    const struct {
+        const char* name;
+        platform::PaintPoint page;
+        std::vector<std::string> keys;
+        bool shrinks; // the pages are laid out again with smaller fonts
+    } cases[] = {
+        {"A4", {4958, 7017}, {"A", "B", "C"}, false},
+        {"narrow", {600, 7017}, {"C", "A"}, true},
+    };
+    for (const auto& c : cases)
+        for (const cuiPrinter::Mode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + ModeName(mode));
+            std::vector<std::string> references;
+            for (const std::string& key : c.keys)
+                references.push_back(Ref(key));
+            if (mode == cuiPrinter::Mode::Sheet)
+                references.resize(1);
+            FakePrintDevice whole;
+            whole.pageSize = device.pageSize = c.page;
+            const platform::PaintRect margins =
+                PrintLayout::MarginsFromText(renderer.Texts().margins, whole.dpi, c.page.x, c.page.y);
+            ASSERT_TRUE(whole.Begin());
+            bool pagePrinted = false;
+            for (const std::string& reference : references)
+                renderer.RenderPage(whole, reference, margins, 10, PageRenderer::Output::Print, nullptr, {},
+                                    pagePrinted);
+            whole.End();
+
+            device.pages.clear();
+            const auto sheet = ScreenSheet(c.keys.front());
+            if (mode == cuiPrinter::Mode::Queue)
+                printer.Queue() = references;
+            printer.Print(mode, sheet.get());
+            RunJob();
+
+            ASSERT_GT(whole.pages.size(), references.size());
+            EXPECT_EQ(device.pages.size(), whole.pages.size());
+            EXPECT_EQ(plan(device.pages), plan(whole.pages));
+            std::set<int> heights;
+            for (const auto& page : device.pages)
+                for (const PaintOp& op : page.OpsOf(PaintOp::Text))
+                    heights.insert(op.font.height);
+            EXPECT_EQ(heights.size() > 2, c.shrinks) << "the frame's font, the cells' and the smaller ones";
+        }
 }
 
 TEST_F(PrinterFlowTest, QueueWhoseDocumentIsRefusedReportsOnceAndUnlocks)
@@ -260,8 +360,6 @@ TEST_F(PrinterFlowTest, PreviewClosedLeavesNoQueueBehind)
     EXPECT_EQ(device.begins, 0);
     EXPECT_EQ(holds, 0);
 }
-
-constexpr cuiPrinter::Mode kModes[] = {cuiPrinter::Mode::Sheet, cuiPrinter::Mode::Queue};
 
 // The document ended, but its file could not be written (a full disk): the box says the
 // file of that name is as it was, and why. A printer that refuses the end has no file.

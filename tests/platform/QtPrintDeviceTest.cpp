@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -181,52 +184,91 @@ TEST(QtPrintDevice, APdfThatCannotBeWrittenWholeLeavesTheOlderFile)
 }
 
 // Qt's own print dialog tries a PDF name by opening it to append before it accepts; a
-// pipe there would hang its Print button. The name passes unopened, for the job to refuse.
-TEST(QtPrintDevice, ThePrintDialogLetsAPipeThroughUnopened)
+// pipe there would hang its Print button. A folder, a device or a pipe named there is
+// refused inside the dialog, unopened: the dialog stays open and says why, until the name
+// changes. A regular file or a new name goes through as it always did.
+TEST(QtPrintDevice, ThePrintDialogRefusesANameThatIsNoFileAndStaysOpen)
 {
     TempFolder folder;
-    const std::string pipe = folder.Path("pipe.pdf").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    QtPrintDevice device(nullptr);
-    device.Printer().setOutputFormat(QPrinter::PdfFormat);
-    device.Printer().setOutputFileName(QString::fromStdString(pipe));
+    struct Case {
+        std::string name;
+        bool (*make)(const std::string& path);
+        bool (*unchanged)(const std::string& path);
+        bool refused;
+    };
+    std::vector<Case> cases;
+    for (const auto& kind : testing_support::kNotRegularFiles)
+        cases.push_back({kind.name, kind.make, kind.unchanged, true});
+    cases.push_back({"New", [](const std::string&) { return true; }, [](const std::string&) { return true; }, false});
+    cases.push_back({"Regular",
+                     [](const std::string& path) { return std::ofstream(path).good(); },
+                     [](const std::string&) { return true; }, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path(c.name + ".pdf").string();
+        if (!c.make(path))
+            continue; // a device node needs root
+        QtPrintDevice device(nullptr);
+        device.SetNoFileText([](const QString& name) { return "Not a file: " + name; });
+        device.Printer().setOutputFormat(QPrinter::PdfFormat);
+        device.Printer().setOutputFileName(QString::fromStdString(path));
 
-    // Presses the dialog's Print once; Qt's own questions, and the dialog after them,
-    // are answered No and Cancel.
-    bool pressed = false;
-    int asked = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
-                ++asked;
-                box->reject();
+        // Presses the dialog's Print once, then looks at it a while and cancels it; Qt's
+        // own question whether to overwrite a file is answered Yes, any other box closed.
+        int presses = 0, looks = 0, asked = 0;
+        QString note;
+        bool noteShown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                    ++asked;
+                    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                        yes->click();
+                    else
+                        box->reject();
+                    return;
+                }
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (presses == 0) {
+                ++presses;
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                ASSERT_NE(buttons, nullptr);
+                // Queued: the poll must go on while the press runs what it runs.
+                QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QPushButton::click,
+                                          Qt::QueuedConnection);
                 return;
             }
-        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
-            if (pressed) {
-                dialog->reject();
+            if (++looks < 3)
                 return;
+            if (auto* label = dialog->findChild<QLabel*>(QtPrintDevice::kNoFileNote)) {
+                note = label->text();
+                noteShown = label->isVisible();
             }
-            pressed = true;
-            auto* buttons = dialog->findChild<QDialogButtonBox*>();
-            ASSERT_NE(buttons, nullptr);
-            // Queued: the poll must go on while the press runs what it runs.
-            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QPushButton::click, Qt::QueuedConnection);
+            dialog->reject();
+        });
+        poll.start(20);
+        std::optional<testing_support::PipeRescue> rescue;
+        if (std::filesystem::is_fifo(path))
+            rescue.emplace(path);
+        const bool accepted = device.Setup();
+        poll.stop();
+
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(asked, c.name == "Regular" ? 1 : 0) << "Qt asks only whether to overwrite a file";
+        EXPECT_EQ(accepted, !c.refused);
+        EXPECT_EQ(noteShown, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(looks, 3) << "the dialog stayed open";
+            EXPECT_EQ(note.toStdString(), "Not a file: " + path);
+        } else {
+            EXPECT_EQ(device.OutputFile(), path);
         }
-    });
-    poll.start(20);
-    testing_support::PipeRescue rescue(pipe);
-    const bool accepted = device.Setup();
-    poll.stop();
-
-    EXPECT_TRUE(pressed);
-    EXPECT_TRUE(accepted);
-    EXPECT_EQ(asked, 0);
-    EXPECT_FALSE(rescue.Rescued()) << "the dialog opened the pipe";
-    EXPECT_EQ(device.OutputFile(), pipe);
-    EXPECT_FALSE(device.Begin());
-    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        EXPECT_FALSE(rescue && rescue->Rescued()) << "the dialog opened the pipe";
+        EXPECT_TRUE(c.unchanged(path));
+    }
 }
 
 } // namespace
