@@ -23,11 +23,12 @@ constexpr uint64_t kMostHertz = std::numeric_limits<uint32_t>::max();
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == '.' || c == ','; }
 
-// The blanks a typed or pasted number may hold between its groups: blank, tab and the
-// no-break spaces (UTF-8) that spreadsheets and word processors group thousands with.
+// The blanks a typed or pasted number may hold: blank, tab, the line end a spreadsheet's
+// copied cell ends with, and the no-break spaces (UTF-8) that spreadsheets and word
+// processors group thousands with.
 size_t BlankLength(std::string_view text)
 {
-    if (text.starts_with(' ') || text.starts_with('\t'))
+    if (!text.empty() && std::string_view(" \t\r\n").find(text.front()) != std::string_view::npos)
         return 1;
     if (text.starts_with("\xC2\xA0"))
         return 2;

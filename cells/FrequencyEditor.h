@@ -35,13 +35,12 @@ struct FrequencyReading {
     // Hz to store, the limits applied; none for a blank text or a refused one.
     std::optional<uint32_t> value;
     FrequencyNote note = FrequencyNote::None;
-
-    bool Blank() const { return !value && note == FrequencyNote::None; }
 };
 
 // Reads a typed text as kHz for the receive (`rx`) or the transmit side, without the
-// process locale. Blanks, tabs and no-break spaces are dropped and a trailing unit "kHz"
-// (in any case) is allowed; any other character but digits, '.' and ',' refuses the text.
+// process locale. Blanks, tabs, line ends and no-break spaces are dropped and a trailing
+// unit "kHz" (in any case) is allowed; any other character but digits, '.' and ','
+// refuses the text.
 //
 // The point is the decimal point, as the program writes it: "10.000" is 10 kHz, and
 // FrequencyText(f) reads back as f for every f an image holds. A comma stands before

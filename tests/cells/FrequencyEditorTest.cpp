@@ -137,6 +137,8 @@ const std::vector<FreqCase> kTypedFrequencies = {
      "10 Hz steps 7 100.010"},
     {{"blanks and the unit kHz are dropped", kRx, 0, 0, kShow, kTyped, " 14 200.5 kHz", 14200500, 14200500,
       "14 200.500", kAlignRight, 0, 1}},
+    {{"the line end of a spreadsheet's copied cell", kRx, 0, 0, kShow, kTyped, "7100,5\r\n", 7100500, 7100500,
+      "7 100.500", kAlignRight, 0, 1}},
     {{"no-break spaces between the groups", kRx, 0, 0, kShow, kTyped, "14\xC2\xA0" "200,5", 14200500, 14200500,
       "14 200.500", kAlignRight, 0, 1}},
     {{"equal RX and TX move together", kRx, 7100000, 7100000, kShow, kTyped, "7050", 7050000, 7050000, "7 050.000",
