@@ -289,9 +289,10 @@ std::string FrequencyNoteText(const FrequencyReading& reading, std::string_view 
 {
     cmcGTex& texts = GTexService::Current();
     const auto say = [&texts](const char* key, FormatArg arg) { return SafeFormat(texts.GetText(key), {std::move(arg)}); };
+    constexpr std::string_view kEnds = " \t\r\n";
     std::string shown(typed);
-    shown.erase(0, shown.find_first_not_of(' '));
-    shown.erase(shown.find_last_not_of(' ') + 1);
+    shown.erase(0, shown.find_first_not_of(kEnds));
+    shown.erase(shown.find_last_not_of(kEnds) + 1);
     switch (reading.note) {
     case FrequencyNote::None: return {};
     case FrequencyNote::NotAFrequency: return say("GI_Botttom_FreqNotANumber", shown);
