@@ -434,3 +434,36 @@ TEST_F(FrequencyEditorTest, ACsvRowOfOddFrequenciesReadsBackAsItWasWritten)
         EXPECT_TRUE(std::ranges::equal(host.current.Bytes(), before));
     }
 }
+
+// A reading tells a caller that stores no cell (a list import) what the text named, what
+// the limits make of it and why, or that it was blank or refused.
+TEST(FrequencyTextTest, AReadingTellsWhatTheTextNamedAndWhatTheLimitsMadeOfIt)
+{
+    using Note = FrequencyNote;
+    const struct {
+        const char* text;
+        bool rx;
+        std::optional<uint32_t> typed;
+        std::optional<uint32_t> value;
+        FrequencyNote note;
+    } cases[] = {
+        {"14200.000", kRx, 14200000, 14200000, Note::None},
+        {"10.000", kRx, 10000, 30000, Note::RaisedToLowest},
+        {"20.000", kTx, 20000, 1600000, Note::RaisedToLowest},
+        {"14200.005", kRx, 14200005, 14200000, Note::CutToStep},
+        {"30000", kTx, 30000000, 29999990, Note::LoweredToHighest},
+        {"0.000", kTx, 0, 0, Note::None},
+        {"0.005", kTx, 5, 0, Note::TransmitOff},
+        {"0.000", kRx, 0, std::nullopt, Note::NoReceiveZero},
+        {"", kRx, std::nullopt, std::nullopt, Note::None},
+        {"7 MHz", kRx, std::nullopt, std::nullopt, Note::NotAFrequency},
+        {"500,000", kTx, std::nullopt, std::nullopt, Note::TwoReadings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FrequencyReading reading = ReadFrequency(c.text, c.rx);
+        EXPECT_EQ(reading.typed, c.typed);
+        EXPECT_EQ(reading.value, c.value);
+        EXPECT_EQ(reading.note, c.note);
+    }
+}
