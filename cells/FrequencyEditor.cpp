@@ -4,6 +4,7 @@
 #include "cells/CellTextHelpers.h"
 #include "cells/cmcCellCapsule.h"
 #include "foundation/SafeFormat.h"
+#include "foundation/StringUtils.h"
 #include "foundation/cmcGTex.h"
 #include "image/ListLayout.h"
 #include "image/datCh.h"
@@ -176,7 +177,7 @@ std::string DisplayText(uint32_t frequency)
 std::string Said(uint32_t frequency)
 {
     std::string text = DisplayText(frequency);
-    text.erase(0, text.find_first_not_of(' '));
+    TrimBlanks(text);
     return text;
 }
 
