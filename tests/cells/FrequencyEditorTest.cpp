@@ -1,8 +1,9 @@
 // The frequency editor through the cell procedure on a channel of the image: what a
 // frequency shows and how it is aligned, typed values inside, outside and malformed,
 // with decimal and thousands separators (with and without a decimal comma in the
-// process locale), how the transmit frequency follows, and the in-place editor's text
-// and selection for each key.
+// process locale) and what the status line says of them, how the transmit frequency
+// follows, the in-place editor's text and selection for each key; and the text the
+// program writes for a frequency (the editor's, a CSV field's) read back as itself.
 #include "tests/cells/ListEditorFixture.h"
 
 #include "cells/FrequencyEditor.h"
