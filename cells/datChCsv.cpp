@@ -93,13 +93,6 @@ std::string IdentifierText(const std::array<uint8_t, N>& field)
     return text;
 }
 
-std::string FrequencyText(uint32_t hz)
-{
-    std::array<char, 24> text{};
-    std::snprintf(text.data(), text.size(), "%u.%03u", hz / 1000, hz % 1000);
-    return text.data();
-}
-
 std::string FlagText(uint8_t flag)
 {
     std::array<char, 4> text{};

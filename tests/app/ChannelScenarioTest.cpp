@@ -27,6 +27,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +48,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -521,9 +524,10 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
     }
 }
 
-// 12. A comma or a point before the thousands is read as meant, in either language: of
-// the two readings of "14,230" (14.23 kHz or 14 230 kHz) the one the radio takes; a text
-// whose readings both lie outside the limits is refused rather than brought into them.
+// 12. A comma before the thousands is read as meant, in either language: of the two
+// readings of "14,230" (14.23 kHz or 14 230 kHz) the one the radio takes; so is a point
+// before the thousands with a decimal comma after them. A lone point is the decimal
+// point, as the program writes it: "3.650" is 3.65 kHz.
 TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
 {
     const struct {
@@ -534,11 +538,10 @@ TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
         const char* shown;
     } steps[] = {
         {CL_ChL_FreqR, "14,230", 14'230'000, 14'230'000, "14 230.000"},
-        {CL_ChL_FreqR, "7.100", 7'100'000, 7'100'000, "7 100.000"},
         {CL_ChL_FreqR, "1.800,5", 1'800'500, 1'800'500, "1 800.500"},
         {CL_ChL_FreqR, "1,800.5", 1'800'500, 1'800'500, "1 800.500"},
-        {CL_ChL_FreqT, "3.650", 1'800'500, 3'650'000, "3 650.000"},
-        {CL_ChL_FreqT, "1.000", 1'800'500, 3'650'000, "3 650.000"}, // 1 kHz or 1 000 kHz: refused
+        {CL_ChL_FreqT, "3,650", 1'800'500, 3'650'000, "3 650.000"},
+        {CL_ChL_FreqT, "3.650", 1'800'500, 1'600'000, "1 600.000"}, // brought to the lowest TX
     };
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
@@ -575,6 +578,118 @@ TEST_F(ChannelScenarioTest, ALostCharacterIsToldInEitherLanguage)
         TypeInto(CellOf(CL_ChL_Name, language), "Cafe");
         EXPECT_EQ(NameOf(language), "Cafe");
         EXPECT_EQ(program.Form().StatusLabel()->text().toStdString(), "") << "a whole name says nothing";
+    }
+    EXPECT_NE(said[0], said[1]) << "each language in its own words";
+}
+
+// 14. The frequency cells as a person meets them, in either language. An untouched
+// editor committed with Enter or by a click elsewhere leaves an odd channel (10 kHz
+// receive, 20 kHz transmit: below the limits) as it was, byte for byte. A frequency
+// typed or pasted below the limits is brought to them, one with a letter is refused, an
+// under-10 Hz transmit frequency switches transmit off, and '=' on the transmit cell
+// gives the receive frequency within the transmit limits: the status line says each in
+// the language shown, and is empty after an edit with nothing to say.
+TEST_F(ChannelScenarioTest, FrequencyEditsSayWhatWasRefusedOrBroughtIntoTheLimits)
+{
+    const auto status = [this] { return program.Form().StatusLabel()->text().toStdString(); };
+    const auto text = [](const char* key, std::string frequency = {}) {
+        return SafeFormat(GTexService::Current().GetText(key), {std::move(frequency)});
+    };
+    const auto image = [this] {
+        const auto bytes = program.Controller().CurrentImage().Bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    std::vector<std::string> said;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const int odd = 5 + 4 * language;
+        const int other = odd + 1;
+        StoreChannel(odd, {"ODD", 10'000, 20'000, 1});
+        StoreChannel(other, {"OTHER", 7'100'000, 7'100'000, 1});
+        program.ShowLanguage(language);
+        SelectChannelList();
+        ASSERT_EQ(Shown(CL_ChL_FreqR, odd), " 10.000");
+
+        // Enter on the untouched editor, then a click away from it: nothing changes, in the
+        // channel list and in the bank sheet.
+        for (const auto& [sheet, rx, tx] : {std::tuple{kChannelList, CL_ChL_FreqR, CL_ChL_FreqT},
+                                            std::tuple{kBank, CL_ChL_FreqR, CL_ChL_FreqT}}) {
+            SCOPED_TRACE(sheet);
+            SelectSheet(sheet);
+            for (const int32_t label : {rx, tx}) {
+                const std::vector<uint8_t> before = image();
+                Click(CellOf(label, odd));
+                QTest::keyClick(&View().Grid(), Qt::Key_Return);
+                ASSERT_TRUE(View().Editor().isVisible());
+                EXPECT_EQ(View().Editor().text().toStdString(), label == rx ? "10.000" : "20.000");
+                QTest::keyClick(&View().Editor(), Qt::Key_Return);
+                program.Settle();
+                EXPECT_EQ(image(), before) << "Enter on the untouched editor";
+                EXPECT_EQ(status(), "");
+
+                QTest::keyClick(&View().Grid(), Qt::Key_Return);
+                ASSERT_TRUE(View().Editor().isVisible());
+                Click(CellOf(rx, 0));
+                program.Settle();
+                EXPECT_FALSE(View().Editor().isVisible());
+                EXPECT_EQ(image(), before) << "a click away from the untouched editor";
+                EXPECT_EQ(status(), "");
+            }
+        }
+        SelectChannelList();
+        EXPECT_EQ(Record(odd).RxFreq, 10'000u);
+        EXPECT_EQ(Record(odd).TxFreq, 20'000u);
+
+        // '=' on the transmit cell: 10 kHz is below the transmit limit.
+        Click(CellOf(CL_ChL_FreqT, odd));
+        QTest::keyClick(&View().Grid(), '=');
+        QTest::keyClick(&View().Editor(), Qt::Key_Return);
+        program.Settle();
+        EXPECT_EQ(Record(odd).TxFreq, 1'600'000u);
+        EXPECT_EQ(status(), text("GI_Botttom_FreqLowestTx", "1 600.000"));
+        said.push_back(status());
+
+        const struct {
+            int32_t label;
+            const char* typed;
+            uint32_t rx;
+            uint32_t tx;
+            std::string said;
+        } steps[] = {
+            {CL_ChL_FreqR, "0,020", 30'000, 1'600'000, text("GI_Botttom_FreqLowestRx", "30.000")},
+            {CL_ChL_FreqR, "14,23", 30'000, 1'600'000, text("GI_Botttom_FreqLowestRx", "30.000")},
+            {CL_ChL_FreqR, "10.000", 30'000, 1'600'000, text("GI_Botttom_FreqLowestRx", "30.000")},
+            {CL_ChL_FreqR, "7 MHz", 30'000, 1'600'000, text("GI_Botttom_FreqNotANumber", "7 MHz")},
+            {CL_ChL_FreqT, "500", 30'000, 1'600'000, text("GI_Botttom_FreqLowestTx", "1 600.000")},
+            {CL_ChL_FreqT, "7200", 30'000, 7'200'000, ""},
+            {CL_ChL_FreqT, "0,001", 30'000, 0, text("GI_Botttom_FreqTransmitOff")},
+            {CL_ChL_FreqT, "1000.000", 30'000, 1'600'000, text("GI_Botttom_FreqLowestTx", "1 600.000")},
+            {CL_ChL_FreqR, "7100", 7'100'000, 1'600'000, ""},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.typed);
+            TypeInto(CellOf(step.label, other), step.typed);
+            EXPECT_EQ(Record(other).RxFreq, step.rx);
+            EXPECT_EQ(Record(other).TxFreq, step.tx);
+            EXPECT_EQ(status(), step.said);
+        }
+
+        // Pasted into the editor as typed.
+        QGuiApplication::clipboard()->setText("0.02");
+        Click(CellOf(CL_ChL_FreqR, odd));
+        QTest::keyClick(&View().Grid(), Qt::Key_Return);
+        QTest::keyClick(&View().Editor(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&View().Editor(), Qt::Key_Return);
+        program.Settle();
+        EXPECT_EQ(Record(odd).RxFreq, 30'000u);
+        EXPECT_EQ(status(), text("GI_Botttom_FreqLowestRx", "30.000"));
+
+        // The bank sheet's frequency cells say the same.
+        SelectSheet(kBank);
+        TypeInto(CellOf(CL_ChL_FreqT, other), "500");
+        EXPECT_EQ(Record(other).TxFreq, 1'600'000u);
+        EXPECT_EQ(status(), text("GI_Botttom_FreqLowestTx", "1 600.000"));
+        EXPECT_TRUE(program.prompter.boxes.empty());
     }
     EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }

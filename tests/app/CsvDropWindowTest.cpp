@@ -122,10 +122,11 @@ TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdite
 }
 
 // A frequency written with a decimal comma (quoted, as the comma separates the fields),
-// or with a comma or a point before the thousands, is read as a person means it: of two
-// readings the one the radio takes. A frequency with two decimal points, or whose two
-// readings are both outside the limits, is refused, as a row with a frequency that
-// matches nothing is.
+// or with a comma before the thousands, is read as a person means it: of two readings the
+// one the radio takes. A lone point is the decimal point, and a 0 before a separator
+// never leads a thousands group: such a frequency below the limits is brought into them.
+// A frequency with two decimal points is refused, as a row with a frequency that matches
+// nothing is.
 TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
 {
     const std::string path = program.folder.Path("channels.csv").string();
@@ -145,7 +146,10 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
         int index;
         uint32_t rx;
         uint32_t tx;
-    } channels[] = {{7, 7'300'500, 7'300'250}, {8, 7'300'500, 1'800'500}, {9, 14'230'000, 7'100'000}};
+    } channels[] = {{7, 7'300'500, 7'300'250},
+                    {8, 7'300'500, 1'800'500},
+                    {9, 14'230'000, 1'600'000},
+                    {11, 30'000, 1'600'000}};
     for (const auto& c : channels) {
         channel.LoadAt(kListChannel, c.index);
         EXPECT_EQ(channel.RxFreq, c.rx) << c.index;
@@ -154,7 +158,6 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
     channel.LoadAt(kListChannel, 7);
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
     EXPECT_FALSE(channel.LoadAt(kListChannel, 10).HasData) << "two decimal points: the frequency is refused";
-    EXPECT_FALSE(channel.LoadAt(kListChannel, 11).HasData) << "0.02 kHz and 20 kHz are both below the limit";
 }
 
 // After an import that stored stand-ins for characters the radio cannot show, the status
