@@ -251,7 +251,7 @@ protected:
         EXPECT_FALSE(program.Form().isVisible());
         EXPECT_FALSE(program.Controller().IsLocked());
         EXPECT_TRUE(program.prompter.boxes.empty());
-        EXPECT_EQ(program.Controller().ExitStatus(), 0);
+        EXPECT_EQ(program.Controller().Ending().ExitStatus(), 0);
     }
 
     ProgramHarness program;

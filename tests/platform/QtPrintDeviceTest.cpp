@@ -1,6 +1,7 @@
 #include "platform/qt/QtPrintDevice.h"
 
 #include "foundation/FontSpec.h"
+#include "platform/qt/QtPrompter.h"
 #include "tests/support/NotRegularFiles.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TempFolder.h"
@@ -187,6 +188,9 @@ TEST(QtPrintDevice, ThePrintDialogLetsAPipeThroughUnopened)
     TempFolder folder;
     const std::string pipe = folder.Path("pipe.pdf").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Someone is there to answer the dialog: the program's prompter for a person.
+    platform::QtPrompter person;
+    platform::PrompterService::Scoped personInstalled(person);
     QtPrintDevice device(nullptr);
     device.Printer().setOutputFormat(QPrinter::PdfFormat);
     device.Printer().setOutputFileName(QString::fromStdString(pipe));

@@ -55,6 +55,7 @@ ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs)
       frame_(MakeSources(userSettings, folder))
 {
     form_ = std::make_unique<TForm1>(frame_.Controller());
+    form_->SetOwnLoopLevel(0); // Settle delivers the window's events, outside any loop
     form_->show();
     form_->activateWindow();
     (void)QTest::qWaitForWindowExposed(form_.get());
