@@ -28,6 +28,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ struct WaitingWindow {
     // button on the way to it (a dialog opened from another dialog).
     std::function<QWidget*(ProgramHarness&)> shown;
 };
+
+void PrintTo(const WaitingWindow& c, std::ostream* os) { *os << c.name; }
 
 void PrintThroughQtsDialog(ProgramHarness& program, const char* item)
 {

@@ -44,14 +44,18 @@ ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, con
 }
 
 struct ProgramHarness::RealDialogs {
-    platform::QtPrompter prompter{platform::QtPrompter::FileDialogs::Widgets};
+    explicit RealDialogs(platform::QtPrompter::Presence presence) : prompter(platform::QtPrompter::FileDialogs::Widgets, presence) {}
+    platform::QtPrompter prompter;
     platform::PrompterService::Scoped installed{prompter};
 };
 
 ProgramHarness::ProgramHarness(Dialogs dialogs) : ProgramHarness(ownSettings_, dialogs) {}
 
 ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs)
-    : userSettings(kept), realDialogs_(dialogs == Dialogs::Real ? std::make_unique<RealDialogs>() : nullptr),
+    : userSettings(kept), realDialogs_(dialogs == Dialogs::Scripted ? nullptr
+                                                : std::make_unique<RealDialogs>(
+                                                      dialogs == Dialogs::Real ? platform::QtPrompter::Presence::Person
+                                                                               : platform::QtPrompter::Presence::Nobody)),
       frame_(MakeSources(userSettings, folder))
 {
     form_ = std::make_unique<TForm1>(frame_.Controller());
