@@ -148,7 +148,13 @@ cuiMain::cuiMain(Context context, int imageSize)
       navigation_({context_.texts, context_.settings, context_.measurer, sheetKinds_, &indActiveCell::Proc, &model_,
                    [this] { return rowEdit_.MarkLockHeld(); }, [this] { return active_; }},
                   *view_),
-      idle_(cmcTask::Create())
+      idle_(cmcTask::Create()),
+      ending_(context_.texts, {.cancelPrintJob =
+                                   [this] {
+                                       if (cuiPrinter* printer = Printer())
+                                           printer->Cancel();
+                                   },
+                               .abandonRadioRequest = [this] { return AbandonRadioRequest().MayLeaveMemoryIncomplete(); }})
 {
     RegisterAllCellCases(cases_);
     RegisterHexDumpCells(cases_, document_.Current(), document_.Compare());

@@ -355,13 +355,7 @@ private:
     cmcTask::Ptr idle_;
     // Printing: the page code and the job flow over the window's device.
     PrintCommands printing_{{context_.texts, context_.settings, prompter_, context_.measurer}, PrintController()};
-    ProgramEnding ending_{context_.texts,
-                          {.cancelPrintJob =
-                               [this] {
-                                   if (cuiPrinter* printer = Printer())
-                                       printer->Cancel();
-                               },
-                           .abandonRadioRequest = [this] { return AbandonRadioRequest().MayLeaveMemoryIncomplete(); }}};
+    ProgramEnding ending_;
 
     // Installed last, removed first: nothing reaches a half-built or half-gone controller.
     CellHostService::Scoped hostInstalled_{*this};
