@@ -29,6 +29,7 @@
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
+#include "platform/Prompter.h"
 #include "platform/qt/QtFontSpec.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtWindowPlacement.h"
@@ -192,7 +193,8 @@ QLabel* TForm1::StatusLabel() const { return status_; }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!controller_.OnCloseQuery()) {
+    // What the window owns may be in use by a modal call that has not returned yet.
+    if (closing_.InsideModalCall() || !controller_.OnCloseQuery()) {
         event->ignore();
         return;
     }
@@ -217,8 +219,9 @@ void TForm1::Close() { close(); }
 
 void TForm1::Terminate()
 {
-    controller_.Terminate();
-    QApplication::closeAllWindows();
+    controller_.Ending().Terminate();
+    closing_.Start();
+    close();
 }
 
 // ---- drops: a clone-data file opens as if chosen from the recent list, a CSV file is
@@ -430,6 +433,8 @@ void TForm1::ShowLanguageDialog()
     if (languageDialog_)
         return;
     cmcGTex& texts = GTexService::Current();
+    if (!platform::PrompterService::Current().MayShowWindow(texts.GetLine("GI_Sys_AppTitle", 0), {}))
+        return; // nobody to choose: as if cancelled
     const cuiLanguage::Texts labels{QString::fromStdString(texts.GetLine("GI_Sys_AppTitle", 0)),
                                     QString::fromStdString(texts.GetLine("GI_AppInd_Button_OkCancel", 0)),
                                     QString::fromStdString(texts.GetLine("GI_AppInd_Button_OkCancel", 1))};
@@ -507,6 +512,8 @@ void TForm1::resizeEvent(QResizeEvent* event)
 // Not modal: it is shown from a clone request's completion, where no loop may wait.
 void TForm1::ShowInformation(const std::string& caption, const std::string& sheetKey)
 {
+    if (!platform::PrompterService::Current().MayShowWindow(caption, {}))
+        return; // nobody to read it: as if closed at once
     const QString ok = QString::fromStdString(GTexService::Current().GetLine("GI_AppInd_Button_OkCancel", 0));
     auto* dialog = new cuiInformation(*this, QString::fromStdString(caption), controller_.MakePlainSheet(sheetKey),
                                       EvManService::Current(), ok);

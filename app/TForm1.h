@@ -3,6 +3,7 @@
 #include "app/PictureLists.h"
 #include "app/QtTranslations.h"
 #include "platform/qt/BackingStoreSizer.h"
+#include "platform/qt/ClosingWindows.h"
 #include "sheets/widgets/SheetImageList.h"
 
 #include <QIcon>
@@ -48,10 +49,15 @@ public:
 
     // Draws the user's attention (a second instance was started).
     void Alert();
-    // The program is told to end (logout, shutdown, kill): the controller ends a request to
-    // the radio that runs and asks nothing more (cuiMain::Terminate), then every window
-    // closes as the person would close it.
+    // The program is told to end (logout, shutdown, kill): the controller stops what runs
+    // and asks nothing more (ProgramEnding), every other window and dialog closes as the
+    // person would close it, and so does this window once the modal calls have returned
+    // and the lock is let go (the controller's idle task asks it again until then).
     void Terminate();
+    // The level of the event loop this window's own events come in: 1 under
+    // QApplication::exec (the default), 0 where the caller delivers them itself (tests).
+    // The window never closes from a loop above it: a modal call there has not returned.
+    void SetOwnLoopLevel(int level) { closing_.SetOwnLoopLevel(level); }
 
     // What tests look at.
     iuiTree* Tree() const;
@@ -179,4 +185,5 @@ private:
     std::unique_ptr<cuiHtmlHelp> help_;
     QPointer<AboutDialog> about_;
     platform::BackingStoreSizer storeSizer_{*this};
+    platform::ClosingWindows closing_{*this, 1};
 };

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/cuiHtmlHelp.h"
 #include "foundation/cmcGTex.h"
+#include "platform/Prompter.h"
 #include "platform/qt/QtWindowPlacement.h"
 
 #include <QCursor>
@@ -38,6 +39,8 @@ void TForm1::ShowAbout(const std::string& caption, const std::string& label, con
         about_->activateWindow();
         return;
     }
+    if (!platform::PrompterService::Current().MayShowWindow(caption, label))
+        return; // nobody to read it: as if closed at once
     about_ = new AboutDialog(Qs(caption), Qs(label), Qs(button), this);
     // Nothing was disabled for it; the person simply goes on in the main window.
     connect(about_, &QDialog::finished, this, [this] {

@@ -3,6 +3,7 @@
 #include "app/PrintingDialog.h"
 #include "app/cuiPreview.h"
 #include "foundation/cmcGTex.h"
+#include "platform/Prompter.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "sheets/widgets/AccessPictures.h"
 #include "sheets/widgets/iuiTree.h"
@@ -29,6 +30,8 @@ int TForm1::ScreenDpi() const
 
 bool TForm1::ShowPrintPreview(const PrintPreview& preview)
 {
+    if (!platform::PrompterService::Current().MayShowWindow(preview.title, {}))
+        return false; // nobody to press Print: as if closed
     PreviewCore core(preview.layout);
     // Not deleted on close: the answer is read after exec() returns.
     cuiPreview window(this, QString::fromStdString(preview.title), core, QSize(preview.pageWidth, preview.pageHeight),

@@ -148,7 +148,13 @@ cuiMain::cuiMain(Context context, int imageSize)
       navigation_({context_.texts, context_.settings, context_.measurer, sheetKinds_, &indActiveCell::Proc, &model_,
                    [this] { return rowEdit_.MarkLockHeld(); }, [this] { return active_; }},
                   *view_),
-      idle_(cmcTask::Create())
+      idle_(cmcTask::Create()),
+      ending_(context_.texts, {.cancelPrintJob =
+                                   [this] {
+                                       if (cuiPrinter* printer = Printer())
+                                           printer->Cancel();
+                                   },
+                               .abandonRadioRequest = [this] { return AbandonRadioRequest().MayLeaveMemoryIncomplete(); }})
 {
     RegisterAllCellCases(cases_);
     RegisterHexDumpCells(cases_, document_.Current(), document_.Compare());
@@ -208,25 +214,10 @@ bool cuiMain::OnCloseQuery()
 {
     if (locked_)
         return false;
-    if (!terminating_ && QuerySaveChanges() == platform::Prompter::Answer::Cancel)
+    if (!ending_.IsTerminating() && QuerySaveChanges() == platform::Prompter::Answer::Cancel)
         return false;
     view_->StorePlacement();
     return true;
-}
-
-void cuiMain::Terminate()
-{
-    terminating_ = true;
-    if (cuiPrinter* printer = Printer())
-        printer->Abort();
-    if (!AbandonRadioRequest().MayLeaveMemoryIncomplete())
-        return;
-    // The clone error's own words, where a person or the session's log can see them:
-    // the program ends now, and no box would be read.
-    platform::StderrPrompter().MessageBox(context_.texts.GetLine("GI_Sys_AppTitle", 0),
-                                          GetGtexMessage(context_.texts, "GI_Mess_CloneWrite_Incomplete"),
-                                          platform::Prompter::Icon::Stop, platform::Prompter::Buttons::Ok);
-    exitStatus_ = 1;
 }
 
 dst_CDrv_Result cuiMain::AbandonRadioRequest() { return cloneMan_.Abandon(); }
@@ -312,12 +303,8 @@ void cuiMain::ShowReplacedDocument()
 
 void cuiMain::OnIdle()
 {
-    if (terminating_) {
-        // The window refused the first close: a print job or the preview held the lock,
-        // which they let go as they unwind. Nobody is there to close it later.
-        view_->Close();
+    if (ending_.OnIdle(*view_))
         return;
-    }
     ReopenSheet();
     if (recheck_ && recheck_->Remaining() == 0) {
         recheck_.reset();

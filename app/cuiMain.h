@@ -2,6 +2,7 @@
 #include "app/MainDocument.h"
 #include "app/MainView.h"
 #include "app/PrintCommands.h"
+#include "app/ProgramEnding.h"
 #include "app/SheetNavigation.h"
 #include "app/SheetHistory.h"
 #include "app/cuiPrinter.h"
@@ -73,18 +74,11 @@ public:
     // tool-bar state, the caption, then the idle task.
     virtual void BuildMainWindow(MainView& view);
     // Answers whether the window may close: refused while locked, asked when modified
-    // (asked nothing once the program is told to end).
+    // (asked nothing once the program ends).
     bool OnCloseQuery();
-    // The program is told to end (a termination signal: a shutdown, a logout, a kill). No
-    // one is left to answer, so nothing is asked from now on: the window closes without
-    // the save question, and unsaved changes are lost as with any ended program. The
-    // request to the radio that runs ends at once (AbandonRadioRequest); a write cut off
-    // so says on standard error that the radio's memory may now be incomplete, and the
-    // program ends with a failure (ExitStatus). A print job stops at its next sheet; while
-    // it or the preview still holds the lock, the idle task asks the window to close again.
-    void Terminate();
-    // The status the program ends with: 1 after a termination cut a write off, else 0.
-    int ExitStatus() const { return exitStatus_; }
+    // The program's ending after a termination signal: what it stops, the exit status,
+    // the window's close asked again until it goes.
+    ProgramEnding& Ending() { return ending_; }
     // A request to the radio that runs ends at once, its line closed and the document as it
     // was before it, so the window may close as it does when idle. Answers what the
     // request had come to (indCloneMan::Abandon).
@@ -313,8 +307,6 @@ private:
     MainView* view_;
     bool locked_ = false;
     int lockHolds_ = 0;       // the interaction lock's holders
-    bool terminating_ = false;
-    int exitStatus_ = 0;
     bool cloneHolds_ = false; // one of them is the clone manager
 
     // The model's steps on the document are this controller's virtuals (the model class
@@ -363,6 +355,7 @@ private:
     cmcTask::Ptr idle_;
     // Printing: the page code and the job flow over the window's device.
     PrintCommands printing_{{context_.texts, context_.settings, prompter_, context_.measurer}, PrintController()};
+    ProgramEnding ending_;
 
     // Installed last, removed first: nothing reaches a half-built or half-gone controller.
     CellHostService::Scoped hostInstalled_{*this};

@@ -20,10 +20,15 @@ cuiPrinter::cuiPrinter(platform::PrintDevice& device, PageRenderer& renderer, cm
 
 cuiPrinter::~cuiPrinter()
 {
-    // A queued job cut short by the program's end still closes its document, so the
-    // pages printed so far reach the printer.
+    // A job cut short by the program's end did not come whole: it writes nothing.
     if (device_.IsActive())
-        device_.End();
+        device_.Discard();
+}
+
+void cuiPrinter::Cancel()
+{
+    cancelled_ = true;
+    abort_ = true;
 }
 
 void cuiPrinter::Print(Mode mode, cuiSheet* sheet)
@@ -50,7 +55,7 @@ void cuiPrinter::Print(Mode mode, cuiSheet* sheet)
     std::vector<std::string> references = job_;
     if (mode == Mode::Sheet && sheet->CanPrint())
         references.push_back(reference);
-    if (!shell_.showPreview([this, references] { return Layout(references); })) {
+    if (!shell_.showPreview([this, references] { return Layout(references); }) || cancelled_) {
         Finish(false);
         return;
     }
@@ -76,7 +81,8 @@ bool cuiPrinter::Prepare(cuiSheet* sheet)
         ShowBox(GetGtexMessage(texts_, "GI_Sys_Printer_NoPrinter"));
         return false;
     }
-    if (!device_.Setup())
+    // A job set up while the program ends (its dialog closed under it) never starts.
+    if (cancelled_ || !device_.Setup() || cancelled_)
         return false;
     if (!CanWriteOutput())
         return false;
@@ -155,7 +161,9 @@ bool cuiPrinter::CanWriteOutput()
 
 void cuiPrinter::Finish(bool dialogShown)
 {
-    if (device_.IsActive() && !device_.End())
+    if (cancelled_)
+        DropCutDocument();
+    else if (device_.IsActive() && !device_.End())
         ReportFailure(WhyNotWritten());
     running_ = false;
     pages_.reset();
@@ -170,6 +178,19 @@ void cuiPrinter::Finish(bool dialogShown)
     // away at once.
     if (!failure_.empty())
         ShowBox(std::exchange(failure_, {}));
+}
+
+void cuiPrinter::DropCutDocument()
+{
+    failure_.clear(); // nobody would read its box
+    if (!device_.IsActive())
+        return;
+    device_.Discard();
+    std::string text = GetGtexMessage(texts_, "GI_Sys_Printer_Cut");
+    if (!device_.OutputFile().empty())
+        text += "\n" + GetGtexMessage(texts_, "GI_Sys_Printer_FileKept");
+    platform::StderrPrompter().MessageBox(texts_.GetLine("GI_Sys_AppTitle", 0), text, platform::Prompter::Icon::Stop,
+                                          platform::Prompter::Buttons::Ok);
 }
 
 void cuiPrinter::Stop()

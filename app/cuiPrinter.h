@@ -54,6 +54,11 @@ public:
     // The printing dialog's button: no further page is laid out; the document that
     // is open is still ended with the pages printed so far.
     void Abort() { abort_ = true; }
+    // The program ends (a termination): nobody is left to finish the job. It stops where
+    // it stands, or at its next sheet, and writes nothing: the open document is dropped,
+    // a PDF of that name keeps what it held, and standard error says so, as no box would
+    // be read. A job that has not started does not start. For the rest of the run.
+    void Cancel();
     bool IsRunning() const { return running_; }
 
 private:
@@ -70,6 +75,8 @@ private:
     // Ends the job in every path: the document (when open), the dialog, the print
     // flag and the lock; then the job's failure box, if any.
     void Finish(bool dialogShown);
+    // A cancelled job's open document is dropped, and standard error says so.
+    void DropCutDocument();
     void Stop();
     // Keeps the failure box for the job's end, with `detail` after the message when
     // there is one.
@@ -86,6 +93,7 @@ private:
     Shell shell_;
     bool pagePrinted_ = false;
     bool abort_ = false;
+    bool cancelled_ = false;
     bool running_ = false;
     std::string failure_; // the job's failure box, shown when the job has ended
     platform::PaintRect margins_{};

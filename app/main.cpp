@@ -54,7 +54,7 @@ int RunWindows(Application& app, ProgramFrame& frame, platform::InstanceAlert& a
     platform::TerminationSignals termination([&form] { form.Terminate(); });
     alert.Listen([&form] { form.Alert(); });
     app.exec();
-    return frame.Controller().ExitStatus();
+    return frame.Controller().Ending().ExitStatus();
 }
 
 } // namespace
@@ -66,10 +66,12 @@ int main(int argc, char** argv)
     FatalSinkService::Scoped fatalSinkInstalled(fatalSink);
     platform::QtScheduler scheduler;
     platform::SchedulerService::Scoped schedulerInstalled(scheduler);
-    // An unattended run has nobody to answer: its boxes go to stderr and answer as closed,
-    // as the fatal sink's do.
-    platform::QtPrompter dialogs;
-    platform::PrompterService::Scoped prompterInstalled(Unattended() ? platform::StderrPrompter() : dialogs);
+    // An unattended run has nobody to answer: its boxes and dialogs go to stderr and
+    // answer as closed, as the fatal sink's do.
+    platform::QtPrompter dialogs(platform::QtPrompter::FileDialogs::Desktop,
+                                 Unattended() ? platform::QtPrompter::Presence::Nobody
+                                              : platform::QtPrompter::Presence::Person);
+    platform::PrompterService::Scoped prompterInstalled(dialogs);
     platform::QtClipboard clipboard;
     platform::ClipboardService::Scoped clipboardInstalled(clipboard);
     InitCodePageFromEnvironment();

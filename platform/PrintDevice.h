@@ -37,6 +37,9 @@ public:
     // now, and whole. False when the pages did not reach their output: Fault() then
     // holds the system's reason where it gave one. Harmless when none is open.
     virtual bool End() = 0;
+    // Ends the document without output, for a job that did not come to its end: a file
+    // keeps what it held, and a printer is told to drop the job. Harmless when none is open.
+    virtual void Discard() = 0;
     virtual std::error_code Fault() const = 0;
     virtual bool IsActive() const = 0;
     virtual Painter& Canvas() = 0;

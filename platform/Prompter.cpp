@@ -6,6 +6,8 @@ namespace platform {
 
 Prompter::~Prompter() = default;
 
+bool Prompter::MayShowWindow(const std::string&, const std::string&) { return true; }
+
 Prompter::Answer Prompter::ClosedAnswer(Buttons buttons)
 {
     switch (buttons) {
@@ -69,6 +71,11 @@ public:
     }
     Text OpenFileDialog(const FileRequest& request) override { return Unanswered(request.title, request.folder); }
     Text SaveFileDialog(const FileRequest& request) override { return Unanswered(request.title, request.folder); }
+    bool MayShowWindow(const std::string& title, const std::string& text) override
+    {
+        Print(title, text);
+        return false;
+    }
 
 private:
     static void Print(const std::string& title, const std::string& text)

@@ -92,6 +92,12 @@ public:
     virtual Text OpenFileDialog(const FileRequest& request) = 0;
     virtual Text SaveFileDialog(const FileRequest& request) = 0;
 
+    // A window of the program's own that waits for a person (the About box, the radio's
+    // information, the print dialog, the preview, the language dialog): whether it may
+    // show. Where nobody answers, the prompter writes "title: text" as it does a box's and
+    // answers false, and the window counts as closed at once. Others answer true.
+    virtual bool MayShowWindow(const std::string& title, const std::string& text);
+
     // The answer a box gives when it is closed without a button.
     static Answer ClosedAnswer(Buttons buttons);
     // The answer of the button Enter presses.
@@ -110,7 +116,8 @@ private:
     std::unique_ptr<Timer> laterTimer_;
 };
 
-// Writes each box and dialog to stderr and answers as if it was closed (Cancel).
+// Writes each box and dialog to stderr as "title: text" and answers as if it was closed
+// (Cancel); a file dialog's line holds its title and folder as the request gives them.
 Prompter& StderrPrompter();
 
 // The prompter every box goes through: the program installs its dialogs, tests a script.

@@ -1,5 +1,6 @@
 #include "platform/qt/QtPrintDevice.h"
 
+#include "platform/Prompter.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ bool QtPrintDevice::ShowDialog()
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     RefuseNamesThatAreNoFile(dialog, noFileText_);
+    if (!PrompterService::Current().MayShowWindow(dialog.windowTitle().toStdString(), Destination()))
+        return false;
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -109,6 +112,12 @@ bool QtPrintDevice::ToFile() const
     // A printer's job may go to a file too; it is then a PDF as well.
     const QPrinter& printer = Made().printer;
     return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+std::string QtPrintDevice::Destination() const
+{
+    const QPrinter& printer = Made().printer;
+    return (ToFile() ? printer.outputFileName() : printer.printerName()).toStdString();
 }
 
 std::filesystem::path QtPrintDevice::OutputFile() const
@@ -155,6 +164,18 @@ bool QtPrintDevice::End()
     const ReplaceResult written = pdf->WriteTo(OutputFile());
     fault_ = written.reason;
     return static_cast<bool>(written);
+}
+
+void QtPrintDevice::Discard()
+{
+    canvas_.reset();
+    if (!painter_.isActive())
+        return;
+    // The PDF never leaves memory; a printer's spooled pages are withdrawn.
+    if (!pdf_)
+        Printer().abort();
+    painter_.end();
+    pdf_.reset();
 }
 
 Painter& QtPrintDevice::Canvas()

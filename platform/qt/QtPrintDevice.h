@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -42,6 +43,7 @@ public:
     bool Begin() override;
     bool NewPage() override;
     bool End() override;
+    void Discard() override;
     std::error_code Fault() const override { return fault_; }
     bool IsActive() const override { return painter_.isActive(); }
     Painter& Canvas() override;
@@ -61,6 +63,8 @@ public:
 private:
     bool ShowDialog();
     bool ToFile() const;
+    // Where the job would go now: the PDF's name, or the printer's.
+    std::string Destination() const;
 
     QPointer<QWidget> owner_;
     SetupStep setup_;

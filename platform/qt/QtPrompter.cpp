@@ -173,6 +173,8 @@ auto ExecThen(Dialog* created, AnswerFn answer) -> std::optional<decltype(answer
 
 Prompter::Answer QtPrompter::MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons)
 {
+    if (Unattended())
+        return StderrPrompter().MessageBox(title, text, icon, buttons);
     if (buttons == Buttons::Ok) {
         MessageBoxAsync(title, text, icon, buttons, [](Answer) {});
         return Answer::Ok;
@@ -185,6 +187,8 @@ Prompter::Answer QtPrompter::MessageBox(const std::string& title, const std::str
 void QtPrompter::MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
                                  std::function<void(Answer)> done)
 {
+    if (Unattended())
+        return StderrPrompter().MessageBoxAsync(title, text, icon, buttons, std::move(done));
     QMessageBox* box = BuildBox(title, text, icon, buttons);
     OpenThen(box, [box, buttons] { return AnswerOf(*box, buttons); }, ClosedAnswer(buttons), std::move(done));
 }
@@ -202,11 +206,15 @@ Prompter::Text EntryAnswer(const QtEntryDialog& dialog, int result)
 
 Prompter::Text QtPrompter::Entry(const EntryRequest& request)
 {
+    if (Unattended())
+        return StderrPrompter().Entry(request);
     return ExecThen(new QtEntryDialog(request, Owner()), EntryAnswer).value_or(std::nullopt);
 }
 
 void QtPrompter::EntryAsync(const EntryRequest& request, std::function<void(Text)> done)
 {
+    if (Unattended())
+        return StderrPrompter().EntryAsync(request, std::move(done));
     auto* dialog = new QtEntryDialog(request, Owner());
     OpenThen(dialog, [dialog] { return EntryAnswer(*dialog, dialog->result()); }, Text{}, std::move(done));
 }
@@ -228,12 +236,25 @@ Prompter::Text QtPrompter::RunFileDialog(const FileRequest& request, FileMode mo
     dialog->setDirectory(StartFolder(request.folder));
     if (!request.name.empty())
         dialog->selectFile(QFile::decodeName(request.name.c_str()));
+    if (Unattended()) {
+        // The line says what the dialog would have shown: its title and its folder.
+        FileRequest shown = request;
+        shown.title = dialog->windowTitle().toStdString();
+        shown.folder = QFile::encodeName(dialog->directory().absolutePath()).toStdString();
+        delete dialog;
+        return mode == FileMode::Open ? StderrPrompter().OpenFileDialog(shown) : StderrPrompter().SaveFileDialog(shown);
+    }
     return ExecThen(dialog, [](const QFileDialog& done, int result) -> Text {
                const QStringList chosen = done.selectedFiles();
                if (result != QDialog::Accepted || chosen.isEmpty())
                    return std::nullopt;
                return QFile::encodeName(chosen.front()).toStdString();
            }).value_or(std::nullopt);
+}
+
+bool QtPrompter::MayShowWindow(const std::string& title, const std::string& text)
+{
+    return Unattended() ? StderrPrompter().MayShowWindow(title, text) : true;
 }
 
 } // namespace platform

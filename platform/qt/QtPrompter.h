@@ -14,7 +14,16 @@ public:
     // (tests drive those offscreen).
     enum class FileDialogs { Desktop, Widgets };
 
-    explicit QtPrompter(FileDialogs fileDialogs = FileDialogs::Desktop) : fileDialogs_(fileDialogs) {}
+    // Whether a person is there to answer. Where nobody is (a scripted run), no dialog
+    // shows: each is written to standard error and answered as closed, as
+    // StderrPrompter() does, a file dialog's line with the title and the folder the dialog
+    // would show (its own title when the request has none, and the folder it would open).
+    enum class Presence { Person, Nobody };
+
+    explicit QtPrompter(FileDialogs fileDialogs = FileDialogs::Desktop, Presence presence = Presence::Person)
+        : fileDialogs_(fileDialogs), presence_(presence)
+    {
+    }
 
     Answer MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons) override;
     void MessageBoxAsync(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
@@ -23,12 +32,16 @@ public:
     void EntryAsync(const EntryRequest& request, std::function<void(Text)> done) override;
     Text OpenFileDialog(const FileRequest& request) override;
     Text SaveFileDialog(const FileRequest& request) override;
+    bool MayShowWindow(const std::string& title, const std::string& text) override;
 
 private:
     enum class FileMode { Open, Save };
     Text RunFileDialog(const FileRequest& request, FileMode mode) const;
 
+    bool Unattended() const { return presence_ == Presence::Nobody; }
+
     FileDialogs fileDialogs_;
+    Presence presence_;
 };
 
 } // namespace platform

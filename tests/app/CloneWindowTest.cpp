@@ -263,7 +263,7 @@ TEST_P(CloneWindowTest, ATerminationSignalEndsTheRunningReadAndThenTheProgram)
     EXPECT_FALSE(program.Controller().IsCloneChainRunning());
     EXPECT_FALSE(program.Controller().CurrentImage().NotEquals(before));
     EXPECT_TRUE(program.prompter.boxes.empty()) << BoxTexts().front();
-    EXPECT_EQ(program.Controller().ExitStatus(), 0) << "an abandoned read harms nothing";
+    EXPECT_EQ(program.Controller().Ending().ExitStatus(), 0) << "an abandoned read harms nothing";
     if (GetParam() == Transport::Pty) {
         EXPECT_TRUE(program.Radio().Pty()->HoldLock()) << "the program still holds the serial line";
     } else {
@@ -293,7 +293,7 @@ TEST_P(CloneWindowTest, ATerminationSignalCuttingAWriteOffSaysTheRadioMayBeIncom
     EXPECT_FALSE(program.Controller().CloneMan().IsBusy());
     EXPECT_FALSE(program.Controller().IsCloneChainRunning());
     EXPECT_THAT(said, HasSubstr(Message("GI_Mess_CloneWrite_Incomplete")));
-    EXPECT_NE(program.Controller().ExitStatus(), 0);
+    EXPECT_NE(program.Controller().Ending().ExitStatus(), 0);
     ASSERT_EQ(program.prompter.boxes.size(), 1u) << "nothing asked after the write's own question";
     EXPECT_EQ(program.prompter.boxes[0].text, Message("GI_Mess_Confirm_CloneWrite"));
     const std::vector<CloneRange> written = program.Radio().WrittenRanges();

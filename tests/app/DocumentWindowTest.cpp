@@ -397,7 +397,7 @@ TEST_F(OpenedDocumentTest, ATerminationSignalEndsWithoutAskingAboutUnsavedChange
     EXPECT_EQ(CommentInFile(path), "FIRST");
     EXPECT_EQ(EnvironService::Current().WindowRect.width, 640);
     EXPECT_EQ(EnvironService::Current().WindowRect.height, 480);
-    EXPECT_EQ(program.Controller().ExitStatus(), 0);
+    EXPECT_EQ(program.Controller().Ending().ExitStatus(), 0);
 }
 
 } // namespace

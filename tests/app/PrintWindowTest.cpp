@@ -261,7 +261,7 @@ protected:
         EXPECT_FALSE(program.Form().isVisible());
         EXPECT_FALSE(program.Controller().IsLocked());
         EXPECT_TRUE(program.prompter.boxes.empty());
-        EXPECT_EQ(program.Controller().ExitStatus(), 0);
+        EXPECT_EQ(program.Controller().Ending().ExitStatus(), 0);
     }
 
     // The File menu's `item` run as its click runs it, with Print pressed in the preview,
@@ -532,6 +532,40 @@ TEST_F(PrintWindowTest, BothJobsPrintTheSamePagesAsTheWholeSheetsDrawnAtOnce)
             EXPECT_EQ(pages[page], whole[page]) << "page " << page + 1;
         ExpectDocumentUntouched();
     }
+}
+
+// A termination while Print all sheets writes its PDF: the job did not come to its end,
+// so it writes nothing. The older PDF of that name stays byte for byte, nothing is left
+// beside it, and standard error says why (no box would be read); the program ends with 0.
+TEST_F(PrintWindowTest, ATerminationCuttingPrintAllKeepsTheOlderPdfAndSaysSo)
+{
+    platform::TerminationSignals termination([this] { program.Form().Terminate(); });
+    const std::string older = "%PDF-1.4 an older job, whole\n";
+    const std::filesystem::path pdf = PrintTo("older.pdf");
+    program.folder.Write("older.pdf", older);
+    const std::vector<std::string> entries = Entries();
+    PressPrintInThePreview([](cuiPreview&) {});
+    program.ChooseFromFileMenu("CL_Menu_File_Print_All");
+    ASSERT_TRUE(program.Controller().IsLocked()) << "the job draws a page a step";
+    program.Settle(50);
+    program.Settle(50);
+    ASSERT_TRUE(program.Form().Printer().IsActive()) << "sheets are on their way";
+
+    testing::internal::CaptureStderr();
+    std::raise(SIGTERM);
+    for (int tick = 0; tick < 10 && program.Form().isVisible(); ++tick)
+        program.Settle(50);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(program.Form().isVisible());
+    EXPECT_FALSE(program.Form().Printer().IsActive());
+    EXPECT_TRUE(testing_support::ReadFileBytes(pdf) == older) << "the older PDF was replaced";
+    EXPECT_EQ(Entries(), entries) << "nothing left beside it";
+    const std::string line = GTexService::Current().GetLine("GI_Sys_AppTitle", 0) + ": " +
+                             Message("GI_Sys_Printer_Cut") + "\n" + Message("GI_Sys_Printer_FileKept") + "\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_TRUE(program.prompter.boxes.empty()) << program.prompter.boxes.front().text;
+    EXPECT_EQ(program.Controller().Ending().ExitStatus(), 0);
 }
 
 // A pipe, a link to a device or a folder named as the PDF: refused with its box before

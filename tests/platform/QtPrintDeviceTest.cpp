@@ -1,6 +1,7 @@
 #include "platform/qt/QtPrintDevice.h"
 
 #include "foundation/FontSpec.h"
+#include "platform/qt/QtPrompter.h"
 #include "tests/support/NotRegularFiles.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TempFolder.h"
@@ -190,6 +191,9 @@ TEST(QtPrintDevice, APdfThatCannotBeWrittenWholeLeavesTheOlderFile)
 TEST(QtPrintDevice, ThePrintDialogRefusesANameThatIsNoFileAndStaysOpen)
 {
     TempFolder folder;
+    // Someone is there to answer the dialog: the program's prompter for a person.
+    platform::QtPrompter person;
+    platform::PrompterService::Scoped personInstalled(person);
     struct Case {
         std::string name;
         bool (*make)(const std::string& path);

@@ -46,6 +46,13 @@ public:
         active = false;
         return endAnswer;
     }
+    void Discard() override
+    {
+        if (!active)
+            return;
+        ++discards;
+        active = false;
+    }
     std::error_code Fault() const override { return endAnswer ? std::error_code() : fault; }
     bool IsActive() const override { return active; }
     platform::Painter& Canvas() override { return pages.back(); }
@@ -65,6 +72,7 @@ public:
     int begins = 0;
     int newPages = 0;
     int ends = 0;
+    int discards = 0;
     bool active = false;
     // One plan per sheet of paper; a deque, so a canvas reference survives a new page.
     std::deque<RecordingPainter> pages;

@@ -46,7 +46,8 @@ ProgramFrame::Sources ProgramHarness::MakeSources(MemorySettingsStore& user, con
 }
 
 struct ProgramHarness::RealDialogs {
-    platform::QtPrompter prompter{platform::QtPrompter::FileDialogs::Widgets};
+    explicit RealDialogs(platform::QtPrompter::Presence presence) : prompter(platform::QtPrompter::FileDialogs::Widgets, presence) {}
+    platform::QtPrompter prompter;
     platform::PrompterService::Scoped installed{prompter};
 };
 
@@ -60,10 +61,14 @@ ProgramHarness::ProgramHarness(MemorySettingsStore& kept, std::string systemLang
 }
 
 ProgramHarness::ProgramHarness(MemorySettingsStore& kept, Dialogs dialogs, std::string systemLanguage)
-    : userSettings(kept), realDialogs_(dialogs == Dialogs::Real ? std::make_unique<RealDialogs>() : nullptr),
+    : userSettings(kept), realDialogs_(dialogs == Dialogs::Scripted ? nullptr
+                                                : std::make_unique<RealDialogs>(
+                                                      dialogs == Dialogs::Real ? platform::QtPrompter::Presence::Person
+                                                                               : platform::QtPrompter::Presence::Nobody)),
       frame_(MakeSources(userSettings, folder, std::move(systemLanguage)))
 {
     form_ = std::make_unique<TForm1>(frame_.Controller());
+    form_->SetOwnLoopLevel(0); // Settle delivers the window's events, outside any loop
     form_->show();
     form_->activateWindow();
     (void)QTest::qWaitForWindowExposed(form_.get());

@@ -34,8 +34,10 @@ namespace testing_support {
 class ProgramHarness {
 public:
     // Scripted: every question answered by `prompter`. Real: the program's Qt dialogs,
-    // which a test answers by typing into them and pressing their buttons.
-    enum class Dialogs { Scripted, Real };
+    // which a test answers by typing into them and pressing their buttons. Unattended: the
+    // program's dialogs as an R5520_UNATTENDED run has them: none shows, each is written to
+    // standard error and answered as closed.
+    enum class Dialogs { Scripted, Real, Unattended };
 
     explicit ProgramHarness(Dialogs dialogs = Dialogs::Scripted);
     // The program started over `kept`, the user settings an earlier run left there (a
