@@ -11,11 +11,14 @@
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "image/ListContext.h"
+#include "image/ListImport.h"
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
 #include "image/datCh.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -127,6 +130,84 @@ std::optional<long long> WholeNumber(std::string_view text, int base = 10)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// A selection value its list has no text for, as a file holds it: "(42)". An image may
+// hold such a byte; written as a number it comes back as it was.
+std::string RawValueText(int32_t value) { return "(" + std::to_string(value) + ")"; }
+
+std::optional<uint8_t> RawValue(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.size() < 3 || text.front() != '(' || text.back() != ')')
+        return std::nullopt;
+    const std::optional<long long> value = WholeNumber(text.substr(1, text.size() - 2));
+    if (!value || *value < 0 || *value > 0xFF)
+        return std::nullopt;
+    return static_cast<uint8_t>(*value);
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// Characters of a UTF-8 text: each becomes one byte or one stand-in in a field.
+size_t CharacterCount(std::string_view text)
+{
+    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A kHz text in Hz with `point` as the index of its decimal point among the
+// separators (none: every separator groups thousands); nothing past three decimals.
+std::optional<uint64_t> HertzWithPoint(std::string_view text, std::optional<size_t> point)
+{
+    uint64_t khz = 0;
+    uint64_t fraction = 0;
+    int decimals = 0;
+    size_t separator = 0;
+    bool inFraction = false;
+    for (const char c : text) {
+        if (c == '.' || c == ',') {
+            inFraction = inFraction || point == separator;
+            ++separator;
+        } else if (c < '0' || c > '9') {
+            return std::nullopt;
+        } else if (!inFraction) {
+            if (khz > 1'000'000'000)
+                return std::nullopt;
+            khz = khz * 10 + static_cast<uint64_t>(c - '0');
+        } else if (++decimals <= 3) {
+            fraction = fraction * 10 + static_cast<uint64_t>(c - '0');
+        } else if (c != '0') {
+            return std::nullopt;
+        }
+    }
+    for (; decimals < 3; ++decimals)
+        fraction *= 10;
+    return khz * 1000 + fraction;
+}
+
+// Whether a frequency text reads as `hz` one of the ways a person may mean it: any of
+// its separators as the decimal point, or none. A text of other characters is the
+// frequency editor's alone to read.
+bool MayMeanFrequency(std::string_view text, uint32_t hz)
+{
+    std::string compact;
+    for (const char c : text)
+        if (c != ' ')
+            compact += c;
+    const auto separators = static_cast<size_t>(std::ranges::count_if(compact, [](char c) { return c == '.' || c == ','; }));
+    if (std::ranges::any_of(compact, [](char c) { return c != '.' && c != ',' && (c < '0' || c > '9'); }))
+        return true;
+    for (size_t point = 0; point <= separators; ++point) {
+        const std::optional<size_t> choice = point == separators ? std::nullopt : std::optional(point);
+        if (HertzWithPoint(compact, choice) == hz)
+            return true;
+    }
+    return false;
 }
 
 cmcCellCapsule Typed(std::string_view text)
@@ -303,7 +384,15 @@ public:
     void Flag() { fields_.push_back(FlagText(record_.RowFlag)); }
 
 private:
-    void Choice(int32_t value, const SelectionList& list) { fields_.push_back(lists_.GetText(list.key, list.id, value)); }
+    // A value whose text would read back as another value, or as none (a byte the list
+    // has no item for), is written as its number.
+    void Choice(int32_t value, const SelectionList& list)
+    {
+        std::string text = lists_.GetText(list.key, list.id, value);
+        int32_t readBack = -1;
+        const bool comesBack = lists_.FindValue(list.key, list.id, text, readBack) && readBack == value;
+        fields_.push_back(comesBack ? std::move(text) : RawValueText(value));
+    }
 
     const datCh& record_;
     cmcFCache& lists_;
@@ -311,120 +400,187 @@ private:
 };
 
 // Takes the fields of one row into the record in column order, each the way the
-// entry's cell would take it typed.
+// entry's cell would take it typed. A field it refuses keeps the template's value, and
+// one it changes to fit is stored changed: either way it notes the field, so the person
+// learns what the file did not give the entry. An empty field gives nothing.
 class datChCsv::RowReader {
 public:
-    // `templ` holds the template's entry: a reference the file gets wrong keeps it.
+    // `templ` holds the template's entry: a field the file gets wrong keeps its value.
     // Each text field that loses characters to stand-ins adds one to `fieldsWithStandIns`.
     RowReader(datCh& record, const Fields& templ, cmcFCache& lists, std::span<const std::string> fields,
-              int& fieldsWithStandIns)
-        : record_(record), templ_(templ), lists_(lists), fields_(fields), fieldsWithStandIns_(fieldsWithStandIns)
+              int& fieldsWithStandIns, std::vector<FieldNote>& notes)
+        : record_(record), templ_(templ), lists_(lists), fields_(fields), fieldsWithStandIns_(fieldsWithStandIns),
+          notes_(notes)
     {
     }
 
     template <size_t N>
-    void Text(std::array<uint8_t, N> Fields::*field, bool (*)(uint8_t), TextEditor editor)
+    void Text(std::array<uint8_t, N> Fields::*field, bool (*keeps)(uint8_t), TextEditor editor)
     {
-        Edit(Next(), record_.*field, editor);
+        Edit(record_.*field, editor, [&] { return TextUntil(record_.*field, keeps); });
     }
     template <size_t N>
     void Identifier(std::array<uint8_t, N> Fields::*field, TextEditor editor)
     {
-        Edit(Next(), record_.*field, editor);
+        Edit(record_.*field, editor, [&] { return IdentifierText(record_.*field); });
     }
 
     // The identifier's width follows the call type in the next column. Peeking it finds
     // the type the next column will store: an unknown text keeps the record's type there.
     void AddressIdentifier()
     {
-        const std::string_view identifier = Next();
         int32_t callType = record_.CallType;
-        lists_.FindValue(kCallTypeList.key, kCallTypeList.id, fields_[next_], callType);
+        if (!lists_.FindValue(kCallTypeList.key, kCallTypeList.id, fields_[next_ + 1], callType))
+            callType = RawValue(fields_[next_ + 1]).value_or(record_.CallType);
         if (callType == kLongIdCallType)
-            Edit(identifier, record_.LongId, EditCellBcd);
+            Edit(record_.LongId, EditCellBcd, [&] { return IdentifierText(record_.LongId); });
         else
-            Edit(identifier, record_.ShortId, EditCellBcdShort);
+            Edit(record_.ShortId, EditCellBcdShort, [&] { return IdentifierText(record_.ShortId); });
     }
 
+    // A refused transmit text keeps the template's transmit side, not the receive
+    // frequency a new receive frequency brought along.
     void Frequency(bool rx)
     {
-        cmcCellCapsule capsule = Typed(Next());
+        const std::string_view text = Next();
+        if (Trimmed(text).empty())
+            return;
+        cmcCellCapsule capsule = Typed(text);
         CellAnswer request = CellAnswer::None;
-        EditCellFreq(capsule, record_, rx, request);
+        if (!EditCellFreq(capsule, record_, rx, request)) {
+            if (!rx) {
+                record_.TxFreq = templ_.TxFreq;
+                record_.ChState = static_cast<uint8_t>((record_.ChState & ~datCh::kTxOff) | (templ_.ChState & datCh::kTxOff));
+            }
+            Refused(text);
+            return;
+        }
+        const uint32_t stored = rx ? record_.RxFreq : record_.TxFreq;
+        if (!MayMeanFrequency(text, stored))
+            Changed(text, FrequencyText(stored));
     }
 
-    // A selection column: an unknown text keeps the value.
+    // A selection column: its list's text, or a value the list has no text for as the
+    // program writes it.
     void Selection(const SelectionList& list, uint8_t Fields::*field, uint8_t = 0xFF)
     {
-        int32_t value = 0;
-        if (lists_.FindValue(list.key, list.id, Next(), value))
-            record_.*field = static_cast<uint8_t>(value);
+        if (const std::optional<int32_t> value = Choice(list))
+            record_.*field = static_cast<uint8_t>(*value);
     }
 
     void OptionBit(uint8_t bit)
     {
-        int32_t value = 0;
-        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
-            return;
-        record_.NetOptions = static_cast<uint8_t>(value != 0 ? record_.NetOptions | bit : record_.NetOptions & ~bit);
+        if (const std::optional<int32_t> value = Choice(kSelectedList))
+            record_.NetOptions =
+                static_cast<uint8_t>(*value != 0 ? record_.NetOptions | bit : record_.NetOptions & ~bit);
     }
 
     void CallSystem()
     {
         if (const SelectionList* callSystems = CallSystemList(record_.Context().ModelType()))
             Selection(*callSystems, &Fields::CallSystem);
-        else
-            Next();
+        else if (const std::string_view text = Next(); !Trimmed(text).empty())
+            Refused(text); // this model has no call system
     }
 
-    // A reference: an entry of the referenced list or none; anything else is taken as
-    // no number at all, since stored as it stands it would point at another entry.
+    // A reference: an entry of the referenced list or none; anything else is refused,
+    // since stored as it stands it would point at another entry.
     template <typename Field>
     void Reference(Field Fields::*field, int referencedKind)
     {
-        const std::optional<long long> number = WholeNumber(Next());
+        const std::string_view text = Next();
+        const std::optional<long long> number = WholeNumber(text);
         const bool valid = number && ((*number >= 0 && *number < Entries(referencedKind)) ||
                                       *number == NoReference<Field>());
         record_.*field = valid ? static_cast<Field>(*number) : templ_.*field;
+        if (!valid && !Trimmed(text).empty())
+            Refused(text);
     }
 
-    // A number the cell's editor takes only inside its range: the program writes the
-    // blank entries' 0, which must come back as it was rather than as the range's end.
+    // A number the cell's editor takes only inside its range.
     void RangedNumber(uint8_t Fields::*field, int32_t min, int32_t max, NumberEditor editor)
     {
         const std::string_view text = Next();
-        const std::optional<long long> number = WholeNumber(text);
-        if (!number || *number < min || *number > max)
+        if (Trimmed(text).empty())
             return;
+        const std::optional<long long> number = WholeNumber(text);
         int32_t value = record_.*field;
         cmcCellCapsule capsule = Typed(text);
-        if (editor(capsule, value, min, max))
+        if (number && *number >= min && *number <= max && editor(capsule, value, min, max))
             record_.*field = static_cast<uint8_t>(value);
+        else
+            Refused(text);
     }
 
     // A channel's membership goes straight into the image; an unused channel belongs to
     // no network, whatever a file says.
     void Member(int network)
     {
-        int32_t value = 0;
-        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
+        const std::string_view text = fields_[next_];
+        const std::optional<int32_t> value = Choice(kSelectedList);
+        if (!value)
             return;
-        if (value == 0 || record_.Used != 0)
-            SetNetworkMember(*record_.Image(), network, record_.index, value != 0);
+        if (*value != 0 && record_.Used == 0)
+            Refused(text);
+        else
+            SetNetworkMember(*record_.Image(), network, record_.index, *value != 0);
     }
 
-    void Flag() { record_.RowFlag = static_cast<uint8_t>(WholeNumber(Next(), 16).value_or(0) & 0xFF); }
+    void Flag()
+    {
+        const std::string_view text = Next();
+        if (Trimmed(text).empty())
+            return;
+        const std::optional<long long> flag = WholeNumber(text, 16);
+        if (flag && *flag >= 0 && *flag <= 0xFF)
+            record_.RowFlag = static_cast<uint8_t>(*flag);
+        else
+            Refused(text);
+    }
 
 private:
     std::string_view Next() { return fields_[next_++]; }
 
-    void Edit(std::string_view text, std::span<uint8_t> field, TextEditor editor)
+    // The value of a selection column's text; none for an empty field, and none, noted,
+    // for a text the list does not know.
+    std::optional<int32_t> Choice(const SelectionList& list)
     {
+        const std::string_view text = Next();
+        int32_t value = 0;
+        if (lists_.FindValue(list.key, list.id, text, value))
+            return value;
+        if (const std::optional<uint8_t> raw = RawValue(text))
+            return *raw;
+        if (!Trimmed(text).empty())
+            Refused(text);
+        return std::nullopt;
+    }
+
+    // A text column through its editor. A text that comes out otherwise than typed is
+    // noted, but for its stand-ins, which are counted: letters the editor capitalises
+    // and characters the radio cannot show are no surprise, a text cut short is.
+    template <class Shown>
+    void Edit(std::span<uint8_t> field, TextEditor editor, Shown shown)
+    {
+        const std::string_view text = Next();
         cmcCellCapsule capsule = Typed(text);
         CellAnswer request = CellAnswer::None;
         editor(capsule, field, request);
-        if (!capsule.ReplacedChars.empty())
+        const std::string stored = shown();
+        if (!capsule.ReplacedChars.empty()) {
             ++fieldsWithStandIns_;
+            if (CharacterCount(text) != stored.size())
+                Changed(text, stored);
+        } else if (!SameLetters(text, stored)) {
+            Changed(text, stored);
+        }
+    }
+
+    // Of the field just read.
+    void Refused(std::string_view text) { notes_.push_back({static_cast<int>(next_ - 1), std::string(text), std::nullopt}); }
+    void Changed(std::string_view text, std::string stored)
+    {
+        notes_.push_back({static_cast<int>(next_ - 1), std::string(text), std::move(stored)});
     }
 
     datCh& record_;
@@ -432,6 +588,7 @@ private:
     cmcFCache& lists_;
     std::span<const std::string> fields_;
     int& fieldsWithStandIns_;
+    std::vector<FieldNote>& notes_;
     size_t next_ = 1; // after No
 };
 
@@ -489,9 +646,23 @@ int datChCsv::Refuse(int code, std::string what)
     return code;
 }
 
+// A row of a locked entry is left out; it counts when it would have changed the entry.
+bool datChCsv::LeaveLocked(int kind, int entry, std::span<const std::string> fields)
+{
+    if (!leaveLocked_ || !ListImport::IsLocked(record_.Context(), *record_.Image(), kind, entry))
+        return false;
+    lastRowLocked_ = true;
+    const auto own = SplitCommaText(*ToCsv(kind, entry));
+    if (!own || !std::ranges::equal(*own, fields))
+        ++lockedRowsLeft_;
+    return true;
+}
+
 int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
 {
     fault_.clear();
+    notes_.clear();
+    lastRowLocked_ = false;
     const auto columns = static_cast<size_t>(ColumnCount(kind));
     const auto wrongColumns = [&] {
         return Refuse(kFormat, SafeFormat(GTexService::Current().GetText("GI_Mess_ImportErr_Columns"),
@@ -514,16 +685,20 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
         }
         return wrongColumns();
     }
+    named_.resize(static_cast<size_t>(GetListLast(kind) + 1));
+    named_[static_cast<size_t>(entry)] = true;
+    if (LeaveLocked(kind, entry, fields))
+        return kOk;
     if (kind == kListMembership) {
         datCh& channel = record_.LoadAt(kListChannel, entry);
-        RowReader read(channel, channel, lists_, fields, fieldsWithStandIns_);
+        RowReader read(channel, channel, lists_, fields, fieldsWithStandIns_, notes_);
         EachColumn(kind, read);
         return kOk;
     }
     datCh& r = record_.LoadAt(kind, entry);
     datCh templ(r.Context(), &r.Context().TemplateImage());
     templ.LoadAt(kind, entry);
-    RowReader read(r, templ, lists_, fields, fieldsWithStandIns_);
+    RowReader read(r, templ, lists_, fields, fieldsWithStandIns_, notes_);
     EachColumn(kind, read);
     read.Flag();
     r.Store();

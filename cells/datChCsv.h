@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class cmcFCache;
 class datCh;
@@ -49,14 +50,40 @@ public:
     // show, each stored as a stand-in.
     int FieldsWithStandIns() const { return fieldsWithStandIns_; }
 
+    // A field of the last row taken that is not stored as the file has it: refused (it
+    // keeps the blank entry's value) or changed to fit (`stored`: the text the entry
+    // now gives). An empty field is no note: it gives nothing.
+    struct FieldNote {
+        int column = 0; // from 0 (No)
+        std::string text;
+        std::optional<std::string> stored;
+        bool operator==(const FieldNote&) const = default;
+    };
+    const std::vector<FieldNote>& LastNotes() const { return notes_; }
+    // From now on a row of a maker-locked entry is left out, as an import leaves it: the
+    // row converter alone takes any row.
+    void LeaveLockedEntries() { leaveLocked_ = true; }
+    // Whether the last row taken named a maker-locked entry and was left out for it.
+    bool LastRowLocked() const { return lastRowLocked_; }
+    // The entries the rows taken so far named, by index.
+    const std::vector<bool>& NamedEntries() const { return named_; }
+    // How many rows taken so far named a locked entry and would have changed it.
+    int LockedRowsLeft() const { return lockedRowsLeft_; }
+
     datCh& Record() const { return record_; }
 
 private:
     class RowWriter;
     class RowReader;
     int Refuse(int code, std::string what);
+    bool LeaveLocked(int kind, int entry, std::span<const std::string> fields);
     datCh& record_;
     cmcFCache& lists_;
     std::string fault_;
     int fieldsWithStandIns_ = 0;
+    std::vector<FieldNote> notes_;
+    bool leaveLocked_ = false;
+    bool lastRowLocked_ = false;
+    std::vector<bool> named_;
+    int lockedRowsLeft_ = 0;
 };
