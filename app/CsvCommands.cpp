@@ -202,6 +202,7 @@ int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name,
     import.Reset();
     datCh record(lists_, &lists_.CurrentImage());
     datChCsv rows(record, selectionLists_);
+    rows.CompareWith(import.Before());
     const auto [modelId, variantCode] = host_.ModelWords();
     CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
     const int code = file.Read(kind, in);

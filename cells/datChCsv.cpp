@@ -406,11 +406,15 @@ private:
 class datChCsv::RowReader {
 public:
     // `templ` holds the template's entry: a field the file gets wrong keeps its value.
+    // `held`, when given, holds the entry as it was before the import: a number the
+    // editors would refuse or bring into their limits is taken as it stands when it is
+    // the very value the entry held, so the program's own file of an image reads back
+    // unchanged.
     // Each text field that loses characters to stand-ins adds one to `fieldsWithStandIns`.
-    RowReader(datCh& record, const Fields& templ, cmcFCache& lists, std::span<const std::string> fields,
-              int& fieldsWithStandIns, std::vector<FieldNote>& notes)
-        : record_(record), templ_(templ), lists_(lists), fields_(fields), fieldsWithStandIns_(fieldsWithStandIns),
-          notes_(notes)
+    RowReader(datCh& record, const Fields& templ, const Fields* held, cmcFCache& lists,
+              std::span<const std::string> fields, int& fieldsWithStandIns, std::vector<FieldNote>& notes)
+        : record_(record), templ_(templ), held_(held), lists_(lists), fields_(fields),
+          fieldsWithStandIns_(fieldsWithStandIns), notes_(notes)
     {
     }
 
@@ -448,6 +452,10 @@ public:
         cmcCellCapsule capsule = Typed(text);
         CellAnswer request = CellAnswer::None;
         if (!EditCellFreq(capsule, record_, rx, request)) {
+            if (const uint32_t held = HeldFrequency(rx); held != 0 && MayMeanFrequency(text, held)) {
+                TakeHeldFrequency(rx, held);
+                return;
+            }
             if (!rx) {
                 record_.TxFreq = templ_.TxFreq;
                 record_.ChState = static_cast<uint8_t>((record_.ChState & ~datCh::kTxOff) | (templ_.ChState & datCh::kTxOff));
@@ -455,7 +463,10 @@ public:
             Refused(text);
             return;
         }
-        const uint32_t stored = rx ? record_.RxFreq : record_.TxFreq;
+        uint32_t& stored = rx ? record_.RxFreq : record_.TxFreq;
+        const uint32_t held = HeldFrequency(rx);
+        if (held != 0 && stored != held && MayMeanFrequency(text, held))
+            stored = held;
         if (!MayMeanFrequency(text, stored))
             Changed(text, FrequencyText(stored));
     }
@@ -492,8 +503,9 @@ public:
         const std::optional<long long> number = WholeNumber(text);
         const bool valid = number && ((*number >= 0 && *number < Entries(referencedKind)) ||
                                       *number == NoReference<Field>());
-        record_.*field = valid ? static_cast<Field>(*number) : templ_.*field;
-        if (!valid && !Trimmed(text).empty())
+        const bool held = number && held_ && *number == held_->*field;
+        record_.*field = valid || held ? static_cast<Field>(*number) : templ_.*field;
+        if (!valid && !held && !Trimmed(text).empty())
             Refused(text);
     }
 
@@ -508,6 +520,8 @@ public:
         cmcCellCapsule capsule = Typed(text);
         if (number && *number >= min && *number <= max && editor(capsule, value, min, max))
             record_.*field = static_cast<uint8_t>(value);
+        else if (number && held_ && *number == held_->*field)
+            record_.*field = held_->*field;
         else
             Refused(text);
     }
@@ -540,6 +554,27 @@ public:
 
 private:
     std::string_view Next() { return fields_[next_++]; }
+
+    // The frequency the entry held; 0 (none) without an image to compare with.
+    uint32_t HeldFrequency(bool rx) const { return !held_ ? 0 : rx ? held_->RxFreq : held_->TxFreq; }
+
+    // A frequency the entry held, which the editor would not take typed (a transmit
+    // frequency below the transmit limit): stored as it was, with a receive frequency
+    // taking a transmit side that had none along, as the editor's would.
+    void TakeHeldFrequency(bool rx, uint32_t held)
+    {
+        if (!rx) {
+            record_.TxFreq = held;
+            record_.ChState = static_cast<uint8_t>(record_.ChState & ~datCh::kTxOff);
+            return;
+        }
+        if (!record_.HasData || record_.RxFreq == record_.TxFreq) {
+            record_.TxFreq = held;
+            record_.ChState = static_cast<uint8_t>(record_.ChState & ~datCh::kTxOff);
+        }
+        record_.RxFreq = held;
+        record_.HasData = true;
+    }
 
     // The value of a selection column's text; none for an empty field, and none, noted,
     // for a text the list does not know.
@@ -585,6 +620,7 @@ private:
 
     datCh& record_;
     const Fields& templ_;
+    const Fields* held_;
     cmcFCache& lists_;
     std::span<const std::string> fields_;
     int& fieldsWithStandIns_;
@@ -691,14 +727,17 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
         return kOk;
     if (kind == kListMembership) {
         datCh& channel = record_.LoadAt(kListChannel, entry);
-        RowReader read(channel, channel, lists_, fields, fieldsWithStandIns_, notes_);
+        RowReader read(channel, channel, nullptr, lists_, fields, fieldsWithStandIns_, notes_);
         EachColumn(kind, read);
         return kOk;
     }
     datCh& r = record_.LoadAt(kind, entry);
     datCh templ(r.Context(), &r.Context().TemplateImage());
     templ.LoadAt(kind, entry);
-    RowReader read(r, templ, lists_, fields, fieldsWithStandIns_, notes_);
+    // The record only loads from the image it is given.
+    datCh held(r.Context(), const_cast<cmcEeprom*>(held_));
+    held.LoadAt(kind, entry);
+    RowReader read(r, templ, held_ ? &held : nullptr, lists_, fields, fieldsWithStandIns_, notes_);
     EachColumn(kind, read);
     read.Flag();
     r.Store();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class cmcEeprom;
 class cmcFCache;
 class datCh;
 
@@ -60,6 +61,12 @@ public:
         bool operator==(const FieldNote&) const = default;
     };
     const std::vector<FieldNote>& LastNotes() const { return notes_; }
+    // The image as it was before the import: a number the editors would refuse or
+    // bring into their limits (a transmit frequency below the transmit limit, a network
+    // number 0, a reference past its list) is taken when it is the value its entry held
+    // there, so that the program's own file of an odd image reads back unchanged. Kept
+    // by reference; without it only the template's values count.
+    void CompareWith(const cmcEeprom& before) { held_ = &before; }
     // From now on a row of a maker-locked entry is left out, as an import leaves it: the
     // row converter alone takes any row.
     void LeaveLockedEntries() { leaveLocked_ = true; }
@@ -82,6 +89,7 @@ private:
     std::string fault_;
     int fieldsWithStandIns_ = 0;
     std::vector<FieldNote> notes_;
+    const cmcEeprom* held_ = nullptr;
     bool leaveLocked_ = false;
     bool lastRowLocked_ = false;
     std::vector<bool> named_;

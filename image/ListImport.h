@@ -28,6 +28,9 @@ public:
     // flag); a membership row is its channel's.
     static bool IsLocked(ListContext& lists, const cmcEeprom& image, int kind, int index);
 
+    // The image as it was before the replacement.
+    const cmcEeprom& Before() const { return image_; }
+
     void Reset();
     // `named[index]`: the new rows named the entry, so it stays as they left it, empty
     // fields and all. Answers how many locked entries in use the rows left out, which
