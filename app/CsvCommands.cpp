@@ -124,7 +124,7 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
         ListImport import(lists_, kind);
         code = ReadFile(import, kind, name, detail, read);
         if (code == kOk) {
-            read.notes.lockedRows += import.Keep(read.named);
+            read.notes.lockedEntries += import.Keep(read.named);
             host_.TakeDirectoryOf(name);
             if (kind == kListAddress)
                 lists_.AddressIds().RebuildChannelNameCache(lists_.CurrentImage());
@@ -163,8 +163,8 @@ void CsvCommands::TellNotes(int kind, const CsvListFile::Notes& notes)
     const auto more = notes.count - static_cast<int>(notes.first.size());
     if (more > 0)
         text += "\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_More"), {static_cast<long long>(more)});
-    if (notes.lockedRows > 0)
-        text += "\n\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_Locked"), {static_cast<long long>(notes.lockedRows)});
+    if (notes.lockedEntries > 0)
+        text += "\n\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_Locked"), {static_cast<long long>(notes.lockedEntries)});
     if (notes.linesLeftOut > 0)
         text += "\n\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_LeftOut"),
                                      {notes.linesLeftOut, static_cast<long long>(notes.lastLineRead)});

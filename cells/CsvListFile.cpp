@@ -201,7 +201,7 @@ void CsvListFile::TakeNotes(int rowLine)
             notes_.first.push_back({rowLine, note.column, note.text, note.stored});
         ++notes_.count;
     }
-    notes_.lockedRows = rows_.LockedRowsLeft();
+    notes_.lockedEntries = rows_.LockedEntriesLeft();
 }
 
 // Counts the lines after the last one read, a block at a time: a file far longer than

@@ -49,8 +49,8 @@ public:
 
     // What a Read that succeeded did not take as the file has it, for the person to
     // check: the first kNotesKept fields noted by the row reader (with the line of their
-    // row) and how many there were in all, how many rows of maker-locked entries were
-    // left out, and how many lines were not read at all once the list was full.
+    // row) and how many there were in all, how many maker-locked entries the rows would
+    // have changed, and how many lines were not read at all once the list was full.
     static constexpr size_t kNotesKept = 12;
     // Rows read past the list's own number of entries before the rest is left unread: a
     // list file names each entry once, so what follows is no list of this model.
@@ -64,10 +64,10 @@ public:
     struct Notes {
         std::vector<Note> first;
         int count = 0;
-        int lockedRows = 0;
+        int lockedEntries = 0;
         long long linesLeftOut = 0;
         int lastLineRead = 0; // the line after which the rest was left out
-        bool Empty() const { return count == 0 && lockedRows == 0 && linesLeftOut == 0; }
+        bool Empty() const { return count == 0 && lockedEntries == 0 && linesLeftOut == 0; }
     };
     const Notes& LastNotes() const { return notes_; }
 

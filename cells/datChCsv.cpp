@@ -682,15 +682,21 @@ int datChCsv::Refuse(int code, std::string what)
     return code;
 }
 
-// A row of a locked entry is left out; it counts when it would have changed the entry.
+// A row of a locked entry is left out; the entry counts once when a row would have
+// changed it.
 bool datChCsv::LeaveLocked(int kind, int entry, std::span<const std::string> fields)
 {
     if (!leaveLocked_ || !ListImport::IsLocked(record_.Context(), *record_.Image(), kind, entry))
         return false;
     lastRowLocked_ = true;
     const auto own = SplitCommaText(*ToCsv(kind, entry));
-    if (!own || !std::ranges::equal(*own, fields))
-        ++lockedRowsLeft_;
+    if (own && std::ranges::equal(*own, fields))
+        return true;
+    lockedLeft_.resize(static_cast<size_t>(GetListLast(kind) + 1));
+    if (!lockedLeft_[static_cast<size_t>(entry)]) {
+        lockedLeft_[static_cast<size_t>(entry)] = true;
+        ++lockedEntriesLeft_;
+    }
     return true;
 }
 

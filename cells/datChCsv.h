@@ -74,8 +74,8 @@ public:
     bool LastRowLocked() const { return lastRowLocked_; }
     // The entries the rows taken so far named, by index.
     const std::vector<bool>& NamedEntries() const { return named_; }
-    // How many rows taken so far named a locked entry and would have changed it.
-    int LockedRowsLeft() const { return lockedRowsLeft_; }
+    // How many locked entries the rows taken so far would have changed.
+    int LockedEntriesLeft() const { return lockedEntriesLeft_; }
 
     datCh& Record() const { return record_; }
 
@@ -93,5 +93,6 @@ private:
     bool leaveLocked_ = false;
     bool lastRowLocked_ = false;
     std::vector<bool> named_;
-    int lockedRowsLeft_ = 0;
+    std::vector<bool> lockedLeft_;
+    int lockedEntriesLeft_ = 0;
 };

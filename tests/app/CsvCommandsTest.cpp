@@ -453,6 +453,7 @@ TEST_F(CsvCommandsTest, AnImportLeavesLockedEntriesAsTheyWereAndSaysHowMany)
         long long left;
     } cases[] = {
         {"the row changed and unlocked", Replace(exported, row1, "1,Changed,7000.000,7000.000,LSB,00\n"), 1},
+        {"the row changed twice", Replace(exported, row1, "1,Changed,7000.000,7000.000,LSB,00\n1,Again,,,,\n"), 1},
         {"the row left out", FrameOnly(exported) + "5,Five,3500.000,0.000,USB-D3,80\n", 1},
         {"the program's own file", exported, 0},
     };
