@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -209,12 +211,14 @@ void CsvListFile::TakeNotes(int rowLine)
 void CsvListFile::CountLinesLeft(std::istream& in)
 {
     notes_.lastLineRead = lineNo_;
-    std::array<char, 1 << 16> block{};
+    std::vector<char> block(size_t{1} << 20);
     char last = '\n';
-    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
-        const auto read = static_cast<size_t>(in.gcount());
-        notes_.linesLeftOut += static_cast<long long>(std::count(block.data(), block.data() + read, '\n'));
-        last = block[read - 1];
+    for (std::streamsize read; (read = in.rdbuf()->sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0;) {
+        const char* end = block.data() + read;
+        for (const char* at = block.data(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
+             ++at)
+            ++notes_.linesLeftOut;
+        last = end[-1];
     }
     if (last != '\n')
         ++notes_.linesLeftOut;
