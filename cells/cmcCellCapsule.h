@@ -173,6 +173,9 @@ public:
     // stand-in each, once each, as a person can read them; the cell procedure names them
     // on the status line.
     std::vector<std::string> ReplacedChars;
+    // Answer: what the status line says of a typed value the editor refused or brought
+    // into its limits, in the main text table's words; empty when it took it as typed.
+    std::string ValueNote;
 
     // Answer: with JumpRequest the caller moves to the cell named by JumpCategory,
     // JumpLabel and JumpIndex and replays ForwardKey there.

@@ -96,13 +96,6 @@ std::string IdentifierText(const std::array<uint8_t, N>& field)
     return text;
 }
 
-std::string FrequencyText(uint32_t hz)
-{
-    std::array<char, 24> text{};
-    std::snprintf(text.data(), text.size(), "%u.%03u", hz / 1000, hz % 1000);
-    return text.data();
-}
-
 std::string FlagText(uint8_t flag)
 {
     std::array<char, 4> text{};
@@ -158,56 +151,6 @@ bool SameLetters(std::string_view a, std::string_view b)
 size_t CharacterCount(std::string_view text)
 {
     return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// A kHz text in Hz with `point` as the index of its decimal point among the
-// separators (none: every separator groups thousands); nothing past three decimals.
-std::optional<uint64_t> HertzWithPoint(std::string_view text, std::optional<size_t> point)
-{
-    uint64_t khz = 0;
-    uint64_t fraction = 0;
-    int decimals = 0;
-    size_t separator = 0;
-    bool inFraction = false;
-    for (const char c : text) {
-        if (c == '.' || c == ',') {
-            inFraction = inFraction || point == separator;
-            ++separator;
-        } else if (c < '0' || c > '9') {
-            return std::nullopt;
-        } else if (!inFraction) {
-            if (khz > 1'000'000'000)
-                return std::nullopt;
-            khz = khz * 10 + static_cast<uint64_t>(c - '0');
-        } else if (++decimals <= 3) {
-            fraction = fraction * 10 + static_cast<uint64_t>(c - '0');
-        } else if (c != '0') {
-            return std::nullopt;
-        }
-    }
-    for (; decimals < 3; ++decimals)
-        fraction *= 10;
-    return khz * 1000 + fraction;
-}
-
-// Whether a frequency text reads as `hz` one of the ways a person may mean it: any of
-// its separators as the decimal point, or none. A text of other characters is the
-// frequency editor's alone to read.
-bool MayMeanFrequency(std::string_view text, uint32_t hz)
-{
-    std::string compact;
-    for (const char c : text)
-        if (c != ' ')
-            compact += c;
-    const auto separators = static_cast<size_t>(std::ranges::count_if(compact, [](char c) { return c == '.' || c == ','; }));
-    if (std::ranges::any_of(compact, [](char c) { return c != '.' && c != ',' && (c < '0' || c > '9'); }))
-        return true;
-    for (size_t point = 0; point <= separators; ++point) {
-        const std::optional<size_t> choice = point == separators ? std::nullopt : std::optional(point);
-        if (HertzWithPoint(compact, choice) == hz)
-            return true;
-    }
-    return false;
 }
 
 cmcCellCapsule Typed(std::string_view text)
@@ -443,19 +386,19 @@ public:
     }
 
     // A refused transmit text keeps the template's transmit side, not the receive
-    // frequency a new receive frequency brought along.
+    // frequency a new receive frequency brought along. A text naming exactly the
+    // frequency the entry held is that frequency, whatever the limits say.
     void Frequency(bool rx)
     {
         const std::string_view text = Next();
         if (Trimmed(text).empty())
             return;
-        cmcCellCapsule capsule = Typed(text);
-        CellAnswer request = CellAnswer::None;
-        if (!EditCellFreq(capsule, record_, rx, request)) {
-            if (const uint32_t held = HeldFrequency(rx); held != 0 && MayMeanFrequency(text, held)) {
-                TakeHeldFrequency(rx, held);
-                return;
-            }
+        const FrequencyReading reading = ReadFrequency(text, rx);
+        if (const uint32_t held = HeldFrequency(rx); held != 0 && reading.typed == held) {
+            TakeHeldFrequency(rx, held);
+            return;
+        }
+        if (!reading.value) {
             if (!rx) {
                 record_.TxFreq = templ_.TxFreq;
                 record_.ChState = static_cast<uint8_t>((record_.ChState & ~datCh::kTxOff) | (templ_.ChState & datCh::kTxOff));
@@ -463,11 +406,12 @@ public:
             Refused(text);
             return;
         }
-        uint32_t& stored = rx ? record_.RxFreq : record_.TxFreq;
-        const uint32_t held = HeldFrequency(rx);
-        if (held != 0 && stored != held && MayMeanFrequency(text, held))
-            stored = held;
-        if (!MayMeanFrequency(text, stored))
+        // The editor answers no change for the frequency the record already holds (a
+        // transmit side that followed the receive side): that is no refusal.
+        cmcCellCapsule capsule = Typed(text);
+        CellAnswer request = CellAnswer::None;
+        EditCellFreq(capsule, record_, rx, request);
+        if (const uint32_t stored = rx ? record_.RxFreq : record_.TxFreq; reading.typed != stored)
             Changed(text, FrequencyText(stored));
     }
 
@@ -558,9 +502,9 @@ private:
     // The frequency the entry held; 0 (none) without an image to compare with.
     uint32_t HeldFrequency(bool rx) const { return !held_ ? 0 : rx ? held_->RxFreq : held_->TxFreq; }
 
-    // A frequency the entry held, which the editor would not take typed (a transmit
-    // frequency below the transmit limit): stored as it was, with a receive frequency
-    // taking a transmit side that had none along, as the editor's would.
+    // A frequency the entry held, which the editor might bring into its limits or cut
+    // to its step: stored as it was, with a receive frequency taking a transmit side
+    // that had none along, as the editor's would.
     void TakeHeldFrequency(bool rx, uint32_t held)
     {
         if (!rx) {

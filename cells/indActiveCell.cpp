@@ -100,6 +100,7 @@ void indActiveCell::Prologue()
 
     capsule_.DisplayText.clear();
     capsule_.ReplacedChars.clear();
+    capsule_.ValueNote.clear();
     capsule_.DropMarks();
     if (List != 0)
         record_.LoadAt(List, Index);
@@ -304,6 +305,8 @@ CellAnswer indActiveCell::Epilogue(CellNotify notify)
         PostStatusWarning("GI_Botttom_EditRestrected");
     if (!capsule_.ReplacedChars.empty())
         NameReplacedChars();
+    if (!capsule_.ValueNote.empty())
+        PostStatusWarningText(host_.Model().Bus(), capsule_.ValueNote);
     return Result;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 // Where the radio keeps its lists: one array of fixed-size records per list kind,
@@ -76,8 +78,17 @@ inline constexpr int kLongIdCallType = 1;
 
 inline constexpr int kChannelCount = 500;
 inline constexpr int kNetworkCount = 10;
-// Highest channel frequency, Hz; also the clamp for every frequency read or stored.
-inline constexpr int kMaxFrequency = 29999990;
+// Highest channel frequency, Hz.
+inline constexpr uint32_t kMaxFrequency = 29999990;
+
+// A channel frequency as the image keeps it: its 32-bit word taken as a signed number, so
+// that an erased 0xFFFFFFFF is 0, and never above kMaxFrequency. The one upper limit of
+// every frequency loaded, stored or typed.
+constexpr uint32_t LimitedFrequency(uint32_t word)
+{
+    const auto value = static_cast<int32_t>(word);
+    return value < 1 ? 0 : std::min(static_cast<uint32_t>(value), kMaxFrequency);
+}
 
 // The list-range table, list ids 0..37: first and last index, and whether the row
 // commands clear, delete and insert may run. Ids outside the table read 0.

@@ -89,13 +89,6 @@ void ForEachPlainField(int kind, datChFields& f, Op op)
     }
 }
 
-// Frequencies are taken as signed numbers: an erased 0xFFFFFFFF reads as 0.
-uint32_t ClampFrequency(uint32_t frequency)
-{
-    const auto value = static_cast<int32_t>(frequency);
-    return value < 1 ? 0 : static_cast<uint32_t>(std::min(value, kMaxFrequency));
-}
-
 bool Filled(std::span<const uint8_t> text) { return !IsAllFF(text); }
 
 } // namespace
@@ -151,8 +144,8 @@ void datCh::StoreEntry(int kind, int index, bool removeReferences)
     this->index = index;
     const int record = EntryAddress(*layout, index);
     if (kind == kListChannel) {
-        RxFreq = ClampFrequency(RxFreq);
-        TxFreq = ClampFrequency(TxFreq);
+        RxFreq = LimitedFrequency(RxFreq);
+        TxFreq = LimitedFrequency(TxFreq);
     }
     Used = IsInUse() ? 1 : 0;
     SetBit(*image_, layout->usedBitmap, index, Used == 0);
@@ -214,8 +207,8 @@ bool datCh::IsInUse() const
 
 void datCh::LoadChannel()
 {
-    RxFreq = ClampFrequency(RxFreq);
-    TxFreq = ClampFrequency(TxFreq);
+    RxFreq = LimitedFrequency(RxFreq);
+    TxFreq = LimitedFrequency(TxFreq);
     if (TxFreq == 0)
         ChState |= kTxOff;
 }

@@ -521,9 +521,10 @@ TEST_F(ChannelScenarioTest, ADecimalCommaIsTheDecimalPointInEitherLanguage)
     }
 }
 
-// 12. A comma or a point before the thousands is read as meant, in either language: of
-// the two readings of "14,230" (14.23 kHz or 14 230 kHz) the one the radio takes; a text
-// whose readings both lie outside the limits is refused rather than brought into them.
+// 12. A comma before the thousands is read as meant, in either language: of the two
+// readings of "14,230" (14.23 kHz or 14 230 kHz) the one the radio takes; so is a point
+// before the thousands with a decimal comma after them. A lone point is the decimal
+// point, as the program writes it: "3.650" is 3.65 kHz.
 TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
 {
     const struct {
@@ -534,11 +535,10 @@ TEST_F(ChannelScenarioTest, AThousandsSeparatorIsNoDecimalPointInEitherLanguage)
         const char* shown;
     } steps[] = {
         {CL_ChL_FreqR, "14,230", 14'230'000, 14'230'000, "14 230.000"},
-        {CL_ChL_FreqR, "7.100", 7'100'000, 7'100'000, "7 100.000"},
         {CL_ChL_FreqR, "1.800,5", 1'800'500, 1'800'500, "1 800.500"},
         {CL_ChL_FreqR, "1,800.5", 1'800'500, 1'800'500, "1 800.500"},
-        {CL_ChL_FreqT, "3.650", 1'800'500, 3'650'000, "3 650.000"},
-        {CL_ChL_FreqT, "1.000", 1'800'500, 3'650'000, "3 650.000"}, // 1 kHz or 1 000 kHz: refused
+        {CL_ChL_FreqT, "3,650", 1'800'500, 3'650'000, "3 650.000"},
+        {CL_ChL_FreqT, "3.650", 1'800'500, 1'600'000, "1 600.000"}, // brought to the lowest TX
     };
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);

@@ -209,13 +209,14 @@ struct ExpectedNote {
 
 // An entry of a list holding a value an image can hold but nobody would type, each in
 // an entry of its own: after an export and an import of the list, the entry has the same
-// bytes, or the import's box names each field it did not take as written.
+// bytes. The same file imported into a document whose entries are blank names each field
+// such an entry could not take as written (`elsewhere`).
 struct OddValue {
     const char* what;
     int kind;
     int index;
     void (*set)(datCh& entry);
-    std::vector<ExpectedNote> notes; // none: the entry comes back byte for byte
+    std::vector<ExpectedNote> elsewhere;
 };
 
 template <size_t N>
@@ -260,6 +261,9 @@ void MakeUsed(datCh& entry)
     }
 }
 
+const char* const kRx = "RX frequency (kHz)";
+const char* const kTx = "TX frequency (kHz)";
+
 const OddValue kOddValues[] = {
     {"a mode byte the list does not know", kListChannel, 10, [](datCh& c) { c.Mode = 0xEE; }, {}},
     {"the lowest receive frequency", kListChannel, 11, [](datCh& c) { c.RxFreq = 30'000; c.TxFreq = 1'600'000; }, {}},
@@ -268,25 +272,29 @@ const OddValue kOddValues[] = {
      [](datCh& c) { PutText(c.Name, " \"Twenty\", chars ,,\""); }, {}},
     {"every row-flag bit but the lock", kListChannel, 14, [](datCh& c) { c.RowFlag = 0xF7; }, {}},
     {"transmit off", kListChannel, 15, [](datCh& c) { c.TxFreq = 0; }, {}},
-    {"a transmit frequency below the transmit limit", kListChannel, 16, [](datCh& c) { c.TxFreq = 500'000; }, {}},
-    {"frequencies below the receive limit", kListChannel, 17, [](datCh& c) { c.RxFreq = c.TxFreq = 10'000; }, {}},
-    {"5 Hz parts", kListChannel, 18, [](datCh& c) { c.RxFreq = 7'100'005; c.TxFreq = 1'600'005; }, {}},
+    {"a transmit frequency below the transmit limit", kListChannel, 16, [](datCh& c) { c.TxFreq = 500'000; },
+     {{kTx, "500.000", "1600.000"}}},
+    {"frequencies below the receive limit", kListChannel, 17, [](datCh& c) { c.RxFreq = c.TxFreq = 10'000; },
+     {{kRx, "10.000", "30.000"}, {kTx, "10.000", "1600.000"}}},
+    {"5 Hz parts", kListChannel, 18, [](datCh& c) { c.RxFreq = 7'100'005; c.TxFreq = 1'600'005; },
+     {{kRx, "7100.005", "7100.000"}, {kTx, "1600.005", "1600.000"}}},
     {"a call detect time the list does not know", kListNetwork, 5, [](datCh& n) { n.CallDetect = 0x99; }, {}},
     {"a sounding byte the list does not know", kListNetwork, 6, [](datCh& n) { n.Sounding = 0xAA; }, {}},
     {"a call system the list does not know", kListNetwork, 7, [](datCh& n) { n.CallSystem = 0x77; }, {}},
-    {"network number 0", kListNetwork, 8, [](datCh& n) { n.NetNumber = 0; }, {}},
-    {"network number 200", kListNetwork, 9, [](datCh& n) { n.NetNumber = 200; }, {}},
+    {"network number 0, as a blank entry has it", kListNetwork, 8, [](datCh& n) { n.NetNumber = 0; }, {}},
+    {"network number 200", kListNetwork, 9, [](datCh& n) { n.NetNumber = 200; }, {{"Number", "200"}}},
     {"a call type the list does not know", kListAddress, 5, [](datCh& a) { a.CallType = 9; }, {}},
-    {"a network reference past the list", kListAddress, 6, [](datCh& a) { a.NetRef = 200; }, {}},
-    {"a channel reference past the list", kListPhoneLink, 3, [](datCh& p) { p.ChRef = 0x1234; }, {}},
+    {"a network reference past the list", kListAddress, 6, [](datCh& a) { a.NetRef = 200; }, {{"Network", "200"}}},
+    {"a channel reference past the list", kListPhoneLink, 3, [](datCh& p) { p.ChRef = 0x1234; },
+     {{"Channel", "4660"}}},
     {"a message of 64 characters", kListMessage, 3, [](datCh& m) { PutText(m.MsgText, std::string(63, 'x') + ","); },
      {}},
-    {"an ALE number of 0", kListAleSelfId, 2, [](datCh& a) { a.AleNumber = 0; }, {}},
+    {"an ALE number of 21", kListAleSelfId, 2, [](datCh& a) { a.AleNumber = 21; }, {{"Number", "21"}}},
     {"an ALE message of 90 characters", kListAleMessage, 3,
      [](datCh& m) { PutText(m.AleMsgText, std::string(89, 'Z') + "\""); }, {}},
 };
 
-TEST_F(CsvCommandsTest, OddValuesComeBackUnchangedOrTheImportNamesEachFieldItChanged)
+TEST_F(CsvCommandsTest, OddValuesComeBackUnchangedAndAreNamedWhereTheyCannotBeTaken)
 {
     datCh entry(main.Model(), &Image());
     for (const OddValue& c : kOddValues) {
@@ -296,68 +304,40 @@ TEST_F(CsvCommandsTest, OddValuesComeBackUnchangedOrTheImportNamesEachFieldItCha
         entry.Store();
     }
     main.Model().AddressIds().RebuildChannelNameCache(Image());
+    const State odd = Snapshot();
+    for (int kind = kListChannel; kind <= kListAleMessage; ++kind) {
+        ShowList(kind);
+        prompter.boxes.clear();
+        EXPECT_EQ(Import(kind, Exported(kind)), 0) << kind;
+        EXPECT_EQ(prompter.boxes.size(), 1u) << kind << ": the confirmation only, nothing to name";
+    }
+    EXPECT_TRUE(Snapshot() == odd) << "not a byte changed";
+
+    // The same files into a blank document.
+    Image().Assign(main.Model().TemplateImage());
+    main.Model().AddressIds().RebuildChannelNameCache(Image());
     for (int kind = kListChannel; kind <= kListAleMessage; ++kind) {
         SCOPED_TRACE(kind);
         ShowList(kind);
-        const State before = Snapshot();
         prompter.boxes.clear();
-        ASSERT_EQ(Import(kind, Exported(kind)), 0);
+        ASSERT_EQ(Import(kind, Path("list" + std::to_string(kind) + ".csv")), 0);
         const std::string box = prompter.boxes.size() > 1 ? prompter.boxes[1].text : "";
-        cmcEeprom original;
-        original.Assign(Image());
-        std::ranges::copy(before.bytes, original.Bytes().begin());
         for (const OddValue& c : kOddValues) {
             if (c.kind != kind)
                 continue;
             SCOPED_TRACE(c.what);
-            datCh was(main.Model(), &original);
-            was.LoadAt(kind, c.index);
-            datCh now(main.Model(), &Image());
-            now.LoadAt(kind, c.index);
             const long long line = 4 + c.index + 1;
-            if (c.notes.empty()) {
-                EXPECT_EQ(static_cast<datChFields&>(now), static_cast<datChFields&>(was));
+            if (c.elsewhere.empty()) {
                 EXPECT_EQ(box.find(SafeFormat("Line %d,", {line})), std::string::npos) << box;
             }
-            for (const ExpectedNote& note : c.notes) {
+            for (const ExpectedNote& note : c.elsewhere) {
                 const std::string said =
                     note.stored ? SafeFormat(texts.GetText("GI_Mess_ImportNote_Changed"), {line, note.column, note.text, *note.stored})
                                 : SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {line, note.column, note.text});
                 EXPECT_NE(box.find(said), std::string::npos) << said << "\n" << box;
             }
-            // Nothing else of the list changed: the entry stored back gives the image.
-            was.SetImage(&Image());
-            was.StoreKeepingReferences(kind, c.index);
         }
-        main.Model().AddressIds().RebuildChannelNameCache(Image());
-        EXPECT_TRUE(Snapshot() == before);
     }
-}
-
-struct FailingFile {
-    const char* what;
-    int kind;
-    std::string (*edit)(std::string text);
-    int code;
-    const char* key;
-    int line;            // of the fault; 0 for the file's last line
-    const char* whatKey; // what was wrong there
-    std::vector<FormatArg> args = {};
-};
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-// The four lines that head the file, without a single row.
-std::string FrameOnly(std::string text)
-{
-    size_t end = 0;
-    for (int line = 0; line < 4; ++line)
-        end = text.find('\n', end) + 1;
-    return text.substr(0, end);
 }
 
 // Rows of a channel file with a field the list refuses or changes to fit: the rest of
@@ -377,7 +357,7 @@ TEST_F(CsvCommandsTest, ARefusedOrChangedFieldKeepsTheRestOfItsRowAndIsNamed)
         int32_t mode;
         std::vector<ExpectedNote> notes;
     } cases[] = {
-        {"8,Neither,\"0,020\",7100.000,USB,00", "Neither", 0, 7'100'000, usb, {{"RX frequency (kHz)", "0,020"}}},
+        {"8,Neither,abc,7100.000,USB,00", "Neither", 0, 7'100'000, usb, {{"RX frequency (kHz)", "abc"}}},
         {"9,Points,14.230.000,14.230.000,LSB,00", "Points", 0, 0, lsb,
          {{"RX frequency (kHz)", "14.230.000"}, {"TX frequency (kHz)", "14.230.000"}}},
         {"10,TxBad,7100.000,abc,USB,00", "TxBad", 7'100'000, 0, usb, {{"TX frequency (kHz)", "abc"}}},

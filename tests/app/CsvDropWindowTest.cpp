@@ -125,10 +125,11 @@ TEST_F(CsvDropWindowTest, ExportFromTheMenuThenDropTheFileBackUnchangedThenEdite
 }
 
 // A frequency written with a decimal comma (quoted, as the comma separates the fields),
-// or with a comma or a point before the thousands, is read as a person means it: of two
-// readings the one the radio takes. A frequency with two decimal points, or whose two
-// readings are both outside the limits, is refused, as a row with a frequency that
-// matches nothing is.
+// or with a comma before the thousands, is read as a person means it: of two readings the
+// one the radio takes. A lone point is the decimal point, and a 0 before a separator
+// never leads a thousands group: such a frequency below the limits is brought into them.
+// A frequency with two decimal points is refused, as a row with a frequency that matches
+// nothing is.
 TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
 {
     const std::string path = program.folder.Path("channels.csv").string();
@@ -143,14 +144,17 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
     DropFile(program.folder.Path("comma.csv").string());
 
     ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation, and the box naming the refused texts";
-    for (const char* refused : {"\"7.100.5\"", "\"0,020\""})
+    for (const char* refused : {"\"7.100.5\"", "\"0,020\" was stored as \"30.000\""})
         EXPECT_NE(program.prompter.boxes[1].text.find(refused), std::string::npos) << program.prompter.boxes[1].text;
     datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
     const struct {
         int index;
         uint32_t rx;
         uint32_t tx;
-    } channels[] = {{7, 7'300'500, 7'300'250}, {8, 7'300'500, 1'800'500}, {9, 14'230'000, 7'100'000}};
+    } channels[] = {{7, 7'300'500, 7'300'250},
+                    {8, 7'300'500, 1'800'500},
+                    {9, 14'230'000, 1'600'000},
+                    {11, 30'000, 1'600'000}};
     for (const auto& c : channels) {
         channel.LoadAt(kListChannel, c.index);
         EXPECT_EQ(channel.RxFreq, c.rx) << c.index;
@@ -160,7 +164,6 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
     EXPECT_FALSE(channel.LoadAt(kListChannel, 10).HasData) << "two decimal points: the frequency is refused";
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 6), "Points") << "the rest of the row is kept";
-    EXPECT_FALSE(channel.LoadAt(kListChannel, 11).HasData) << "0.02 kHz and 20 kHz are both below the limit";
 }
 
 // After an import that stored stand-ins for characters the radio cannot show, the status
@@ -219,7 +222,7 @@ TEST_F(CsvDropWindowTest, TheImportSaysWhatItDidNotTakeInEitherLanguage)
         program.ChooseFromFileMenu("CL_Menu_File_Export");
         std::string text = ReadAll(path);
         text += "3,Unlocked,7000.000,7000.000,USB,00\n"
-                "8,Refused,\"0,020\",7100.000,USB,00\n"
+                "8,Refused,abc,7100.000,USB,00\n"
                 "9,A name far longer than twenty,\"7,1\",abc,USB,00\n";
         const int rowsBefore = 500 + 3;
         for (int row = rowsBefore; row < 500 + CsvListFile::kRowsBeyondList + 50; ++row)
@@ -246,7 +249,7 @@ TEST_F(CsvDropWindowTest, TheImportSaysWhatItDidNotTakeInEitherLanguage)
         const long long first = 4 + 500 + 2; // line of row 8
         const std::string expected =
             texts.GetText("GI_Mess_ImportNote_Headline") + "\n" +
-            SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {first, titles[2], std::string("0,020")}) + "\n" +
+            SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {first, titles[2], std::string("abc")}) + "\n" +
             SafeFormat(texts.GetText("GI_Mess_ImportNote_Changed"),
                        {first + 1, titles[1], std::string("A name far longer than twenty"), std::string("A name far longer th")}) +
             "\n" +

@@ -218,11 +218,12 @@ TEST_F(CsvListFileTest, TheRowReaderNotesEachFieldItDidNotTakeAsWritten)
         std::string row;
         std::vector<Note> notes;
     } cases[] = {
-        {27, "8,Neither,\"0,020\",7100.000,USB,00", {{2, "0,020", std::nullopt}}},
+        {27, "8,Neither,abc,7100.000,USB,00", {{2, "abc", std::nullopt}}},
+        {27, "8,Low,\"0,020\",7100.005,USB,00", {{2, "0,020", "30.000"}, {3, "7100.005", "7100.000"}}},
         {27, "8,TxBad,7100.000,14.230.000,USB,00", {{3, "14.230.000", std::nullopt}}},
         {27, "8,Low,\"7,1\",50000,USB,00", {{2, "7,1", "30.000"}, {3, "50000", "29999.990"}}},
         {27, "8,Fine,\"7100,5\",\"14,230\",USB,00", {}},
-        {27, "8,Spread,7.100,\"1.800,5\",USB,00", {}},
+        {27, "8,Spread,\"7,100\",\"1.800,5\",USB,00", {}},
         {27, "8,123456789012345678901,7000.000,7000.000,USB,00", {{1, "123456789012345678901", "12345678901234567890"}}},
         {27, "8,Caf\xC3\xA9,7000.000,7000.000,USB,00", {}},
         {27, "8,Empty,7000.000,,,", {}},
@@ -247,7 +248,7 @@ TEST_F(CsvListFileTest, TheRowReaderNotesEachFieldItDidNotTakeAsWritten)
 // blank entry's, never the receive frequency of the same row.
 TEST_F(CsvListFileTest, ARefusedFrequencyKeepsTheRestOfTheRowAndTakesNoOtherColumn)
 {
-    ASSERT_EQ(FromCsv(27, "8,Neither,\"0,020\",7100.000,LSB,00"), 0);
+    ASSERT_EQ(FromCsv(27, "8,Neither,7.100.5,7100.000,LSB,00"), 0);
     datCh eighth = Load(27, 7);
     EXPECT_EQ(eighth.Name, list_tests::Text<20>("Neither"));
     int32_t lsb = 0;
