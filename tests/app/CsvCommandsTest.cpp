@@ -340,6 +340,32 @@ TEST_F(CsvCommandsTest, OddValuesComeBackUnchangedAndAreNamedWhereTheyCannotBeTa
     }
 }
 
+struct FailingFile {
+    const char* what;
+    int kind;
+    std::string (*edit)(std::string text);
+    int code;
+    const char* key;
+    int line;            // of the fault; 0 for the file's last line
+    const char* whatKey; // what was wrong there
+    std::vector<FormatArg> args = {};
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The four lines that head the file, without a single row.
+std::string FrameOnly(std::string text)
+{
+    size_t end = 0;
+    for (int line = 0; line < 4; ++line)
+        end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
 // Rows of a channel file with a field the list refuses or changes to fit: the rest of
 // the row is taken as written, the refused field keeps the blank entry's value (never
 // another column's), and the box after the import names each such field.
