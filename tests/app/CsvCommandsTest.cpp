@@ -482,6 +482,46 @@ TEST_F(CsvCommandsTest, AnImportLeavesLockedEntriesAsTheyWereAndSaysHowMany)
     }
 }
 
+// Every list's entry 1 the maker locked, the membership row of the locked channel 1
+// included: a file that changes it leaves it as it was and says so.
+TEST_F(CsvCommandsTest, EveryListLeavesItsLockedEntryAsItWas)
+{
+    const struct {
+        int kind;
+        std::string row;
+    } cases[] = {
+        {kListNetwork, "1,Other,-,-,-,ALE,1 s,7,Off,Off,00"},
+        {kListMessage, "1,Other text,00"},
+        {kListAleSelfId, "1,OTHER,0,0,5,00"},
+        {kListAleCallId, "1,OTHER,0,0,5,00"},
+        {kListMembership, "1,-,Yes,Yes,-,-,-,-,-,-,-"},
+    };
+    const auto members = [this] {
+        std::vector<bool> bits;
+        for (int network = 0; network < kNetworkCount; ++network)
+            bits.push_back(IsNetworkMember(Image(), network, 0));
+        return bits;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ShowList(c.kind);
+        std::string text = ReadAll(Exported(c.kind));
+        const size_t row = text.find("\n1,") + 1;
+        text.replace(row, text.find('\n', row) - row, c.row);
+        datCh entry(main.Model(), &Image());
+        const datChFields locked = entry.LoadAt(c.kind == kListMembership ? kListChannel : c.kind, 0);
+        const std::vector<bool> memberships = members();
+        prompter.boxes.clear();
+        ASSERT_EQ(Import(c.kind, folder.Write("locked.csv", text).string()), 0);
+        EXPECT_EQ(static_cast<datChFields&>(entry.LoadAt(c.kind == kListMembership ? kListChannel : c.kind, 0)), locked);
+        EXPECT_EQ(members(), memberships);
+        ASSERT_EQ(prompter.boxes.size(), 2u);
+        EXPECT_NE(prompter.boxes[1].text.find(SafeFormat(texts.GetText("GI_Mess_ImportNote_Locked"), {1LL})),
+                  std::string::npos)
+            << prompter.boxes[1].text;
+    }
+}
+
 // Each box names the CSV list, the line and what was wrong there.
 TEST_F(CsvCommandsTest, AFailedImportLeavesImageAndCacheAsTheyWereAndShowsOneBox)
 {
