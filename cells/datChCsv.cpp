@@ -632,7 +632,6 @@ bool datChCsv::LeaveLocked(int kind, int entry, std::span<const std::string> fie
 {
     if (!leaveLocked_ || !ListImport::IsLocked(record_.Context(), *record_.Image(), kind, entry))
         return false;
-    lastRowLocked_ = true;
     const auto own = SplitCommaText(*ToCsv(kind, entry));
     if (own && std::ranges::equal(*own, fields))
         return true;
@@ -648,7 +647,6 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
 {
     fault_.clear();
     notes_.clear();
-    lastRowLocked_ = false;
     const auto columns = static_cast<size_t>(ColumnCount(kind));
     const auto wrongColumns = [&] {
         return Refuse(kFormat, SafeFormat(GTexService::Current().GetText("GI_Mess_ImportErr_Columns"),

@@ -70,8 +70,6 @@ public:
     // From now on a row of a maker-locked entry is left out, as an import leaves it: the
     // row converter alone takes any row.
     void LeaveLockedEntries() { leaveLocked_ = true; }
-    // Whether the last row taken named a maker-locked entry and was left out for it.
-    bool LastRowLocked() const { return lastRowLocked_; }
     // The entries the rows taken so far named, by index.
     const std::vector<bool>& NamedEntries() const { return named_; }
     // How many locked entries the rows taken so far would have changed.
@@ -91,7 +89,6 @@ private:
     std::vector<FieldNote> notes_;
     const cmcEeprom* held_ = nullptr;
     bool leaveLocked_ = false;
-    bool lastRowLocked_ = false;
     std::vector<bool> named_;
     std::vector<bool> lockedLeft_;
     int lockedEntriesLeft_ = 0;
