@@ -18,8 +18,9 @@ class datCh;
 //
 // A row is the entry number from 1 (No), the kind's columns, and the row-flag byte in
 // two hex digits (Flag; membership rows have none). A selection column holds the text
-// its selection list gives the value. The kinds' columns are one table in the source
-// file, which export, import and ColumnCount all walk.
+// its selection list gives the value, or the value in brackets ("(238)") where no text
+// of the list reads back as it. The kinds' columns are one table in the source file,
+// which export, import and ColumnCount all walk.
 class datChCsv {
 public:
     // Row results, in the codes of the list files.
@@ -65,7 +66,7 @@ public:
     // bring into their limits (a transmit frequency below the transmit limit, a network
     // number 0, a reference past its list) is taken when it is the value its entry held
     // there, so that the program's own file of an odd image reads back unchanged. Kept
-    // by reference; without it only the template's values count.
+    // by reference; without it such a number is refused.
     void CompareWith(const cmcEeprom& before) { held_ = &before; }
     // From now on a row of a maker-locked entry is left out, as an import leaves it: the
     // row converter alone takes any row.
