@@ -66,7 +66,7 @@ public:
     // bring into their limits (a transmit frequency below the transmit limit, a network
     // number 0, a reference past its list) is taken when it is the value its entry held
     // there, so that the program's own file of an odd image reads back unchanged. Kept
-    // by reference; without it such a number is refused.
+    // by reference; without it the editors' rules alone hold.
     void CompareWith(const cmcEeprom& before) { held_ = &before; }
     // From now on a row of a maker-locked entry is left out, as an import leaves it: the
     // row converter alone takes any row.
