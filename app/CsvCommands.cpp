@@ -5,6 +5,7 @@
 #include "cells/CsvListFile.h"
 #include "cells/datChCsv.h"
 #include "cells/indActiveCell.h"
+#include "foundation/CommaText.h"
 #include "foundation/EventIds.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
@@ -117,23 +118,60 @@ int CsvCommands::ImportCsvFile(int kind, const std::string& name)
         return kCancelled;
     int code = kOk;
     std::string detail;
-    int fieldsWithStandIns = 0;
+    ReadResult read;
     {
         WaitCursor cursor(host_);
         ListImport import(lists_, kind);
-        code = ReadFile(import, kind, name, detail, fieldsWithStandIns);
+        code = ReadFile(import, kind, name, detail, read);
         if (code == kOk) {
-            import.Keep();
+            read.notes.lockedEntries += import.Keep(read.named);
             host_.TakeDirectoryOf(name);
             if (kind == kListAddress)
                 lists_.AddressIds().RebuildChannelNameCache(lists_.CurrentImage());
             lists_.Bus().Send(EV_RefreshAllCells);
             lists_.Bus().Send(EV_RepaintChannelList);
             host_.ImportDone();
-            TellStandIns(fieldsWithStandIns);
+            TellStandIns(read.fieldsWithStandIns);
         }
     }
+    if (code == kOk)
+        TellNotes(kind, read.notes);
     return Report(code, detail);
+}
+
+// One line of the notes box per field the list did not take as the file has it, in the
+// column titles of the file's header; a file of thousands of such fields gives the
+// first few and a count, so the box stays readable.
+void CsvCommands::TellNotes(int kind, const CsvListFile::Notes& notes)
+{
+    if (notes.Empty())
+        return;
+    const std::vector<std::string> titles = SplitCommaText(datChCsv::GetCsvHeader(kind).value_or("")).value_or(std::vector<std::string>{});
+    const auto title = [&](int column) {
+        return static_cast<size_t>(column) < titles.size() ? titles[static_cast<size_t>(column)] : std::to_string(column + 1);
+    };
+    std::string text = texts_.GetText("GI_Mess_ImportNote_Headline");
+    for (const CsvListFile::Note& note : notes.first) {
+        text += "\n";
+        if (note.stored)
+            text += SafeFormat(texts_.GetText("GI_Mess_ImportNote_Changed"),
+                               {static_cast<long long>(note.line), title(note.column), note.text, *note.stored});
+        else
+            text += SafeFormat(texts_.GetText("GI_Mess_ImportNote_Refused"),
+                               {static_cast<long long>(note.line), title(note.column), note.text});
+    }
+    const auto more = notes.count - static_cast<int>(notes.first.size());
+    if (more > 0)
+        text += "\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_More"), {static_cast<long long>(more)});
+    if (notes.lockedEntries > 0)
+        text += "\n\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_Locked"), {static_cast<long long>(notes.lockedEntries)});
+    if (notes.linesLeftOut > 0)
+        text += "\n\n" + SafeFormat(texts_.GetText("GI_Mess_ImportNote_LeftOut"),
+                                     {notes.linesLeftOut, static_cast<long long>(notes.lastLineRead)});
+    // Nothing waits for it: the import is done, the box only tells.
+    platform::PrompterService::Current().MessageBoxAsync(texts_.GetText("GI_Sys_AppTitle"), text,
+                                                         platform::Prompter::Icon::Information,
+                                                         platform::Prompter::Buttons::Ok, [](platform::Prompter::Answer) {});
 }
 
 // The file's texts may hold characters the radio cannot show, each now one stand-in: the
@@ -149,7 +187,7 @@ void CsvCommands::TellStandIns(int fieldsWithStandIns)
 }
 
 int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail,
-                          int& fieldsWithStandIns)
+                          ReadResult& read)
 {
     // Checked before opening: a pipe or a device must not hang the import.
     if (const std::error_code refused = platform::CheckRegularFile(name)) {
@@ -164,10 +202,11 @@ int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name,
     import.Reset();
     datCh record(lists_, &lists_.CurrentImage());
     datChCsv rows(record, selectionLists_);
+    rows.CompareWith(import.Before());
     const auto [modelId, variantCode] = host_.ModelWords();
     CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
     const int code = file.Read(kind, in);
-    fieldsWithStandIns = rows.FieldsWithStandIns();
+    read = {rows.FieldsWithStandIns(), rows.NamedEntries(), file.LastNotes()};
     if (code != kOk) {
         detail = FaultText(file.LastFault());
         return code;

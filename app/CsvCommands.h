@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class cmcFCache;
 class cmcGTex;
@@ -58,11 +59,16 @@ public:
 
 private:
     class WaitCursor;
-    // `fieldsWithStandIns`: the text fields that lost characters the radio cannot show.
-    int ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail,
-                 int& fieldsWithStandIns);
+    // What a read tells beyond its code.
+    struct ReadResult {
+        int fieldsWithStandIns = 0; // text fields that lost characters the radio cannot show
+        std::vector<bool> named;    // the entries the rows named
+        CsvListFile::Notes notes;
+    };
+    int ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail, ReadResult& read);
     std::optional<std::string> SheetTitleFor(int kind);
     void TellStandIns(int fieldsWithStandIns);
+    void TellNotes(int kind, const CsvListFile::Notes& notes);
     int Report(int code, const std::string& detail = {});
     std::string FaultText(const CsvListFile::Fault& fault) const;
     // The file dialog of a list file: the document folder and the CSV suffix and filter.

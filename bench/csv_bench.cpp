@@ -1,7 +1,7 @@
 // A benchmark, not a test: a full 500-row channel list exported to a CSV file and
 // imported back, through the commands as the menu runs them (frame, rows through the
 // value editors, atomic save, backup and list reset). Prints the median of several runs
-// in milliseconds.
+// in milliseconds; then the import of a 100 MB file that goes on far past the list.
 #include "app/CsvCommands.h"
 #include "cells/cmcFCache.h"
 #include "cells/datChCsv.h"
@@ -22,7 +22,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +84,23 @@ int main()
     std::printf("CSV list file of the full %d-row channel list (median of %d runs)\n", kChannelCount, kRuns);
     std::printf("  export: %8.2f ms\n", MedianMs([&] { return csv.ExportCsvFile(kListChannel, path.string()); }));
     std::printf("  import: %8.2f ms\n", MedianMs([&] {
+                    prompter.answers.push_back(platform::Prompter::Answer::Ok);
+                    return csv.ImportCsvFile(kListChannel, path.string());
+                }));
+    // A file of 100 MB: the list, then row after row far past it. The import reads a
+    // bounded number of rows beyond the list and only counts the lines after them.
+    {
+        std::string text;
+        csv.ExportCsvFile(kListChannel, path.string());
+        std::ifstream exported(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(exported), {});
+        const std::string row = "7,Channel seven,7000.000,7050.000,USB,00\n";
+        std::ofstream huge(path, std::ios::binary | std::ios::trunc);
+        huge << text;
+        for (size_t size = text.size(); size < (size_t{100} << 20); size += row.size())
+            huge << row;
+    }
+    std::printf("  import of a 100 MB file: %8.2f ms\n", MedianMs([&] {
                     prompter.answers.push_back(platform::Prompter::Answer::Ok);
                     return csv.ImportCsvFile(kListChannel, path.string());
                 }));

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -97,8 +99,10 @@ int CsvListFile::Read(int kind, std::istream& in)
     lineNo_ = 0;
     tooLong_ = false;
     fault_ = {};
+    notes_ = {};
     if (datChCsv::ColumnCount(kind) == 0)
         return kWrongKind;
+    rows_.LeaveLockedEntries();
     if (const int code = ReadFrame(kind, in); code != kOk)
         return code;
     if (const int code = ReadRows(kind, in); code != kOk)
@@ -173,8 +177,12 @@ int CsvListFile::ReadRows(int kind, std::istream& in)
             return Fail(kFormat, rowLine, Text("GI_Mess_ImportErr_OpenQuote"));
         if (const int code = rows_.FromCsv(kind, *fields); code != kOk)
             return Fail(code, rowLine, rows_.LastFault());
+        TakeNotes(rowLine);
         pending.clear();
-        ++taken;
+        if (++taken == GetListLast(kind) + 1 + kRowsBeyondList) {
+            CountLinesLeft(in);
+            break;
+        }
     }
     if (tooLong_)
         return Fail(kFormat, lineNo_, Text("GI_Mess_ImportErr_LongLine", {static_cast<long long>(kLineLimit)}));
@@ -186,6 +194,34 @@ int CsvListFile::ReadRows(int kind, std::istream& in)
     if (taken == 0)
         return Fail(kFormat, lineNo_ + 1, Text("GI_Mess_ImportErr_NoRows"));
     return kOk;
+}
+
+void CsvListFile::TakeNotes(int rowLine)
+{
+    for (const datChCsv::FieldNote& note : rows_.LastNotes()) {
+        if (notes_.first.size() < kNotesKept)
+            notes_.first.push_back({rowLine, note.column, note.text, note.stored});
+        ++notes_.count;
+    }
+    notes_.lockedEntries = rows_.LockedEntriesLeft();
+}
+
+// Counts the lines after the last one read, a block at a time: a file far longer than
+// the list is left unread, but the person learns how much of it.
+void CsvListFile::CountLinesLeft(std::istream& in)
+{
+    notes_.lastLineRead = lineNo_;
+    std::vector<char> block(size_t{1} << 20);
+    char last = '\n';
+    for (std::streamsize read; (read = in.rdbuf()->sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0;) {
+        const char* end = block.data() + read;
+        for (const char* at = block.data(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
+             ++at)
+            ++notes_.linesLeftOut;
+        last = end[-1];
+    }
+    if (last != '\n')
+        ++notes_.linesLeftOut;
 }
 
 // A file may name more members than a network can have; such a network would exceed

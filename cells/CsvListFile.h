@@ -3,6 +3,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 class datChCsv;
 
@@ -33,7 +34,8 @@ public:
     // table no option line, 13 for a kind outside 27..37; 0 with `text` filled.
     int Write(int kind, std::string& text);
     // Reads a whole file into list `kind` of the current image: 0, or the code it failed
-    // with. A failure leaves whatever rows were taken: the caller undoes them.
+    // with. A failure leaves whatever rows were taken: the caller undoes them. Rows of
+    // maker-locked entries are left out.
     int Read(int kind, std::istream& in);
 
     // Where and why the last Read failed, for the person who has to mend the file: the
@@ -45,10 +47,36 @@ public:
     };
     const Fault& LastFault() const { return fault_; }
 
+    // What a Read that succeeded did not take as the file has it, for the person to
+    // check: the first kNotesKept fields noted by the row reader (with the line of their
+    // row) and how many there were in all, how many maker-locked entries the rows would
+    // have changed, and how many lines were not read at all once the list was full.
+    static constexpr size_t kNotesKept = 12;
+    // Rows read past the list's own number of entries before the rest is left unread: a
+    // list file names each entry once, so what follows is no list of this model.
+    static constexpr int kRowsBeyondList = 100;
+    struct Note {
+        int line = 0;
+        int column = 0; // from 0 (No)
+        std::string text;
+        std::optional<std::string> stored; // nothing: the field was refused
+    };
+    struct Notes {
+        std::vector<Note> first;
+        int count = 0;
+        int lockedEntries = 0;
+        long long linesLeftOut = 0;
+        int lastLineRead = 0; // the line after which the rest was left out
+        bool Empty() const { return count == 0 && lockedEntries == 0 && linesLeftOut == 0; }
+    };
+    const Notes& LastNotes() const { return notes_; }
+
 private:
     int ReadFrame(int kind, std::istream& in);
     int ReadRows(int kind, std::istream& in);
     int CheckMemberLimit();
+    void TakeNotes(int rowLine);
+    void CountLinesLeft(std::istream& in);
     bool ReadLine(std::istream& in, std::string& line);
     int Fail(int code, int line, std::string what);
 
@@ -57,4 +85,5 @@ private:
     int lineNo_ = 0;       // of the last line read
     bool tooLong_ = false; // the last line read was over the limit
     Fault fault_;
+    Notes notes_;
 };

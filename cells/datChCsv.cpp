@@ -11,11 +11,14 @@
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "image/ListContext.h"
+#include "image/ListImport.h"
 #include "image/ListLayout.h"
 #include "image/ListReferences.h"
 #include "image/datCh.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -120,6 +123,34 @@ std::optional<long long> WholeNumber(std::string_view text, int base = 10)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// A selection value its list has no text for, as a file holds it: "(42)". An image may
+// hold such a byte; written as a number it comes back as it was.
+std::string RawValueText(int32_t value) { return "(" + std::to_string(value) + ")"; }
+
+std::optional<uint8_t> RawValue(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.size() < 3 || text.front() != '(' || text.back() != ')')
+        return std::nullopt;
+    const std::optional<long long> value = WholeNumber(text.substr(1, text.size() - 2));
+    if (!value || *value < 0 || *value > 0xFF)
+        return std::nullopt;
+    return static_cast<uint8_t>(*value);
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// Characters of a UTF-8 text: each becomes one byte or one stand-in in a field.
+size_t CharacterCount(std::string_view text)
+{
+    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 cmcCellCapsule Typed(std::string_view text)
@@ -296,7 +327,15 @@ public:
     void Flag() { fields_.push_back(FlagText(record_.RowFlag)); }
 
 private:
-    void Choice(int32_t value, const SelectionList& list) { fields_.push_back(lists_.GetText(list.key, list.id, value)); }
+    // A value whose text would read back as another value, or as none (a byte the list
+    // has no item for), is written as its number.
+    void Choice(int32_t value, const SelectionList& list)
+    {
+        std::string text = lists_.GetText(list.key, list.id, value);
+        int32_t readBack = -1;
+        const bool comesBack = lists_.FindValue(list.key, list.id, text, readBack) && readBack == value;
+        fields_.push_back(comesBack ? std::move(text) : RawValueText(value));
+    }
 
     const datCh& record_;
     cmcFCache& lists_;
@@ -304,127 +343,232 @@ private:
 };
 
 // Takes the fields of one row into the record in column order, each the way the
-// entry's cell would take it typed.
+// entry's cell would take it typed. A field it refuses keeps the template's value, and
+// one it changes to fit is stored changed: either way it notes the field, so the person
+// learns what the file did not give the entry. An empty field gives nothing.
 class datChCsv::RowReader {
 public:
-    // `templ` holds the template's entry: a reference the file gets wrong keeps it.
+    // `templ` holds the template's entry: a field the file gets wrong keeps its value.
+    // `held`, when given, holds the entry as it was before the import: a number the
+    // editors would refuse or bring into their limits is taken as it stands when it is
+    // the very value the entry held, so the program's own file of an image reads back
+    // unchanged.
     // Each text field that loses characters to stand-ins adds one to `fieldsWithStandIns`.
-    RowReader(datCh& record, const Fields& templ, cmcFCache& lists, std::span<const std::string> fields,
-              int& fieldsWithStandIns)
-        : record_(record), templ_(templ), lists_(lists), fields_(fields), fieldsWithStandIns_(fieldsWithStandIns)
+    RowReader(datCh& record, const Fields& templ, const Fields* held, cmcFCache& lists,
+              std::span<const std::string> fields, int& fieldsWithStandIns, std::vector<FieldNote>& notes)
+        : record_(record), templ_(templ), held_(held), lists_(lists), fields_(fields),
+          fieldsWithStandIns_(fieldsWithStandIns), notes_(notes)
     {
     }
 
     template <size_t N>
-    void Text(std::array<uint8_t, N> Fields::*field, bool (*)(uint8_t), TextEditor editor)
+    void Text(std::array<uint8_t, N> Fields::*field, bool (*keeps)(uint8_t), TextEditor editor)
     {
-        Edit(Next(), record_.*field, editor);
+        Edit(record_.*field, editor, [&] { return TextUntil(record_.*field, keeps); });
     }
     template <size_t N>
     void Identifier(std::array<uint8_t, N> Fields::*field, TextEditor editor)
     {
-        Edit(Next(), record_.*field, editor);
+        Edit(record_.*field, editor, [&] { return IdentifierText(record_.*field); });
     }
 
     // The identifier's width follows the call type in the next column. Peeking it finds
     // the type the next column will store: an unknown text keeps the record's type there.
     void AddressIdentifier()
     {
-        const std::string_view identifier = Next();
         int32_t callType = record_.CallType;
-        lists_.FindValue(kCallTypeList.key, kCallTypeList.id, fields_[next_], callType);
+        if (!lists_.FindValue(kCallTypeList.key, kCallTypeList.id, fields_[next_ + 1], callType))
+            callType = RawValue(fields_[next_ + 1]).value_or(record_.CallType);
         if (callType == kLongIdCallType)
-            Edit(identifier, record_.LongId, EditCellBcd);
+            Edit(record_.LongId, EditCellBcd, [&] { return IdentifierText(record_.LongId); });
         else
-            Edit(identifier, record_.ShortId, EditCellBcdShort);
+            Edit(record_.ShortId, EditCellBcdShort, [&] { return IdentifierText(record_.ShortId); });
     }
 
+    // A refused transmit text keeps the template's transmit side, not the receive
+    // frequency a new receive frequency brought along. A text naming exactly the
+    // frequency the entry held is that frequency, whatever the limits say.
     void Frequency(bool rx)
     {
-        cmcCellCapsule capsule = Typed(Next());
+        const std::string_view text = Next();
+        if (Trimmed(text).empty())
+            return;
+        const FrequencyReading reading = ReadFrequency(text, rx);
+        if (const uint32_t held = HeldFrequency(rx); held != 0 && reading.typed == held) {
+            TakeHeldFrequency(rx, held);
+            return;
+        }
+        if (!reading.value) {
+            if (!rx) {
+                record_.TxFreq = templ_.TxFreq;
+                record_.ChState = static_cast<uint8_t>((record_.ChState & ~datCh::kTxOff) | (templ_.ChState & datCh::kTxOff));
+            }
+            Refused(text);
+            return;
+        }
+        // The editor answers no change for the frequency the record already holds (a
+        // transmit side that followed the receive side): that is no refusal.
+        cmcCellCapsule capsule = Typed(text);
         CellAnswer request = CellAnswer::None;
         EditCellFreq(capsule, record_, rx, request);
+        if (const uint32_t stored = rx ? record_.RxFreq : record_.TxFreq; reading.typed != stored)
+            Changed(text, FrequencyText(stored));
     }
 
-    // A selection column: an unknown text keeps the value.
+    // A selection column: its list's text, or a value the list has no text for as the
+    // program writes it.
     void Selection(const SelectionList& list, uint8_t Fields::*field, uint8_t = 0xFF)
     {
-        int32_t value = 0;
-        if (lists_.FindValue(list.key, list.id, Next(), value))
-            record_.*field = static_cast<uint8_t>(value);
+        if (const std::optional<int32_t> value = Choice(list))
+            record_.*field = static_cast<uint8_t>(*value);
     }
 
     void OptionBit(uint8_t bit)
     {
-        int32_t value = 0;
-        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
-            return;
-        record_.NetOptions = static_cast<uint8_t>(value != 0 ? record_.NetOptions | bit : record_.NetOptions & ~bit);
+        if (const std::optional<int32_t> value = Choice(kSelectedList))
+            record_.NetOptions =
+                static_cast<uint8_t>(*value != 0 ? record_.NetOptions | bit : record_.NetOptions & ~bit);
     }
 
     void CallSystem()
     {
         if (const SelectionList* callSystems = CallSystemList(record_.Context().ModelType()))
             Selection(*callSystems, &Fields::CallSystem);
-        else
-            Next();
+        else if (const std::string_view text = Next(); !Trimmed(text).empty())
+            Refused(text); // this model has no call system
     }
 
-    // A reference: an entry of the referenced list or none; anything else is taken as
-    // no number at all, since stored as it stands it would point at another entry.
+    // A reference: an entry of the referenced list or none; anything else is refused,
+    // since stored as it stands it would point at another entry.
     template <typename Field>
     void Reference(Field Fields::*field, int referencedKind)
     {
-        const std::optional<long long> number = WholeNumber(Next());
+        const std::string_view text = Next();
+        const std::optional<long long> number = WholeNumber(text);
         const bool valid = number && ((*number >= 0 && *number < Entries(referencedKind)) ||
                                       *number == NoReference<Field>());
-        record_.*field = valid ? static_cast<Field>(*number) : templ_.*field;
+        const bool held = number && held_ && *number == held_->*field;
+        record_.*field = valid || held ? static_cast<Field>(*number) : templ_.*field;
+        if (!valid && !held && !Trimmed(text).empty())
+            Refused(text);
     }
 
-    // A number the cell's editor takes only inside its range: the program writes the
-    // blank entries' 0, which must come back as it was rather than as the range's end.
+    // A number the cell's editor takes only inside its range.
     void RangedNumber(uint8_t Fields::*field, int32_t min, int32_t max, NumberEditor editor)
     {
         const std::string_view text = Next();
-        const std::optional<long long> number = WholeNumber(text);
-        if (!number || *number < min || *number > max)
+        if (Trimmed(text).empty())
             return;
+        const std::optional<long long> number = WholeNumber(text);
         int32_t value = record_.*field;
         cmcCellCapsule capsule = Typed(text);
-        if (editor(capsule, value, min, max))
+        if (number && *number >= min && *number <= max && editor(capsule, value, min, max))
             record_.*field = static_cast<uint8_t>(value);
+        else if (number && held_ && *number == held_->*field)
+            record_.*field = held_->*field;
+        else
+            Refused(text);
     }
 
     // A channel's membership goes straight into the image; an unused channel belongs to
     // no network, whatever a file says.
     void Member(int network)
     {
-        int32_t value = 0;
-        if (!lists_.FindValue(kSelectedList.key, kSelectedList.id, Next(), value))
+        const std::string_view text = fields_[next_];
+        const std::optional<int32_t> value = Choice(kSelectedList);
+        if (!value)
             return;
-        if (value == 0 || record_.Used != 0)
-            SetNetworkMember(*record_.Image(), network, record_.index, value != 0);
+        if (*value != 0 && record_.Used == 0)
+            Refused(text);
+        else
+            SetNetworkMember(*record_.Image(), network, record_.index, *value != 0);
     }
 
-    void Flag() { record_.RowFlag = static_cast<uint8_t>(WholeNumber(Next(), 16).value_or(0) & 0xFF); }
+    void Flag()
+    {
+        const std::string_view text = Next();
+        if (Trimmed(text).empty())
+            return;
+        const std::optional<long long> flag = WholeNumber(text, 16);
+        if (flag && *flag >= 0 && *flag <= 0xFF)
+            record_.RowFlag = static_cast<uint8_t>(*flag);
+        else
+            Refused(text);
+    }
 
 private:
     std::string_view Next() { return fields_[next_++]; }
 
-    void Edit(std::string_view text, std::span<uint8_t> field, TextEditor editor)
+    // The frequency the entry held; 0 (none) without an image to compare with.
+    uint32_t HeldFrequency(bool rx) const { return !held_ ? 0 : rx ? held_->RxFreq : held_->TxFreq; }
+
+    // A frequency the entry held, which the editor might bring into its limits or cut
+    // to its step: stored as it was, with a receive frequency taking a transmit side
+    // that had none along, as the editor's would.
+    void TakeHeldFrequency(bool rx, uint32_t held)
     {
+        if (!rx) {
+            record_.TxFreq = held;
+            record_.ChState = static_cast<uint8_t>(record_.ChState & ~datCh::kTxOff);
+            return;
+        }
+        if (!record_.HasData || record_.RxFreq == record_.TxFreq) {
+            record_.TxFreq = held;
+            record_.ChState = static_cast<uint8_t>(record_.ChState & ~datCh::kTxOff);
+        }
+        record_.RxFreq = held;
+        record_.HasData = true;
+    }
+
+    // The value of a selection column's text; none for an empty field, and none, noted,
+    // for a text the list does not know.
+    std::optional<int32_t> Choice(const SelectionList& list)
+    {
+        const std::string_view text = Next();
+        int32_t value = 0;
+        if (lists_.FindValue(list.key, list.id, text, value))
+            return value;
+        if (const std::optional<uint8_t> raw = RawValue(text))
+            return *raw;
+        if (!Trimmed(text).empty())
+            Refused(text);
+        return std::nullopt;
+    }
+
+    // A text column through its editor. A text that comes out otherwise than typed is
+    // noted, but for its stand-ins, which are counted: letters the editor capitalises
+    // and characters the radio cannot show are no surprise, a text cut short is.
+    template <class Shown>
+    void Edit(std::span<uint8_t> field, TextEditor editor, Shown shown)
+    {
+        const std::string_view text = Next();
         cmcCellCapsule capsule = Typed(text);
         CellAnswer request = CellAnswer::None;
         editor(capsule, field, request);
-        if (!capsule.ReplacedChars.empty())
+        const std::string stored = shown();
+        if (!capsule.ReplacedChars.empty()) {
             ++fieldsWithStandIns_;
+            if (CharacterCount(text) != stored.size())
+                Changed(text, stored);
+        } else if (!SameLetters(text, stored)) {
+            Changed(text, stored);
+        }
+    }
+
+    // Of the field just read.
+    void Refused(std::string_view text) { notes_.push_back({static_cast<int>(next_ - 1), std::string(text), std::nullopt}); }
+    void Changed(std::string_view text, std::string stored)
+    {
+        notes_.push_back({static_cast<int>(next_ - 1), std::string(text), std::move(stored)});
     }
 
     datCh& record_;
     const Fields& templ_;
+    const Fields* held_;
     cmcFCache& lists_;
     std::span<const std::string> fields_;
     int& fieldsWithStandIns_;
+    std::vector<FieldNote>& notes_;
     size_t next_ = 1; // after No
 };
 
@@ -482,9 +626,27 @@ int datChCsv::Refuse(int code, std::string what)
     return code;
 }
 
+// A row of a locked entry is left out; the entry counts once when a row would have
+// changed it.
+bool datChCsv::LeaveLocked(int kind, int entry, std::span<const std::string> fields)
+{
+    if (!leaveLocked_ || !ListImport::IsLocked(record_.Context(), *record_.Image(), kind, entry))
+        return false;
+    const auto own = SplitCommaText(*ToCsv(kind, entry));
+    if (own && std::ranges::equal(*own, fields))
+        return true;
+    lockedLeft_.resize(static_cast<size_t>(GetListLast(kind) + 1));
+    if (!lockedLeft_[static_cast<size_t>(entry)]) {
+        lockedLeft_[static_cast<size_t>(entry)] = true;
+        ++lockedEntriesLeft_;
+    }
+    return true;
+}
+
 int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
 {
     fault_.clear();
+    notes_.clear();
     const auto columns = static_cast<size_t>(ColumnCount(kind));
     const auto wrongColumns = [&] {
         return Refuse(kFormat, SafeFormat(GTexService::Current().GetText("GI_Mess_ImportErr_Columns"),
@@ -507,16 +669,23 @@ int datChCsv::FromCsv(int kind, std::span<const std::string> fields)
         }
         return wrongColumns();
     }
+    named_.resize(static_cast<size_t>(GetListLast(kind) + 1));
+    named_[static_cast<size_t>(entry)] = true;
+    if (LeaveLocked(kind, entry, fields))
+        return kOk;
     if (kind == kListMembership) {
         datCh& channel = record_.LoadAt(kListChannel, entry);
-        RowReader read(channel, channel, lists_, fields, fieldsWithStandIns_);
+        RowReader read(channel, channel, nullptr, lists_, fields, fieldsWithStandIns_, notes_);
         EachColumn(kind, read);
         return kOk;
     }
     datCh& r = record_.LoadAt(kind, entry);
     datCh templ(r.Context(), &r.Context().TemplateImage());
     templ.LoadAt(kind, entry);
-    RowReader read(r, templ, lists_, fields, fieldsWithStandIns_);
+    // The record only loads from the image it is given.
+    datCh held(r.Context(), const_cast<cmcEeprom*>(held_));
+    held.LoadAt(kind, entry);
+    RowReader read(r, templ, held_ ? &held : nullptr, lists_, fields, fieldsWithStandIns_, notes_);
     EachColumn(kind, read);
     read.Flag();
     r.Store();

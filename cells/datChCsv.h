@@ -3,7 +3,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+class cmcEeprom;
 class cmcFCache;
 class datCh;
 
@@ -16,8 +18,9 @@ class datCh;
 //
 // A row is the entry number from 1 (No), the kind's columns, and the row-flag byte in
 // two hex digits (Flag; membership rows have none). A selection column holds the text
-// its selection list gives the value. The kinds' columns are one table in the source
-// file, which export, import and ColumnCount all walk.
+// its selection list gives the value, or the value in brackets ("(238)") where no text
+// of the list reads back as it. The kinds' columns are one table in the source file,
+// which export, import and ColumnCount all walk.
 class datChCsv {
 public:
     // Row results, in the codes of the list files.
@@ -49,14 +52,45 @@ public:
     // show, each stored as a stand-in.
     int FieldsWithStandIns() const { return fieldsWithStandIns_; }
 
+    // A field of the last row taken that is not stored as the file has it: refused (it
+    // keeps the blank entry's value) or changed to fit (`stored`: the text the entry
+    // now gives). An empty field is no note: it gives nothing.
+    struct FieldNote {
+        int column = 0; // from 0 (No)
+        std::string text;
+        std::optional<std::string> stored;
+        bool operator==(const FieldNote&) const = default;
+    };
+    const std::vector<FieldNote>& LastNotes() const { return notes_; }
+    // The image as it was before the import: a number the editors would refuse or
+    // bring into their limits (a transmit frequency below the transmit limit, a network
+    // number 0, a reference past its list) is taken when it is the value its entry held
+    // there, so that the program's own file of an odd image reads back unchanged. Kept
+    // by reference; without it the editors' rules alone hold.
+    void CompareWith(const cmcEeprom& before) { held_ = &before; }
+    // From now on a row of a maker-locked entry is left out, as an import leaves it: the
+    // row converter alone takes any row.
+    void LeaveLockedEntries() { leaveLocked_ = true; }
+    // The entries the rows taken so far named, by index.
+    const std::vector<bool>& NamedEntries() const { return named_; }
+    // How many locked entries the rows taken so far would have changed.
+    int LockedEntriesLeft() const { return lockedEntriesLeft_; }
+
     datCh& Record() const { return record_; }
 
 private:
     class RowWriter;
     class RowReader;
     int Refuse(int code, std::string what);
+    bool LeaveLocked(int kind, int entry, std::span<const std::string> fields);
     datCh& record_;
     cmcFCache& lists_;
     std::string fault_;
     int fieldsWithStandIns_ = 0;
+    std::vector<FieldNote> notes_;
+    const cmcEeprom* held_ = nullptr;
+    bool leaveLocked_ = false;
+    std::vector<bool> named_;
+    std::vector<bool> lockedLeft_;
+    int lockedEntriesLeft_ = 0;
 };

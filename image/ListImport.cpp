@@ -24,6 +24,16 @@ ListImport::ListImport(ListContext& lists, int kind) : lists_(lists), kind_(kind
     image_.Assign(lists.CurrentImage());
 }
 
+bool ListImport::IsLocked(ListContext& lists, const cmcEeprom& image, int kind, int index)
+{
+    constexpr uint8_t kMakerLocked = 0x08;
+    const ListLayout* layout = FindListLayout(kind == kListMembership ? kListChannel : kind);
+    return layout && (lists.GetRowFlag(image, layout->table, index) & kMakerLocked) != 0;
+}
+
+// Asked of the image as it was before the import: rows may lock or unlock entries.
+bool ListImport::IsLocked(int index) const { return IsLocked(lists_, image_, kind_, index); }
+
 ListImport::~ListImport()
 {
     if (kept_)
@@ -45,6 +55,8 @@ void ListImport::Reset()
     cmcEeprom& blank = lists_.TemplateImage();
     const bool network = kind_ == kListNetwork;
     for (int index = 0; index < layout->entries; ++index) {
+        if (IsLocked(index))
+            continue;
         CopyEntryBytes(blank, current, *layout, index, network ? NetworkField::MemberBits : 0,
                        network ? kMemberBitsSize : 0);
         SetBit(current, layout->usedBitmap, index, GetBit(blank, layout->usedBitmap, index));
@@ -54,23 +66,32 @@ void ListImport::Reset()
     }
 }
 
-// An entry left empty is the template's in full, and what referred to it no longer does.
-void ListImport::Keep()
+// An entry the rows left empty is the template's in full, and what referred to it no
+// longer does. An entry a row named but left unused (a channel whose frequency the file
+// got wrong) keeps what the row gave it; its store already dropped the references.
+int ListImport::Keep(const std::vector<bool>& named)
 {
-    BlankUnusedEntries();
     kept_ = true;
+    return BlankUnusedEntries(named);
 }
 
-void ListImport::BlankUnusedEntries()
+int ListImport::BlankUnusedEntries(const std::vector<bool>& named)
 {
     const ListLayout* layout = FindListLayout(kind_);
     if (!layout)
-        return;
+        return 0;
     cmcEeprom& current = lists_.CurrentImage();
     cmcEeprom& blank = lists_.TemplateImage();
     datCh record(lists_, &current);
+    int lockedLeftOut = 0;
     for (int index = 0; index < layout->entries; ++index) {
-        if (record.LoadAt(kind_, index).Used != 0)
+        const bool isNamed = static_cast<size_t>(index) < named.size() && named[static_cast<size_t>(index)];
+        const bool used = record.LoadAt(kind_, index).Used != 0;
+        if (IsLocked(index)) {
+            lockedLeftOut += used && !isNamed ? 1 : 0;
+            continue;
+        }
+        if (used || isNamed)
             continue;
         CopyEntryBytes(blank, current, *layout, index, 0, 0);
         SetBit(current, layout->usedBitmap, index, GetBit(blank, layout->usedBitmap, index));
@@ -79,4 +100,5 @@ void ListImport::BlankUnusedEntries()
         if (kind_ == kListAddress)
             lists_.AddressIds().UpdateChannelNameCache(current, index);
     }
+    return lockedLeftOut;
 }

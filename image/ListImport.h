@@ -2,6 +2,8 @@
 #include "image/AddressIdCache.h"
 #include "image/cmcEeprom.h"
 
+#include <vector>
+
 class ListContext;
 
 // One list of the current image replaced all or nothing, as a CSV import replaces it:
@@ -12,6 +14,9 @@ class ListContext;
 // Keep blanks what the new rows left empty and keeps the result. The membership list
 // has no entries of its own: its rows set or clear member bits, so Reset and the
 // blanking leave it alone.
+//
+// An entry the maker locked is no import's to change: Reset and Keep leave it, its
+// row flag included, as it stood.
 class ListImport {
 public:
     ListImport(ListContext& lists, int kind);
@@ -19,11 +24,22 @@ public:
     ListImport(const ListImport&) = delete;
     ListImport& operator=(const ListImport&) = delete;
 
+    // Whether entry `index` of list `kind` of `image` is maker-locked (bit 3 of its row
+    // flag); a membership row is its channel's.
+    static bool IsLocked(ListContext& lists, const cmcEeprom& image, int kind, int index);
+
+    // The image as it was before the replacement.
+    const cmcEeprom& Before() const { return image_; }
+
     void Reset();
-    void Keep();
+    // `named[index]`: the new rows named the entry, so it stays as they left it, empty
+    // fields and all. Answers how many locked entries in use the rows left out, which
+    // an import without locks would have blanked.
+    int Keep(const std::vector<bool>& named);
 
 private:
-    void BlankUnusedEntries();
+    int BlankUnusedEntries(const std::vector<bool>& named);
+    bool IsLocked(int index) const;
 
     ListContext& lists_;
     int kind_;

@@ -3,6 +3,8 @@
 // of other lists included; a failed import changes nothing and shows one box; a success
 // refreshes, takes the file's folder and marks the document.
 #include "app/CsvCommands.h"
+#include "cells/CsvListFile.h"
+#include "cells/cmcFCache.h"
 #include "cells/datChCsv.h"
 #include "foundation/CommaText.h"
 #include "foundation/EventIds.h"
@@ -128,12 +130,14 @@ TEST_F(CsvCommandsTest, ExportThenImportIsTheIdentityForEveryList)
         EXPECT_TRUE(Snapshot() == before) << "list " << kind << " changed the image or the cache";
     }
     EXPECT_TRUE(prompter.boxes.size() == 11u) << "only the confirmations";
+    for (const auto& box : prompter.boxes)
+        EXPECT_EQ(box.text, prompter.boxes[0].text);
     EXPECT_EQ(host.importsDone, 11);
 }
 
 // The file names channel 5 only: it is as the file has it, every other channel as the
-// template has it, and what referred to the channels now gone no longer does; what
-// referred to channel 5 still does.
+// template has it (but channel 1, which the maker locked), and what referred to the
+// channels now gone no longer does; what referred to channel 5 still does.
 TEST_F(CsvCommandsTest, AFileNamingOneChannelLeavesTheOthersBlankAndTheirReferencesGone)
 {
     std::string text = ReadAll(Exported(kListChannel));
@@ -144,11 +148,13 @@ TEST_F(CsvCommandsTest, AFileNamingOneChannelLeavesTheOthersBlankAndTheirReferen
     ASSERT_EQ(Import(kListChannel, path), 0);
     datCh record(main.Model(), &Image());
     EXPECT_EQ(record.LoadAt(kListChannel, 4).Name[0], 'F');
-    EXPECT_EQ(record.LoadAt(kListChannel, 0).Used, 0);
+    EXPECT_EQ(record.LoadAt(kListChannel, 1).Used, 0);
+    EXPECT_NE(record.LoadAt(kListChannel, 0).Used, 0) << "channel 1 is locked";
+    EXPECT_TRUE(IsNetworkMember(Image(), 0, 0)) << "and keeps its membership";
     EXPECT_EQ(record.LoadAt(kListPhoneLink, 0).ChRef, 4) << "channel 5 kept its reference";
     EXPECT_TRUE(IsNetworkMember(Image(), 1, 4)) << "and its membership";
     EXPECT_EQ(record.LoadAt(kListAddress, 0).ChRef, kNoReference) << "channel 2 is gone";
-    EXPECT_FALSE(IsNetworkMember(Image(), 0, 0));
+    EXPECT_FALSE(IsNetworkMember(Image(), 0, 1));
     EXPECT_FALSE(IsNetworkMember(Image(), 2, 150));
 }
 
@@ -192,6 +198,148 @@ TEST_F(CsvCommandsTest, TextOutsideTheRadiosCharactersIsStoredAsShownAndComesBac
     }
 }
 
+// ---- what an import did not take as the file has it ----
+
+// The note the import's box gives for a field: refused (no `stored`) or stored changed.
+struct ExpectedNote {
+    const char* column; // the English column title
+    std::string text;
+    std::optional<std::string> stored = std::nullopt;
+};
+
+// An entry of a list holding a value an image can hold but nobody would type, each in
+// an entry of its own: after an export and an import of the list, the entry has the same
+// bytes. The same file imported into a document whose entries are blank names each field
+// such an entry could not take as written (`elsewhere`).
+struct OddValue {
+    const char* what;
+    int kind;
+    int index;
+    void (*set)(datCh& entry);
+    std::vector<ExpectedNote> elsewhere;
+};
+
+template <size_t N>
+void PutText(std::array<uint8_t, N>& field, std::string_view text)
+{
+    field.fill(0xFF);
+    std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
+}
+
+// An entry in use of each kind, as a person would type it; the case then makes it odd.
+void MakeUsed(datCh& entry)
+{
+    switch (entry.kind) {
+    case kListChannel:
+        PutText(entry.Name, "Odd");
+        entry.RxFreq = 7'000'000;
+        entry.TxFreq = 7'000'000;
+        break;
+    case kListNetwork:
+        PutText(entry.Name, "Odd");
+        entry.NetNumber = 3;
+        break;
+    case kListAddress:
+        PutText(entry.Name, "Odd");
+        entry.ShortId = {0x12, 0x34, 0x56, 0xFF, 0xFF};
+        entry.NetRef = entry.PhoneRef = entry.MsgRef = 0xFF;
+        entry.ChRef = 0xFFFF;
+        break;
+    case kListPhoneLink:
+        PutText(entry.Name, "Odd");
+        entry.ShortId = {0x12, 0x34, 0x56, 0xFF, 0xFF};
+        entry.NetRef = 0xFF;
+        entry.ChRef = 0xFFFF;
+        break;
+    case kListMessage: PutText(entry.MsgText, "Odd"); break;
+    case kListAleMessage: PutText(entry.AleMsgText, "ODD"); break;
+    default:
+        PutText(entry.AleId, "ODD");
+        entry.AleNetRef = entry.NetRef = 0xFF;
+        entry.AleNumber = 1;
+        break;
+    }
+}
+
+const char* const kRx = "RX frequency (kHz)";
+const char* const kTx = "TX frequency (kHz)";
+
+const OddValue kOddValues[] = {
+    {"a mode byte the list does not know", kListChannel, 10, [](datCh& c) { c.Mode = 0xEE; }, {}},
+    {"the lowest receive frequency", kListChannel, 11, [](datCh& c) { c.RxFreq = 30'000; c.TxFreq = 1'600'000; }, {}},
+    {"the highest frequencies", kListChannel, 12, [](datCh& c) { c.RxFreq = c.TxFreq = 29'999'990; }, {}},
+    {"a name of twenty characters, commas and quotes", kListChannel, 13,
+     [](datCh& c) { PutText(c.Name, " \"Twenty\", chars ,,\""); }, {}},
+    {"every row-flag bit but the lock", kListChannel, 14, [](datCh& c) { c.RowFlag = 0xF7; }, {}},
+    {"transmit off", kListChannel, 15, [](datCh& c) { c.TxFreq = 0; }, {}},
+    {"a transmit frequency below the transmit limit", kListChannel, 16, [](datCh& c) { c.TxFreq = 500'000; },
+     {{kTx, "500.000", "1600.000"}}},
+    {"frequencies below the receive limit", kListChannel, 17, [](datCh& c) { c.RxFreq = c.TxFreq = 10'000; },
+     {{kRx, "10.000", "30.000"}, {kTx, "10.000", "1600.000"}}},
+    {"5 Hz parts", kListChannel, 18, [](datCh& c) { c.RxFreq = 7'100'005; c.TxFreq = 1'600'005; },
+     {{kRx, "7100.005", "7100.000"}, {kTx, "1600.005", "1600.000"}}},
+    {"a call detect time the list does not know", kListNetwork, 5, [](datCh& n) { n.CallDetect = 0x99; }, {}},
+    {"a sounding byte the list does not know", kListNetwork, 6, [](datCh& n) { n.Sounding = 0xAA; }, {}},
+    {"a call system the list does not know", kListNetwork, 7, [](datCh& n) { n.CallSystem = 0x77; }, {}},
+    {"network number 0, as a blank entry has it", kListNetwork, 8, [](datCh& n) { n.NetNumber = 0; }, {}},
+    {"network number 200", kListNetwork, 9, [](datCh& n) { n.NetNumber = 200; }, {{"Number", "200"}}},
+    {"a call type the list does not know", kListAddress, 5, [](datCh& a) { a.CallType = 9; }, {}},
+    {"a network reference past the list", kListAddress, 6, [](datCh& a) { a.NetRef = 200; }, {{"Network", "200"}}},
+    {"a channel reference past the list", kListPhoneLink, 3, [](datCh& p) { p.ChRef = 0x1234; },
+     {{"Channel", "4660"}}},
+    {"a message of 64 characters", kListMessage, 3, [](datCh& m) { PutText(m.MsgText, std::string(63, 'x') + ","); },
+     {}},
+    {"an ALE number of 21", kListAleSelfId, 2, [](datCh& a) { a.AleNumber = 21; }, {{"Number", "21"}}},
+    {"an ALE message of 90 characters", kListAleMessage, 3,
+     [](datCh& m) { PutText(m.AleMsgText, std::string(89, 'Z') + "\""); }, {}},
+};
+
+TEST_F(CsvCommandsTest, OddValuesComeBackUnchangedAndAreNamedWhereTheyCannotBeTaken)
+{
+    datCh entry(main.Model(), &Image());
+    for (const OddValue& c : kOddValues) {
+        entry.LoadAt(c.kind, c.index);
+        MakeUsed(entry);
+        c.set(entry);
+        entry.Store();
+    }
+    main.Model().AddressIds().RebuildChannelNameCache(Image());
+    const State odd = Snapshot();
+    for (int kind = kListChannel; kind <= kListAleMessage; ++kind) {
+        ShowList(kind);
+        prompter.boxes.clear();
+        EXPECT_EQ(Import(kind, Exported(kind)), 0) << kind;
+        EXPECT_EQ(prompter.boxes.size(), 1u) << kind << ": the confirmation only, nothing to name";
+    }
+    EXPECT_TRUE(Snapshot() == odd) << "not a byte changed";
+
+    // The same files into a blank document.
+    Image().Assign(main.Model().TemplateImage());
+    main.Model().AddressIds().RebuildChannelNameCache(Image());
+    for (int kind = kListChannel; kind <= kListAleMessage; ++kind) {
+        SCOPED_TRACE(kind);
+        ShowList(kind);
+        prompter.boxes.clear();
+        ASSERT_EQ(Import(kind, Path("list" + std::to_string(kind) + ".csv")), 0);
+        const std::string box = prompter.boxes.size() > 1 ? prompter.boxes[1].text : "";
+        for (const OddValue& c : kOddValues) {
+            if (c.kind != kind)
+                continue;
+            SCOPED_TRACE(c.what);
+            const long long line = 4 + c.index + 1;
+            if (c.elsewhere.empty()) {
+                EXPECT_EQ(box.find(SafeFormat("Line %d,", {line})), std::string::npos) << box;
+            }
+            for (const ExpectedNote& note : c.elsewhere) {
+                const std::string said =
+                    note.stored ? SafeFormat(texts.GetText("GI_Mess_ImportNote_Changed"), {line, note.column, note.text, *note.stored})
+                                : SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {line, note.column, note.text});
+                EXPECT_NE(box.find(said), std::string::npos) << said << "\n" << box;
+            }
+        }
+    }
+}
+
 struct FailingFile {
     const char* what;
     int kind;
@@ -216,6 +364,162 @@ std::string FrameOnly(std::string text)
     for (int line = 0; line < 4; ++line)
         end = text.find('\n', end) + 1;
     return text.substr(0, end);
+}
+
+// Rows of a channel file with a field the list refuses or changes to fit: the rest of
+// the row is taken as written, the refused field keeps the blank entry's value (never
+// another column's), and the box after the import names each such field.
+TEST_F(CsvCommandsTest, ARefusedOrChangedFieldKeepsTheRestOfItsRowAndIsNamed)
+{
+    int32_t usb = 0;
+    int32_t lsb = 0;
+    ASSERT_TRUE(main.ListCache().FindValue("GI_Sheet_Sel_SetM_TxRxMode", 4, "USB", usb));
+    ASSERT_TRUE(main.ListCache().FindValue("GI_Sheet_Sel_SetM_TxRxMode", 4, "LSB", lsb));
+    const struct {
+        std::string row;
+        std::string name;
+        uint32_t rx;
+        uint32_t tx;
+        int32_t mode;
+        std::vector<ExpectedNote> notes;
+    } cases[] = {
+        {"8,Neither,abc,7100.000,USB,00", "Neither", 0, 7'100'000, usb, {{"RX frequency (kHz)", "abc"}}},
+        {"9,Points,14.230.000,14.230.000,LSB,00", "Points", 0, 0, lsb,
+         {{"RX frequency (kHz)", "14.230.000"}, {"TX frequency (kHz)", "14.230.000"}}},
+        {"10,TxBad,7100.000,abc,USB,00", "TxBad", 7'100'000, 0, usb, {{"TX frequency (kHz)", "abc"}}},
+        {"11,A name longer than twenty,7000.000,7000.000,USB,00", "A name longer than t", 7'000'000, 7'000'000, usb,
+         {{"Name", "A name longer than twenty", "A name longer than t"}}},
+        {"12,Low,\"7,1\",7000.000,USB,00", "Low", 30'000, 7'000'000, usb, {{"RX frequency (kHz)", "7,1", "30.000"}}},
+        {"13,Mode,7000.000,7000.000,Nonsense,00", "Mode", 7'000'000, 7'000'000, 0, {{"Mode", "Nonsense"}}},
+    };
+    std::string text = FrameOnly(ReadAll(Exported(kListChannel)));
+    for (const auto& c : cases)
+        text += c.row + "\n";
+    prompter.boxes.clear();
+    ASSERT_EQ(Import(kListChannel, folder.Write("refused.csv", text).string()), 0);
+    ASSERT_EQ(prompter.boxes.size(), 2u) << "the confirmation and the notes";
+    EXPECT_EQ(prompter.boxes[1].icon, platform::Prompter::Icon::Information);
+    const std::string& box = prompter.boxes[1].text;
+    EXPECT_TRUE(box.starts_with(texts.GetText("GI_Mess_ImportNote_Headline"))) << box;
+    datCh entry(main.Model(), &Image());
+    datCh blank(main.Model(), &main.Model().TemplateImage());
+    long long line = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const int index = std::stoi(c.row) - 1;
+        entry.LoadAt(kListChannel, index);
+        EXPECT_EQ(std::string(entry.Name.begin(), entry.Name.begin() + static_cast<long>(c.name.size())), c.name);
+        EXPECT_EQ(entry.RxFreq, c.rx);
+        EXPECT_EQ(entry.TxFreq, c.tx);
+        EXPECT_EQ(entry.Mode, c.mode == 0 ? blank.LoadAt(kListChannel, index).Mode : c.mode);
+        for (const ExpectedNote& note : c.notes) {
+            const std::string said =
+                note.stored ? SafeFormat(texts.GetText("GI_Mess_ImportNote_Changed"), {line, note.column, note.text, *note.stored})
+                            : SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {line, note.column, note.text});
+            EXPECT_NE(box.find(said), std::string::npos) << said << "\n" << box;
+        }
+        ++line;
+    }
+    // The headline, a line a field, and the locked channel 1 the file left out.
+    EXPECT_EQ(std::ranges::count(box, '\n'), 9) << box;
+    EXPECT_TRUE(box.ends_with("\n\n" + SafeFormat(texts.GetText("GI_Mess_ImportNote_Locked"), {1LL}))) << box;
+}
+
+// A file of thousands of such fields gives a box of a few lines and a count.
+TEST_F(CsvCommandsTest, TheNotesOfAFileWithThousandsOfBadFieldsStayReadable)
+{
+    std::string text = FrameOnly(ReadAll(Exported(kListChannel)));
+    for (int row = 1; row <= 500; ++row)
+        text += std::to_string(row) + ",Bad,7000.000,7000.000,Nonsense,zz\n";
+    prompter.boxes.clear();
+    ASSERT_EQ(Import(kListChannel, folder.Write("bad.csv", text).string()), 0);
+    ASSERT_EQ(prompter.boxes.size(), 2u);
+    const std::string& box = prompter.boxes[1].text;
+    // Channel 1 is locked: its row is left out, and said so.
+    const long long fields = 2 * 499;
+    EXPECT_NE(box.find(SafeFormat(texts.GetText("GI_Mess_ImportNote_More"),
+                                  {fields - static_cast<long long>(CsvListFile::kNotesKept)})),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(SafeFormat(texts.GetText("GI_Mess_ImportNote_Locked"), {1LL})), std::string::npos) << box;
+    EXPECT_LT(std::ranges::count(box, '\n'), 20) << box;
+}
+
+// Channel 1 is locked by the maker (row flag 08): an import neither rewrites it nor
+// clears its lock, whether the file changes its row or leaves it out, and says how many
+// such entries it left; the program's own file leaves it with nothing to say.
+TEST_F(CsvCommandsTest, AnImportLeavesLockedEntriesAsTheyWereAndSaysHowMany)
+{
+    const std::string exported = ReadAll(Exported(kListChannel));
+    const std::string row1 = "1,\"Calling, \"\"HF\"\" 1\",14200.000,14200.000,USB,08\n";
+    ASSERT_NE(exported.find(row1), std::string::npos);
+    const struct {
+        const char* what;
+        std::string text;
+        long long left;
+    } cases[] = {
+        {"the row changed and unlocked", Replace(exported, row1, "1,Changed,7000.000,7000.000,LSB,00\n"), 1},
+        {"the row changed twice", Replace(exported, row1, "1,Changed,7000.000,7000.000,LSB,00\n1,Again,,,,\n"), 1},
+        {"the row left out", FrameOnly(exported) + "5,Five,3500.000,0.000,USB-D3,80\n", 1},
+        {"the program's own file", exported, 0},
+    };
+    datCh channel(main.Model(), &Image());
+    const datChFields locked = channel.LoadAt(kListChannel, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.boxes.clear();
+        ASSERT_EQ(Import(kListChannel, folder.Write("locked.csv", c.text).string()), 0);
+        EXPECT_EQ(static_cast<datChFields&>(channel.LoadAt(kListChannel, 0)), locked);
+        EXPECT_EQ(channel.RowFlag, 0x08);
+        if (c.left == 0) {
+            EXPECT_EQ(prompter.boxes.size(), 1u) << "the confirmation only";
+        } else {
+            ASSERT_EQ(prompter.boxes.size(), 2u);
+            EXPECT_NE(prompter.boxes[1].text.find(SafeFormat(texts.GetText("GI_Mess_ImportNote_Locked"), {c.left})),
+                      std::string::npos)
+                << prompter.boxes[1].text;
+        }
+    }
+}
+
+// Every list's entry 1 the maker locked, the membership row of the locked channel 1
+// included: a file that changes it leaves it as it was and says so.
+TEST_F(CsvCommandsTest, EveryListLeavesItsLockedEntryAsItWas)
+{
+    const struct {
+        int kind;
+        std::string row;
+    } cases[] = {
+        {kListNetwork, "1,Other,-,-,-,ALE,1 s,7,Off,Off,00"},
+        {kListMessage, "1,Other text,00"},
+        {kListAleSelfId, "1,OTHER,0,0,5,00"},
+        {kListAleCallId, "1,OTHER,0,0,5,00"},
+        {kListMembership, "1,-,Yes,Yes,-,-,-,-,-,-,-"},
+    };
+    const auto members = [this] {
+        std::vector<bool> bits;
+        for (int network = 0; network < kNetworkCount; ++network)
+            bits.push_back(IsNetworkMember(Image(), network, 0));
+        return bits;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ShowList(c.kind);
+        std::string text = ReadAll(Exported(c.kind));
+        const size_t row = text.find("\n1,") + 1;
+        text.replace(row, text.find('\n', row) - row, c.row);
+        datCh entry(main.Model(), &Image());
+        const datChFields locked = entry.LoadAt(c.kind == kListMembership ? kListChannel : c.kind, 0);
+        const std::vector<bool> memberships = members();
+        prompter.boxes.clear();
+        ASSERT_EQ(Import(c.kind, folder.Write("locked.csv", text).string()), 0);
+        EXPECT_EQ(static_cast<datChFields&>(entry.LoadAt(c.kind == kListMembership ? kListChannel : c.kind, 0)), locked);
+        EXPECT_EQ(members(), memberships);
+        ASSERT_EQ(prompter.boxes.size(), 2u);
+        EXPECT_NE(prompter.boxes[1].text.find(SafeFormat(texts.GetText("GI_Mess_ImportNote_Locked"), {1LL})),
+                  std::string::npos)
+            << prompter.boxes[1].text;
+    }
 }
 
 // Each box names the CSV list, the line and what was wrong there.

@@ -4,6 +4,9 @@
 #include "tests/support/ProgramHarness.h"
 
 #include "app/FileDrop.h"
+#include "cells/CsvListFile.h"
+#include "cells/datChCsv.h"
+#include "foundation/CommaText.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
 #include "foundation/indEnviron.h"
@@ -140,7 +143,9 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
     program.prompter.answers.push_back(Answer::Ok);
     DropFile(program.folder.Path("comma.csv").string());
 
-    ASSERT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
+    ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation, and the box naming the refused texts";
+    for (const char* refused : {"\"7.100.5\"", "\"0,020\" was stored as \"30.000\""})
+        EXPECT_NE(program.prompter.boxes[1].text.find(refused), std::string::npos) << program.prompter.boxes[1].text;
     datCh channel(program.Controller().Model(), &program.Controller().CurrentImage());
     const struct {
         int index;
@@ -158,6 +163,7 @@ TEST_F(CsvDropWindowTest, AFrequencyWithACommaOrAPointIsImportedAsMeant)
     channel.LoadAt(kListChannel, 7);
     EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 5), "Comma");
     EXPECT_FALSE(channel.LoadAt(kListChannel, 10).HasData) << "two decimal points: the frequency is refused";
+    EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 6), "Points") << "the rest of the row is kept";
 }
 
 // After an import that stored stand-ins for characters the radio cannot show, the status
@@ -190,6 +196,72 @@ TEST_F(CsvDropWindowTest, StandInsOfAnImportAreCountedOnTheStatusLineInEitherLan
         DropFile(path);
         program.Settle();
         EXPECT_EQ(status(), "") << "a file without stand-ins leaves no word of the last one";
+    }
+    EXPECT_NE(said[0], said[1]) << "each language in its own words";
+}
+
+// An import through the File menu of a file with refused and changed fields, a row for
+// a locked channel and a tail far past the list: the list takes the rest, the locked
+// channel stays as it was, and one box names each field, the locked entry and the lines
+// left unread, in the language shown.
+TEST_F(CsvDropWindowTest, TheImportSaysWhatItDidNotTakeInEitherLanguage)
+{
+    std::vector<std::string> said;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        program.ShowLanguage(language);
+        Open(kChannelSheet);
+        cmcEeprom& image = program.Controller().CurrentImage();
+        datCh channel(program.Controller().Model(), &image);
+        channel.LoadAt(kListChannel, 2);
+        channel.RowFlag = 0x08; // locked by the maker
+        channel.Store();
+        const datChFields lockedBefore = channel.LoadAt(kListChannel, 2);
+        const std::string path = program.folder.Path("channels.csv").string();
+        program.prompter.fileAnswers.push_back(path);
+        program.ChooseFromFileMenu("CL_Menu_File_Export");
+        std::string text = ReadAll(path);
+        text += "3,Unlocked,7000.000,7000.000,USB,00\n"
+                "8,Refused,abc,7100.000,USB,00\n"
+                "9,A name far longer than twenty,\"7,1\",abc,USB,00\n";
+        const int rowsBefore = 500 + 3;
+        for (int row = rowsBefore; row < 500 + CsvListFile::kRowsBeyondList + 50; ++row)
+            text += "10,Again,7000.000,7000.000,USB,00\n";
+        program.folder.Write("edited.csv", text);
+        program.prompter.boxes.clear();
+        program.prompter.fileAnswers.push_back(program.folder.Path("edited.csv").string());
+        program.prompter.answers.push_back(Answer::Ok);
+        program.ChooseFromFileMenu("CL_Menu_File_Import");
+        program.Settle();
+
+        ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation and the notes";
+        channel.LoadAt(kListChannel, 7);
+        EXPECT_EQ(std::string(channel.Name.begin(), channel.Name.begin() + 7), "Refused");
+        channel.LoadAt(kListChannel, 8);
+        EXPECT_EQ(channel.RxFreq, 30'000u);
+        EXPECT_EQ(channel.TxFreq, 0u) << "the transmit text refused: off, as the blank entry has it";
+        datCh locked(program.Controller().Model(), &image);
+        locked.LoadAt(kListChannel, 2);
+        EXPECT_EQ(static_cast<datChFields&>(locked), lockedBefore) << "the lock and the entry as they were";
+
+        cmcGTex& texts = GTexService::Current();
+        const std::vector<std::string> titles = *SplitCommaText(*datChCsv::GetCsvHeader(kListChannel));
+        const long long first = 4 + 500 + 2; // line of row 8
+        const std::string expected =
+            texts.GetText("GI_Mess_ImportNote_Headline") + "\n" +
+            SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {first, titles[2], std::string("abc")}) + "\n" +
+            SafeFormat(texts.GetText("GI_Mess_ImportNote_Changed"),
+                       {first + 1, titles[1], std::string("A name far longer than twenty"), std::string("A name far longer th")}) +
+            "\n" +
+            SafeFormat(texts.GetText("GI_Mess_ImportNote_Changed"), {first + 1, titles[2], std::string("7,1"), std::string("30.000")}) +
+            "\n" + SafeFormat(texts.GetText("GI_Mess_ImportNote_Refused"), {first + 1, titles[3], std::string("abc")}) +
+            "\n\n" + SafeFormat(texts.GetText("GI_Mess_ImportNote_Locked"), {1LL}) + "\n\n" +
+            SafeFormat(texts.GetText("GI_Mess_ImportNote_LeftOut"), {50LL, 4LL + 500 + CsvListFile::kRowsBeyondList});
+        EXPECT_EQ(program.prompter.boxes[1].text, expected);
+        EXPECT_EQ(program.prompter.boxes[1].icon, platform::Prompter::Icon::Information);
+        said.push_back(program.prompter.boxes[1].text);
+        if (const char* shots = std::getenv("R5520_SCREENSHOT_DIR"))
+            program.Form().grab().save(QString::fromUtf8(shots) + "/csv_notes_" + QString::number(language) + ".png");
     }
     EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }

@@ -208,6 +208,76 @@ TEST_F(CsvListFileTest, AMembershipOfAnUnusedChannelIsIgnored)
     EXPECT_TRUE(IsNetworkMember(current, 1, 0));
 }
 
+// Each field the reader refuses (keeping the template's value) or changes to fit is
+// noted with its column and its text; an empty field and a field read as written are not.
+TEST_F(CsvListFileTest, TheRowReaderNotesEachFieldItDidNotTakeAsWritten)
+{
+    using Note = datChCsv::FieldNote;
+    const struct {
+        int kind;
+        std::string row;
+        std::vector<Note> notes;
+    } cases[] = {
+        {27, "8,Neither,abc,7100.000,USB,00", {{2, "abc", std::nullopt}}},
+        {27, "8,Low,\"0,020\",7100.005,USB,00", {{2, "0,020", "30.000"}, {3, "7100.005", "7100.000"}}},
+        {27, "8,TxBad,7100.000,14.230.000,USB,00", {{3, "14.230.000", std::nullopt}}},
+        {27, "8,Low,\"7,1\",50000,USB,00", {{2, "7,1", "30.000"}, {3, "50000", "29999.990"}}},
+        {27, "8,Fine,\"7100,5\",\"14,230\",USB,00", {}},
+        {27, "8,Spread,\"7,100\",\"1.800,5\",USB,00", {}},
+        {27, "8,123456789012345678901,7000.000,7000.000,USB,00", {{1, "123456789012345678901", "12345678901234567890"}}},
+        {27, "8,Caf\xC3\xA9,7000.000,7000.000,USB,00", {}},
+        {27, "8,Empty,7000.000,,,", {}},
+        {27, "8,Mode,7000.000,7000.000,Nonsense,zz", {{4, "Nonsense", std::nullopt}, {5, "zz", std::nullopt}}},
+        {27, "8,Raw,7000.000,7000.000,(238),00", {}},
+        {27, "8,Raw,7000.000,7000.000,(256),100", {{4, "(256)", std::nullopt}, {5, "100", std::nullopt}}},
+        {28, "4,N,-,-,Maybe,ALE,1 s,0,Off,Off,00", {{4, "Maybe", std::nullopt}, {7, "0", std::nullopt}}},
+        {31, "2,P,123456,300,4,00", {{3, "300", std::nullopt}}},
+        {33, "3,net@1?x,00", {}},
+        {33, "3,NET-1,00", {{1, "NET-1", "NET1"}}},
+        {35, "4,ID,1,0,21,08", {{4, "21", std::nullopt}}},
+        {37, "3,Yes,Perhaps,-,-,-,-,-,-,-,-", {{1, "Yes", std::nullopt}, {2, "Perhaps", std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(FromCsv(c.kind, c.row), 0);
+        EXPECT_EQ(rows.LastNotes(), c.notes);
+    }
+}
+
+// A refused frequency keeps the rest of its row; a refused transmit frequency keeps the
+// blank entry's, never the receive frequency of the same row.
+TEST_F(CsvListFileTest, ARefusedFrequencyKeepsTheRestOfTheRowAndTakesNoOtherColumn)
+{
+    ASSERT_EQ(FromCsv(27, "8,Neither,7.100.5,7100.000,LSB,00"), 0);
+    datCh eighth = Load(27, 7);
+    EXPECT_EQ(eighth.Name, list_tests::Text<20>("Neither"));
+    int32_t lsb = 0;
+    ASSERT_TRUE(lists.FindValue("GI_Sheet_Sel_SetM_TxRxMode", 4, "LSB", lsb));
+    EXPECT_EQ(eighth.Mode, lsb);
+    EXPECT_EQ(eighth.RxFreq, 0u);
+    EXPECT_EQ(eighth.TxFreq, 7'100'000u);
+    ASSERT_EQ(FromCsv(27, "9,TxBad,7100.000,abc,USB,00"), 0);
+    EXPECT_EQ(Load(27, 8).RxFreq, 7'100'000u);
+    EXPECT_EQ(Load(27, 8).TxFreq, 0u) << "transmit off, as the blank entry has it";
+}
+
+// A file far longer than its list: the rows past the list and a bounded number beyond it
+// are not read (a damaged row there does no harm), and the lines left out are counted.
+TEST_F(CsvListFileTest, AFileFarLongerThanItsListIsReadOnlyUpToABoundAndTheRestCounted)
+{
+    std::string text = Frame();
+    const int rowsRead = 500 + CsvListFile::kRowsBeyondList;
+    for (int row = 0; row < rowsRead + 20000; ++row)
+        text += "3,Third,7000.000,7000.000,LSB,00\n";
+    text += "3,damaged";
+    std::istringstream in(text);
+    CsvListFile file = File();
+    ASSERT_EQ(file.Read(27, in), 0) << file.LastFault().what;
+    EXPECT_EQ(file.LastNotes().linesLeftOut, 20001);
+    EXPECT_EQ(file.LastNotes().lastLineRead, 4 + rowsRead);
+    EXPECT_EQ(Load(27, 2).Name, list_tests::Text<20>("Third"));
+}
+
 struct FrameCase {
     const char* what;
     std::string text;
@@ -286,11 +356,12 @@ TEST_F(CsvListFileTest, AListWithoutAHeaderTextHasNoFile)
 TEST_F(CsvListFileTest, AMembershipFileOverAHundredMembersIsRefused)
 {
     std::string text = Export(37);
-    // Channel 0 is used and in no network 2 yet: a 101st member.
-    const std::string row = "1,Yes,-,-,-,-,-,-,-,-,-\n";
+    // Channel 2 is used and in no network 3 yet: a 101st member. (Channel 1 would be
+    // left as it is: the maker locked it.)
+    const std::string row = "2,Yes,-,-,-,-,-,-,-,-,-\n";
     const size_t at = text.find(row);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, row.size(), "1,Yes,-,Yes,-,-,-,-,-,-,-\n");
+    text.replace(at, row.size(), "2,Yes,-,Yes,-,-,-,-,-,-,-\n");
     EXPECT_EQ(Import(37, text), 6);
 }
 

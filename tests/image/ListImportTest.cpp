@@ -71,7 +71,7 @@ TEST_F(ListImportTest, AKeptImportBlanksTheEntriesLeftEmptyAndDropsTheirReferenc
         ListImport import(model, kListChannel);
         import.Reset();
         StoreOriginal(kListChannel, kept, current);
-        import.Keep();
+        import.Keep({});
     }
     EXPECT_TRUE(current.Equals(expected));
 }
