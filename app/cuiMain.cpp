@@ -35,11 +35,6 @@ static_assert(cmcEeprom::kImageSize >= 0xFFF0, "the memory map must fit the imag
 namespace {
 
 constexpr const char* kTreeName = "GI_Tree_Main";
-constexpr int kModelCodeAddress = 0x643;
-constexpr std::string_view kModelCode = "QM4410";
-constexpr int kMapRevAddress = 0x700;
-constexpr int kMakerAddress = 0xD38D;
-constexpr std::string_view kMakerText = "QARN Inc";
 
 // Cells open nothing beside themselves while no window is there.
 class NoPopups final : public CellPopups {
@@ -433,11 +428,12 @@ void cuiMain::ShowEepromCompare()
 
 // ---- checks ----
 
-bool cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
+ImageCheck cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
 {
-    if (BytesDiffer(image, kModelCodeAddress, kModelCode) || !IsSupportedMapRev(image.GetByte(kMapRevAddress)))
-        return true;
-    return checkMaker && BytesDiffer(image, kMakerAddress, kMakerText);
+    const bool foreign = BytesDiffer(image, kModelCodeAddress, kModelCode) ||
+                         !IsSupportedMapRev(image.GetByte(kMapRevisionAddress)) ||
+                         (checkMaker && BytesDiffer(image, kMakerTextAddress, kMakerText));
+    return foreign ? ImageCheck::Failed : ImageCheck::Passed;
 }
 
 bool cuiMain::IsImageNewer(const cmcEeprom&) const { return false; }

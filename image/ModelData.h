@@ -42,7 +42,7 @@ public:
     // template), the image is prepared (mode 0) and the document-changed event is sent.
     void AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel);
     // Mode 0 rebuilds the address identifier cache from the image; mode 1 (before a save
-    // or a write) marks bytes 0xCA3B and 0xCA3C 0xFF. Every mode copies the map revision
+    // or a write) marks the save marks 0xFF. Every mode copies the map revision
     // and the maker text from the template image.
     void PrepareSettings(cmcEeprom& image, int mode);
 

@@ -2,20 +2,19 @@
 #include "tests/image/ListFixture.h"
 
 #include "image/AddressIdCache.h"
+#include "image/ModelIdentity.h"
 #include "foundation/CellIds.h"
 
 using namespace list_tests;
 
 namespace {
 
-constexpr int kMakerText = 0xD38D;
-
 class ModelDataTest : public ListFixture {
 protected:
     ModelDataTest()
     {
         current.SetByte(0x0700, 7);
-        current.WriteBlock(kMakerText, reinterpret_cast<const uint8_t*>("XXXXXXXX"), 8);
+        current.WriteBlock(kMakerTextAddress, reinterpret_cast<const uint8_t*>("XXXXXXXX"), 8);
         current.SetByte(0xCA3B, 0);
         current.SetByte(0xCA3C, 0);
         // Address 1 has a long identifier, address 2 a short one.
@@ -29,7 +28,7 @@ protected:
     void ExpectCopiedFromTheTemplate()
     {
         EXPECT_EQ(current.GetByte(0x0700), templateImage.GetByte(0x0700));
-        EXPECT_EQ(Bytes(current, kMakerText, 8), Bytes(templateImage, kMakerText, 8));
+        EXPECT_EQ(Bytes(current, kMakerTextAddress, 8), Bytes(templateImage, kMakerTextAddress, 8));
     }
 };
 
@@ -43,7 +42,7 @@ TEST_F(ModelDataTest, PrepareForSavingMarksTheImageAndTakesTheTemplatesBytes)
     model.PrepareSettings(current, 1);
     EXPECT_EQ(current.GetByte(0xCA3B), 0xFF);
     EXPECT_EQ(current.GetByte(0xCA3C), 0xFF);
-    EXPECT_EQ(Bytes(current, kMakerText, 8), (std::vector<uint8_t>{'Q', 'A', 'R', 'N', ' ', 'I', 'n', 'c'}));
+    EXPECT_EQ(Bytes(current, kMakerTextAddress, 8), (std::vector<uint8_t>{'Q', 'A', 'R', 'N', ' ', 'I', 'n', 'c'}));
     EXPECT_EQ(current.GetByte(0x0700), 2);
     EXPECT_NE(model.AddressIds().Get(0), AddressIdCache::Blank()) << "the cache stays";
 }
@@ -70,12 +69,12 @@ TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnounc
             changedTo = modelType;
             model.SetModelType(modelType);
             templateImage = testing_support::MakeBlankImage(modelType);
-            templateImage.WriteBlock(kMakerText, reinterpret_cast<const uint8_t*>("NEW TEXT"), 8);
+            templateImage.WriteBlock(kMakerTextAddress, reinterpret_cast<const uint8_t*>("NEW TEXT"), 8);
             EXPECT_TRUE(events.empty()) << "the model changes before the document is announced";
         });
         EXPECT_EQ(changedTo, type);
         EXPECT_EQ(model.ModelType(), type);
-        EXPECT_EQ(Bytes(current, kMakerText, 3), (std::vector<uint8_t>{'N', 'E', 'W'}));
+        EXPECT_EQ(Bytes(current, kMakerTextAddress, 3), (std::vector<uint8_t>{'N', 'E', 'W'}));
         EXPECT_EQ(model.AddressIds().Get(1).longId, (AddressIdCache::LongId{1, 2, 3, 4, 5, 6, 7, 8}));
         EXPECT_EQ(events, (std::vector<std::pair<int, intptr_t>>{{EV_DocumentChanged, 0}}));
     }
