@@ -61,6 +61,7 @@ std::optional<int32_t> ModelData::PrintSite() const
 void ModelData::AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel)
 {
     changeModel(ModelTypeFromImage(image));
+    DefaultUnstoredSettings(image, template_, unstored_);
     PrepareSettings(image, 0);
     bus_.Send(EV_DocumentChanged);
 }

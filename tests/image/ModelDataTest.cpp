@@ -80,6 +80,40 @@ TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnounc
     }
 }
 
+// A setting added in bytes older documents and radios left erased: an image that never
+// stored it takes the default of the template the load changed to; a value it stored,
+// 0xFF in some of its bytes too, stays.
+TEST_F(ModelDataTest, AfterLoadGivesTheSettingsAnImageNeverStoredTheirDefaults)
+{
+    constexpr int kSetting = 0xD363;
+    constexpr int kRowFlag = 0xD2D3;
+    constexpr int kUnlisted = 0xD365;
+    const UnstoredField fields[] = {{kSetting, 2}, {kRowFlag, 1}};
+    model.SetUnstoredFields(fields);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> stored;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"never stored", {0xFF, 0xFF}, {0x34, 0x12}},
+        {"stored", {0x02, 0x00}, {0x02, 0x00}},
+        {"stored with 0xFF in one byte", {0xFF, 0x01}, {0xFF, 0x01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        current.WriteBlock(kSetting, c.stored.data(), 2);
+        current.SetByte(kRowFlag, 0xFF);
+        current.SetByte(kUnlisted, 0xFF);
+        model.AfterLoad(current, [&](int) {
+            templateImage = testing_support::MakeBlankImage(0);
+            templateImage.WriteBlock(kSetting, std::vector<uint8_t>{0x34, 0x12}.data(), 2);
+        });
+        EXPECT_EQ(Bytes(current, kSetting, 2), c.expected);
+        EXPECT_EQ(current.GetByte(kRowFlag), 0x00) << "the row is unlocked";
+        EXPECT_EQ(current.GetByte(kUnlisted), 0xFF) << "a byte no field names stays";
+    }
+}
+
 TEST_F(ModelDataTest, TheActiveOptionByteIsChosenByTheThird)
 {
     EXPECT_EQ(model.GetActiveOptionByte(), 0);
