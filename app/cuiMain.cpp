@@ -286,9 +286,11 @@ void cuiMain::RunCellEnter(const cmcCellObj& cell)
 
 void cuiMain::BuildTree()
 {
-    view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
-    RunWarningCheckList();
+    // Before the tree goes: where the focus was decides where it goes back to.
     RememberAndCloseSheet();
+    view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
+    recheck_.reset();
+    RunWarningCheckList();
     FitTreeToDocument();
     view_->SelectFirstTreeNode();
 }
@@ -299,8 +301,6 @@ void cuiMain::FitTreeToDocument() {}
 // the tree's change delay would open after the command returned, by whichever came first.
 void cuiMain::ShowReplacedDocument()
 {
-    // Before the tree goes: where the focus was decides where it goes back to.
-    RememberAndCloseSheet();
     BuildTree();
     ReopenSheet();
 }
@@ -314,7 +314,9 @@ void cuiMain::OnIdle()
         return;
     }
     ReopenSheet();
-    if (recheck_ && recheck_->Remaining() == 0) {
+    // A check asked for while a clone chain holds the window waits: a read replaces the
+    // document, and the new tree's own check replaces this one.
+    if (recheck_ && recheck_->Remaining() == 0 && !IsLocked()) {
         recheck_.reset();
         RunWarningCheckList();
         context_.bus.Post(EV_RefreshHexDump);

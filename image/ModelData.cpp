@@ -63,7 +63,6 @@ void ModelData::AfterLoad(cmcEeprom& image, const std::function<void(int modelTy
     changeModel(ModelTypeFromImage(image));
     DefaultUnstoredSettings(image, template_, unstored_);
     PrepareSettings(image, 0);
-    bus_.Send(EV_DocumentChanged);
 }
 
 void ModelData::PrepareSettings(cmcEeprom& image, int mode)

@@ -41,8 +41,9 @@ public:
     // After a document was loaded or read into `image` (the current image): the model
     // changes to the image's model type through `changeModel` (which brings that type's
     // template), the settings the image never stored take the template's bytes
-    // (UnstoredSettings.h), the image is prepared (mode 0) and the document-changed event
-    // is sent.
+    // (UnstoredSettings.h) and the image is prepared (mode 0). Nothing is announced: the
+    // caller builds the new document's tree and fits it, so the tree being replaced is
+    // left alone.
     void AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel);
     // The fields AfterLoad brings to their defaults: the program's own, unless a test
     // names others.

@@ -57,7 +57,9 @@ TEST_F(ModelDataTest, PrepareAfterLoadingRebuildsTheIdentifierCache)
     EXPECT_EQ(model.AddressIds().Get(2), (AddressIdCache::Entry{{9, 8, 7, 6, 5}, kFf8}));
 }
 
-TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnounces)
+// The caller builds the new document's tree and fits it: an announcement would only have
+// pruned the tree about to be replaced.
+TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnouncesNothing)
 {
     const std::pair<uint8_t, int> cases[] = {{0x13, 3}, {0x02, 0}, {0x01, 1}, {0xF3, 3}, {0x0F, 0}};
     for (const auto& [modelByte, type] : cases) {
@@ -70,13 +72,12 @@ TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnounc
             model.SetModelType(modelType);
             templateImage = testing_support::MakeBlankImage(modelType);
             templateImage.WriteBlock(kMakerTextAddress, reinterpret_cast<const uint8_t*>("NEW TEXT"), 8);
-            EXPECT_TRUE(events.empty()) << "the model changes before the document is announced";
         });
         EXPECT_EQ(changedTo, type);
         EXPECT_EQ(model.ModelType(), type);
         EXPECT_EQ(Bytes(current, kMakerTextAddress, 3), (std::vector<uint8_t>{'N', 'E', 'W'}));
         EXPECT_EQ(model.AddressIds().Get(1).longId, (AddressIdCache::LongId{1, 2, 3, 4, 5, 6, 7, 8}));
-        EXPECT_EQ(events, (std::vector<std::pair<int, intptr_t>>{{EV_DocumentChanged, 0}}));
+        EXPECT_TRUE(events.empty());
     }
 }
 
