@@ -1,5 +1,6 @@
 #include "app/HelpContextTable.h"
 
+#include "cells/CellVocabulary.h"
 #include "foundation/cmcGTex.h"
 
 #include <algorithm>
@@ -37,7 +38,11 @@ std::vector<HelpContextTable::Pair> HelpContextTable::List(std::string_view key)
 int HelpContextTable::ContextOfLabel(int32_t label)
 {
     const auto topics = List(kTopicKey);
-    const auto topic = std::ranges::find(topics, std::to_string(label), &Pair::first);
+    const std::string_view name = CellLabelName(label);
+    const std::string number = std::to_string(label);
+    const auto topic = std::ranges::find_if(topics, [&](const Pair& pair) {
+        return (!name.empty() && pair.first == name) || pair.first == number;
+    });
     if (topic == topics.end())
         return 0;
     const auto contexts = List(kContextKey);

@@ -7,7 +7,7 @@
 class cmcGTex;
 
 // The help table's two lists, which tie a cell of the user interface to a help page:
-// "GI_AppItem_Topic_ID" maps a cell label (in decimal) to a topic name, and
+// "GI_AppItem_Topic_ID" maps a cell label to a topic name, and
 // "GI_AppItem_Context_ID" maps a topic name to a context id. Each line holds two
 // TAB-separated fields; a list ends at a line "#". A topic's page is "<topic>.html"
 // beside the help file.
@@ -18,8 +18,9 @@ public:
 
     explicit HelpContextTable(cmcGTex& table) : table_(table) {}
 
-    // The context id of a cell label: its topic is the first line naming the label, the
-    // id the last line naming that topic. 0 when either is missing or the id is no number.
+    // The context id of a cell label: its topic is the first line naming the label (by its
+    // name, as the shipped table does, or by its number in decimal), the id the last line
+    // naming that topic. 0 when either is missing or the id is no number.
     int ContextOfLabel(int32_t label);
     // The topic of a context id: the first line giving that id. Empty for 0 or an id no
     // line gives.

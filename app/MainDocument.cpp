@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kCommentAddress = 0x702;
-constexpr int kCommentLength = 16;
 // The file's clone ranges: what a load must cover, what a save writes.
 constexpr int kLoadRangesMode = 3;
 constexpr int kSaveRangesMode = 2;
@@ -49,13 +47,13 @@ std::string FileNamePart(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The 16 comment bytes as the file's comment line: unprintable bytes become blanks and
+// The comment's bytes as the file's comment line: unprintable bytes become blanks and
 // the end is trimmed.
 std::string CommentOf(const cmcEeprom& image)
 {
     std::string comment;
-    for (int i = 0; i < kCommentLength; ++i) {
-        const uint8_t byte = image.GetByte(kCommentAddress + i);
+    for (int i = 0; i < kCloneCommentLength; ++i) {
+        const uint8_t byte = image.GetByte(kCloneCommentAddress + i);
         comment += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : ' ';
     }
     while (!comment.empty() && static_cast<unsigned char>(comment.back()) <= ' ')
@@ -171,7 +169,7 @@ cmcQcfFile::Result MainDocument::Load(const std::string& name)
     PrepareModelFile(file, context_.settings.ModelType);
     cmcQcfFile::Result loaded = file.Load(name);
     int& code = loaded.code;
-    if (code == 0 && model_.CheckImageModel(scratch, false))
+    if (code == 0 && model_.CheckImageModel(scratch, false) == ImageCheck::Failed)
         code = cmcQcfFile::kData;
     if (code == 0 && model_.IsImageNewer(scratch))
         code = cmcQcfFile::kNewer;

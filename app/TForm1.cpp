@@ -352,9 +352,10 @@ void TForm1::BuildTree(const std::string& name, int changeDelayMs)
     tree_ = new iuiTree(treePanel_, GTexService::Current(), name, treePictures_, controller_.Model());
     tree_->SetChangeDelay(changeDelayMs);
     tree_->SetOnChange([this] { controller_.OnTreeChange(); });
-    tree_->SetOnExpandCollapse([this] { controller_.OnTreeExpandCollapse(); });
     tree_->SetOnParentClosing([this] { RetireTree(); });
     tree_->Build();
+    // After the build, whose expanded nodes the controller's own check follows.
+    tree_->SetOnExpandCollapse([this] { controller_.OnTreeExpandCollapse(); });
     tree_->installEventFilter(this);
     treePanel_->layout()->addWidget(tree_);
     tree_->show();

@@ -35,11 +35,6 @@ static_assert(cmcEeprom::kImageSize >= 0xFFF0, "the memory map must fit the imag
 namespace {
 
 constexpr const char* kTreeName = "GI_Tree_Main";
-constexpr int kModelCodeAddress = 0x643;
-constexpr std::string_view kModelCode = "QM4410";
-constexpr int kMapRevAddress = 0x700;
-constexpr int kMakerAddress = 0xD38D;
-constexpr std::string_view kMakerText = "QARN Inc";
 
 // Cells open nothing beside themselves while no window is there.
 class NoPopups final : public CellPopups {
@@ -282,9 +277,11 @@ void cuiMain::RunCellEnter(const cmcCellObj& cell)
 
 void cuiMain::BuildTree()
 {
-    view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
-    RunWarningCheckList();
+    // Before the tree goes: where the focus was decides where it goes back to.
     RememberAndCloseSheet();
+    view_->BuildTree(kTreeName, LeadingNumber(context_.texts.GetLine("GI_Sys_TreeChangeDelay", 0)));
+    recheck_.reset();
+    RunWarningCheckList();
     FitTreeToDocument();
     view_->SelectFirstTreeNode();
 }
@@ -295,8 +292,6 @@ void cuiMain::FitTreeToDocument() {}
 // the tree's change delay would open after the command returned, by whichever came first.
 void cuiMain::ShowReplacedDocument()
 {
-    // Before the tree goes: where the focus was decides where it goes back to.
-    RememberAndCloseSheet();
     BuildTree();
     ReopenSheet();
 }
@@ -306,7 +301,9 @@ void cuiMain::OnIdle()
     if (ending_.OnIdle(*view_))
         return;
     ReopenSheet();
-    if (recheck_ && recheck_->Remaining() == 0) {
+    // A check asked for while a clone chain holds the window waits: a read replaces the
+    // document, and the new tree's own check replaces this one.
+    if (recheck_ && recheck_->Remaining() == 0 && !IsLocked()) {
         recheck_.reset();
         RunWarningCheckList();
         context_.bus.Post(EV_RefreshHexDump);
@@ -420,11 +417,12 @@ void cuiMain::ShowEepromCompare()
 
 // ---- checks ----
 
-bool cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
+ImageCheck cuiMain::CheckImageModel(const cmcEeprom& image, bool checkMaker) const
 {
-    if (BytesDiffer(image, kModelCodeAddress, kModelCode) || !IsSupportedMapRev(image.GetByte(kMapRevAddress)))
-        return true;
-    return checkMaker && BytesDiffer(image, kMakerAddress, kMakerText);
+    const bool foreign = BytesDiffer(image, kModelCodeAddress, kModelCode) ||
+                         !IsSupportedMapRev(image.GetByte(kMapRevisionAddress)) ||
+                         (checkMaker && BytesDiffer(image, kMakerTextAddress, kMakerText));
+    return foreign ? ImageCheck::Failed : ImageCheck::Passed;
 }
 
 bool cuiMain::IsImageNewer(const cmcEeprom&) const { return false; }

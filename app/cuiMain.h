@@ -132,9 +132,9 @@ public:
     void SetRadioInformation(std::span<const uint8_t> block);
 
     // Checks and hooks.
-    // Whether the image is not of this model (model code, map revision, and the maker
+    // Fails an image that is not of this model (model code, map revision, and the maker
     // text when asked).
-    virtual bool CheckImageModel(const cmcEeprom& image, bool checkMaker) const;
+    virtual ImageCheck CheckImageModel(const cmcEeprom& image, bool checkMaker) const;
     virtual bool IsImageNewer(const cmcEeprom& image) const;
     virtual void RunWarningCheckList(int* errors = nullptr, int* warnings = nullptr);
     // Builds the tree again (the open sheet goes, its place remembered) and selects its
@@ -224,7 +224,8 @@ public:
     virtual int CheckIdentifyReply(const dst_CDrv_Result& result);
     virtual int CheckSearchReply(const dst_CDrv_Result& result);
     int CheckImageReply(const dst_CDrv_Result& result) const;
-    virtual int IsInfoAcceptable(std::span<const uint8_t> block) const;
+    // Whether the radio's information block is one this program takes.
+    virtual bool IsInfoAcceptable(std::span<const uint8_t> block) const;
     static bool IsMapRevSupported(int mapRevision);
     uint16_t ReplyModel() const { return replyModel_; }
     uint16_t ReplySubCode() const { return replySubCode_; }
@@ -314,7 +315,7 @@ private:
     class DocumentSteps final : public DocumentModelSteps {
     public:
         explicit DocumentSteps(cuiMain& main) : main_(main) {}
-        bool CheckImageModel(const cmcEeprom& image, bool checkMaker) const override
+        ImageCheck CheckImageModel(const cmcEeprom& image, bool checkMaker) const override
         {
             return main_.CheckImageModel(image, checkMaker);
         }

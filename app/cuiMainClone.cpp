@@ -19,9 +19,9 @@ std::optional<radio_info::Fields> cuiMain::RadioFields() const { return radio_in
 
 // ---- the checks the manager runs ----
 
-bool cuiMain::IsMapRevSupported(int mapRevision) { return mapRevision == kMapRevision; }
+bool cuiMain::IsMapRevSupported(int mapRevision) { return IsSupportedMapRev(mapRevision); }
 
-int cuiMain::IsInfoAcceptable(std::span<const uint8_t>) const { return 0; }
+bool cuiMain::IsInfoAcceptable(std::span<const uint8_t>) const { return true; }
 
 void cuiMain::KeepRadioReply(const dst_CDrv_Result& result)
 {
@@ -44,8 +44,8 @@ int cuiMain::CheckIdentifyReply(const dst_CDrv_Result& result)
                                ? result.data.At(radio_info::kMapRevisionOffset)
                                : -1))
         return CDERR_InfoBlock;
-    return IsInfoAcceptable({result.data.Data(), static_cast<size_t>(result.data.Length())}) ? CDERR_Identify
-                                                                                               : CDERR_Ok;
+    return IsInfoAcceptable({result.data.Data(), static_cast<size_t>(result.data.Length())}) ? CDERR_Ok
+                                                                                               : CDERR_Identify;
 }
 
 int cuiMain::CheckSearchReply(const dst_CDrv_Result& result)
@@ -57,7 +57,7 @@ int cuiMain::CheckSearchReply(const dst_CDrv_Result& result)
 // maker text is not asked for: the write's preparation copies it from the template anyway.
 int cuiMain::CheckImageReply(const dst_CDrv_Result& result) const
 {
-    if (CheckImageModel(result.image, false))
+    if (CheckImageModel(result.image, false) == ImageCheck::Failed)
         return CDERR_ImageCheck;
     return IsImageNewer(result.image) ? CDERR_ImageNewer : CDERR_Ok;
 }

@@ -77,7 +77,11 @@ void indMain::RunWarningCheckList(int* errors, int* warnings)
 
 void indMain::AfterLoad(cmcEeprom& image)
 {
-    Model().AfterLoad(image, [this](int modelType) { ChangeModel(modelType, false); });
+    // The caller shows the replaced document: the model changes without a tree of its own.
+    Model().AfterLoad(image, [this](int modelType) {
+        if (modelType != Ctx().settings.ModelType)
+            SwitchModel(modelType);
+    });
 }
 
 void indMain::PrepareSettings(cmcEeprom& image, int mode) { Model().PrepareSettings(image, mode); }
@@ -99,6 +103,13 @@ void indMain::ChangeModel(int modelType, bool ask)
             QuerySaveChanges() == platform::Prompter::Answer::Cancel)
             return;
     }
+    SwitchModel(modelType);
+    BuildTree();
+}
+
+void indMain::SwitchModel(int modelType)
+{
+    indEnviron& settings = Ctx().settings;
     settings.ModelType = modelType;
     Model().SetModelType(modelType);
     ResetModelIdentity();
@@ -108,7 +119,6 @@ void indMain::ChangeModel(int modelType, bool ask)
     Document().SetFileName("");
     Document().SetAdjustDataFlag(false);
     RebuildAddressIds();
-    BuildTree();
 }
 
 bool indMain::ReloadAndRebuildCache()

@@ -34,6 +34,9 @@ public:
     // the type's template, keeps the document's bytes untitled and unmodified. Nothing
     // when the type is the current one.
     void ChangeModel(int modelType, bool ask);
+    // The change itself, without the tree: a load or a read builds it once, for the
+    // document it replaces the template with.
+    void SwitchModel(int modelType);
     // The menu's model change: the sheet of the new tree opens at once.
     void ChangeModel(int modelType) override
     {

@@ -41,8 +41,8 @@ int indMain::CheckIdentifyReply(const dst_CDrv_Result& result)
     KeepRadioReply(result);
     if (!IsMapRevSupported(result.data.At(radio_info::kMapRevisionOffset)))
         return CDERR_InfoBlock;
-    return IsInfoAcceptable({result.data.Data(), static_cast<size_t>(result.data.Length())}) ? CDERR_Identify
-                                                                                               : CDERR_Ok;
+    return IsInfoAcceptable({result.data.Data(), static_cast<size_t>(result.data.Length())}) ? CDERR_Ok
+                                                                                               : CDERR_Identify;
 }
 
 // The search keeps nothing: it only asks whether this port has our radio.

@@ -72,59 +72,61 @@ constexpr CategoryList kCategoryLists[] = {
 };
 
 struct LabelRange {
-    int32_t first;
-    int32_t last;
+    CellLabel first;
+    CellLabel last;
     CellLabelGroup group;
 };
 
 // The first range that holds a label decides its group: the inert labels and the
-// labels without a case of their own come before the wider ranges they lie in.
+// labels without a case of their own come before the wider ranges they lie in. A label
+// in no range is inert: a label appended to the vocabulary gets its group here.
 constexpr LabelRange kLabelGroups[] = {
-    {0, 0, CellLabelGroup::Inert},
-    {9, 9, CellLabelGroup::Inert},
-    {81, 81, CellLabelGroup::Inert},
-    {83, 83, CellLabelGroup::Inert},
-    {313, 313, CellLabelGroup::Inert},
-    {353, 353, CellLabelGroup::Inert},
-    {360, 361, CellLabelGroup::Inert},
-    {425, 426, CellLabelGroup::Inert},
+    {CL_Null, CL_Null, CellLabelGroup::Inert},
+    {Flex_Language_ChNo, Flex_Language_ChNo, CellLabelGroup::Inert},
+    {CL_CloneInfo_Comment2, CL_CloneInfo_Comment2, CellLabelGroup::Inert},
+    {CL_CloneInfo_Option, CL_CloneInfo_Option, CellLabelGroup::Inert},
+    {CL_Mch_BankText, CL_Mch_BankText, CellLabelGroup::Inert},
+    {CL_Mch_CWID_Offset, CL_Mch_CWID_Offset, CellLabelGroup::Inert},
+    {CL_Mch_Scan_List, CL_Mch_Scan_ListSel, CellLabelGroup::Inert},
+    {CL_Mch_Unit_Hex, CL_Mch_Unit_Dec, CellLabelGroup::Inert},
     {kLabelNone, kLabelNone, CellLabelGroup::Inert},
-    {7, 8, CellLabelGroup::NoCase},
-    {36, 36, CellLabelGroup::NoCase},
-    {42, 43, CellLabelGroup::NoCase},
-    {51, 55, CellLabelGroup::NoCase},
-    {63, 74, CellLabelGroup::NoCase},
-    {79, 79, CellLabelGroup::NoCase},
-    {82, 82, CellLabelGroup::NoCase},
-    {86, 89, CellLabelGroup::NoCase},
-    {92, 108, CellLabelGroup::NoCase}, // the hex dump's: the controller adds them over its images
-    {117, 120, CellLabelGroup::NoCase},
-    {124, 125, CellLabelGroup::NoCase},
-    {157, 168, CellLabelGroup::NoCase},
-    {179, 189, CellLabelGroup::NoCase},
-    {306, 306, CellLabelGroup::NoCase},
-    {327, 327, CellLabelGroup::NoCase},
-    {331, 332, CellLabelGroup::NoCase},
-    {370, 370, CellLabelGroup::NoCase},
-    {372, 378, CellLabelGroup::NoCase},
-    {414, 414, CellLabelGroup::NoCase},
-    {432, 531, CellLabelGroup::NoCase},
-    {533, 631, CellLabelGroup::NoCase},
-    {640, 648, CellLabelGroup::NoCase},
-    {650, 657, CellLabelGroup::NoCase},
-    {660, 2048, CellLabelGroup::NoCase},
-    {1, 91, CellLabelGroup::General},
-    {109, 125, CellLabelGroup::PopupMenuItem},
-    {126, 156, CellLabelGroup::ListSheet},
-    {169, 178, CellLabelGroup::ListSheet},
-    {190, 195, CellLabelGroup::ListSheet},
-    {196, 307, CellLabelGroup::Settings},
-    {308, 346, CellLabelGroup::BankChannel},
-    {649, 649, CellLabelGroup::BankChannel},
-    {658, 659, CellLabelGroup::BankChannel},
-    {347, 431, CellLabelGroup::Signalling},
-    {532, 532, CellLabelGroup::Signalling},
-    {632, 639, CellLabelGroup::Signalling},
+    {FlexKeyOpt, FlexEeDebugWin, CellLabelGroup::NoCase},
+    {CL_Menu_Tcpip_Top, CL_Menu_Tcpip_Top, CellLabelGroup::NoCase},
+    {CL_Menu_Clone_Check, CL_Menu_Clone_Update, CellLabelGroup::NoCase},
+    {CL_Menu_Debug_Compare, CL_Menu_Debug_EeWindow, CellLabelGroup::NoCase},
+    {CL_Check_Mch, CL_Check_KeyDisp, CellLabelGroup::NoCase},
+    {CL_CloneInfo_KeyBoard, CL_CloneInfo_KeyBoard, CellLabelGroup::NoCase},
+    {CL_CloneInfo_PllRef, CL_CloneInfo_PllRef, CellLabelGroup::NoCase},
+    {CL_CloneInfo_CheckSum, CL_CloneInfo_Activate_Code, CellLabelGroup::NoCase},
+    // The hex dump's: the controller adds them over its images.
+    {CL_EeDebugWin_Adr, CL_EeDebugWin_F, CellLabelGroup::NoCase},
+    {CL_PMenu_Insert, CL_PMenu_WinCopy, CellLabelGroup::NoCase},
+    {CL_PMenu_Rights_Entry, CL_PMenu_Rights_ListAll, CellLabelGroup::NoCase},
+    {CL_Maker_Temp1, CL_Maker_Password, CellLabelGroup::NoCase},
+    {CL_EnabledChBit_Header, CL_EnabledChBit_0, CellLabelGroup::NoCase},
+    {CL_SetM_Time_Rtc, CL_SetM_Time_Rtc, CellLabelGroup::NoCase},
+    {CL_Ltr_AtbRingBack, CL_Ltr_AtbRingBack, CellLabelGroup::NoCase},
+    {CL_FBits, CL_FBits_AR, CellLabelGroup::NoCase},
+    {CL_Mch_RX_Type, CL_Mch_RX_Type, CellLabelGroup::NoCase},
+    {CL_Mch_TX_Type, CL_Mch_KCOOP_DestId, CellLabelGroup::NoCase},
+    {CL_Mch_Msk_Log, CL_Mch_Msk_Log, CellLabelGroup::NoCase},
+    {CL_Msk_AdrRange_Individual, CL_Digi_Grp_Op_Pre_Len, CellLabelGroup::NoCase},
+    {CL_Digi_Grp_Op_Disp_Mode, CL_Digi_Expert_RxAllCall, CellLabelGroup::NoCase},
+    {CL_Rpt_No, CL_Rpt_AreaBit, CellLabelGroup::NoCase},
+    {CL_Rpt_Atr, CL_Ltr_Op_Tim_OutOfRange, CellLabelGroup::NoCase},
+    {CL_Ltr_Op_Tim_FadeTimer, CL_Dummy, CellLabelGroup::NoCase},
+    {Flex0, CL_Langage_Select, CellLabelGroup::General},
+    {CL_PMenu_NoItem, CL_PMenu_Rights_ListAll, CellLabelGroup::PopupMenuItem},
+    {CL_AR_ChNo, CL_ProfileL_Network, CellLabelGroup::ListSheet},
+    {CL_Ale_NetId_Id, CL_Ale_Msg_Msg, CellLabelGroup::ListSheet},
+    {CL_Ref_Net_Name, CL_NetCh_Selected, CellLabelGroup::ListSheet},
+    {CL_SetM_AleDecayTime, CL_SetM_Time_UtcOffset, CellLabelGroup::Settings},
+    {CL_Bank_SelBankFree, CL_Mch_Text, CellLabelGroup::BankChannel},
+    {CL_Mch_AreaBit, CL_Mch_AreaBit, CellLabelGroup::BankChannel},
+    {CL_Ltr_Op_NumPreBit, CL_Ltr_Op_NumHangBit, CellLabelGroup::BankChannel},
+    {CL_Mch_Compander, CL_Mch_Encryption_No, CellLabelGroup::Signalling},
+    {CL_Digi_Grp_Op_Strapped, CL_Digi_Grp_Op_Strapped, CellLabelGroup::Signalling},
+    {CL_Grp_RxId, CL_Grp_BlockIdEnd, CellLabelGroup::Signalling},
 };
 
 cmcHash MakeDictionary(std::span<const std::string_view> names)

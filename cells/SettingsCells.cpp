@@ -12,6 +12,7 @@
 #include "foundation/StringUtils.h"
 #include "image/ImageFields.h"
 #include "image/ModelData.h"
+#include "image/ModelIdentity.h"
 #include "image/cmcEeprom.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ constexpr auto kSettings = std::to_array<SettingsCell>({
     List(CL_SetM_CallTimeout, 0xD310, "GI_Sheet_Sel_SetM_Timeout", CT_Set_Call, 5),
     List(CL_SetM_AutoStartType, 0xD311, "GI_Sheet_Sel_SetM_ScanAutoStart", CT_Set_Call, 6),
     List(CL_SetM_AutoStartWaitTime, 0xD312, "GI_Sheet_Sel_SetM_AutoStartWaitTime", CT_Set_Call, 7),
-    Text(CL_SetM_CloneComment, 0x0702, 16, CT_Set_Comment, 0),
+    Text(CL_SetM_CloneComment, kCloneCommentAddress, kCloneCommentLength, CT_Set_Comment, 0),
     Text(CL_SetM_CustomerName, 0x0712, 20, CT_Set_Comment, 1),
     Text(CL_SetM_SettingComment, 0x0726, 20, CT_Set_Comment, 2),
     Text(CL_SetM_ModelComment, 0x073A, 20, CT_Set_Comment, 3),

@@ -10,7 +10,7 @@ enum CellCategory : int32_t {
 #include "foundation/CellNames.def"
 #undef CELL_CATEGORY
 #undef CELL_LABEL
-    kCategoryNone // 72: the cell has no category
+    kCategoryNone // one past the last category: the cell has no category
 };
 
 enum CellLabel : int32_t {
@@ -19,12 +19,8 @@ enum CellLabel : int32_t {
 #include "foundation/CellNames.def"
 #undef CELL_CATEGORY
 #undef CELL_LABEL
-    kLabelNone // 2049: the cell has no label
+    kLabelNone // one past the last label: the cell has no label
 };
 
 inline constexpr int32_t kCategoryCount = kCategoryNone;
 inline constexpr int32_t kLabelCount = kLabelNone;
-
-// The numbers of "none" are those the cell markup and the sheets' tables carry.
-static_assert(kCategoryNone == 72);
-static_assert(kLabelNone == 2049);

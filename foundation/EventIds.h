@@ -98,8 +98,8 @@ enum EventId : int32_t {
     // S  the document changed: the tree drops the nodes the mode hides, the bank sheet
     //    refreshes. A tree the controller builds is fitted directly
     //    (cuiMain::FitTreeToDocument), not through the bus.
-    // from: ModelData (after a load), the bank channel cells (BankChannelCells),
-    //       cuiEeDebugWin
+    //    A load or a read sends none: it builds the tree anew.
+    // from: the bank channel cells (BankChannelCells), cuiEeDebugWin
     // to:   indMain
     EV_DocumentChanged = 26,
     // S  p1 = list kind, p2 = row: open a blank row in that list.

@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr int kMapRevisionAddress = 0x0700;
-constexpr int kMakerText = 0xD38D;
-constexpr int kMakerTextSize = 8;
-constexpr int kSaveMarks = 0xCA3B;
-constexpr int kSaveMarksSize = 2;
-
 void CopyFromTemplate(cmcEeprom& image, const cmcEeprom& templateImage, int address, int length)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -67,8 +61,8 @@ std::optional<int32_t> ModelData::PrintSite() const
 void ModelData::AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel)
 {
     changeModel(ModelTypeFromImage(image));
+    DefaultUnstoredSettings(image, template_, unstored_);
     PrepareSettings(image, 0);
-    bus_.Send(EV_DocumentChanged);
 }
 
 void ModelData::PrepareSettings(cmcEeprom& image, int mode)
@@ -76,7 +70,7 @@ void ModelData::PrepareSettings(cmcEeprom& image, int mode)
     if (mode == 0)
         addressIds_.RebuildChannelNameCache(image);
     else if (mode == 1)
-        FillBytes(image, kSaveMarks, kSaveMarksSize, 0xFF);
-    CopyFromTemplate(image, template_, kMakerText, kMakerTextSize);
+        FillBytes(image, kSaveMarksAddress, kSaveMarksSize, 0xFF);
+    CopyFromTemplate(image, template_, kMakerTextAddress, static_cast<int>(kMakerText.size()));
     CopyFromTemplate(image, template_, kMapRevisionAddress, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "image/AddressIdCache.h"
 #include "image/ListContext.h"
+#include "image/UnstoredSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -39,10 +40,16 @@ public:
 
     // After a document was loaded or read into `image` (the current image): the model
     // changes to the image's model type through `changeModel` (which brings that type's
-    // template), the image is prepared (mode 0) and the document-changed event is sent.
+    // template), the settings the image never stored take the template's bytes
+    // (UnstoredSettings.h) and the image is prepared (mode 0). Nothing is announced: the
+    // caller builds the new document's tree and fits it, so the tree being replaced is
+    // left alone.
     void AfterLoad(cmcEeprom& image, const std::function<void(int modelType)>& changeModel);
+    // The fields AfterLoad brings to their defaults: the program's own, unless a test
+    // names others.
+    void SetUnstoredFields(std::span<const UnstoredField> fields) { unstored_ = fields; }
     // Mode 0 rebuilds the address identifier cache from the image; mode 1 (before a save
-    // or a write) marks bytes 0xCA3B and 0xCA3C 0xFF. Every mode copies the map revision
+    // or a write) marks the save marks 0xFF. Every mode copies the map revision
     // and the maker text from the template image.
     void PrepareSettings(cmcEeprom& image, int mode);
 
@@ -77,4 +84,5 @@ private:
     cmcEvMan& bus_;
     AddressIdCache addressIds_;
     int modelType_ = 0;
+    std::span<const UnstoredField> unstored_ = UnstoredSettings();
 };

@@ -14,6 +14,19 @@ inline constexpr int32_t kCloneBaseEnd = 0xD39F;    // last address of the base 
 inline constexpr int kMapRevision = 2;              // memory-map revision of this program
 inline constexpr int kModelTypeAddress = 0x680;     // low nibble: the model type an image was made for
 
+// Where an image says which model and which memory map it holds, and who made it.
+inline constexpr int kModelCodeAddress = 0x643;
+inline constexpr std::string_view kModelCode = "QM4410";
+inline constexpr int kMapRevisionAddress = 0x700;
+inline constexpr int kMakerTextAddress = 0xD38D;
+inline constexpr std::string_view kMakerText = "QARN Inc";
+// Two bytes a save or a write marks 0xFF.
+inline constexpr int kSaveMarksAddress = 0xCA3B;
+inline constexpr int kSaveMarksSize = 2;
+// The document's comment: the clone comment setting, and the comment line of its file.
+inline constexpr int kCloneCommentAddress = 0x702;
+inline constexpr int kCloneCommentLength = 16;
+
 // Model word B for a model type of the settings: 0 -> 1, 1 -> 2, 3 -> 4, any other 1.
 uint32_t VariantCodeForModelType(int modelType);
 

@@ -21,8 +21,8 @@ struct OptionTable {
     int lastField; // highest field number an option line may hold; more is a format error
 };
 
-// Table 45 shares its byte with index 7 of table 37.
-constexpr std::array<OptionTable, 11> kListOptionTables{{
+// The network channels share their byte with index 7 of the network list.
+constexpr auto kListOptionTables = std::to_array<OptionTable>({
     {CT_ChannelList, 0xCB17, 4, 4, 5},
     {CT_AddressList, 0xCD0F, 7, 7, 9},
     {CT_NetworkList, 0xCF0A, 8, 7, 10},
@@ -34,7 +34,7 @@ constexpr std::array<OptionTable, 11> kListOptionTables{{
     {CT_AleCallIndId, 0xCF78, 4, 4, 5},
     {CT_AleMessage, 0xD1D5, 1, 1, 2},
     {CT_NetworkChannels, 0xCF11, kAnyIndex, 1, 10},
-}};
+});
 
 // The mode table and every settings table share one byte.
 constexpr OptionTable kSettingsOptionTable{CT_Setmode, 0xD1E0, 1, 0, 0};
@@ -45,17 +45,45 @@ struct RowTable {
     int rows;
 };
 
-// Tables 35-44 are the lists, 47-71 the settings categories; 45, 46 and the gap after
-// table 52 have no row bytes.
-constexpr std::array<RowTable, 35> kRowTables{{
-    {35, 51995, 500}, {36, 52502, 500}, {37, 53010, 10}, {38, 53021, 10}, {39, 53035, 30},
-    {40, 53068, 20},  {41, 53617, 100}, {42, 53092, 20}, {43, 53116, 500}, {44, 53718, 10},
-    {47, 53729, 9},   {48, 53738, 3},   {49, 53741, 8},  {50, 53749, 3},   {51, 53752, 20},
-    {52, 53772, 1},   {53, 53904, 3},   {54, 53907, 4},  {55, 53911, 4},   {56, 53915, 3},
-    {57, 53918, 4},   {58, 53922, 4},   {59, 53926, 4},  {60, 53930, 4},   {61, 53934, 4},
-    {62, 53938, 4},   {63, 53942, 4},   {64, 53946, 4},  {65, 53950, 5},   {66, 53955, 1},
-    {67, 53956, 3},   {68, 53959, 5},   {69, 53964, 1},  {70, 53965, 4},   {71, 53969, 2},
-}};
+// The lists, then the settings categories; the network channels, the mode table and the
+// gap after the emergency settings have no row bytes.
+constexpr auto kRowTables = std::to_array<RowTable>({
+    {CT_ChannelList, 0xCB1B, 500},
+    {CT_AddressList, 0xCD16, 500},
+    {CT_NetworkList, 0xCF12, 10},
+    {CT_MessageList, 0xCF1D, 10},
+    {CT_PhoneLinkList, 0xCF2B, 30},
+    {CT_ProfileList, 0xCF4C, 20},
+    {CT_AleNetId, 0xD171, 100},
+    {CT_AleSelfIndId, 0xCF64, 20},
+    {CT_AleCallIndId, 0xCF7C, 500},
+    {CT_AleMessage, 0xD1D6, 10},
+    {CT_Set_Ale, 0xD1E1, 9},
+    {CT_Set_Beep, 0xD1EA, 3},
+    {CT_Set_Call, 0xD1ED, 8},
+    {CT_Set_Comment, 0xD1F5, 3},
+    {CT_Set_Config, 0xD1F8, 20},
+    {CT_Set_Emergency, 0xD20C, 1},
+    {CT_Set_Key, 0xD290, 3},
+    {CT_Set_LSB, 0xD293, 4},
+    {CT_Set_USB, 0xD297, 4},
+    {CT_Set_CW, 0xD29B, 3},
+    {CT_Set_AM, 0xD29E, 4},
+    {CT_Set_RTTY, 0xD2A2, 4},
+    {CT_Set_LSBD1, 0xD2A6, 4},
+    {CT_Set_USBD1, 0xD2AA, 4},
+    {CT_Set_LSBD2, 0xD2AE, 4},
+    {CT_Set_USBD2, 0xD2B2, 4},
+    {CT_Set_LSBD3, 0xD2B6, 4},
+    {CT_Set_USBD3, 0xD2BA, 4},
+    {CT_Set_Password, 0xD2BE, 5},
+    {CT_Set_PinCode, 0xD2C3, 1},
+    {CT_Set_Scan, 0xD2C4, 3},
+    {CT_Set_Screen, 0xD2C7, 5},
+    {CT_Set_Selcall, 0xD2CC, 1},
+    {CT_Set_SerialPort, 0xD2CD, 4},
+    {CT_Set_Time, 0xD2D1, 2},
+});
 
 const OptionTable* FindListOptionTable(int table)
 {

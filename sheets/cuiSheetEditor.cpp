@@ -1,13 +1,14 @@
 // The shown sheet's in-place editor and its cell's context menu.
 #include "sheets/cuiSheet.h"
 
+#include "foundation/CellIds.h"
 #include "foundation/EventObjects.h"
 #include "foundation/cmcEvMan.h"
 
 namespace {
 
 // The main menu's item that mirrors the cell's context menu.
-constexpr intptr_t kEditMenuLabel = 29;
+constexpr intptr_t kEditMenuLabel = CL_Menu_Edit_Top;
 
 } // namespace
 

@@ -13,6 +13,9 @@
 #include "image/ModelIdentity.h"
 #include "sheets/widgets/iuiTree.h"
 #include "tests/support/BlankImage.h"
+#include "tests/support/BusLog.h"
+#include "foundation/EventIds.h"
+#include "sheets/widgets/SheetView.h"
 #include "tests/support/ProgramHarness.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -378,6 +382,36 @@ TEST_P(RealPasswordDialogTest, ThePasswordTypedIntoTheDialogUnlocksTheRadio)
     EXPECT_TRUE(DocumentIsTheRadios());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ExpectNoViolations();
+}
+
+// One read replaces the document one way: the new tree is checked once and fitted (pruned)
+// once, never the tree it replaces, and the sheet open before closes once; also when the
+// radio's image is of another model type, which changes the model on the way.
+TEST(ReadPathWindowTest, OneReadPrunesChecksAndClosesOnce)
+{
+    for (const int modelType : {0, 1}) {
+        SCOPED_TRACE(modelType);
+        SimRadioConfig config;
+        config.subCode = static_cast<int>(VariantCodeForModelType(modelType));
+        cmcEeprom memory = RadioMemory();
+        memory.SetByte(kModelTypeAddress, static_cast<uint8_t>(modelType));
+        RadioProgramHarness program(Transport::Pty, config, memory);
+        program.ChooseFromMenu(QStringLiteral("CL_Menu_Port_Com[%1]").arg(RadioProgramHarness::kComPort));
+        program.OpenNode(kCommentSheet);
+        const QPointer<QWidget> before = &program.ShownSheet();
+        testing_support::BusLog log(EvManService::Current());
+        program.ChooseFromMenu("CL_Menu_Clone_Read");
+        ASSERT_TRUE(program.RunUntilCloneRests(kLimitMs));
+        ASSERT_TRUE(std::ranges::equal(program.Controller().CurrentImage().Bytes(), program.Radio().Memory()));
+        EXPECT_EQ(program.Controller().Model().ModelType(), modelType);
+        const auto prunes = std::ranges::count_if(log.entries, [](const testing_support::BusLog::Entry& e) {
+            return e.id == EV_RefreshBankSheet && e.mode == cmcEvMode::Sent;
+        });
+        EXPECT_EQ(prunes, 1);
+        EXPECT_EQ(log.Count(EV_RefreshTreeBanks), 1) << "the warning check runs once";
+        EXPECT_EQ(before, nullptr) << "the sheet open before the read is gone";
+        EXPECT_NE(program.OpenSheet(), nullptr) << "and the new tree's sheet is open";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CloneWindowTest, testing::Values(Transport::Pty, Transport::Tcp), TransportName);

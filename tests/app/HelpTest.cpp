@@ -3,6 +3,7 @@
 #include "app/HelpContextTable.h"
 #include "app/cuiHtmlHelp.h"
 
+#include "foundation/CellIds.h"
 #include "foundation/cmcGTex.h"
 #include "tests/support/FatalCatcher.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -57,6 +58,10 @@ TEST(HelpContextTable, ALabelLeadsToItsTopicsContext)
         {"id with trailing text", {"129\tchannels"}, {"channels\t12a"}, 129, 0},
         {"a label is matched whole, not by its start", {"1290\tchannels"}, {"channels\t12"}, 129, 0},
         {"empty lists", {}, {}, 129, 0},
+        {"a label named", {"CL_Mch_No\tchannels"}, {"channels\t12"}, CL_Mch_No, 12},
+        {"another label named", {"CL_Dummy\tchannels"}, {"channels\t12"}, CL_Mch_No, 0},
+        {"name and number: the first line counts", {"CL_Mch_No\tlists", "336\tchannels"}, {"lists\t7", "channels\t12"},
+         CL_Mch_No, 7},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);

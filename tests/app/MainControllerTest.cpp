@@ -122,13 +122,13 @@ TEST_F(MainController, TheImageCheckRefusesOtherModelsAndRevisions)
     const struct {
         const char* name;
         std::function<void(cmcEeprom&)> change;
-        bool withoutMaker;
-        bool withMaker;
+        ImageCheck withoutMaker;
+        ImageCheck withMaker;
     } cases[] = {
-        {"good", [](cmcEeprom&) {}, false, false},
-        {"model code", [&](cmcEeprom& image) { poke(image, 0x643, "QM4411"); }, true, true},
-        {"map revision", [](cmcEeprom& image) { image.SetByte(0x700, 1); }, true, true},
-        {"maker", [&](cmcEeprom& image) { poke(image, 0xD38D, "OTHER In"); }, false, true},
+        {"good", [](cmcEeprom&) {}, ImageCheck::Passed, ImageCheck::Passed},
+        {"model code", [&](cmcEeprom& image) { poke(image, 0x643, "QM4411"); }, ImageCheck::Failed, ImageCheck::Failed},
+        {"map revision", [](cmcEeprom& image) { image.SetByte(0x700, 1); }, ImageCheck::Failed, ImageCheck::Failed},
+        {"maker", [&](cmcEeprom& image) { poke(image, 0xD38D, "OTHER In"); }, ImageCheck::Passed, ImageCheck::Failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +152,7 @@ TEST_F(MainController, TheHandOverStartsAnUntitledTemplateDocument)
     EXPECT_EQ(view.caption, "Untitled[*] - " + AppTitle());
     EXPECT_FALSE(view.modified);
     EXPECT_TRUE(main.CurrentImage().Equals(main.Document().Template()));
-    EXPECT_FALSE(main.CheckImageModel(main.CurrentImage(), true));
+    EXPECT_EQ(main.CheckImageModel(main.CurrentImage(), true), ImageCheck::Passed);
     EXPECT_EQ(view.treeName, "GI_Tree_Main");
     EXPECT_EQ(view.rootSuffix, texts.GetLine("GI_AppInd_ModelTree", 0));
     // The idle task opened the first node's sheet.

@@ -21,7 +21,10 @@ namespace {
 // A model that refuses what the test says, and notes what it was asked to do.
 class ScriptedModel final : public DocumentModelSteps {
 public:
-    bool CheckImageModel(const cmcEeprom&, bool) const override { return foreign; }
+    ImageCheck CheckImageModel(const cmcEeprom&, bool) const override
+    {
+        return foreign ? ImageCheck::Failed : ImageCheck::Passed;
+    }
     bool IsImageNewer(const cmcEeprom&) const override { return newer; }
     void AfterLoad(cmcEeprom&) override { ++afterLoads; }
     void PrepareSettings(cmcEeprom&, int) override {}

@@ -371,9 +371,10 @@ TEST(SettingsCellTable, HoldsEverySettingsLabelButTheClockInOrder)
     std::vector<int32_t> labels;
     for (const SettingsCell& setting : SettingsCellTable())
         labels.push_back(setting.label);
+    // The settings labels are those named so, wherever in the vocabulary they stand.
     std::vector<int32_t> expected;
-    for (int32_t label = CL_SetM_AleDecayTime; label <= CL_SetM_Time_UtcOffset; ++label) {
-        if (label != CL_SetM_Time_Rtc)
+    for (int32_t label = 0; label < kLabelCount; ++label) {
+        if (CellLabelName(label).starts_with("CL_SetM_") && label != CL_SetM_Time_Rtc)
             expected.push_back(label);
     }
     EXPECT_EQ(labels, expected);

@@ -8,6 +8,7 @@
 #include "tests/support/FatalCatcher.h"
 #include "tests/support/RecordingPainter.h"
 
+#include <string>
 #include <vector>
 
 using namespace cell_frame_tests;
@@ -357,7 +358,7 @@ TEST_F(CellFrameTest, ALaterRegistrationReplacesTheCase)
     RegisterRecorder(Flex0, "second");
     Run();
     EXPECT_EQ(capsule.DisplayText, "second");
-    EXPECT_FATAL(host.cases.Set(kLabelNone + 1, {}), "(2050)");
+    EXPECT_FATAL(host.cases.Set(kLabelNone + 1, {}), "(" + std::to_string(kLabelNone + 1) + ")");
     EXPECT_FATAL(host.cases.Set(-1, {}), "(-1)");
     EXPECT_EQ(host.cases.Find(kLabelNone + 1), nullptr);
     EXPECT_EQ(host.cases.Find(CL_Null), nullptr);

@@ -1683,9 +1683,9 @@ TEST(OverlayLint, EveryHelpTopicHasAnIdAndAPage)
     }
     std::set<int32_t> labels;
     for (const auto& [label, topic] : topics.pairs) {
-        const auto number = WholeNumber(label);
-        ASSERT_TRUE(number) << label;
-        EXPECT_TRUE(*number >= 0 && *number < kLabelNone) << "no such label: " << label;
+        // Named, so that the table survives a change of the vocabulary's numbers.
+        const auto number = label.empty() ? std::nullopt : FindCellLabelNumber(label);
+        ASSERT_TRUE(number) << "no such label name: " << label;
         EXPECT_TRUE(labels.insert(*number).second) << "label " << label << " is listed twice";
         EXPECT_TRUE(std::ranges::any_of(contexts.pairs, [&](const auto& c) { return c.first == topic; }))
             << "topic " << topic << " has no context id";
@@ -1713,7 +1713,7 @@ TEST(OverlayLint, EveryCellWhoseMenuOffersHelpHasATopic)
     const auto lines = Lines(ReadFileBytes(kData / "KTR5520_HELP.OVL"));
     std::set<int32_t> listed;
     for (const auto& [label, topic] : ReadHelpList(lines, "GI_AppItem_Topic_ID").pairs)
-        if (const auto number = WholeNumber(label))
+        if (const auto number = label.empty() ? std::nullopt : FindCellLabelNumber(label))
             listed.insert(*number);
     for (const auto& file : LanguageOverlays()) {
         SCOPED_TRACE(file.filename().string());

@@ -49,8 +49,8 @@ protected:
             {{"Global", "ComPort"}, 3},
             {{"Global", "ComSpeedHigh"}, 0},
             {{"Global", "Current Directory"}, std::string("/home/op/radios")},
-            {{"Recent File List", "Recent0"}, std::string("/home/op/radios/a.icf")},
-            {{"Recent File List", "Recent1"}, std::string("/home/op/b.icf")},
+            {{"Recent File List", "Recent0"}, std::string("/home/op/radios/a.qcf")},
+            {{"Recent File List", "Recent1"}, std::string("/home/op/b.qcf")},
             {{"View Option", "FontSize Percentage"}, 150},
             {{"View Option", "Toolbar Visible"}, 0},
             {{"View Option", "FontSize Printer"}, 9},
@@ -128,8 +128,8 @@ TEST_F(indEnvironTest, FirstInstanceLoadsEveryStoredValue)
     EXPECT_EQ(env->ComSpeedHigh, 0);
     EXPECT_EQ(env->CurrentDirectory, "/home/op/radios");
     EXPECT_EQ(env->Recent.Count(), 2);
-    EXPECT_EQ(env->Recent.Item(0), "/home/op/radios/a.icf");
-    EXPECT_EQ(env->Recent.Item(1), "/home/op/b.icf");
+    EXPECT_EQ(env->Recent.Item(0), "/home/op/radios/a.qcf");
+    EXPECT_EQ(env->Recent.Item(1), "/home/op/b.qcf");
     EXPECT_EQ(env->FontSizePercentage, 150);
     EXPECT_EQ(env->ToolbarVisible, 0);
     EXPECT_EQ(env->FontSizePrinter, 9);
@@ -256,7 +256,7 @@ TEST_F(indEnvironTest, SavedValuesLoadBackInTheNextRun)
     auto env = Make();
     env->ComPort = 17;
     env->CurrentDirectory = "/mnt/usb";
-    env->Recent.AddFront("/mnt/usb/new.icf");
+    env->Recent.AddFront("/mnt/usb/new.qcf");
     env->WindowRect = {-30, 40, 1000, 700};
     env->Language = 2;
     env->MakerModeCode = "other";
@@ -268,7 +268,7 @@ TEST_F(indEnvironTest, SavedValuesLoadBackInTheNextRun)
     EXPECT_EQ(env->ComPort, 17);
     EXPECT_EQ(env->CurrentDirectory, "/mnt/usb");
     EXPECT_EQ(env->Recent.Count(), 3);
-    EXPECT_EQ(env->Recent.Item(0), "/mnt/usb/new.icf");
+    EXPECT_EQ(env->Recent.Item(0), "/mnt/usb/new.qcf");
     EXPECT_EQ(env->WindowRect.left, -30);
     EXPECT_EQ(env->WindowRect.height, 700);
     EXPECT_EQ(env->Language, 2);
@@ -317,16 +317,16 @@ TEST_F(indEnvironTest, RunTimeValuesStartAtTheirDefaultsInEveryRun)
 TEST_F(indEnvironTest, StoredRecentFilesCollapseDuplicatesAndSkipEmptyValues)
 {
     SeedComplete();
-    Store("Recent File List", "Recent0", std::string("/x.icf"));
+    Store("Recent File List", "Recent0", std::string("/x.qcf"));
     Store("Recent File List", "Recent1", std::string(""));
-    Store("Recent File List", "Recent2", std::string("/y.icf"));
-    Store("Recent File List", "Recent3", std::string("/x.icf"));
-    Store("Recent File List", "Recent4", std::string("/X.icf"));
+    Store("Recent File List", "Recent2", std::string("/y.qcf"));
+    Store("Recent File List", "Recent3", std::string("/x.qcf"));
+    Store("Recent File List", "Recent4", std::string("/X.qcf"));
     const auto env = Make();
     ASSERT_EQ(env->Recent.Count(), 3);
-    EXPECT_EQ(env->Recent.Item(0), "/y.icf");
-    EXPECT_EQ(env->Recent.Item(1), "/x.icf");
-    EXPECT_EQ(env->Recent.Item(2), "/X.icf");
+    EXPECT_EQ(env->Recent.Item(0), "/y.qcf");
+    EXPECT_EQ(env->Recent.Item(1), "/x.qcf");
+    EXPECT_EQ(env->Recent.Item(2), "/X.qcf");
 }
 
 TEST_F(indEnvironTest, MissingTextValuesReadAsEmpty)

@@ -2,20 +2,19 @@
 #include "tests/image/ListFixture.h"
 
 #include "image/AddressIdCache.h"
+#include "image/ModelIdentity.h"
 #include "foundation/CellIds.h"
 
 using namespace list_tests;
 
 namespace {
 
-constexpr int kMakerText = 0xD38D;
-
 class ModelDataTest : public ListFixture {
 protected:
     ModelDataTest()
     {
         current.SetByte(0x0700, 7);
-        current.WriteBlock(kMakerText, reinterpret_cast<const uint8_t*>("XXXXXXXX"), 8);
+        current.WriteBlock(kMakerTextAddress, reinterpret_cast<const uint8_t*>("XXXXXXXX"), 8);
         current.SetByte(0xCA3B, 0);
         current.SetByte(0xCA3C, 0);
         // Address 1 has a long identifier, address 2 a short one.
@@ -29,7 +28,7 @@ protected:
     void ExpectCopiedFromTheTemplate()
     {
         EXPECT_EQ(current.GetByte(0x0700), templateImage.GetByte(0x0700));
-        EXPECT_EQ(Bytes(current, kMakerText, 8), Bytes(templateImage, kMakerText, 8));
+        EXPECT_EQ(Bytes(current, kMakerTextAddress, 8), Bytes(templateImage, kMakerTextAddress, 8));
     }
 };
 
@@ -43,7 +42,7 @@ TEST_F(ModelDataTest, PrepareForSavingMarksTheImageAndTakesTheTemplatesBytes)
     model.PrepareSettings(current, 1);
     EXPECT_EQ(current.GetByte(0xCA3B), 0xFF);
     EXPECT_EQ(current.GetByte(0xCA3C), 0xFF);
-    EXPECT_EQ(Bytes(current, kMakerText, 8), (std::vector<uint8_t>{'Q', 'A', 'R', 'N', ' ', 'I', 'n', 'c'}));
+    EXPECT_EQ(Bytes(current, kMakerTextAddress, 8), (std::vector<uint8_t>{'Q', 'A', 'R', 'N', ' ', 'I', 'n', 'c'}));
     EXPECT_EQ(current.GetByte(0x0700), 2);
     EXPECT_NE(model.AddressIds().Get(0), AddressIdCache::Blank()) << "the cache stays";
 }
@@ -58,7 +57,9 @@ TEST_F(ModelDataTest, PrepareAfterLoadingRebuildsTheIdentifierCache)
     EXPECT_EQ(model.AddressIds().Get(2), (AddressIdCache::Entry{{9, 8, 7, 6, 5}, kFf8}));
 }
 
-TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnounces)
+// The caller builds the new document's tree and fits it: an announcement would only have
+// pruned the tree about to be replaced.
+TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnouncesNothing)
 {
     const std::pair<uint8_t, int> cases[] = {{0x13, 3}, {0x02, 0}, {0x01, 1}, {0xF3, 3}, {0x0F, 0}};
     for (const auto& [modelByte, type] : cases) {
@@ -70,14 +71,47 @@ TEST_F(ModelDataTest, AfterLoadChangesToTheImagesModelTypeThenPreparesAndAnnounc
             changedTo = modelType;
             model.SetModelType(modelType);
             templateImage = testing_support::MakeBlankImage(modelType);
-            templateImage.WriteBlock(kMakerText, reinterpret_cast<const uint8_t*>("NEW TEXT"), 8);
-            EXPECT_TRUE(events.empty()) << "the model changes before the document is announced";
+            templateImage.WriteBlock(kMakerTextAddress, reinterpret_cast<const uint8_t*>("NEW TEXT"), 8);
         });
         EXPECT_EQ(changedTo, type);
         EXPECT_EQ(model.ModelType(), type);
-        EXPECT_EQ(Bytes(current, kMakerText, 3), (std::vector<uint8_t>{'N', 'E', 'W'}));
+        EXPECT_EQ(Bytes(current, kMakerTextAddress, 3), (std::vector<uint8_t>{'N', 'E', 'W'}));
         EXPECT_EQ(model.AddressIds().Get(1).longId, (AddressIdCache::LongId{1, 2, 3, 4, 5, 6, 7, 8}));
-        EXPECT_EQ(events, (std::vector<std::pair<int, intptr_t>>{{EV_DocumentChanged, 0}}));
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+// A setting added in bytes older documents and radios left erased: an image that never
+// stored it takes the default of the template the load changed to; a value it stored,
+// 0xFF in some of its bytes too, stays.
+TEST_F(ModelDataTest, AfterLoadGivesTheSettingsAnImageNeverStoredTheirDefaults)
+{
+    constexpr int kSetting = 0xD363;
+    constexpr int kRowFlag = 0xD2D3;
+    constexpr int kUnlisted = 0xD365;
+    const UnstoredField fields[] = {{kSetting, 2}, {kRowFlag, 1}};
+    model.SetUnstoredFields(fields);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> stored;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"never stored", {0xFF, 0xFF}, {0x34, 0x12}},
+        {"stored", {0x02, 0x00}, {0x02, 0x00}},
+        {"stored with 0xFF in one byte", {0xFF, 0x01}, {0xFF, 0x01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        current.WriteBlock(kSetting, c.stored.data(), 2);
+        current.SetByte(kRowFlag, 0xFF);
+        current.SetByte(kUnlisted, 0xFF);
+        model.AfterLoad(current, [&](int) {
+            templateImage = testing_support::MakeBlankImage(0);
+            templateImage.WriteBlock(kSetting, std::vector<uint8_t>{0x34, 0x12}.data(), 2);
+        });
+        EXPECT_EQ(Bytes(current, kSetting, 2), c.expected);
+        EXPECT_EQ(current.GetByte(kRowFlag), 0x00) << "the row is unlocked";
+        EXPECT_EQ(current.GetByte(kUnlisted), 0xFF) << "a byte no field names stays";
     }
 }
 

@@ -91,9 +91,9 @@ TEST_P(IniSettingsStoreTexts, ComeBackUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IniSettingsStoreTexts,
-                         testing::Values("", "/home/op/radio data/a.icf", "/a,b/c.icf", "@ByteArray(x)", "a=b; c",
+                         testing::Values("", "/home/op/radio data/a.qcf", "/a,b/c.qcf", "@ByteArray(x)", "a=b; c",
                                          "\"quoted\"", "back\\slash", "B\xC3\xA4nd 40 m", "  padded  ", "00",
-                                         "/home/op/lat\xE9n.icf", "\xFF\xFE"));
+                                         "/home/op/lat\xE9n.qcf", "\xFF\xFE"));
 
 TEST_F(IniSettingsStoreTest, RemovingASectionTakesItsSubsectionsAlong)
 {
@@ -132,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(Values, IniSettingsStoreNotInteger,
 
 TEST_F(IniSettingsStoreTest, ReadsAHandWrittenFile)
 {
-    WriteFile("[General]\nRevision=1.00.3\n\n[Recent%20File%20List]\nRecent0=/a,b.icf\n\n"
+    WriteFile("[General]\nRevision=1.00.3\n\n[Recent%20File%20List]\nRecent0=/a,b.qcf\n\n"
               "[Display]\nChannels\\colwidth\\0=55\n");
     auto store = Open(Mode::ReadOnly);
     EXPECT_EQ(store->ReadString("", "Revision"), "1.00.3");
-    EXPECT_EQ(store->ReadString("Recent File List", "Recent0"), "/a,b.icf");
+    EXPECT_EQ(store->ReadString("Recent File List", "Recent0"), "/a,b.qcf");
     EXPECT_EQ(store->ReadInt("Display/Channels/colwidth", "0"), 55);
 }
 

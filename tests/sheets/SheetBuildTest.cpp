@@ -163,7 +163,7 @@ TEST_F(SheetBuild, SlotsOutsideTheGridAreFatal)
     cuiSheet& sheet = Make({"", "{}", {"a|b", "c"}});
     EXPECT_FATAL(sheet.GetCellSlot(0, 0), "Illegal Cell selection"); // before the build
     sheet.Build();
-    EXPECT_EQ(sheet.GetCell(1, 1).Label, 2049); // a slot no cell filled keeps the empty cell
+    EXPECT_EQ(sheet.GetCell(1, 1).Label, kLabelNone); // a slot no cell filled keeps the empty cell
     for (const auto& [col, row] : std::vector<std::pair<int, int>>{{2, 0}, {0, 2}, {-1, 0}, {0, -1}})
         EXPECT_FATAL(sheet.GetCellSlot(col, row), "Illegal Cell selection");
 }

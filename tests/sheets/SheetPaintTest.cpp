@@ -3,6 +3,7 @@
 #include "cells/FlexCells.h"
 #include "cells/MiscCells.h"
 #include "cells/indActiveCell.h"
+#include "foundation/CellIds.h"
 #include "tests/support/RecordingPainter.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST_F(SheetPaint, PaintingAsksTheFrameOncePerVisibleRealCellWithNotifyZeroAndCh
     size_t realCells = 0;
     for (const int row : sheet->Grid().VisibleRows())
         for (const int col : sheet->Grid().VisibleCols())
-            if (sheet->GetCell(col, row).Label != 2049) {
+            if (sheet->GetCell(col, row).Label != kLabelNone) {
                 ++realCells;
                 EXPECT_EQ(callsPerCell[&sheet->GetCell(col, row)], 1) << col << "," << row;
             }

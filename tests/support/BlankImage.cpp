@@ -1,50 +1,57 @@
 #include "tests/support/BlankImage.h"
 
-#include <algorithm>
+#include "image/ImageFields.h"
+#include "image/ListLayout.h"
+#include "image/ModelIdentity.h"
+
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace testing_support {
 namespace {
 
-// A run of bytes inside every record of a list: offset, length, fill.
+// The 0xFF runs inside every record of a list: offset and length; the rest of each
+// record is 0.
 struct BlankField {
     int offset;
     int length;
-    uint8_t fill;
 };
 
-struct BlankList {
-    int first;
-    int size;
-    int entries;
-    std::array<BlankField, 2> fields; // the rest of each record is 0
+struct BlankRecord {
+    int kind;
+    std::array<BlankField, 2> fields;
 };
 
-const BlankList kLists[] = {
-    {0x0795, 29, 500, {{{9, 20, 0xFF}}}},                 // channels: name
-    {0x8495, 89, 10, {{{0, 20, 0xFF}}}},                  // networks: name
-    {0x4039, 35, 500, {{{0, 28, 0xFF}, {29, 5, 0xFF}}}},  // addresses: name, id, references
-    {0x880F, 64, 10, {{{0, 64, 0xFF}}}},                  // messages
-    {0x8A8F, 28, 30, {{{0, 28, 0xFF}}}},                  // phone links: name, id, references
-    {0x8DD7, 26, 20, {{{0, 26, 0xFF}}}},                  // profiles: name, id, network
-    {0xB46F, 15, 100, {{{0, 15, 0xFF}}}},                 // ALE network ids
-    {0x8FDF, 18, 20, {{{0, 17, 0xFF}}}},                  // ALE self ids: id, references
-    {0x9147, 18, 500, {{{0, 17, 0xFF}}}},                 // ALE call ids: id, references
-    {0xBA4B, 90, 10, {{{0, 90, 0xFF}}}},                  // ALE messages
-};
+constexpr int kWhole = -1; // the whole record
 
-constexpr int kUsedBitmaps = 0xCA3D;
-constexpr int kUsedBitmapsEnd = 0xCB17;
+constexpr auto kBlankRecords = std::to_array<BlankRecord>({
+    {kListChannel, {{{ChannelField::Name, kNameSize}}}},
+    {kListNetwork, {{{NetworkField::Name, kNameSize}}}},
+    // name and identifier; the references
+    {kListAddress,
+     {{{AddressField::Name, AddressField::CallType}, {AddressField::ChRef, AddressField::OnOff - AddressField::ChRef}}}},
+    {kListMessage, {{{0, kWhole}}}},
+    {kListPhoneLink, {{{0, kWhole}}}},
+    {kListProfile, {{{0, kWhole}}}},
+    {kListAleNetId, {{{0, kWhole}}}},
+    {kListAleSelfId, {{{AleIdField::Id, AleIdField::Number}}}},
+    {kListAleCallId, {{{AleIdField::Id, AleIdField::Number}}}},
+    {kListAleMessage, {{{0, kWhole}}}},
+});
 
 void Put(cmcEeprom& image, int address, std::string_view text)
 {
     image.WriteBlock(address, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int64_t>(text.size()));
 }
 
-void Fill(cmcEeprom& image, int address, int length, uint8_t value)
+void BlankList(cmcEeprom& image, const ListLayout& layout, std::span<const BlankField> fields)
 {
-    std::fill_n(image.Bytes().begin() + address, length, value);
+    for (int i = 0; i < layout.entries; ++i)
+        for (const BlankField& field : fields)
+            FillBytes(image, EntryAddress(layout, i) + field.offset, field.length == kWhole ? layout.size : field.length,
+                      0xFF);
+    FillBytes(image, layout.usedBitmap, (layout.entries + 7) / 8, 0xFF);
 }
 
 } // namespace
@@ -52,16 +59,13 @@ void Fill(cmcEeprom& image, int address, int length, uint8_t value)
 cmcEeprom MakeBlankImage(int modelType)
 {
     cmcEeprom image(cmcEeprom::kImageSize);
-    Put(image, 0x0643, "QM4410");
-    image.SetByte(0x0680, static_cast<uint8_t>(modelType & 0x0F));
-    image.SetByte(0x0700, 2);
-    Put(image, 0xD38D, "QARN Inc");
-    Fill(image, 0xCA3B, 2, 0xFF);
-    for (const BlankList& list : kLists)
-        for (int i = 0; i < list.entries; ++i)
-            for (const BlankField& field : list.fields)
-                Fill(image, list.first + i * list.size + field.offset, field.length, field.fill);
-    Fill(image, kUsedBitmaps, kUsedBitmapsEnd - kUsedBitmaps, 0xFF);
+    Put(image, kModelCodeAddress, kModelCode);
+    image.SetByte(kModelTypeAddress, static_cast<uint8_t>(modelType & 0x0F));
+    image.SetByte(kMapRevisionAddress, kMapRevision);
+    Put(image, kMakerTextAddress, kMakerText);
+    FillBytes(image, kSaveMarksAddress, kSaveMarksSize, 0xFF);
+    for (const BlankRecord& record : kBlankRecords)
+        BlankList(image, *FindListLayout(record.kind), record.fields);
     return image;
 }
 
