@@ -15,16 +15,22 @@
 #include "image/ModelData.h"
 #include "image/datCh.h"
 #include "image/datClipCh.h"
+#include "sheets/AccessIcons.h"
 #include "sheets/cuiSheet.h"
+#include "sheets/widgets/AccessPictures.h"
 #include "sheets/widgets/SheetView.h"
 #include "sheets/widgets/cuiGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +271,54 @@ TEST_F(FactoryLockWindowTest, CtrlVPastesOnAnotherRowAfterTheLockRefusedIt)
         pasted.index = copied.index;
         EXPECT_TRUE(pasted == copied) << "row " << target << " holds the copied entry";
         EXPECT_EQ(StatusText(), GTexService::Current().GetLine("GI_AppMess_S_Paste", 0));
+    }
+}
+
+// The maker's red: the padlock's pixels, told from the grid's greys and the black digits.
+bool IsMakerRed(QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 110 && qBlue(pixel) < 110; }
+
+int MakerRedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += IsMakerRed(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The lock mark beside a locked row's number shows the whole padlock, in English and in
+// German, and resting the mouse on it says what the lock keeps.
+TEST_F(FactoryLockWindowTest, TheLockMarkBesideTheRowNumberShowsWholeAndSaysWhatItKeeps)
+{
+    const QImage padlock = AccessPicturePixmap(static_cast<int>(AccessPicture::imgIcon_Tree_Warn_FactoryLock))
+                               .toImage()
+                               .scaled(16, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int whole = MakerRedPixels(padlock);
+    ASSERT_GT(whole, 20);
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        program.ShowLanguage(language);
+        program.OpenNode(kListSheets[0].reference);
+        Model().SetOwnRowFlag(CT_ChannelList, kLocked, kMakerLocked);
+        Sheet().UpdateAllCells();
+        program.Settle();
+        const GridCoord mark = CellOf(CL_AR_ChNo, kLocked);
+        const CellRect r = Sheet().Grid().GetCellRect(mark.col, mark.row);
+        const QImage shown =
+            View().Grid().viewport()->grab(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)).toImage();
+        EXPECT_GE(MakerRedPixels(shown), whole * 8 / 10) << "the padlock shows whole, not a sliver";
+        const GridCoord free = CellOf(CL_AR_ChNo, kLocked + 1);
+        const CellRect f = Sheet().Grid().GetCellRect(free.col, free.row);
+        EXPECT_EQ(MakerRedPixels(View().Grid().viewport()->grab(QRect(f.left, f.top, f.right - f.left, f.bottom - f.top)).toImage()), 0);
+
+        QToolTip::hideText();
+        QWidget* viewport = View().Grid().viewport();
+        const QPoint at = testing_support::Centre(r);
+        QHelpEvent tip(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &tip);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), GTexService::Current().GetText("GI_CellMark_MakerLocked"));
+        Model().SetOwnRowFlag(CT_ChannelList, kLocked, 0);
     }
 }
 
