@@ -11,8 +11,9 @@ class ModelData;
 // (rows inserted or deleted above it, Move up or down), but no command removes it
 // (Delete), overwrites it (Paste, Clear), pushes it off the list's end (Insert) or hands
 // it out (Copy). A locked table locks every row, so its rows still move but an insert
-// would push its last row out. The frame refuses by this rule and the pop-up and Edit
-// menus show their items by it, so what an item offers is what its command does.
+// would push its last row out. The frame refuses by this rule whichever way the command
+// came (the pop-up or Edit menu, Ctrl+C, Ctrl+V): no item is greyed for the lock, so
+// each refusal is said by the same lock box.
 
 // Rows lo..hi of a list, empty when lo > hi.
 struct ListRowSpan {
