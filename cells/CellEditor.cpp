@@ -26,6 +26,8 @@ void OpenChooser(cmcCellCapsule& capsule, ChooserRequest request, CellAnswer& ed
 
 bool IsTextKey(int32_t key) { return key >= 0x20 && key <= 0x7E; }
 
+bool IsNameKey(int32_t key) { return IsTextKey(key) || key == kCommandWideChar; }
+
 bool IsDigitKey(int32_t key) { return key >= '0' && key <= '9'; }
 
 bool IsHexKey(int32_t key) { return key >= 0 && key <= 0x7F && std::isxdigit(key); }
@@ -62,8 +64,11 @@ void OpenInPlaceEditor(cmcCellCapsule& capsule, CellAnswer& editorRequest)
 
 void OpenInPlaceEditorWithKey(cmcCellCapsule& capsule, CellAnswer& editorRequest)
 {
-    capsule.DisplayText.assign(1, static_cast<char>(capsule.Command));
-    capsule.SelStart = 1;
+    if (capsule.Command == kCommandWideChar)
+        capsule.DisplayText = capsule.KeyText;
+    else
+        capsule.DisplayText.assign(1, static_cast<char>(capsule.Command));
+    capsule.SelStart = 1; // after the one character
     capsule.SelLength = 0;
     editorRequest = CellAnswer::InPlace;
 }
@@ -74,7 +79,8 @@ void CommonKeyTail(cmcCellCapsule& capsule, CellKeyFilter accepts, CellAnswer& e
         capsule.Command = kCommandEnter;
     if (capsule.Command == kCommandEnter)
         OpenInPlaceEditor(capsule, editorRequest);
-    else if (capsule.Command > 0 && capsule.Command <= 0x7F && accepts(capsule.Command))
+    else if (((capsule.Command > 0 && capsule.Command <= 0x7F) || capsule.Command == kCommandWideChar) &&
+             accepts(capsule.Command))
         OpenInPlaceEditorWithKey(capsule, editorRequest);
 }
 
@@ -114,7 +120,8 @@ void EditCellLocked(cmcCellCapsule& capsule, bool editable, bool& refused, CellA
         return;
     if (capsule.Canvas)
         capsule.Canvas->SetFontColor(kLockedCellColor);
-    const bool keyed = capsule.Command >= 1 && capsule.Command <= kLastRefusedKey;
+    const bool keyed =
+        (capsule.Command >= 1 && capsule.Command <= kLastRefusedKey) || capsule.Command == kCommandWideChar;
     const bool edited = capsule.EditMode == CellEditMode::Typed || capsule.EditMode == CellEditMode::Answer;
     if (!keyed && !edited)
         return;

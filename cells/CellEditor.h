@@ -56,6 +56,7 @@ inline constexpr uint8_t kRightsLocked = 0x08;
 // Which character keys an editor takes as the first character of the in-place editor.
 using CellKeyFilter = bool (*)(int32_t key);
 bool IsTextKey(int32_t key);  // 32..126
+bool IsNameKey(int32_t key);  // a text key, or a character outside ASCII (kCommandWideChar)
 bool IsDigitKey(int32_t key); // '0'..'9'
 bool IsHexKey(int32_t key);   // '0'..'9', 'A'..'F', 'a'..'f'
 

@@ -2,6 +2,7 @@
 
 #include "cells/CellCaseTable.h"
 #include "cells/CellHost.h"
+#include "cells/CellMarkReasons.h"
 #include "cells/ListFieldCells.h"
 #include "cells/ListReferenceCells.h"
 #include "cells/indActiveCell.h"
@@ -16,6 +17,7 @@ namespace {
 // The rights column's four icons, in capsule flag bits 4 to 7, show these bits of a
 // rights byte.
 constexpr std::array<uint8_t, 4> kRightsIconBits = {0x80, 0x08, 0x20, 0x02};
+constexpr uint8_t kMakerLocked = 0x08;
 
 // Answers the icons of a rights byte; every icon is decided on each call, so a repainted
 // cell never keeps an icon of earlier rights.
@@ -27,6 +29,9 @@ void ShowRights(indActiveCell& call, uint8_t rights)
         if (rights & kRightsIconBits[i])
             capsule.Flags |= static_cast<uint8_t>(0x10u << i);
     capsule.MarkWord = 1;
+    // The lock mark tells what the lock keeps, where the mouse rests on it.
+    if (rights & kMakerLocked)
+        capsule.MarkReason = kMakerLockedReason;
 }
 
 // The rights of a row.

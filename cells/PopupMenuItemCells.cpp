@@ -7,7 +7,6 @@
 #include "cells/indActiveCell.h"
 #include "foundation/CellIds.h"
 #include "image/ListLayout.h"
-#include "image/ModelData.h"
 #include "image/datClipCh.h"
 
 #include <cstdint>
@@ -21,7 +20,6 @@ constexpr int kFlagDisabled = 2;
 constexpr int kOwnerNotEditable = 5;
 constexpr int kOwnerNoBlocks = 6;
 constexpr int kOwnerNoFieldRights = 7;
-constexpr uint8_t kFactoryLocked = 0x08;
 
 // The lists whose rows follow rules of their own (receive codes, two-tone codes, status
 // messages, the digital id lists and the repeater list).
@@ -43,14 +41,6 @@ const cmcCellObj* OwnerCell(indActiveCell& call)
     return owner ? owner->Cell : nullptr;
 }
 
-// The lock is the owner's: the item's own category (the pop-up menu's) has no flags.
-bool FactoryLocked(indActiveCell& call, const cmcCellObj& owner)
-{
-    ModelData& model = call.Host().Model();
-    return ((model.GetOwnTableFlag(owner.Category) | model.GetOwnRowFlag(owner.Category, call.Index)) &
-            kFactoryLocked) != 0;
-}
-
 bool OutsideDigitalIds(int32_t index) { return kDigitalIdEntries == 0 || index > kDigitalIdEntries; }
 bool OutsideBank2(indActiveCell& call) { return call.Bank2.count == 0 || call.Index > call.Bank2.last; }
 
@@ -68,14 +58,14 @@ bool RowOutOfReach(indActiveCell& call)
     }
 }
 
-bool CopyDisabled(indActiveCell& call, const cmcCellObj& owner)
-{
-    return FactoryLocked(call, owner) || RowOutOfReach(call);
-}
+// The maker's lock disables no item: the command refuses what the lock keeps and the
+// lock box says why (FactoryLock), whether it came from this menu, the Edit menu or a
+// key.
+bool CopyDisabled(indActiveCell& call, const cmcCellObj&) { return RowOutOfReach(call); }
 
-bool PasteDisabled(indActiveCell& call, const cmcCellObj& owner)
+bool PasteDisabled(indActiveCell& call, const cmcCellObj&)
 {
-    if (!call.Host().ClipCh().IsSameKind(call.List) || FactoryLocked(call, owner))
+    if (!call.Host().ClipCh().IsSameKind(call.List))
         return true;
     return call.List != kListStatusMessages && RowOutOfReach(call);
 }

@@ -136,7 +136,7 @@ bool EditFieldBytes(cmcCellCapsule& capsule, std::span<uint8_t> field, const Sto
     if (taken)
         store(field, capsule.TypedText);
     ShowText(capsule, show(field));
-    CommonKeyTail(capsule, IsTextKey, editorRequest);
+    CommonKeyTail(capsule, IsNameKey, editorRequest);
     return taken;
 }
 
@@ -198,6 +198,8 @@ bool EditRuledText(cmcCellCapsule& capsule, std::span<uint8_t> field, const Text
     const auto store = [&](std::span<uint8_t> f, std::string_view typed) {
         Store(f, WithStandIns(typed, rule, f.size(), capsule.ReplacedChars), rule);
     };
+    // The editor takes no more than the field holds, so nothing typed is cut unseen.
+    capsule.EditLimit = static_cast<int32_t>(field.size());
     return EditFieldBytes(capsule, field, store, [&rule](std::span<const uint8_t> f) { return Shown(f, rule); },
                           editorRequest);
 }

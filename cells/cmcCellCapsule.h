@@ -35,6 +35,9 @@ enum CellCommand : int32_t {
     kCommandEnter = 13,
     kCommandSpace = 32,
     kCommandDoubleClick = 256,
+    // A character outside ASCII typed on a closed cell: KeyText holds it. Cells that take
+    // text open their editor with it; the others take it as a key they do not know.
+    kCommandWideChar = 257,
 };
 
 // The command of a key that is no character: its virtual-key code in the second byte.
@@ -164,7 +167,11 @@ public:
     int32_t Command = kCommandShow;
     int32_t PopupCommand = 0; // 0, or the label of the pop-up menu item chosen on the cell
     std::string TypedText;
+    std::string KeyText;     // the character of kCommandWideChar, UTF-8
     std::string DisplayText; // answer
+    // Answer: the most characters the in-place editor takes, as many as the field holds;
+    // 0 when the field sets no such limit.
+    int32_t EditLimit = 0;
     uint8_t Flags = 0;       // CellCapsuleFlags
     int32_t MarkWord = 0;    // answer: 1 when a case gave warning or rights marks
     const char* MarkReason = nullptr; // answer: the text key of why the warning or error mark shows

@@ -5,6 +5,7 @@
 #include "cells/CellVocabulary.h"
 #include "cells/CommandCells.h"
 #include "cells/EditCellBitsPopup.h"
+#include "cells/FactoryLock.h"
 #include "cells/OpenBankSheets.h"
 #include "cells/SerialNumberText.h"
 #include "cells/cmcCellObj.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr uint8_t kFactoryLocked = 0x08; // bit of a table or row flag
-constexpr int32_t kNetworkChannelsLast = 4999;
 constexpr int32_t kNoFieldNumber = 0x7FFFFFFF;
 constexpr int kRightsHeadings = 6; // the bit window's headings B7 .. B0
 constexpr uint32_t kStatusYellow = 0x00FFFF;
@@ -43,15 +42,20 @@ constexpr EmptyRowEntry kEmptyRowEntries[] = {
     {CT_AleCallIndId, CL_Ale_CallId_Id},
 };
 
-// The row commands that change or hand out the rows' entries: a factory-locked row
-// refuses them.
-bool ChecksFactoryLock(int32_t command)
+bool IsTypedOrShow(int32_t command)
 {
-    return command == CL_PMenu_Copy || command == CL_PMenu_Paste || command == CL_PMenu_Clear ||
-           command == CL_PMenu_Delete || command == CL_PMenu_Insert;
+    return (command >= kCommandShow && command <= 127) || command == kCommandWideChar;
 }
 
-bool IsTypedOrShow(int32_t command) { return command >= kCommandShow && command <= 127; }
+// A channel is entered through its receive frequency: a letter cannot begin one. Digits,
+// the decimal point or comma and the keys that open the editor can.
+bool IsLetterForFrequency(int32_t command)
+{
+    if (command == kCommandWideChar)
+        return true;
+    const bool startsFrequency = (command >= '0' && command <= '9') || command == '.' || command == ',';
+    return command > kCommandSpace && command <= 0x7E && !startsFrequency;
+}
 
 // A call outside any sheet: the capsule holds only the cell and the command.
 CellAnswer RunAlone(cmcCellCapsule& capsule, cmcCellObj* cell, int32_t command)
@@ -147,58 +151,20 @@ void indActiveCell::PopupCommand()
 
 void indActiveCell::RowCommand()
 {
-    int first = GetListFirst(List);
-    int last = GetListLast(List);
-    if (Category == CT_NetworkChannels)
-        last = kNetworkChannelsLast;
-    if (Category == CT_Mch || Category == CT_Mch_Check) {
-        first = Bank.first;
-        last = Bank.last;
+    const ListRowSpan bounds = RowCommandBounds(Category, Bank);
+    const int32_t command = capsule_.PopupCommand;
+    const ListRowSpan rows = RowCommandRows(command, Index, capsule_.Range, host_.ClipCh().Count(), bounds);
+    if (FactoryLockRefuses(host_.Model(), Category, command, Index, rows, bounds)) {
+        RefuseRows(rows);
+        return;
     }
-    if (ChecksFactoryLock(capsule_.PopupCommand)) {
-        const RowSpan rows = CheckedRows(first, last);
-        if (IsFactoryLocked(rows, first, last)) {
-            RefuseRows(rows);
-            return;
-        }
-    }
-    host_.ChListEditCommand(capsule_, record_, first, last, Bank.bank);
+    host_.ChListEditCommand(capsule_, record_, bounds.lo, bounds.hi, Bank.bank);
     Handled = true;
     host_.NotifyImageLoaded(host_.Model().CurrentImage());
 }
 
-indActiveCell::RowSpan indActiveCell::CheckedRows(int first, int last)
-{
-    if (capsule_.PopupCommand == CL_PMenu_Paste) {
-        const int count = std::min(host_.ClipCh().Count(), last - Index + 1);
-        const int lo = std::max(Index, first);
-        return {lo, std::min(lo + count - 1, last)};
-    }
-    const bool given = (capsule_.Range.Flags & kRangeGiven) != 0;
-    return {std::max(given ? capsule_.Range.First : Index, first), std::min(given ? capsule_.Range.Last : Index, last)};
-}
-
-// Insert and Delete move the rows after them, so a locked entry must neither be taken
-// away with the selected rows nor pushed off the end of the list by the opened ones.
-bool indActiveCell::IsFactoryLocked(const RowSpan& rows, int first, int last)
-{
-    ModelData& model = host_.Model();
-    if (model.GetOwnTableFlag(Category) & kFactoryLocked)
-        return true;
-    if (Index < first || Index > last || rows.lo > rows.hi)
-        return false;
-    const auto locked = [&](int lo, int hi) {
-        return std::ranges::any_of(std::views::iota(lo, hi + 1), [&](int row) {
-            return (model.GetOwnRowFlag(Category, row) & kFactoryLocked) != 0;
-        });
-    };
-    if (locked(rows.lo, rows.hi))
-        return true;
-    return capsule_.PopupCommand == CL_PMenu_Insert && locked(last - (rows.hi - rows.lo), last);
-}
-
 // The sheet marks the refused rows and tells the person they are locked.
-void indActiveCell::RefuseRows(const RowSpan& rows)
+void indActiveCell::RefuseRows(const ListRowSpan& rows)
 {
     capsule_.Range.Flags |= kRangeRefused | kRangeLocked;
     capsule_.Range.First = rows.lo;
@@ -275,11 +241,16 @@ void indActiveCell::RedirectEmptyRow(int32_t target)
     if (Label == CL_AR_ChNo || Label == CL_AR_Item || Handled || record_.HasData || !IsTypedOrShow(capsule_.Command))
         return;
     capsule_.DisplayText.clear();
+    // A name typed first would be lost to the frequency: the cursor still goes to the
+    // frequency, but the letters stay out of it and the person is told why.
+    const bool refused = Category == CT_ChannelList && IsLetterForFrequency(capsule_.Command);
+    if (refused)
+        PostStatusWarning("GI_Botttom_ChannelStartsWithRx");
     if (Label == target)
         return;
     capsule_.JumpLabel = target;
     capsule_.JumpRequest = true;
-    capsule_.ForwardKey = capsule_.Command;
+    capsule_.ForwardKey = refused ? kCommandShow : capsule_.Command;
     Handled = true;
 }
 

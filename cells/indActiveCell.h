@@ -1,5 +1,6 @@
 #pragma once
 #include "cells/BankRanges.h"
+#include "cells/FactoryLock.h"
 #include "cells/cmcCellCapsule.h"
 #include "image/datCh.h"
 
@@ -66,16 +67,8 @@ private:
     CellAnswer Run(CellNotify notify);
     void Prologue();
     void PopupCommand();
-    // The rows a copy, paste, clear, delete or insert is checked on.
-    struct RowSpan {
-        int lo;
-        int hi;
-    };
-
     void RowCommand();
-    RowSpan CheckedRows(int first, int last);
-    bool IsFactoryLocked(const RowSpan& rows, int first, int last);
-    void RefuseRows(const RowSpan& rows);
+    void RefuseRows(const ListRowSpan& rows);
     void ShowHelp();
     void CopySerialNumber();
     void EditRights();

@@ -68,6 +68,8 @@ std::vector<PlacedIcon> PlaceTitleAccessIcons(uint8_t tableFlags, int textWidth,
     return PlaceInRow(tableFlags, bits, textWidth + kScreenMargin, y, {kScreenWidth, kScreenHeight}, false);
 }
 
+int CellAccessIconsWidth() { return 2 * kScreenWidth + 1 + kScreenMargin + 1; }
+
 std::vector<PlacedIcon> PlaceCellAccessIcons(const CellIconRequest& request)
 {
     const platform::PaintRect& r = request.cell;

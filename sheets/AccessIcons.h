@@ -63,3 +63,7 @@ std::vector<PlacedIcon> PlaceTitleAccessIcons(uint8_t tableFlags, int textWidth,
 // inside the cell's left edge, and icons that do not fit after the text go to the
 // right edge less the margin.
 std::vector<PlacedIcon> PlaceCellAccessIcons(const CellIconRequest& request);
+
+// The width a cell without text needs to show both of its screen icons whole at its
+// right edge (a hidden and a lock icon, one pixel apart, and the margin).
+int CellAccessIconsWidth();

@@ -38,6 +38,7 @@ struct SheetEditorPlacement {
     std::string text;
     int selStart = 0;
     int selLength = 0;
+    int maxLength = 0; // the most characters it takes; 0 for the window's own limit
 };
 
 // What a shown sheet needs of its window. The sheet core decides everything; the

@@ -177,7 +177,8 @@ public:
     void ClientResized();
     GridCoord Current() const { return {grid_.Col(), grid_.Row()}; }
 
-    void OpenEditor(int col, int row, const std::string& text, int selStart, int selLength);
+    // `maxLength` 0 leaves the editor its own limit.
+    void OpenEditor(int col, int row, const std::string& text, int selStart, int selLength, int maxLength = 0);
     // With `commit` the editor's text goes to its cell first; the grid takes the focus.
     void CloseEditor(bool commit);
     void CommitEditor();
@@ -200,6 +201,8 @@ public:
     void GridExit();
     bool GridKeyDown(int virtualKey, bool ctrl);
     void GridKeyPress(int character);
+    // A character outside ASCII (UTF-8) typed on the grid.
+    void GridKeyText(const std::string& character);
     void GridMouseDown(SheetButton button, int x, int y);
     void GridMouseUp(SheetButton button, int x, int y);
     void GridDblClick(int x, int y);
@@ -219,8 +222,9 @@ public:
     // The pop-up menu's identity on the bus (event 11).
     // The token of the cell's pop-up menu the window prepared; the sheet's own without one.
     const void* MenuToken() const { return preparedMenu_ ? preparedMenu_ : &menuToken_; }
-    // The cell the sheet's pop-up menu is about: the current cell while the sheet is
-    // shown; null before, and once it is retired.
+    // The cell the sheet's pop-up menu is about: the cell the cursor is going to as the
+    // menus are told of the move (the grid moves after), else the current cell while the
+    // sheet is shown; null before, and once it is retired.
     const cmcCellObj* PopupCell();
     // The grid's identity in capsules and event 1.
     const void* GridToken() const { return &grid_; }
@@ -231,8 +235,9 @@ public:
     // Paints one cell (rect in grid client coordinates) through the cell procedure,
     // notify 0.
     virtual void DrawCell(int col, int row, const CellRect& rect, platform::Painter& painter);
-    // Why the cell at grid client position (x, y) shows its warning or error mark, in
-    // words; empty where no mark shows. Asked as the cell is painted, notify 0.
+    // Why the cell at grid client position (x, y) shows its warning or error mark, or its
+    // access marks when the cell names a reason for them, in words; empty where no mark
+    // shows. Asked as the cell is painted, notify 0.
     std::string MarkReasonAt(int x, int y);
     // The sheet's title has been painted on `painter`, the title's own canvas, with a
     // text `textWidth` wide on a label `labelHeight` high. Kinds draw over it.
@@ -350,7 +355,9 @@ private:
     void ActForOpener(cmcCellCapsule& chosen);
     // The box of rows a command refused because they are locked.
     void TellRowsLocked();
-    void RunCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText);
+    // `keyText` goes with kCommandWideChar, to the cell and any cell it forwards the key to.
+    void RunCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText,
+                       const std::string* keyText = nullptr);
     void RepaintMatching(const CellAddress& key, CellChange mask);
     bool MatchesMask(const GridCoord& at, const CellAddress& key, CellChange mask) const;
     void InvalidateRow(int row);
@@ -369,6 +376,9 @@ private:
     bool moving_ = false;
     SheetEditor editor_;
     GridCoord menuCell_;
+    // The cell the menus' states were last asked for; it leads the grid's current cell
+    // while the cursor moves.
+    std::optional<GridCoord> menuStateCell_;
     std::string menuName_;
     char menuToken_ = 0;
     const void* preparedMenu_ = nullptr;

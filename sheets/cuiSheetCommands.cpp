@@ -61,7 +61,9 @@ const cmcCellObj* cuiSheet::PopupCell()
 {
     if (!built_ || closing_ || printing_ || !bus_)
         return nullptr;
-    return &slots_.At(grid_.Col(), grid_.Row()).Cell;
+    // The Edit menu's shortcuts act on the cell the states were given for.
+    const GridCoord at = menuStateCell_ && Contains(menuStateCell_->col, menuStateCell_->row) ? *menuStateCell_ : Current();
+    return &slots_.At(at.col, at.row).Cell;
 }
 
 bool cuiSheet::AnswersQuery(const cmcEvent& event) const { return AnswersBankQuery(event, GridToken(), printing_); }
@@ -135,7 +137,8 @@ void cuiSheet::SendTypedText(int col, int row, const std::string& text)
     RunCellAction(col, row, kCommandShow, 0, &text);
 }
 
-void cuiSheet::RunCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText)
+void cuiSheet::RunCellAction(int col, int row, int32_t command, int32_t popupItem, const std::string* typedText,
+                             const std::string* keyText)
 {
     if (closing_ || !Contains(col, row))
         return;
@@ -146,6 +149,8 @@ void cuiSheet::RunCellAction(int col, int row, int32_t command, int32_t popupIte
         FillCellCapsule(at.col, at.row, capsule);
         capsule.Command = command;
         capsule.PopupCommand = popupItem;
+        if (command == kCommandWideChar && keyText)
+            capsule.KeyText = *keyText;
         if (typedText && followUps == 0) {
             capsule.EditMode = CellEditMode::Typed;
             capsule.TypedText = *typedText;
@@ -174,7 +179,7 @@ void cuiSheet::RunCellAction(int col, int row, int32_t command, int32_t popupIte
         if (result == CellAnswer::Popup)
             ClearMarks();
         else if (result == CellAnswer::InPlace)
-            OpenEditor(at.col, at.row, capsule.DisplayText, capsule.SelStart, capsule.SelLength);
+            OpenEditor(at.col, at.row, capsule.DisplayText, capsule.SelStart, capsule.SelLength, capsule.EditLimit);
         const int32_t followUp = capsule.JumpRequest ? capsule.ForwardKey : 0;
         if (followUp == 0 || !jumped || followUps + 1 >= kMaxFollowUps)
             break;
@@ -274,7 +279,7 @@ void cuiSheet::EditorCallback(cmcCellCapsule& capsule, bool reopen)
 {
     if (!reopen || !built_ || capsule.Cell != &slots_.At(grid_.Col(), grid_.Row()).Cell)
         return;
-    OpenEditor(grid_.Col(), grid_.Row(), capsule.DisplayText, capsule.SelStart, capsule.SelLength);
+    OpenEditor(grid_.Col(), grid_.Row(), capsule.DisplayText, capsule.SelStart, capsule.SelLength, capsule.EditLimit);
 }
 
 // ---- The bus.

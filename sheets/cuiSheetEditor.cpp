@@ -14,7 +14,7 @@ constexpr intptr_t kEditMenuLabel = CL_Menu_Edit_Top;
 
 // ---- The in-place editor.
 
-void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStart, int selLength)
+void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStart, int selLength, int maxLength)
 {
     if (!Contains(col, row) || closing_)
         return;
@@ -26,7 +26,7 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1)
         return;
     const cmcCellObj& cell = slots_.At(col, row).Cell;
-    editor_.Open(Display(), {col, row}, {rect, EffectiveFont(cell), cell.VertPlacement(), text, selStart, selLength});
+    editor_.Open(Display(), {col, row}, {rect, EffectiveFont(cell), cell.VertPlacement(), text, selStart, selLength, maxLength});
 }
 
 void cuiSheet::CloseEditor(bool commit)
@@ -85,6 +85,7 @@ void cuiSheet::UpdateCellMenu(int col, int row, bool force)
 {
     if (!Contains(col, row))
         return;
+    menuStateCell_ = GridCoord{col, row};
     const std::string name = slots_.At(col, row).Cell.PopupMenuName();
     if (printing_ || !Display().GridHasFocus() ||
         (!force && menuCell_ == GridCoord{col, row} && menuName_ == name)) {

@@ -61,6 +61,12 @@ void cuiSheet::GridKeyPress(int character)
         DoCellAction(grid_.Col(), grid_.Row(), static_cast<int8_t>(character));
 }
 
+void cuiSheet::GridKeyText(const std::string& character)
+{
+    if (built_ && !closing_)
+        RunCellAction(grid_.Col(), grid_.Row(), kCommandWideChar, 0, nullptr, &character);
+}
+
 void cuiSheet::GridMouseDown(SheetButton button, int x, int y)
 {
     if (!built_ || closing_)

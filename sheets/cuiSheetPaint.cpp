@@ -107,7 +107,8 @@ std::string cuiSheet::MarkReasonAt(int x, int y)
     FillCellCapsule(origin.col, origin.row, capsule);
     capsule.Command = kCommandShow;
     notify_(capsule, CellNotify::Quiet);
-    if (!(capsule.Flags & (kCapsuleWarning | kCapsuleError)) || !capsule.MarkReason)
+    // A warning or error mark, or access marks that say why.
+    if (!(capsule.Flags & (kCapsuleWarning | kCapsuleError | kCapsuleRightsMarks)) || !capsule.MarkReason)
         return {};
     return GTexService::Current().GetText(capsule.MarkReason);
 }

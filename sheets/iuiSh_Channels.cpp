@@ -1,11 +1,16 @@
 #include "sheets/iuiSh_Channels.h"
 
 #include "cells/CellHost.h"
+#include "cells/cmcCellObj.h"
+#include "foundation/CellIds.h"
 #include "foundation/EventIds.h"
 #include "foundation/cmcEvMan.h"
 #include "image/ModelData.h"
 #include "platform/Painter.h"
 #include "sheets/AccessIcons.h"
+
+#include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -31,6 +36,29 @@ void iuiSh_Channels::OnEvent(const cmcEvent& event)
     if (event.Id == EV_RepaintChannelList && IsBuilt() && !IsClosing())
         InvalidateTitle();
     cuiSheet::OnEvent(event);
+}
+
+void iuiSh_Channels::FitCellSizes(const std::string& cellsKey)
+{
+    cuiSheet::FitCellSizes(cellsKey);
+    WidenRightsColumns();
+}
+
+// Widths kept from an earlier run may be the narrow ones of before.
+void iuiSh_Channels::LoadColumnWidths()
+{
+    cuiSheet::LoadColumnWidths();
+    WidenRightsColumns();
+}
+
+void iuiSh_Channels::WidenRightsColumns()
+{
+    GridGeometry& grid = Grid();
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        const auto rows = std::views::iota(0, grid.RowCount());
+        if (std::ranges::any_of(rows, [&](int row) { return GetCell(col, row).Label == CL_AR_ChNo; }))
+            grid.SetColWidth(col, std::max(grid.ColWidth(col), CellAccessIconsWidth()));
+    }
 }
 
 // The table is the category of the sheet's default cell: the one its rows belong to.

@@ -22,7 +22,13 @@ public:
 
 protected:
     void DrawAfterText(const DrawnCell& drawn, cmcCellCapsule& answer, platform::Painter& painter) override;
+    void FitCellSizes(const std::string& cellsKey) override;
+    void LoadColumnWidths() override;
 
 private:
+    // The rows' rights column holds no text to size it by: it is made wide enough for its
+    // icons, or the lock mark beside a row's number would show as a sliver.
+    void WidenRightsColumns();
+
     TableFlags tableFlags_;
 };

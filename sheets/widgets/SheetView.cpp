@@ -84,6 +84,20 @@ int SheetView::CharacterOf(const QKeyEvent& event)
     return 0;
 }
 
+// One printable character outside ASCII, typed without Ctrl (AltGr types such
+// characters on many keyboards): the cell may take it as text.
+std::optional<std::string> SheetView::WideCharacterOf(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    const bool ctrl = (event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier);
+    if (ctrl || text.isEmpty() || text.toUcs4().size() != 1)
+        return std::nullopt;
+    const char32_t code = text.toUcs4().front();
+    if (code < 0x80 || !QChar::isPrint(code))
+        return std::nullopt;
+    return text.toStdString();
+}
+
 SheetView::SheetView(std::unique_ptr<cuiSheet> sheet, cmcEvMan& bus, QWidget* parent)
     : QWidget(parent), sheet_(std::move(sheet)), bus_(bus)
 {
@@ -220,10 +234,15 @@ bool SheetView::GridKey(QKeyEvent& event)
     if (virtualKey != 0 && sheet_->GridKeyDown(virtualKey, ctrlAlone))
         return true;
     const int character = CharacterOf(event);
-    if (character == 0)
-        return false;
-    sheet_->GridKeyPress(character);
-    return true;
+    if (character != 0) {
+        sheet_->GridKeyPress(character);
+        return true;
+    }
+    if (const std::optional<std::string> wide = WideCharacterOf(event)) {
+        sheet_->GridKeyText(*wide);
+        return true;
+    }
+    return false;
 }
 
 // Every input that can move the cursor carries the modifiers it came with: a wheel
@@ -336,6 +355,7 @@ void SheetView::ShowEditor(const SheetEditorPlacement& placement)
         rect.setHeight(lineHeight);
     }
     editor_->setGeometry(rect);
+    editor_->setMaxLength(placement.maxLength > 0 ? placement.maxLength : kEditorMaxLength);
     editor_->setText(QString::fromStdString(placement.text));
     editor_->setSelection(placement.selStart, placement.selLength);
     editor_->show();

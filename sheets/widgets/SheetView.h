@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QFrame;
@@ -55,6 +56,8 @@ public:
     // their key (test and offscreen events carry no text), otherwise one ASCII
     // character of the text; 0 for none.
     static int CharacterOf(const QKeyEvent& event);
+    // The character outside ASCII a key press types (UTF-8), when it types one.
+    static std::optional<std::string> WideCharacterOf(const QKeyEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -839,10 +839,10 @@ TEST_F(ChannelScenarioTest, EveryListSheetInsertsABlankRowThatDeleteTakesAwayAga
     }
 }
 
-// 15. Insert and Delete move rows, so a factory-locked entry refuses them in every list,
-// with the same box as Copy, Paste and Clear and before any question: a locked list, a
-// locked entry that an insert would push off the end, and a locked row among the
-// selected ones that is not the cursor's. Nothing moves.
+// 15. Insert and Delete may move a factory-locked entry but never take it away: a locked
+// list, a locked entry that an insert would push off the end, and a locked row among the
+// deleted ones that is not the cursor's refuse them in every list, with the same box as
+// Copy, Paste and Clear and before any question. Nothing moves.
 TEST_F(ChannelScenarioTest, FactoryLockedEntriesRefuseInsertAndDeleteInEveryList)
 {
     using Answer = platform::Prompter::Answer;
@@ -864,7 +864,6 @@ TEST_F(ChannelScenarioTest, FactoryLockedEntriesRefuseInsertAndDeleteInEveryList
         {"Insert in a locked list", "CL_PMenu_Insert", true, -2, 1, 1},
         {"Insert pushing the locked last entry out", "CL_PMenu_Insert", false, kLastRow, 1, 1},
         {"Delete of rows 3 to 5 with row 4 locked", "CL_PMenu_Delete", false, 4, 5, 3},
-        {"Insert at rows 3 to 5 with row 4 locked", "CL_PMenu_Insert", false, 4, 5, 3},
     };
     const auto image = [&current] { return std::vector<uint8_t>(current.Bytes().begin(), current.Bytes().end()); };
     for (const ListSheet& list : kListSheets) {

@@ -73,6 +73,8 @@ TEST_F(CellPopupCommandsTest, ARowCommandRunsOnTheRowsOfTheCellsList)
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
+// A locked entry moves with its flags but is never removed, overwritten, handed out or
+// pushed off the end.
 TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteClearDeleteAndInsert)
 {
     struct Case {
@@ -97,13 +99,17 @@ TEST_F(CellPopupCommandsTest, FactoryLockedRowsRefuseCopyPasteClearDeleteAndInse
         {"a marked range is clamped to the list", CL_PMenu_Copy, false, {495}, 492, {{490, 600}}, 0, {{490, 499}}},
         {"a lock outside the marked range", CL_PMenu_Copy, false, {495}, 497, {{496, 600}}, 0, {}},
         {"a locked row refuses Clear", CL_PMenu_Clear, false, {5}, 5, {}, 0, {{5, 5}}},
-        {"a locked row refuses Insert", CL_PMenu_Insert, false, {5}, 5, {}, 0, {{5, 5}}},
+        {"Insert moves a locked row down", CL_PMenu_Insert, false, {5}, 5, {}, 0, {}},
+        {"Move up takes a locked row along", CL_PMenu_CarryUp, false, {5}, 5, {}, 0, {}},
+        {"Move down takes a locked block along", CL_PMenu_CarryDown, false, {4}, 3, {{3, 5}}, 0, {}},
+        {"a locked table lets its rows move", CL_PMenu_CarryDown, true, {}, 5, {}, 0, {}},
+        {"Delete above a locked row moves it up", CL_PMenu_Delete, false, {6}, 5, {}, 0, {}},
         {"Delete of 3-5 with row 4 locked", CL_PMenu_Delete, false, {4}, 3, {{3, 5}}, 0, {{3, 5}}},
         {"a lock below the deleted rows", CL_PMenu_Delete, false, {6}, 3, {{3, 5}}, 0, {}},
         {"Insert at 1 would push locked 499 out", CL_PMenu_Insert, false, {499}, 1, {}, 0, {{1, 1}}},
         {"Insert of 3-5 would push 497-499 out", CL_PMenu_Insert, false, {497}, 3, {{3, 5}}, 0, {{3, 5}}},
         {"a lock above the pushed-out rows", CL_PMenu_Insert, false, {496}, 3, {{3, 5}}, 0, {}},
-        {"Insert of 3-5 with row 4 locked", CL_PMenu_Insert, false, {4}, 3, {{3, 5}}, 0, {{3, 5}}},
+        {"Insert of 3-5 moves locked row 4 down", CL_PMenu_Insert, false, {4}, 3, {{3, 5}}, 0, {}},
         {"a row lock counts only for a row of the list", CL_PMenu_Copy, false, {499}, 600, {{499, 600}}, 0, {}},
     };
     SetCell(CT_ChannelList, CL_ChL_FreqR); // the cell an empty row is entered through

@@ -65,16 +65,17 @@ TEST_F(PopupMenuItemCellsTest, ItemsFollowTheEntryUnderTheMenu)
 {
     const std::vector<ItemRow> rows = {
         {"copy of a free row", CL_PMenu_Copy, CT_ChannelList, 5, [] {}, false},
+        // The lock greys no item: its command refuses with the lock box, as a key does.
         {"copy of a locked row", CL_PMenu_Copy, CT_ChannelList, 5,
-         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, true},
+         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, false},
         {"clear of a locked row", CL_PMenu_Clear, CT_ChannelList, 5,
-         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, true},
+         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, false},
         {"delete of a locked row", CL_PMenu_Delete, CT_ChannelList, 5,
-         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, true},
+         [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, false},
         {"copy of another row than the locked one", CL_PMenu_Copy, CT_ChannelList, 6,
          [this] { host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock); }, false},
         {"copy in a locked list", CL_PMenu_Copy, CT_ChannelList, 5,
-         [this] { host.model.SetOwnTableFlag(CT_ChannelList, kLock); }, true},
+         [this] { host.model.SetOwnTableFlag(CT_ChannelList, kLock); }, false},
         {"copy when another list is locked", CL_PMenu_Copy, CT_ChannelList, 5,
          [this] { host.model.SetOwnTableFlag(CT_AddressList, kLock); }, false},
         {"paste with an empty clipboard", CL_PMenu_Paste, CT_ChannelList, 5, [] {}, true},
@@ -87,7 +88,7 @@ TEST_F(PopupMenuItemCellsTest, ItemsFollowTheEntryUnderTheMenu)
              host.clipCh.Copy(host.current, kListChannel, 0, 2);
              host.model.SetOwnRowFlag(CT_ChannelList, 5, kLock);
          },
-         true},
+         false},
         {"move the first row up", CL_PMenu_CarryUp, CT_ChannelList, 0, [] {}, true},
         {"move the second row up", CL_PMenu_CarryUp, CT_ChannelList, 1, [] {}, false},
         {"move the last row down", CL_PMenu_CarryDown, CT_ChannelList, 499, [] {}, true},
