@@ -5,16 +5,19 @@
 #include "cells/CsvListFile.h"
 #include "cells/datChCsv.h"
 #include "cells/indActiveCell.h"
+#include "clone/CloneProgress.h"
 #include "foundation/CommaText.h"
 #include "foundation/EventIds.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcEvMan.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/cmcTask.h"
 #include "image/ListContext.h"
 #include "image/ListImport.h"
 #include "image/ListLayout.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
@@ -46,10 +49,41 @@ private:
     Host& host_;
 };
 
-CsvCommands::CsvCommands(ListContext& lists, cmcFCache& selectionLists, cmcGTex& texts, Host& host)
-    : lists_(lists), selectionLists_(selectionLists), texts_(texts), host_(host)
+// An import whose rows are read and whose rest is still to be counted: the file, the
+// count, and what the import will put in place at its end.
+class CsvCommands::ImportJob {
+public:
+    ImportJob(int kind, std::string name, std::ifstream in, ReadResult read, uint32_t startMs, size_t block)
+        : kind(kind), name(std::move(name)), in(std::move(in)), read(std::move(read)), startMs(startMs),
+          rest(this->in, block)
+    {
+        std::error_code failed;
+        size = static_cast<long long>(std::filesystem::file_size(this->name, failed));
+        const std::streamoff at = this->in.tellg();
+        start = at > 0 ? at : 0;
+    }
+
+    // The bar's segments: how far through the file the count has come.
+    int Filled() const { return clone_progress::FilledSegments(start + rest.BytesCounted(), size); }
+
+    int kind;
+    std::string name;
+    std::ifstream in;
+    ReadResult read;
+    uint32_t startMs; // when the person confirmed the import
+    CsvListFile::RestCounter rest;
+    long long start = 0; // where the count began, and the file's size
+    long long size = 0;
+    bool progressShown = false;
+    cmcTask::Ptr task = cmcTask::Create();
+};
+
+CsvCommands::CsvCommands(ListContext& lists, cmcFCache& selectionLists, cmcGTex& texts, Host& host, size_t countBlock)
+    : lists_(lists), selectionLists_(selectionLists), texts_(texts), host_(host), countBlock_(countBlock)
 {
 }
+
+CsvCommands::~CsvCommands() = default;
 
 // The in-place editor's text is part of the list: taken before the list is read or
 // replaced, at once rather than at the bus's next tick.
@@ -110,33 +144,98 @@ std::optional<std::string> CsvCommands::SheetTitleFor(int kind)
 
 int CsvCommands::ImportCsvFile(int kind, const std::string& name)
 {
+    if (job_)
+        return kUnderWay;
     CommitEditor();
     // Checked before the question: a list that cannot be imported needs no confirming.
     if (!IsCsvKind(kind))
         return Report(kWrongKind);
     if (ConfirmImportFile() != platform::Prompter::Answer::Ok)
         return kCancelled;
+    const uint32_t startMs = platform::ClockService::Current().NowMs();
     int code = kOk;
     std::string detail;
     ReadResult read;
+    std::ifstream in;
     {
         WaitCursor cursor(host_);
-        ListImport import(lists_, kind);
-        code = ReadFile(import, kind, name, detail, read);
-        if (code == kOk) {
-            read.notes.lockedEntries += import.Keep(read.named);
-            host_.TakeDirectoryOf(name);
-            if (kind == kListAddress)
-                lists_.AddressIds().RebuildChannelNameCache(lists_.CurrentImage());
-            lists_.Bus().Send(EV_RefreshAllCells);
-            lists_.Bus().Send(EV_RepaintChannelList);
-            host_.ImportDone();
-            TellStandIns(read.fieldsWithStandIns);
-        }
+        code = ReadFile(kind, name, in, detail, read);
+        if (code == kOk && !read.restToCount)
+            PutInPlace(kind, name, read);
     }
-    if (code == kOk)
-        TellNotes(kind, read.notes);
-    return Report(code, detail);
+    if (code != kOk)
+        return Report(code, detail);
+    if (!read.restToCount)
+        return TellDone(kind, read);
+    job_ = std::make_unique<ImportJob>(kind, name, std::move(in), std::move(read), startMs, countBlock_);
+    host_.HoldLock(true);
+    job_->task->SetCallback<&CsvCommands::OnImportStep>(this);
+    job_->task->Start(kStepMs);
+    return kUnderWay;
+}
+
+// One block of the count per tick; the progress window once the import has lasted long
+// enough for a person to wonder.
+void CsvCommands::OnImportStep()
+{
+    ImportJob& job = *job_;
+    if (!job.rest.Step()) {
+        if (!job.progressShown && platform::ClockService::Current().NowMs() - job.startMs >= kProgressAfterMs)
+            job.progressShown = true;
+        if (job.progressShown)
+            host_.ShowProgress(texts_.GetText("GI_Sys_CsvImportProgress"), job.Filled());
+        return;
+    }
+    job.read.notes.linesLeftOut = job.rest.Lines();
+    const bool failed = job.in.bad();
+    const int kind = job.kind;
+    const std::string name = job.name;
+    const ReadResult read = std::move(job.read);
+    EndJob();
+    if (failed) {
+        Report(kFileAccess);
+        return;
+    }
+    {
+        WaitCursor cursor(host_);
+        PutInPlace(kind, name, read);
+    }
+    TellDone(kind, read);
+}
+
+// The task is released after its tick when this runs inside it.
+void CsvCommands::EndJob()
+{
+    if (job_->progressShown)
+        host_.HideProgress();
+    job_.reset();
+    host_.HoldLock(false);
+}
+
+void CsvCommands::CancelImport()
+{
+    if (job_)
+        EndJob();
+}
+
+// The import's result goes in place in one step, and the window learns of it.
+void CsvCommands::PutInPlace(int kind, const std::string& name, const ReadResult& read)
+{
+    lists_.CurrentImage().Assign(read.image);
+    lists_.AddressIds() = read.ids;
+    host_.TakeDirectoryOf(name);
+    if (kind == kListAddress)
+        lists_.AddressIds().RebuildChannelNameCache(lists_.CurrentImage());
+    lists_.Bus().Send(EV_RefreshAllCells);
+    lists_.Bus().Send(EV_RepaintChannelList);
+    host_.ImportDone();
+    TellStandIns(read.fieldsWithStandIns);
+}
+
+int CsvCommands::TellDone(int kind, const ReadResult& read)
+{
+    TellNotes(kind, read.notes);
+    return Report(kOk);
 }
 
 // One line of the notes box per field the list did not take as the file has it, in the
@@ -186,32 +285,42 @@ void CsvCommands::TellStandIns(int fieldsWithStandIns)
                                                        {static_cast<long long>(fieldsWithStandIns)}));
 }
 
-int CsvCommands::ReadFile(ListImport& import, int kind, const std::string& name, std::string& detail,
-                          ReadResult& read)
+// The rows are read into the image and the result kept in `read`; the image is then put
+// back, and the result goes in place when the import ends.
+int CsvCommands::ReadFile(int kind, const std::string& name, std::ifstream& in, std::string& detail, ReadResult& read)
 {
     // Checked before opening: a pipe or a device must not hang the import.
     if (const std::error_code refused = platform::CheckRegularFile(name)) {
         detail = SystemReason(refused.message());
         return kFileOpen;
     }
-    std::ifstream in(name, std::ios::binary);
+    in.open(name, std::ios::binary);
     if (!in) {
         detail = SystemReason(std::error_code(errno, std::generic_category()).message());
         return kFileOpen;
     }
+    ListImport import(lists_, kind);
     import.Reset();
     datCh record(lists_, &lists_.CurrentImage());
     datChCsv rows(record, selectionLists_);
     rows.CompareWith(import.Before());
     const auto [modelId, variantCode] = host_.ModelWords();
-    CsvListFile file(rows, {modelId, variantCode, SheetTitleFor(kind)});
-    const int code = file.Read(kind, in);
-    read = {rows.FieldsWithStandIns(), rows.NamedEntries(), file.LastNotes()};
+    CsvListFile list(rows, {modelId, variantCode, SheetTitleFor(kind)});
+    const int code = list.ReadRows(kind, in);
     if (code != kOk) {
-        detail = FaultText(file.LastFault());
+        detail = FaultText(list.LastFault());
         return code;
     }
-    return in.bad() ? kFileAccess : kOk;
+    if (in.bad())
+        return kFileAccess;
+    read.fieldsWithStandIns = rows.FieldsWithStandIns();
+    read.named = rows.NamedEntries();
+    read.notes = list.LastNotes();
+    read.notes.lockedEntries += import.Blank(read.named);
+    read.restToCount = list.LinesLeftToCount();
+    read.image.Assign(lists_.CurrentImage());
+    read.ids = lists_.AddressIds();
+    return kOk;
 }
 
 int CsvCommands::ExportCsvFile(int kind, const std::string& name)

@@ -19,6 +19,10 @@ public:
     virtual void SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour) = 0;
     // The interaction lock: menus, tool bar, sheet area, drops and close refused.
     virtual void SetLocked(bool locked) = 0;
+    // The progress window of a long list import, over the window: shown (or brought up to
+    // date) with `filled` of its segments, and hidden.
+    virtual void ShowImportProgress(const std::string& caption, int filled) = 0;
+    virtual void HideImportProgress() = 0;
     virtual void SetToolBarVisible(bool visible) = 0;
     // Asks the window to close (it asks the controller's close query first).
     virtual void Close() = 0;

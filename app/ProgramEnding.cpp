@@ -15,6 +15,8 @@ void ProgramEnding::Terminate()
     terminating_ = true;
     if (parts_.cancelPrintJob)
         parts_.cancelPrintJob();
+    if (parts_.cancelListImport)
+        parts_.cancelListImport();
     if (!parts_.abandonRadioRequest || !parts_.abandonRadioRequest())
         return;
     // The clone error's own words, where a person or the session's log can see them:

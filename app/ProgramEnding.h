@@ -9,7 +9,8 @@ class MainView;
 // without the save question, and unsaved changes are lost as with any ended program (the
 // settings are saved as at every end). What runs stops at once: the request to the radio
 // (a write cut off says on standard error that the radio's memory may now be incomplete,
-// and the program then ends with status 1) and the print job, which writes nothing.
+// and the program then ends with status 1) the print job, which writes nothing, and a
+// list import under way, which leaves the image as it was.
 //
 // The window closes only once nothing holds it: it refuses while a modal call has not
 // returned (the window closes the dialogs, and the call unwinds first) or a print job holds
@@ -19,6 +20,7 @@ public:
     // What the ending stops; each may be empty.
     struct Parts {
         std::function<void()> cancelPrintJob;      // the job writes nothing (cuiPrinter::Cancel)
+        std::function<void()> cancelListImport;    // the image stays as it was
         std::function<bool()> abandonRadioRequest; // ends the request; true when it cut a write off
     };
 

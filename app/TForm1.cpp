@@ -310,6 +310,22 @@ void TForm1::SetLocked(bool locked)
         splitter_->setEnabled(!locked);
 }
 
+// The clone requests' progress window: no request runs while an import holds the lock.
+void TForm1::ShowImportProgress(const std::string& caption, int filled)
+{
+    if (!progress_)
+        return;
+    if (!progress_->isVisible())
+        progress_->ShowProgress(caption);
+    progress_->RepaintProgress(filled);
+}
+
+void TForm1::HideImportProgress()
+{
+    if (progress_ && progress_->isVisible())
+        progress_->HideProgress();
+}
+
 void TForm1::SetToolBarVisible(bool visible) { toolBar_->SetVisible(visible); }
 
 bool TForm1::IsShowing() const { return isVisible(); }

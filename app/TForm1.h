@@ -75,6 +75,8 @@ public:
     void SetStatusMessage(const std::string& text, uint32_t textColour, uint32_t backColour) override;
     void SetWaitCursor(bool on) override;
     void SetLocked(bool locked) override;
+    void ShowImportProgress(const std::string& caption, int filled) override;
+    void HideImportProgress() override;
     void SetToolBarVisible(bool visible) override;
     bool IsShowing() const override;
     void Close() override;

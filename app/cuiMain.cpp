@@ -52,6 +52,8 @@ public:
     void SetStatusMessage(const std::string&, uint32_t, uint32_t) override {}
     void SetWaitCursor(bool) override {}
     void SetLocked(bool) override {}
+    void ShowImportProgress(const std::string&, int) override {}
+    void HideImportProgress() override {}
     void SetToolBarVisible(bool) override {}
     bool IsShowing() const override { return false; }
     void Close() override {}
@@ -149,6 +151,7 @@ cuiMain::cuiMain(Context context, int imageSize)
                                        if (cuiPrinter* printer = Printer())
                                            printer->Cancel();
                                    },
+                               .cancelListImport = [this] { CancelListImport(); },
                                .abandonRadioRequest = [this] { return AbandonRadioRequest().MayLeaveMemoryIncomplete(); }})
 {
     RegisterAllCellCases(cases_);

@@ -256,6 +256,8 @@ public:
     // Imports a CSV list file into list `kind` of the document (the model class's command;
     // a file dropped on the window comes here): 0 or the code the box showed.
     virtual int ImportCsvFile(int kind, const std::string& name) = 0;
+    // The program ends: a list import under way stops, the image as it was.
+    virtual void CancelListImport() {}
 
     // ---- Printing ----
     // The run's printer, made when the window is handed over; null without a window.

@@ -138,6 +138,7 @@ public:
     // The list of the open sheet to or from a CSV file: 0 or the code shown in the file
     // error box; 1 also when the person cancelled.
     int ImportCsvFile(int kind, const std::string& name) override;
+    void CancelListImport() override;
     int ExportCsvFile(int kind, const std::string& name);
 private:
     // The running chain, and what this model's steps use of it.

@@ -24,6 +24,9 @@ public:
         main_.RefreshModified();
         main_.ScheduleRecheck();
     }
+    void HoldLock(bool hold) override { hold ? main_.HoldInteractionLock() : main_.ReleaseInteractionLock(); }
+    void ShowProgress(const std::string& caption, int filled) override { main_.View().ShowImportProgress(caption, filled); }
+    void HideProgress() override { main_.View().HideImportProgress(); }
 
 private:
     indMain& main_;
@@ -41,4 +44,9 @@ CsvCommands& indMain::Csv()
 void indMain::ImportCsvDialog(int32_t list) { Csv().ImportCsvDialog(list); }
 void indMain::ExportCsvDialog(int32_t list) { Csv().ExportCsvDialog(list); }
 int indMain::ImportCsvFile(int kind, const std::string& name) { return Csv().ImportCsvFile(kind, name); }
+void indMain::CancelListImport()
+{
+    if (csv_)
+        csv_->CancelImport();
+}
 int indMain::ExportCsvFile(int kind, const std::string& name) { return Csv().ExportCsvFile(kind, name); }

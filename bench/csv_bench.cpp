@@ -42,6 +42,9 @@ struct BenchHost final : CsvCommands::Host {
     void TakeDirectoryOf(const std::string&) override {}
     void SetWaitCursor(bool) override {}
     void ImportDone() override {}
+    void HoldLock(bool) override {}
+    void ShowProgress(const std::string&, int) override {}
+    void HideProgress() override {}
 };
 
 double MedianMs(const std::function<int()>& run)
@@ -63,7 +66,7 @@ double MedianMs(const std::function<int()>& run)
 
 int main()
 {
-    testing_support::ManualScheduler scheduler; // the bus's pump, never run
+    testing_support::ManualScheduler scheduler; // the bus's pump, never run; the import's task
     cmcGTex base;
     cmcGTex texts;
     cmcHelpGTex help;
@@ -100,9 +103,16 @@ int main()
         for (size_t size = text.size(); size < (size_t{100} << 20); size += row.size())
             huge << row;
     }
+    // Its count goes on a block per tick of the import's task: the ticks are run at once,
+    // so the figure is the work alone, without the event loop's turns between them.
     std::printf("  import of a 100 MB file: %8.2f ms\n", MedianMs([&] {
                     prompter.answers.push_back(platform::Prompter::Answer::Ok);
-                    return csv.ImportCsvFile(kListChannel, path.string());
+                    const int code = csv.ImportCsvFile(kListChannel, path.string());
+                    if (code != CsvCommands::kUnderWay)
+                        return code;
+                    while (csv.IsImporting())
+                        scheduler.AdvanceBy(CsvCommands::kStepMs);
+                    return 0;
                 }));
     std::filesystem::remove(path);
     return 0;

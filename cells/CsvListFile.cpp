@@ -96,8 +96,22 @@ int CsvListFile::Fail(int code, int line, std::string what)
 
 int CsvListFile::Read(int kind, std::istream& in)
 {
+    const int code = ReadRows(kind, in);
+    if (counting_) {
+        RestCounter rest(in);
+        while (!rest.Step()) {
+        }
+        notes_.linesLeftOut = rest.Lines();
+        counting_ = false;
+    }
+    return code;
+}
+
+int CsvListFile::ReadRows(int kind, std::istream& in)
+{
     lineNo_ = 0;
     tooLong_ = false;
+    counting_ = false;
     fault_ = {};
     notes_ = {};
     if (datChCsv::ColumnCount(kind) == 0)
@@ -105,9 +119,12 @@ int CsvListFile::Read(int kind, std::istream& in)
     rows_.LeaveLockedEntries();
     if (const int code = ReadFrame(kind, in); code != kOk)
         return code;
-    if (const int code = ReadRows(kind, in); code != kOk)
-        return code;
-    return kind == kListMembership ? CheckMemberLimit() : kOk;
+    int code = ReadListRows(kind, in);
+    if (code == kOk && kind == kListMembership)
+        code = CheckMemberLimit();
+    if (code != kOk)
+        counting_ = false; // a failed file's rest is nobody's business
+    return code;
 }
 
 int CsvListFile::ReadFrame(int kind, std::istream& in)
@@ -156,7 +173,7 @@ int CsvListFile::ReadFrame(int kind, std::istream& in)
 
 // A quoted field may hold line ends: while a row has an odd number of quotes, the next
 // line continues it, joined without a line break.
-int CsvListFile::ReadRows(int kind, std::istream& in)
+int CsvListFile::ReadListRows(int kind, std::istream& in)
 {
     std::string pending;
     int rowLine = 0; // where the pending row began
@@ -180,7 +197,8 @@ int CsvListFile::ReadRows(int kind, std::istream& in)
         TakeNotes(rowLine);
         pending.clear();
         if (++taken == GetListLast(kind) + 1 + kRowsBeyondList) {
-            CountLinesLeft(in);
+            notes_.lastLineRead = lineNo_;
+            counting_ = true;
             break;
         }
     }
@@ -206,22 +224,25 @@ void CsvListFile::TakeNotes(int rowLine)
     notes_.lockedEntries = rows_.LockedEntriesLeft();
 }
 
-// Counts the lines after the last one read, a block at a time: a file far longer than
-// the list is left unread, but the person learns how much of it.
-void CsvListFile::CountLinesLeft(std::istream& in)
+// A file far longer than the list is left unread, but the person learns how much of it.
+bool CsvListFile::RestCounter::Step()
 {
-    notes_.lastLineRead = lineNo_;
-    std::vector<char> block(size_t{1} << 20);
-    char last = '\n';
-    for (std::streamsize read; (read = in.rdbuf()->sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0;) {
-        const char* end = block.data() + read;
-        for (const char* at = block.data(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
-             ++at)
-            ++notes_.linesLeftOut;
-        last = end[-1];
+    block_.resize(blockSize_);
+    const std::streamsize read = in_.rdbuf()->sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
+    if (read <= 0) {
+        if (last_ != '\n')
+            ++lines_;
+        last_ = '\n';
+        block_ = {};
+        return true;
     }
-    if (last != '\n')
-        ++notes_.linesLeftOut;
+    const char* end = block_.data() + read;
+    for (const char* at = block_.data(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
+         ++at)
+        ++lines_;
+    last_ = end[-1];
+    bytes_ += read;
+    return false;
 }
 
 // A file may name more members than a network can have; such a network would exceed

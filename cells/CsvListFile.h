@@ -37,6 +37,32 @@ public:
     // with. A failure leaves whatever rows were taken: the caller undoes them. Rows of
     // maker-locked entries are left out.
     int Read(int kind, std::istream& in);
+    // Read in two parts, for a caller that lets other work run while a long file is
+    // counted: ReadRows stops once the list is full, and LinesLeftToCount then says the
+    // rest of `in` is still to be counted (a RestCounter's count is the notes'
+    // linesLeftOut). Read is the two at once.
+    int ReadRows(int kind, std::istream& in);
+    bool LinesLeftToCount() const { return counting_; }
+
+    // Counts the lines of what is left of a stream, one block per Step, so that a caller
+    // can let other work run between blocks; a last line without a line end counts.
+    class RestCounter {
+    public:
+        static constexpr size_t kBlock = size_t{1} << 20;
+        explicit RestCounter(std::istream& in, size_t block = kBlock) : in_(in), blockSize_(block) {}
+        // Counts the next block; true once the stream's end is reached.
+        bool Step();
+        long long Lines() const { return lines_; }
+        long long BytesCounted() const { return bytes_; }
+
+    private:
+        std::istream& in_;
+        size_t blockSize_;
+        std::vector<char> block_;
+        long long lines_ = 0;
+        long long bytes_ = 0;
+        char last_ = '\n';
+    };
 
     // Where and why the last Read failed, for the person who has to mend the file: the
     // line (from 1; 0 for the file as a whole) and what was wrong there, in the words of
@@ -73,10 +99,9 @@ public:
 
 private:
     int ReadFrame(int kind, std::istream& in);
-    int ReadRows(int kind, std::istream& in);
+    int ReadListRows(int kind, std::istream& in);
     int CheckMemberLimit();
     void TakeNotes(int rowLine);
-    void CountLinesLeft(std::istream& in);
     bool ReadLine(std::istream& in, std::string& line);
     int Fail(int code, int line, std::string what);
 
@@ -84,6 +109,7 @@ private:
     Frame frame_;
     int lineNo_ = 0;       // of the last line read
     bool tooLong_ = false; // the last line read was over the limit
+    bool counting_ = false; // the lines after the last one read are still to be counted
     Fault fault_;
     Notes notes_;
 };

@@ -36,6 +36,9 @@ public:
     // fields and all. Answers how many locked entries in use the rows left out, which
     // an import without locks would have blanked.
     int Keep(const std::vector<bool>& named);
+    // The same blanking without keeping: the caller takes the result as it stands and
+    // lets the image be put back, to put the result in place later in one step.
+    int Blank(const std::vector<bool>& named) { return BlankUnusedEntries(named); }
 
 private:
     int BlankUnusedEntries(const std::vector<bool>& named);

@@ -40,12 +40,17 @@ struct TestHost final : CsvCommands::Host {
     void TakeDirectoryOf(const std::string& fileName) override { directories.push_back(fileName); }
     void SetWaitCursor(bool on) override { cursor.push_back(on); }
     void ImportDone() override { ++importsDone; }
+    void HoldLock(bool hold) override { locks.push_back(hold); }
+    void ShowProgress(const std::string& caption, int filled) override { progress.push_back({caption, filled}); }
+    void HideProgress() override { progress.push_back({"", -1}); }
 
     std::optional<CsvCommands::Sheet> sheet;
     std::string directory;
     std::vector<std::string> directories;
     std::vector<bool> cursor;
     int importsDone = 0;
+    std::vector<bool> locks;
+    std::vector<std::pair<std::string, int>> progress; // a hiding: "" and -1
 };
 
 struct BusLog {

@@ -34,6 +34,8 @@ public:
     void SetStatusMessage(const std::string& text, uint32_t, uint32_t) override { status = text; }
     void SetWaitCursor(bool on) override { waitCursor += on ? 1 : -1; }
     void SetLocked(bool isLocked) override { locked = isLocked; }
+    void ShowImportProgress(const std::string& caption, int filled) override { importProgress.push_back({caption, filled}); }
+    void HideImportProgress() override { importProgress.push_back({}); }
     void SetToolBarVisible(bool visible) override { toolBarVisible = visible; }
     bool IsShowing() const override { return showing; }
     void Close() override { ++closeRequests; }
@@ -205,6 +207,12 @@ public:
     std::string status;
     int waitCursor = 0;
     bool locked = false;
+    // Each showing of the import's progress (caption, filled); a hiding is an empty caption.
+    struct Progress {
+        std::string caption;
+        int filled = 0;
+    };
+    std::vector<Progress> importProgress;
     bool toolBarVisible = false;
     int closeRequests = 0;
     int placementsStored = 0;
