@@ -3,12 +3,14 @@
 // to save), a file of another list refused with one box; and the rules of a drop.
 #include "tests/support/ProgramHarness.h"
 
+#include "app/CloneProgressWindow.h"
 #include "app/FileDrop.h"
 #include "cells/CsvListFile.h"
 #include "cells/datChCsv.h"
 #include "foundation/CommaText.h"
 #include "foundation/SafeFormat.h"
 #include "foundation/cmcGTex.h"
+#include "foundation/cmcTask.h"
 #include "foundation/indEnviron.h"
 #include "image/cmcEeprom.h"
 #include "image/datCh.h"
@@ -60,8 +62,8 @@ protected:
         program.Settle();
     }
     // Drops files on the main window as a file manager would, then lets the queued
-    // command run.
-    void Drop(const std::vector<QUrl>& urls)
+    // command run (and, unless `settle` is false, virtual time pass).
+    void Drop(const std::vector<QUrl>& urls, bool settle = true)
     {
         QMimeData data;
         data.setUrls(QList<QUrl>(urls.begin(), urls.end()));
@@ -71,9 +73,15 @@ protected:
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         ASSERT_TRUE(QCoreApplication::sendEvent(&program.Form(), &event));
         EXPECT_TRUE(event.isAccepted());
-        program.Settle();
+        if (settle)
+            program.Settle();
+        else
+            QCoreApplication::processEvents();
     }
-    void DropFile(const std::string& path) { Drop({QUrl::fromLocalFile(QString::fromStdString(path))}); }
+    void DropFile(const std::string& path, bool settle = true)
+    {
+        Drop({QUrl::fromLocalFile(QString::fromStdString(path))}, settle);
+    }
     std::vector<uint8_t> Image()
     {
         const auto bytes = program.Controller().CurrentImage().Bytes();
@@ -264,6 +272,129 @@ TEST_F(CsvDropWindowTest, TheImportSaysWhatItDidNotTakeInEitherLanguage)
             program.Form().grab().save(QString::fromUtf8(shots) + "/csv_notes_" + QString::number(language) + ".png");
     }
     EXPECT_NE(said[0], said[1]) << "each language in its own words";
+}
+
+// The channel list exported from the File menu, `extraRows` rows of channel 10 after it,
+// written as `name`; answers its path.
+std::string ListFileWithRowsAfter(ProgramHarness& program, int extraRows, const std::string& name)
+{
+    const std::string exported = program.folder.Path("exported.csv").string();
+    program.prompter.fileAnswers.push_back(exported);
+    program.ChooseFromFileMenu("CL_Menu_File_Export");
+    std::string text = ReadAll(exported);
+    const std::string row = "10,Again,7000.000,7000.000,USB,00\n";
+    text.reserve(text.size() + row.size() * static_cast<size_t>(extraRows));
+    for (int count = 0; count < extraRows; ++count)
+        text += row;
+    return program.folder.Write(name, text).string();
+}
+
+// A test's own timer, as any other work of the window: it counts its ticks.
+struct TickCount {
+    static void OnTick(void* context, cmcTask*) { ++*static_cast<int*>(context); }
+    explicit TickCount(int& ticks)
+    {
+        task->SetCallback(&TickCount::OnTick, &ticks);
+        task->Start(1);
+    }
+    cmcTask::Ptr task = cmcTask::Create();
+};
+
+// Megabytes of rows past the list: the import reads up to its bound at once and counts the
+// rest a block per tick, each block taking 100 ms of the clock here. The window is locked
+// and its close refused meanwhile, other timers run between the blocks, the image stays as
+// it was until the end, the progress window shows from the first block after half a second
+// on (titled in the language shown) and is gone at the end; then the image and the box are
+// those of a file without the tail read in one go.
+TEST_F(CsvDropWindowTest, AnImportFarPastItsListCountsBetweenOtherWorkWithProgressAfterHalfASecond)
+{
+    constexpr int kTailRows = 200'000; // about 6.5 MB: a block of the count is 1 MB
+    std::vector<std::string> captions;
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        program.ShowLanguage(language);
+        Open(kChannelSheet);
+        const std::string path = ListFileWithRowsAfter(program, CsvListFile::kRowsBeyondList + kTailRows, "long.csv");
+        const auto before = Image();
+        program.prompter.boxes.clear();
+        program.prompter.answers.push_back(Answer::Ok);
+        DropFile(path, false); // no time passes
+        ASSERT_TRUE(program.Controller().IsLocked()) << "the count goes on from the import's task";
+
+        auto* progress = program.Form().findChild<CloneProgressWindow*>();
+        ASSERT_NE(progress, nullptr);
+        const uint32_t started = program.scheduler.NowMs();
+        int otherTicks = 0;
+        int blocks = 0;
+        bool shown = false;
+        {
+            TickCount other(otherTicks);
+            while (program.Controller().IsLocked() && blocks < 20) {
+                const int ticksBefore = otherTicks;
+                program.scheduler.AdvanceBy(1);
+                ++blocks;
+                EXPECT_GT(otherTicks, ticksBefore) << "the test's timer ran beside block " << blocks;
+                if (!program.Controller().IsLocked())
+                    break;
+                const uint32_t lasted = program.scheduler.NowMs() - started;
+                EXPECT_EQ(progress->isVisible(), lasted >= 500u) << "after " << lasted << " ms";
+                shown = shown || progress->isVisible();
+                if (progress->isVisible()) {
+                    EXPECT_EQ(progress->windowTitle().toStdString(), Text("GI_Sys_CsvImportProgress"));
+                }
+                EXPECT_EQ(Image(), before) << "the image changes at the end only";
+                if (blocks == 3) {
+                    EXPECT_FALSE(program.Form().close()) << "no close while the import holds the lock";
+                }
+                program.scheduler.SetNow(program.scheduler.NowMs() + 99); // the block took 100 ms
+            }
+        }
+        EXPECT_GE(blocks, 7) << "a block of the count per tick";
+        EXPECT_TRUE(shown);
+        captions.push_back(progress->windowTitle().toStdString());
+        EXPECT_FALSE(program.Controller().IsLocked());
+        EXPECT_FALSE(progress->isVisible()) << "the progress window goes at the end";
+        program.Settle();
+
+        cmcGTex& texts = GTexService::Current();
+        ASSERT_EQ(program.prompter.boxes.size(), 2u) << "the confirmation and the notes";
+        EXPECT_EQ(program.prompter.boxes[1].text,
+                  texts.GetText("GI_Mess_ImportNote_Headline") + "\n\n" +
+                      SafeFormat(texts.GetText("GI_Mess_ImportNote_LeftOut"),
+                                 {static_cast<long long>(kTailRows), 4LL + 500 + CsvListFile::kRowsBeyondList}));
+        EXPECT_TRUE(program.Form().isWindowModified());
+
+        // The same rows without the tail, read in one go: the same image, and no box.
+        const auto afterLong = Image();
+        const std::string shortPath = ListFileWithRowsAfter(program, 1, "short.csv");
+        program.prompter.boxes.clear();
+        program.prompter.answers.push_back(Answer::Ok);
+        DropFile(shortPath);
+        EXPECT_FALSE(program.Controller().IsLocked());
+        EXPECT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
+        EXPECT_EQ(Image(), afterLong);
+    }
+    EXPECT_NE(captions[0], captions[1]) << "each language in its own words";
+}
+
+// The program told to end during the count: the import stops, the image and the
+// modified state stay as they were, no box opens, and the window closes.
+TEST_F(CsvDropWindowTest, ATerminationDuringALongImportLeavesTheImageAsItWas)
+{
+    const std::string path = ListFileWithRowsAfter(program, CsvListFile::kRowsBeyondList + 200'000, "long.csv");
+    const auto before = Image();
+    program.prompter.boxes.clear();
+    program.prompter.answers.push_back(Answer::Ok);
+    DropFile(path, false);
+    program.scheduler.AdvanceBy(2);
+    ASSERT_TRUE(program.Controller().IsLocked()) << "the count is under way";
+    program.Form().Terminate();
+    for (int tick = 0; tick < 10 && program.Form().isVisible(); ++tick)
+        program.Settle(50);
+    EXPECT_FALSE(program.Form().isVisible());
+    EXPECT_EQ(Image(), before);
+    EXPECT_FALSE(program.Form().isWindowModified());
+    EXPECT_EQ(program.prompter.boxes.size(), 1u) << "the confirmation only";
 }
 
 // 4. A file of another list: one box, nothing changed.
