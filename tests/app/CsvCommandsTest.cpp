@@ -593,6 +593,70 @@ TEST_F(CsvCommandsTest, AMissingFileOrAFolderGivesTheOpenBox)
     }
 }
 
+// A file far past its list, counted in small blocks, each taking 20 ms of the clock:
+// the lock is held from the start to the end and nothing else, the progress is told only
+// from half a second on, with a bar that grows, and hidden at the end; the image and the
+// box are those of the same import counted in one block.
+TEST_F(CsvCommandsTest, ALongCountHoldsTheLockAndTellsItsProgressAfterHalfASecond)
+{
+    std::string text = ReadAll(Exported(kListChannel));
+    for (int row = 0; row < CsvListFile::kRowsBeyondList + 20'000; ++row)
+        text += "10,Again,7000.000,7000.000,USB,00\n";
+    const std::string path = folder.Write("long.csv", text).string();
+    const auto runToEnd = [&](CsvCommands& commands, uint32_t msPerBlock) {
+        prompter.answers.push_back(Answer::Ok);
+        EXPECT_EQ(commands.ImportCsvFile(kListChannel, path), CsvCommands::kUnderWay);
+        int blocks = 0;
+        while (commands.IsImporting() && blocks < 1000) {
+            scheduler.AdvanceBy(CsvCommands::kStepMs);
+            scheduler.SetNow(scheduler.NowMs() + msPerBlock - CsvCommands::kStepMs);
+            ++blocks;
+        }
+        return blocks;
+    };
+    const State before = Snapshot();
+    cmcEeprom image;
+    image.Assign(Image());
+    const AddressIdCache ids = main.Model().AddressIds();
+    const int bigBlocks = runToEnd(csv, 1);
+    const State oneBlock = Snapshot();
+    ASSERT_EQ(prompter.boxes.size(), 2u) << "the confirmation and the notes";
+    const std::string box = prompter.boxes[1].text;
+    EXPECT_LE(bigBlocks, 2);
+
+    Image().Assign(image);
+    main.Model().AddressIds() = ids;
+    host.locks.clear();
+    host.progress.clear();
+    prompter.boxes.clear();
+    CsvCommands small{main.Model(), main.ListCache(), texts, host, 4096};
+    prompter.answers.push_back(Answer::Ok);
+    const uint32_t started = scheduler.NowMs();
+    ASSERT_EQ(small.ImportCsvFile(kListChannel, path), CsvCommands::kUnderWay);
+    int blocks = 0;
+    while (small.IsImporting() && blocks < 1000) {
+        EXPECT_EQ(host.locks, std::vector<bool>{true});
+        EXPECT_TRUE(Snapshot() == before) << "the image changes at the end only";
+        scheduler.AdvanceBy(CsvCommands::kStepMs);
+        ++blocks;
+        const uint32_t lasted = scheduler.NowMs() - started;
+        if (small.IsImporting()) {
+            EXPECT_EQ(!host.progress.empty(), lasted >= CsvCommands::kProgressAfterMs) << lasted;
+        }
+        scheduler.SetNow(scheduler.NowMs() + 19);
+    }
+    EXPECT_GT(blocks, 100) << "a 4 KB block per tick";
+    EXPECT_EQ(host.locks, (std::vector<bool>{true, false}));
+    ASSERT_GE(host.progress.size(), 3u);
+    EXPECT_EQ(host.progress.front().first, texts.GetText("GI_Sys_CsvImportProgress"));
+    EXPECT_LT(host.progress.front().second, host.progress[host.progress.size() - 2].second) << "the bar grows";
+    EXPECT_EQ(host.progress.back(), (std::pair<std::string, int>{"", -1})) << "hidden at the end";
+    EXPECT_TRUE(Snapshot() == oneBlock);
+    EXPECT_FALSE(Snapshot() == before);
+    ASSERT_EQ(prompter.boxes.size(), 2u);
+    EXPECT_EQ(prompter.boxes[1].text, box);
+}
+
 TEST_F(CsvCommandsTest, ASuccessRefreshesTakesTheFoldersAndRebuildsTheAddressCache)
 {
     ShowList(kListAddress);
