@@ -9,6 +9,8 @@
 // not. Apart from them the tick that ends the job: it ends the document and writes the PDF
 // file whole, synced to the disk, so on a busy disk it waits for the disk. Last the job's
 // whole time, the sum of its slices.
+#include "bench/SliceTiming.h"
+
 #include "app/cuiPreview.h"
 #include "app/indMain.h"
 #include "image/ModelData.h"
@@ -31,15 +33,9 @@
 
 namespace {
 
-constexpr double kFeltMs = 20; // a stall a person notices
+using bench::kFeltMs;
+using bench::ThreadCpuMs;
 constexpr int kRuns = 3;
-
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 struct Slices {
     double longest = 0;

@@ -11,6 +11,8 @@
 // one slice: on a busy machine the slices grow by what others take, the CPU time does
 // not. The windows show on the display when there is one (run it under X, with a window
 // manager, for the figures a person sees), offscreen otherwise.
+#include "bench/SliceTiming.h"
+
 #include "app/TForm1.h"
 #include "app/indMain.h"
 #include "cells/CellCases.h"
@@ -89,14 +91,8 @@ SheetKinds ProgramKinds()
     return kinds;
 }
 
-constexpr double kFeltMs = 20; // a stall a person notices while scrolling
-
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench::kFeltMs;
+using bench::ThreadCpuMs;
 
 struct Slices {
     double longest = 0;

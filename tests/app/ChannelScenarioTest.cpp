@@ -4,6 +4,7 @@
 // access rights show in its title. A watchdog ends the run should any step hang.
 #include "tests/support/SheetCells.h"
 #include "tests/support/PaintCounter.h"
+#include "tests/support/ListSheets.h"
 #include "tests/support/ProgramHarness.h"
 
 #include "cells/EditCellBitsPopup.h"
@@ -694,25 +695,8 @@ TEST_F(ChannelScenarioTest, FrequencyEditsSayWhatWasRefusedOrBroughtIntoTheLimit
     EXPECT_NE(said[0], said[1]) << "each language in its own words";
 }
 
-// The list sheets the pop-up menu's Insert works in, with their list and the first
-// column of an entry.
-struct ListSheet {
-    const char* reference;
-    int kind;
-    int32_t label;
-};
-const ListSheet kListSheets[] = {
-    {kChannelList, kListChannel, CL_ChL_Name},
-    {"[St_Channels]GI_Sheet_NetworkList", kListNetwork, CL_NetL_Name},
-    {kAddressList, kListAddress, CL_AddrL_Name},
-    {"[St_Channels]GI_Sheet_MessageList", kListMessage, CL_MsgL_Msg},
-    {"[St_Channels]GI_Sheet_PhoneLinkList", kListPhoneLink, CL_PhoneLinkL_Name},
-    {"[St_Channels]GI_Sheet_ProfileList", kListProfile, CL_ProfileL_Name},
-    {"[St_Channels]GI_Sheet_AleNetId", kListAleNetId, CL_Ale_NetId_Id},
-    {"[St_Channels]GI_Sheet_AleSelfId", kListAleSelfId, CL_Ale_SelfId_Id},
-    {"[St_Channels]GI_Sheet_AleCallId", kListAleCallId, CL_Ale_CallId_Id},
-    {"[St_Channels]GI_Sheet_AleMessage", kListAleMessage, CL_Ale_Msg_Msg},
-};
+using testing_support::kListSheets;
+using testing_support::ListSheet;
 
 // 12. Insert on rows 1 and 2 of the three channels opens two blank rows there: the
 // channels below move down with the address that calls through NET40 and its network

@@ -5,6 +5,7 @@
 // the lock box, keeps the image byte for byte, marks the refused rows and leaves the
 // clipboard as it was.
 #include "tests/support/FilledLists.h"
+#include "tests/support/ListSheets.h"
 #include "tests/support/ProgramHarness.h"
 #include "tests/support/SheetCells.h"
 
@@ -48,24 +49,8 @@ using Rows = std::pair<int, int>;
 
 constexpr uint8_t kMakerLocked = 0x08;
 
-struct ListSheet {
-    const char* reference;
-    int kind;
-    int32_t label;
-};
-
-const ListSheet kListSheets[] = {
-    {"[St_Channels]GI_Sheet_ChannelList", kListChannel, CL_ChL_Name},
-    {"[St_Channels]GI_Sheet_NetworkList", kListNetwork, CL_NetL_Name},
-    {"[St_Channels]GI_Sheet_AddressList", kListAddress, CL_AddrL_Name},
-    {"[St_Channels]GI_Sheet_MessageList", kListMessage, CL_MsgL_Msg},
-    {"[St_Channels]GI_Sheet_PhoneLinkList", kListPhoneLink, CL_PhoneLinkL_Name},
-    {"[St_Channels]GI_Sheet_ProfileList", kListProfile, CL_ProfileL_Name},
-    {"[St_Channels]GI_Sheet_AleNetId", kListAleNetId, CL_Ale_NetId_Id},
-    {"[St_Channels]GI_Sheet_AleSelfId", kListAleSelfId, CL_Ale_SelfId_Id},
-    {"[St_Channels]GI_Sheet_AleCallId", kListAleCallId, CL_Ale_CallId_Id},
-    {"[St_Channels]GI_Sheet_AleMessage", kListAleMessage, CL_Ale_Msg_Msg},
-};
+using testing_support::kListSheets;
+using testing_support::ListSheet;
 
 // How a person gives the command.
 enum class Way { Popup, EditMenu, Keys };

@@ -547,12 +547,14 @@ TEST_F(PrintWindowTest, ATerminationCuttingPrintAllKeepsTheOlderPdfAndSaysSo)
     PressPrintInThePreview([](cuiPreview&) {});
     program.ChooseFromFileMenu("CL_Menu_File_Print_All");
     ASSERT_TRUE(program.Controller().IsLocked()) << "the job draws a page a step";
-    program.Settle(50);
-    program.Settle(50);
-    ASSERT_TRUE(program.Form().Printer().IsActive()) << "sheets are on their way";
+    for (int step = 0; step < 5; ++step)
+        program.Settle(cuiPrinter::kStepMs);
+    ASSERT_TRUE(program.Form().Printer().IsActive()) << "pages are on their way";
 
     testing::internal::CaptureStderr();
     std::raise(SIGTERM);
+    // The signal is taken between two pages; the window's close then waits for its idle task.
+    program.Settle(cuiPrinter::kStepMs);
     for (int tick = 0; tick < 10 && program.Form().isVisible(); ++tick)
         program.Settle(50);
     const std::string said = testing::internal::GetCapturedStderr();
