@@ -457,18 +457,21 @@ TEST_F(IniSettingsStoreTest, AreSavedWithoutTheTemporaryFolder)
     const timespec openBefore = ChangedAt(open);
     testing_support::AsOrdinaryUser user;
     ASSERT_TRUE(user.Active());
+    // The two values differ in length: Qt keeps a file it read in a cache of its own and
+    // takes it again while the file's size and modification time (in milliseconds) are
+    // the same, which two saves in one millisecond may give.
     const struct {
         const char* what;
         QString tmpdir;
-    } cases[] = {{"a folder the user may not write", locked}, {"a folder the user may write", open}};
-    int value = 0;
+        int value;
+    } cases[] = {{"a folder the user may not write", locked, 7}, {"a folder the user may write", open, 1234}};
     for (const auto& c : cases) {
         TemporaryFolderAt tmpdir(QFile::encodeName(c.tmpdir));
         auto store = Open();
-        store->WriteInt("Global", "BBT", ++value);
+        store->WriteInt("Global", "BBT", c.value);
         EXPECT_TRUE(store->Sync()) << c.what;
         store.reset();
-        EXPECT_EQ(Open()->ReadInt("Global", "BBT"), value) << c.what;
+        EXPECT_EQ(Open()->ReadInt("Global", "BBT"), c.value) << c.what;
     }
     const timespec openAfter = ChangedAt(open);
     EXPECT_TRUE(openAfter.tv_sec == openBefore.tv_sec && openAfter.tv_nsec == openBefore.tv_nsec)
