@@ -185,18 +185,7 @@ protected:
     {
         Click(at, Qt::RightButton);
         program.Settle();
-        QMenu* menu = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
-                menu = shown;
-        if (!menu)
-            throw std::logic_error("the right button popped no menu");
-        auto* action = menu->findChild<QAction*>(item);
-        if (!action || !action->isEnabled())
-            throw std::logic_error(std::string("the cell's menu offers no ") + item);
-        action->trigger();
-        menu->hide();
-        program.Settle();
+        program.ChooseFromShownMenu(item);
     }
 
     std::string SaveAs(const std::string& name)

@@ -122,18 +122,7 @@ protected:
             return;
         }
         Click(Sheet().Current(), Qt::RightButton);
-        QMenu* menu = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
-                menu = shown;
-        if (!menu)
-            throw std::logic_error("the right button popped no menu");
-        auto* action = menu->findChild<QAction*>(item);
-        menu->hide();
-        if (!action || !action->isEnabled())
-            throw std::logic_error(std::string("the cell's menu offers no ") + item);
-        action->trigger();
-        program.Settle();
+        program.ChooseFromShownMenu(item);
     }
     void Keys(Qt::Key key)
     {

@@ -88,18 +88,7 @@ protected:
     {
         Click(CellOf(CL_ChL_Name, 0), Qt::RightButton);
         program.Settle();
-        QMenu* menu = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
-                menu = shown;
-        if (!menu)
-            throw std::logic_error("the right button popped no menu");
-        auto* action = menu->findChild<QAction*>("CL_PMenu_Rights_Entry");
-        if (!action || !action->isEnabled())
-            throw std::logic_error("the row's menu offers no rights of the entry");
-        action->trigger();
-        menu->hide();
-        program.Settle();
+        program.ChooseFromShownMenu("CL_PMenu_Rights_Entry");
         for (cuiFBitsR* window : program.Form().findChildren<cuiFBitsR*>())
             if (window->isVisible())
                 return *window;

@@ -14,6 +14,7 @@
 #include "tests/support/SheetCells.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -173,6 +174,22 @@ void ProgramHarness::ChooseFromMenu(const QString& name)
     if (!item)
         throw std::logic_error("the main menu has no item " + name.toStdString());
     item->trigger();
+    Settle();
+}
+
+void ProgramHarness::ChooseFromShownMenu(const char* item)
+{
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+            menu = shown;
+    if (!menu)
+        throw std::logic_error("no pop-up menu shows");
+    auto* action = menu->findChild<QAction*>(item);
+    menu->hide();
+    if (!action || !action->isEnabled())
+        throw std::logic_error(std::string("the pop-up menu offers no ") + item);
+    action->trigger();
     Settle();
 }
 

@@ -87,6 +87,10 @@ public:
     // Opens the File menu, so its items show what holds now, and clicks the item whose
     // cell is `name` (e.g. "CL_Menu_File_SaveAs"); throws when it is missing or disabled.
     void ChooseFromFileMenu(const QString& name);
+    // Chooses the item of cell `item` from the pop-up menu a click has just shown, as a
+    // click on the item does: the menu closes, then the item runs. Throws when no menu
+    // shows, or it does not offer the item.
+    void ChooseFromShownMenu(const char* item);
 
     ManualScheduler scheduler;
     ScriptedPrompter prompter;
